@@ -1,0 +1,23 @@
+#pragma once
+// Where the program's files live on Linux: shipped data read-only beside the
+// executable, the user's configuration and data in the XDG folders, and a
+// private temporary folder removed at exit.
+#include <QString>
+
+namespace Folders {
+// Shipped data: $KUV_DATA_DIR, else ../share/kuvedit beside the executable,
+// else the source tree's data/ folder.
+QString dataDir();
+// $XDG_CONFIG_HOME/kuvedit (edit.ini); created on demand.
+QString configDir();
+// $XDG_DATA_HOME/kuvedit (skin.bmp, user word list, clip library); created on demand.
+QString userDataDir();
+// A private temporary folder for previews, made on first use and removed by
+// removeTempDir() at exit.
+QString tempDir();
+void removeTempDir();
+// A data file by name: the user's copy in userDataDir() wins over the shipped one.
+QString dataFile(const QString &name);
+// Path of the options file.
+QString optionsFile();
+}

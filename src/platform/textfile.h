@@ -1,0 +1,16 @@
+#pragma once
+// Reading and writing the program's own text files (Windows-1252, CR LF).
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace TextFile {
+// The whole file decoded from Windows-1252; nullopt when it cannot be opened or read.
+std::optional<QString> readCp1252(const QString &path);
+// The file's lines without their line ends (CR LF, LF or a lone CR end a line);
+// a final line end does not give an extra empty line. nullopt when unreadable.
+std::optional<QStringList> readLines(const QString &path);
+// Writes text as Windows-1252 through QSaveFile; false when the write failed
+// (the old file is then left as it was).
+bool writeCp1252(const QString &path, const QString &text);
+}

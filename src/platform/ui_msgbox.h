@@ -1,0 +1,28 @@
+#pragma once
+// German message and input boxes with the icon and title kinds the editor uses.
+#include <QMessageBox>
+#include <QString>
+
+class QWidget;
+
+namespace MsgBox {
+// Loads Qt's German translation so that standard buttons read "Ja", "Nein",
+// "Abbrechen". Call once after the application object exists.
+void installGermanTranslation();
+
+void critical(QWidget *parent, const QString &text, const QString &title = QStringLiteral("Fehler"));
+void exclamation(QWidget *parent, const QString &text, const QString &title);
+void information(QWidget *parent, const QString &text, const QString &title);
+// Yes/No or Yes/No/Cancel with the question icon; returns the button pressed.
+QMessageBox::StandardButton question(QWidget *parent, const QString &text, const QString &title,
+                                     bool withCancel);
+// Input box; ok is false when cancelled.
+QString input(QWidget *parent, const QString &prompt, const QString &title,
+              const QString &defaultText, bool *ok);
+
+// Tests answer boxes without a person: while a scripted answer is queued, the
+// next box returns it at once instead of opening. Shown texts are recorded.
+void queueAnswer(QMessageBox::StandardButton answer);
+QStringList shownTexts();
+void clearShownTexts();
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Path and text helpers shared by every part of the editor. Paths are Linux
+// paths with "/" separators; positions count from 1, 0 meaning not found.
+#include <QString>
+#include <QVariant>
+
+// --- paths ---
+QString GetFileName(const QString &Path);
+QString GetFileNameOnly(const QString &Path);
+QString GetDirectory(const QString &Path);
+QString CutFileExtension(const QString &Path);
+QString GetFileExtension(const QString &Path, const QString &NoExtension = QStringLiteral("none"), int MaxLength = 3);
+bool ChangeDirectory(const QString &Path);
+// Link relative to BaseFolder (ending with "/") -> absolute path; an empty
+// text, after a critical message, when the link climbs above the top folder.
+QString GetAbsolutePath(const QString &Link, const QString &BaseFolder);
+QString GetRelativePath(const QString &Target, const QString &BaseFolder);
+
+// --- text ---
+int CountString(const QString &Text, const QString &Find);
+QString CutStringAt(const QString &Text, const QString &Find);
+QString GetTextAfterKey(const QString &Text, const QString &Key);
+QString ReplaceString(const QString &Text, const QString &Find, const QString &Replacement);
+QString TurnString(const QString &Text);
+QString RemoveChar(const QString &Text, const QString &Char);
+int SearchDigit(int Start, const QString &Text);
+QString CommaToPoint(QString &Value);
+QString DecToBin(double Value);
+
+// Upper and lower case character by character, so that the length is kept
+// ("ß" stays "ß").
+QString UCaseChars(const QString &Text);
+QString LCaseChars(const QString &Text);
+
+// --- values and files ---
+bool IsTrue(const QVariant &Value);
+bool IsTrueString(const QVariant &Value);
+QVariant BoolToCheckValue(const QVariant &Value);
+bool FileExists(const QString &FileName);
+// Pumps events until Seconds have passed (monotonic clock, so midnight does not matter).
+void Wait(double Seconds);
+
+// A message sink for the few core routines that must tell the author something
+// (the core never opens a dialog itself). The UI installs a handler that shows
+// a German message box; without one, messages go nowhere.
+using MessageHandler = void (*)(const QString &text, const QString &title);
+void SetCriticalMessageHandler(MessageHandler handler);
+void ShowCriticalMessage(const QString &text, const QString &title = QStringLiteral("Fehler"));

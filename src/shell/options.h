@@ -1,0 +1,27 @@
+#pragma once
+// The options file edit.ini: reader, writer, line-break encoding and the
+// routine that applies every key at start.
+#include <QString>
+#include <QVariant>
+
+// Value of Key: the text after the first "=" of the first line that starts
+// with Key followed by "="; Default as text when there is no such line or its
+// value is empty. When the file cannot be read the defaults are set, the file
+// is written anew, OptionsRecreated becomes 2, and an empty text is returned.
+QString GetOption(const QString &Key, const QVariant &Default);
+
+// Writes the whole file from the shared state. False when it could not be written.
+bool SaveOptions();
+
+QString EncodeLineBreaks(const QString &Text);
+QString DecodeLineBreaks(const QString &Text);
+
+// Sets the rebuild defaults into the shared state (without writing the file).
+void SetDefaultOptions();
+
+// Applies every key of the file to the shared state (the background picture
+// itself is shown by the main window from WorkScreenSkin).
+void LoadOptions();
+
+// The exact text SaveOptions writes (CR LF line ends), for the writer and tests.
+QString OptionsFileText();
