@@ -1,0 +1,44 @@
+#pragma once
+// What the windows of the editor need of the main window. The main window
+// implements it and registers itself; tests register a small fake. Keeping
+// this seam narrow lets every window be built and tested on its own.
+#include <QString>
+
+class QWidget;
+class QMdiArea;
+
+class Shell {
+public:
+    virtual ~Shell() = default;
+
+    // The main window itself (owner of owned dialogs) and its client area,
+    // in which the docked and document windows live.
+    virtual QWidget *mainWidget() = 0;
+    virtual QMdiArea *clientArea() = 0;
+    // Outer width and height of the main window in twips (layout formulas use them).
+    virtual double widthTwips() const = 0;
+    virtual double heightTwips() const = 0;
+
+    virtual void ActivateFunktions() = 0;
+
+    // Document commands of the main window.
+    virtual void OpenFile(const QString &path, bool viewPage) = 0;
+    virtual void MenuFileOpen() = 0;        // save question, file dialog, open
+    virtual void MenuFileSave() = 0;        // sets G().SaveDone
+    // kind: "HTML", "XHTML", "WML", "JavaScript", "Text"
+    virtual void NewDocument(const QString &kind) = 0;
+    virtual void StartBrowser() = 0;
+
+    // Re-lays out the docked windows after the assistant pane opened, closed or resized.
+    virtual void ActualizeDockedWindows() = 0;
+    // The main window's background picture; an empty path removes it.
+    // False when the picture could not be loaded (the background is then unchanged).
+    virtual bool SetBackgroundPicture(const QString &path) = 0;
+    // Check mark of the assistant menu item.
+    virtual void SetAssistantChecked(bool checked) = 0;
+    // Progress and splash: closes the splash window when it is still open.
+    virtual void CloseSplash() = 0;
+};
+
+Shell *TheShell();
+void SetShell(Shell *shell);
