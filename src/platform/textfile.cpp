@@ -1,0 +1,56 @@
+#include "platform/textfile.h"
+
+#include "platform/cp1252.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace TextFile {
+
+std::optional<QString> readCp1252(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return Cp1252::decode(bytes);
+}
+
+std::optional<QStringList> readLines(const QString &path)
+{
+    const auto text = readCp1252(path);
+    if (!text)
+        return std::nullopt;
+    QStringList lines;
+    const QString &t = *text;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c == u'\r' || c == u'\n') {
+            lines.append(t.mid(start, i - start));
+            if (c == u'\r' && i + 1 < t.size() && t[i + 1] == u'\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < t.size())
+        lines.append(t.mid(start));
+    return lines;
+}
+
+bool writeCp1252(const QString &path, const QString &text)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = Cp1252::encode(text);
+    if (f.write(bytes) != bytes.size()) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}
+
+}

@@ -1,0 +1,88 @@
+#include "platform/ui_msgbox.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QLibraryInfo>
+#include <QQueue>
+#include <QTranslator>
+
+namespace {
+QQueue<QMessageBox::StandardButton> &answers()
+{
+    static QQueue<QMessageBox::StandardButton> q;
+    return q;
+}
+QStringList &shown()
+{
+    static QStringList list;
+    return list;
+}
+
+QMessageBox::StandardButton run(QWidget *parent, QMessageBox::Icon icon, const QString &text,
+                                const QString &title, QMessageBox::StandardButtons buttons,
+                                QMessageBox::StandardButton defaultButton)
+{
+    shown().append(text);
+    if (!answers().isEmpty())
+        return answers().dequeue();
+    QMessageBox box(icon, title, text, buttons, parent);
+    box.setDefaultButton(defaultButton);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+}
+
+namespace MsgBox {
+
+void installGermanTranslation()
+{
+    static bool done = false;
+    if (done || !QCoreApplication::instance())
+        return;
+    done = true;
+    auto *translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+}
+
+void critical(QWidget *parent, const QString &text, const QString &title)
+{
+    run(parent, QMessageBox::Critical, text, title, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void exclamation(QWidget *parent, const QString &text, const QString &title)
+{
+    run(parent, QMessageBox::Warning, text, title, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void information(QWidget *parent, const QString &text, const QString &title)
+{
+    run(parent, QMessageBox::Information, text, title, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+QMessageBox::StandardButton question(QWidget *parent, const QString &text, const QString &title,
+                                     bool withCancel)
+{
+    QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
+    if (withCancel)
+        buttons |= QMessageBox::Cancel;
+    return run(parent, QMessageBox::Question, text, title, buttons, QMessageBox::Yes);
+}
+
+QString input(QWidget *parent, const QString &prompt, const QString &title,
+              const QString &defaultText, bool *ok)
+{
+    shown().append(prompt);
+    if (!answers().isEmpty()) {
+        const bool accepted = answers().dequeue() == QMessageBox::Ok;
+        if (ok)
+            *ok = accepted;
+        return accepted ? defaultText : QString();
+    }
+    return QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, defaultText, ok);
+}
+
+void queueAnswer(QMessageBox::StandardButton answer) { answers().enqueue(answer); }
+QStringList shownTexts() { return shown(); }
+void clearShownTexts() { shown().clear(); }
+
+}
