@@ -12,6 +12,9 @@ QString GetOption(const QString &Key, const QVariant &Default);
 
 // Writes the whole file from the shared state. False when it could not be written.
 bool SaveOptions();
+// True when the last SaveOptions (also the rebuild inside GetOption) could not
+// write the file; the main window then tells the author once.
+bool OptionsSaveFailed();
 
 QString EncodeLineBreaks(const QString &Text);
 QString DecodeLineBreaks(const QString &Text);
