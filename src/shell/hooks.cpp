@@ -1,0 +1,7 @@
+#include "shell/ui_hooks.h"
+
+WindowHooks &Hooks()
+{
+    static WindowHooks hooks;
+    return hooks;
+}

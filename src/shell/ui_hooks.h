@@ -1,0 +1,49 @@
+#pragma once
+// How the main window reaches windows that other parts of the editor build.
+// Each hook starts as a stand-in that does nothing (or reports "not done");
+// the part that builds the window installs its own function at start-up via
+// its Install...() routine, called from main(). The main window only calls.
+#include <QString>
+#include <functional>
+
+struct WindowHooks {
+    // --- shell windows ---
+    // Runs the update check at start-up (it may close the splash window and
+    // show the new-update dialog). Must not block longer than its time limit.
+    std::function<void()> RunUpdateCheck = [] {};
+    std::function<void()> ShowUpdateMessage = [] {};        // modal update notes
+    std::function<void()> ShowWelcome = [] {};              // modal start dialog
+    std::function<void()> ShowOptions = [] {};              // modal options dialog
+    std::function<void()> ShowHelp = [] {};                 // help window, modeless
+    std::function<void()> ShowInfo = [] {};                 // about window, modal
+    // Shows the assistant pane; false when it unloaded itself while loading.
+    std::function<bool()> ShowAssistant = [] { return false; };
+    std::function<void()> UnloadAssistant = [] {};
+    // Tells the assistant pane a sentence (does nothing while it is not loaded).
+    std::function<void(int index, const QString &text)> RunAnimation = [](int, const QString &) {};
+
+    // --- documents ---
+    std::function<void(const QString &path, bool viewPage)> OpenFile = [](const QString &, bool) {};
+    std::function<void()> MenuFileOpen = [] {};
+    std::function<void()> MenuFileSave = [] {};             // sets G().SaveDone
+    std::function<void()> MenuFileSaveAs = [] {};
+    std::function<void()> MenuFileClose = [] {};
+    std::function<void()> MenuFileImport = [] {};
+    std::function<void()> MenuFileSaveBackUp = [] {};
+    std::function<void()> MenuFileExit = [] {};
+    std::function<void()> MenuFileBrowser = [] {};
+    // kind: "HTML", "XHTML", "WML", "JavaScript", "Text"
+    std::function<void(const QString &kind)> NewDocument = [](const QString &) {};
+    std::function<void()> ShowCode = [] {};                 // View > Code
+    std::function<void()> WindowMaximizeAll = [] {};
+    std::function<void()> WindowMinimizeAll = [] {};
+    std::function<void()> WindowSetH = [] {};
+    std::function<void()> WindowSetV = [] {};
+    std::function<void()> ActualizeDocked = [] {};          // main window resized
+    // Undo and redo of the document window.
+    std::function<void()> Undo = [] {};
+    std::function<void()> Redo = [] {};
+    std::function<bool()> UndoAvailable = [] { return false; };
+};
+
+WindowHooks &Hooks();
