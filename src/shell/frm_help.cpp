@@ -1,0 +1,80 @@
+#include "shell/frm_help.h"
+
+#include "platform/folders.h"
+#include "platform/ui_twips.h"
+#include "shell/ui_dialogs.h"
+#include "shell/ui_shell.h"
+
+#include <QFileInfo>
+#include <QPointer>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+namespace {
+QPointer<Frm_Help> &instance()
+{
+    static QPointer<Frm_Help> w;
+    return w;
+}
+}
+
+Frm_Help::Frm_Help(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setWindowTitle(QStringLiteral("KUV HTML Editor 3.0 Hilfe"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    Browser = new QTextBrowser(this);
+    Browser->setOpenLinks(false);
+    Browser->setOpenExternalLinks(false);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Browser);
+    // A fixed border, as the help pages are laid out for this size.
+    setFixedSize(Twips::toPixels(11400), Twips::toPixels(8400));
+    connect(Browser, &QTextBrowser::anchorClicked, this, [this](const QUrl &url) { FollowLink(url); });
+
+    const QString index = IndexPath();
+    if (QFileInfo(index).isFile())
+        Browser->setSource(QUrl::fromLocalFile(index));
+    else
+        showMissing(index);
+}
+
+QString Frm_Help::IndexPath() { return Folders::dataFile(QStringLiteral("support/index.htm")); }
+
+Frm_Help *Frm_Help::Instance() { return instance(); }
+
+void Frm_Help::ShowWindow()
+{
+    if (!instance()) {
+        QWidget *owner = TheShell() ? TheShell()->mainWidget() : nullptr;
+        instance() = new Frm_Help(owner);
+    }
+    instance()->show();
+    instance()->raise();
+    instance()->activateWindow();
+}
+
+void Frm_Help::FollowLink(const QUrl &url)
+{
+    const QUrl target = Browser->source().resolved(url);
+    const QString scheme = target.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")
+        || scheme == QLatin1String("mailto")) {
+        OpenExternalUrl(target);
+        return;
+    }
+    if (!target.isLocalFile())
+        return;     // other schemes (javascript:, file on another host, ...) go nowhere
+    if (!QFileInfo(target.toLocalFile()).isFile()) {
+        showMissing(target.toLocalFile());
+        return;
+    }
+    Browser->setSource(target);
+}
+
+void Frm_Help::showMissing(const QString &path)
+{
+    Browser->setHtml(QStringLiteral("<html><body><h2>Seite nicht gefunden</h2>"
+                                    "<p>Die Hilfeseite <b>%1</b> wurde nicht gefunden.</p></body></html>")
+                         .arg(path.toHtmlEscaped()));
+}

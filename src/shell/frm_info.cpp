@@ -1,0 +1,155 @@
+#include "shell/frm_info.h"
+
+#include "platform/ui_twips.h"
+#include "shell/global.h"
+#include "shell/ui_dialog_pictures.h"
+#include "shell/ui_dialogs.h"
+#include "shell/ui_shell.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+// The update level the options file records as well.
+const QString kUpdateNumber = QStringLiteral("14.6");
+const QString kUpdateDate = QStringLiteral("17.07.02");
+
+// The maker's endpoints are settings; until the shared link table is in
+// place they come from here.
+QString productLink(const QString &key)
+{
+    if (key == QLatin1String("Homepage"))
+        return QStringLiteral("https://www.kuv-htmleditor.example/");
+    if (key == QLatin1String("SupportMail"))
+        return QStringLiteral("support@kuv-htmleditor.example");
+    return QString();
+}
+}
+
+void ClickLabel::mouseReleaseEvent(QMouseEvent *event)
+{
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+void ClickLabel::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Space) {
+        emit clicked();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+QUrl Frm_Info::HomepageUrl() { return QUrl(productLink(QStringLiteral("Homepage"))); }
+
+QUrl Frm_Info::SupportMailUrl()
+{
+    QUrl url;
+    url.setScheme(QStringLiteral("mailto"));
+    url.setPath(productLink(QStringLiteral("SupportMail")));
+    return url;
+}
+
+Frm_Info::Frm_Info(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QString());
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setModal(true);
+
+    auto *frame1 = new QFrame(this);
+    frame1->setFrameShape(QFrame::StyledPanel);
+    frame1->setFrameShadow(QFrame::Sunken);
+    auto *frameLayout = new QVBoxLayout(frame1);
+    frameLayout->setContentsMargins(2, 2, 2, 2);
+    Picture1 = new QLabel(frame1);
+    Picture1->setPixmap(DialogPictures::Banner(Twips::toPixels(1500), Twips::toPixels(2700), true));
+    frameLayout->addWidget(Picture1);
+
+    Lbl_Info[0] = new QLabel(QStringLiteral("KUV HTML Editor 3.0"), this);
+    QFont big = Lbl_Info[0]->font();
+    big.setPointSizeF(big.pointSizeF() * 1.6);
+    big.setBold(true);
+    Lbl_Info[0]->setFont(big);
+    Lbl_Info[1] = new QLabel(QStringLiteral("Ein Editor für Webseiten von KUV Software"), this);
+    Lbl_Info[1]->setWordWrap(true);
+    Lbl_Update = new QLabel(this);
+    Lbl_FreeWareInfo = new QLabel(QString(), this);
+
+    Lbl_GoHomepage = new ClickLabel(QStringLiteral("Homepage: ") + HomepageUrl().toString(), this);
+    Lbl_SendMail = new ClickLabel(QStringLiteral("E-Mail: ") + SupportMailUrl().path(), this);
+    for (ClickLabel *link : {Lbl_GoHomepage, Lbl_SendMail}) {
+        link->setCursor(Qt::PointingHandCursor);
+        link->setFocusPolicy(Qt::TabFocus);
+        QPalette pal = link->palette();
+        pal.setColor(QPalette::WindowText, pal.color(QPalette::Link));
+        link->setPalette(pal);
+        QFont f = link->font();
+        f.setUnderline(true);
+        link->setFont(f);
+    }
+
+    Cmd_Exit = new QPushButton(QStringLiteral("S&chließen"), this);
+    Cmd_Exit->setDefault(true);
+
+    auto *text = new QVBoxLayout;
+    text->addWidget(Lbl_Info[0]);
+    text->addWidget(Lbl_Info[1]);
+    text->addSpacing(6);
+    text->addWidget(Lbl_Update);
+    text->addWidget(Lbl_FreeWareInfo);
+    text->addStretch();
+    text->addWidget(Lbl_GoHomepage);
+    text->addWidget(Lbl_SendMail);
+    text->addSpacing(10);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Cmd_Exit);
+    text->addLayout(buttons);
+
+    auto *outer = new QHBoxLayout(this);
+    outer->addWidget(frame1, 0, Qt::AlignTop);
+    outer->addSpacing(8);
+    outer->addLayout(text, 1);
+
+    connect(Lbl_GoHomepage, &ClickLabel::clicked, this, [this] { Lbl_GoHomepage_Click(); });
+    connect(Lbl_SendMail, &ClickLabel::clicked, this, [this] { Lbl_SendMail_Click(); });
+    connect(Cmd_Exit, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
+
+    setFixedSize(sizeHint().expandedTo(QSize(Twips::toPixels(6600), Twips::toPixels(3300))));
+}
+
+// A missing browser or mail program shows nothing.
+void Frm_Info::Lbl_GoHomepage_Click() { OpenExternalUrl(HomepageUrl()); }
+void Frm_Info::Lbl_SendMail_Click() { OpenExternalUrl(SupportMailUrl()); }
+
+void Frm_Info::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_activated) {
+        m_activated = true;
+        TellAssistant(1, QStringLiteral("Das ist dieser Editor"));
+    }
+    Lbl_Update->setText(QStringLiteral("Update ") + kUpdateNumber + QStringLiteral(" - ") + kUpdateDate);
+}
+
+void Frm_Info::done(int result)
+{
+    if (!m_unloaded) {
+        m_unloaded = true;
+        TellAssistant(0, QString());
+    }
+    QDialog::done(result);
+}
+
+void Frm_Info::ShowModal()
+{
+    QWidget *owner = TheShell() ? TheShell()->mainWidget() : nullptr;
+    Frm_Info dialog(owner);
+    dialog.exec();
+}

@@ -1,0 +1,222 @@
+#include "shell/options_validation.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <cmath>
+#include <sys/stat.h>
+
+namespace OptionsValidation {
+
+namespace {
+const QString kLinkDeepMessage =
+    QStringLiteral("Geben Sie für den ProjektManager eine Zahl ein, die größer als 0 ist!");
+const QString kLinkDeepTooBigMessage = QStringLiteral(
+    "Geben Sie für den ProjektManager eine Zahl ein, die größer als 0 und kleiner als 32768 ist!");
+const QString kAccuracyMessage = QStringLiteral(
+    "Geben Sie für den Debugger eine Zahl ein, die größer als 0 und kleiner gleich 100 ist!");
+
+bool isSkippedBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+
+// Character by character, so that the length stays as typed.
+QString upperChars(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out)
+        c = c.toUpper();
+    return out;
+}
+
+bool sameFile(const QString &a, const QString &b)
+{
+    struct stat sa {}, sb {};
+    if (::stat(QFile::encodeName(a).constData(), &sa) != 0)
+        return false;
+    if (::stat(QFile::encodeName(b).constData(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+}
+
+double LeadingNumber(const QString &text)
+{
+    // Blanks anywhere in the number are skipped, as the original number
+    // reader did ("1 2" is 12).
+    QString digits;
+    bool seenSign = false, seenDigit = false, seenPoint = false;
+    for (QChar c : text) {
+        if (isSkippedBlank(c))
+            continue;
+        if ((c == u'-' || c == u'+') && !seenSign && !seenDigit && !seenPoint) {
+            seenSign = true;
+            digits += c;
+        } else if (c >= u'0' && c <= u'9') {
+            seenDigit = true;
+            digits += c;
+        } else if (c == u'.' && !seenPoint) {
+            seenPoint = true;
+            digits += c;
+        } else {
+            break;
+        }
+    }
+    if (!seenDigit)
+        return 0;
+    bool ok = false;
+    const double value = digits.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return digits.startsWith(u'-') ? -HUGE_VAL : HUGE_VAL;
+    return value;
+}
+
+double RoundHalfEven(double value)
+{
+    if (!std::isfinite(value))
+        return value;
+    const double lower = std::floor(value);
+    const double diff = value - lower;
+    if (diff > 0.5)
+        return lower + 1;
+    if (diff < 0.5)
+        return lower;
+    return std::fmod(lower, 2.0) == 0 ? lower : lower + 1;
+}
+
+NumberCheck CheckLinkDeep(const QString &text)
+{
+    NumberCheck r;
+    const double value = LeadingNumber(text);
+    if (value <= 0) {
+        r.ok = false;
+        r.correctedText = QStringLiteral("1");
+        r.message = kLinkDeepMessage;
+        return r;
+    }
+    const double rounded = RoundHalfEven(value);
+    if (rounded < 1) {
+        // 0.3 passes the original's "greater than 0" test but would store a
+        // depth of 0, which finds nothing; take the smallest depth instead.
+        r.value = 1;
+        return r;
+    }
+    if (rounded > 32767) {
+        r.ok = false;
+        r.correctedText = QStringLiteral("32767");
+        r.message = kLinkDeepTooBigMessage;
+        return r;
+    }
+    r.value = static_cast<int16_t>(rounded);
+    return r;
+}
+
+NumberCheck CheckDebugAccuracy(const QString &text)
+{
+    NumberCheck r;
+    const double value = LeadingNumber(text);
+    if (value <= 0 || value > 100) {
+        r.ok = false;
+        r.correctedText = QStringLiteral("100");
+        r.message = kAccuracyMessage;
+        return r;
+    }
+    r.value = static_cast<int16_t>(RoundHalfEven(value));
+    return r;
+}
+
+QString DebugAccuracyText(int value)
+{
+    if (value >= 0 && value <= 100)
+        return QString::number(value);
+    return QStringLiteral("100");
+}
+
+QStringList SplitProjectFiles(const QString &projectFiles)
+{
+    QStringList entries;
+    for (const QString &part : projectFiles.split(u'-')) {
+        if (!part.isEmpty())
+            entries << upperChars(part);
+    }
+    return entries;
+}
+
+QString JoinProjectFiles(const QStringList &entries)
+{
+    QString out;
+    for (const QString &e : entries)
+        out += e + u'-';
+    return out;
+}
+
+FileTypeCheck CheckNewFileType(const QString &answer, const QStringList &entries)
+{
+    FileTypeCheck r;
+    QString type = answer;
+    if (type.startsWith(u'.'))
+        type.remove(0, 1);
+    if (type.isEmpty())
+        return r;
+    for (QChar c : type) {
+        if (c == u'-' || c.isSpace()) {
+            r.outcome = FileTypeCheck::Refuse;
+            r.message = QStringLiteral(
+                "Ein Dateityp darf weder Bindestriche noch Leerzeichen enthalten. "
+                "Geben Sie nur die Erweiterung ein, zum Beispiel php.");
+            return r;
+        }
+    }
+    type = upperChars(type);
+    if (entries.contains(type))
+        return r;
+    r.outcome = FileTypeCheck::Add;
+    r.entry = type;
+    return r;
+}
+
+QString CheckPicture(const QString &path, const PictureFacts &facts)
+{
+    const QString name = QFileInfo(path).fileName();
+    if (!facts.exists)
+        return QStringLiteral("Die Datei '%1' wurde nicht gefunden.").arg(name);
+    if (facts.fileSize > MaxPictureFileSize
+        || facts.width > MaxPictureSide || facts.height > MaxPictureSide)
+        return QStringLiteral("Das Bild '%1' ist zu groß. Wählen Sie ein Bild mit höchstens "
+                              "%2 × %2 Bildpunkten und 64 MB.")
+            .arg(name).arg(MaxPictureSide);
+    if (!facts.readable || facts.width <= 0 || facts.height <= 0)
+        return QStringLiteral("Die Datei '%1' ist kein lesbares Bild.").arg(name);
+    return QString();
+}
+
+bool ReplaceFileWithCopy(const QString &source, const QString &target, QString *error)
+{
+    auto fail = [&](const QString &message) {
+        if (error)
+            *error = message;
+        return false;
+    };
+    if (sameFile(source, target))
+        return true;
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("Die Datei '%1' kann nicht gelesen werden.")
+                        .arg(QFileInfo(source).fileName()));
+    // Writing beside the target and renaming at the end keeps the old copy
+    // when anything fails on the way.
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return fail(QStringLiteral("Die Datei '%1' kann nicht geschrieben werden.").arg(target));
+    bool copied = true;
+    while (copied && !in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 16);
+        if (in.error() != QFileDevice::NoError || out.write(chunk) != chunk.size())
+            copied = false;
+    }
+    if (!copied)
+        out.cancelWriting();
+    if (!copied || !out.commit())
+        return fail(QStringLiteral("Die Datei '%1' kann nicht geschrieben werden.").arg(target));
+    return true;
+}
+
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Pictures of the shell's small dialogs, drawn at run time so that no image
+// file has to ship with them.
+#include <QColor>
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+
+namespace DialogPictures {
+// A sheet of paper with a coloured band carrying a short label ("HTML", "JS").
+QIcon PageIcon(const QString &label, const QColor &band);
+QIcon FolderIcon();
+QIcon GlobeIcon();
+// The product banner: title on a blue gradient, size in pixels.
+QPixmap Banner(int width, int height, bool vertical);
+}

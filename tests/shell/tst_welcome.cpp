@@ -1,0 +1,186 @@
+#include "fake_shell.h"
+#include "pending_stubs.h"
+#include "shell/frm_welcome.h"
+#include "shell/global.h"
+#include "shell/ui_hooks.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestWelcome : public QObject {
+    Q_OBJECT
+    FakeShell shell;
+    QStringList animations;
+
+    QStringList entries(Frm_Welcome &dlg)
+    {
+        QStringList out;
+        for (int i = 0; i < dlg.Lvw_StartOption->count(); ++i)
+            out << dlg.Lvw_StartOption->item(i)->text();
+        return out;
+    }
+
+private slots:
+    void init()
+    {
+        ResetGlobal();
+        SetShell(&shell);
+        shell.calls.clear();
+        animations.clear();
+        Hooks().RunAnimation = [this](int index, const QString &text) {
+            animations << QString::number(index) + u':' + text.left(20);
+        };
+    }
+
+    void tabsAndEntries()
+    {
+        Frm_Welcome dlg;
+        QCOMPARE(dlg.windowTitle(), QStringLiteral("Neues Dokument"));
+        QCOMPARE(dlg.Tab_Choice->count(), 3);
+        QCOMPARE(dlg.Tab_Choice->tabText(0), QStringLiteral("Neu"));
+        QCOMPARE(dlg.Tab_Choice->tabText(1), QStringLiteral("Vorhanden"));
+        QCOMPARE(dlg.Tab_Choice->tabText(2), QStringLiteral("Weitere"));
+        QCOMPARE(entries(dlg), (QStringList{"XHTML Seite", "HTML Seite", "WAP Seite", "JavaScript",
+                                            "Textdatei"}));
+        QCOMPARE(dlg.StartAction, QStringLiteral("NewXHTML"));
+        dlg.Tab_Choice->setCurrentIndex(2);
+        QCOMPARE(entries(dlg), QStringList{"Browser starten"});
+        QCOMPARE(dlg.StartAction, QStringLiteral("Browser"));
+    }
+
+    // Each entry, clicked and confirmed, runs its own main-window operation
+    // after the dialog has closed.
+    void confirmRunsOperation_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("call");
+        QTest::newRow("XHTML") << 0 << 0 << "NewDocument(XHTML)";
+        QTest::newRow("HTML") << 0 << 1 << "NewDocument(HTML)";
+        QTest::newRow("WAP") << 0 << 2 << "NewDocument(WML)";
+        QTest::newRow("JavaScript") << 0 << 3 << "NewDocument(JavaScript)";
+        QTest::newRow("Text") << 0 << 4 << "NewDocument(Text)";
+        QTest::newRow("open") << 1 << 0 << "MenuFileOpen";
+        QTest::newRow("browser") << 2 << 0 << "StartBrowser";
+    }
+    void confirmRunsOperation()
+    {
+        QFETCH(int, tab);
+        QFETCH(int, row);
+        QFETCH(QString, call);
+        Frm_Welcome dlg;
+        dlg.show();
+        dlg.Tab_Choice->setCurrentIndex(tab);
+        QListWidgetItem *item = dlg.Lvw_StartOption->item(row);
+        QTest::mouseClick(dlg.Lvw_StartOption->viewport(), Qt::LeftButton, {},
+                          dlg.Lvw_StartOption->visualItemRect(item).center());
+        QTest::mouseClick(dlg.Cmd_Control[0], Qt::LeftButton);
+        QCOMPARE(shell.calls, QStringList{call});
+        QVERIFY(!dlg.isVisible());
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    }
+
+    void enterAtOnceCreatesXhtml()
+    {
+        Frm_Welcome dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QTest::keyClick(dlg.Lvw_StartOption, Qt::Key_Return);
+        QCOMPARE(shell.calls, QStringList{"NewDocument(XHTML)"});
+    }
+
+    void switchingTabResetsChoice()
+    {
+        Frm_Welcome dlg;
+        dlg.show();
+        QListWidgetItem *item = dlg.Lvw_StartOption->item(3);
+        QTest::mouseClick(dlg.Lvw_StartOption->viewport(), Qt::LeftButton, {},
+                          dlg.Lvw_StartOption->visualItemRect(item).center());
+        QCOMPARE(dlg.StartAction, QStringLiteral("NewJavaScript"));
+        dlg.Tab_Choice->setCurrentIndex(1);
+        dlg.Cmd_Control_Click(0);
+        QCOMPARE(shell.calls, QStringList{"MenuFileOpen"});
+    }
+
+    void doubleClickOnEmptySpaceConfirms()
+    {
+        Frm_Welcome dlg;
+        dlg.resize(600, 400);
+        dlg.show();
+        dlg.Tab_Choice->setCurrentIndex(2);
+        const QPoint empty(dlg.Lvw_StartOption->viewport()->width() - 5,
+                           dlg.Lvw_StartOption->viewport()->height() - 5);
+        QVERIFY(!dlg.Lvw_StartOption->itemAt(empty));
+        QTest::mouseDClick(dlg.Lvw_StartOption->viewport(), Qt::LeftButton, {}, empty);
+        QCOMPARE(shell.calls, QStringList{"StartBrowser"});
+    }
+
+    void closeRunsNothing()
+    {
+        Frm_Welcome dlg;
+        dlg.show();
+        QTest::mouseClick(dlg.Cmd_Control[1], Qt::LeftButton);
+        QVERIFY(shell.calls.isEmpty());
+        QCOMPARE(dlg.result(), int(QDialog::Rejected));
+        Frm_Welcome::RunStartAction(QStringLiteral("newhtml"));   // case matters
+        Frm_Welcome::RunStartAction(QString());
+        QVERIFY(shell.calls.isEmpty());
+    }
+
+    // The last file is offered only while it exists, by its bare name, and
+    // opens with the page view.
+    void lastFileEntry()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("seite.htm"));
+        G().LastFile = path;
+        {
+            Frm_Welcome dlg;
+            dlg.Tab_Choice->setCurrentIndex(1);
+            QCOMPARE(entries(dlg), QStringList{"Datei öffnen"});
+        }
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        Frm_Welcome dlg;
+        dlg.show();
+        dlg.Tab_Choice->setCurrentIndex(1);
+        QCOMPARE(entries(dlg), (QStringList{"Datei öffnen", "Letzte Datei: 'seite.htm' öffnen"}));
+        QCOMPARE(dlg.StartAction, QStringLiteral("OpenFile"));
+        dlg.Lvw_StartOption->setCurrentRow(1);
+        dlg.Cmd_Control_Click(0);
+        QCOMPARE(shell.calls, QStringList{"OpenFile(" + path + ",true)"});
+    }
+
+    void emptyLastFileOrFolderIsNotOffered()
+    {
+        QTemporaryDir dir;
+        for (const QString &last : {QString(), dir.path()}) {
+            G().LastFile = last;
+            Frm_Welcome dlg;
+            dlg.Tab_Choice->setCurrentIndex(1);
+            QCOMPARE(dlg.Lvw_StartOption->count(), 1);
+        }
+    }
+
+    void assistantOnlyWhenLoaded()
+    {
+        {
+            Frm_Welcome dlg;
+            dlg.show();
+            dlg.Cmd_Control_Click(1);
+        }
+        QVERIFY(animations.isEmpty());
+        G().AssistantLoaded = true;
+        Frm_Welcome dlg;
+        dlg.show();
+        dlg.Cmd_Control_Click(1);
+        QCOMPARE(animations, (QStringList{"2:Willkommen im KUV HT", "0:"}));
+    }
+};
+
+QTEST_MAIN(TestWelcome)
+#include "tst_welcome.moc"
