@@ -1,0 +1,155 @@
+#include "fake_shell.h"
+#include "pending_stubs.h"
+#include "shell/frm_help.h"
+#include "shell/frm_info.h"
+#include "shell/global.h"
+#include "shell/ui_dialogs.h"
+#include "shell/ui_hooks.h"
+
+#include <QDir>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTextBrowser>
+
+class TestInfoHelp : public QObject {
+    Q_OBJECT
+    FakeShell shell;
+    QList<QUrl> opened;
+    QStringList animations;
+
+private slots:
+    void init()
+    {
+        ResetGlobal();
+        SetShell(&shell);
+        opened.clear();
+        animations.clear();
+        SetUrlOpener([this](const QUrl &url) {
+            opened << url;
+            return true;
+        });
+        Hooks().RunAnimation = [this](int index, const QString &text) {
+            animations << QString::number(index) + u':' + text;
+        };
+    }
+
+    void cleanup()
+    {
+        if (Frm_Help::Instance())
+            delete Frm_Help::Instance();
+    }
+
+    void onlyWebAndMailGoOutside_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("http") << "http://example.org/" << true;
+        QTest::newRow("https") << "HTTPS://example.org/" << true;
+        QTest::newRow("mailto") << "mailto:a@example.org" << true;
+        QTest::newRow("file") << "file:///bin/sh" << false;
+        QTest::newRow("script") << "javascript:alert(1)" << false;
+        QTest::newRow("no scheme") << "/usr/bin/xterm" << false;
+    }
+    void onlyWebAndMailGoOutside()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, opens);
+        QCOMPARE(OpenExternalUrl(QUrl(url)), opens);
+        QCOMPARE(opened.size(), opens ? 1 : 0);
+    }
+
+    void aboutWindow()
+    {
+        Frm_Info dlg;
+        QCOMPARE(dlg.windowTitle(), QString());
+        QCOMPARE(dlg.Lbl_Info[0]->text(), QStringLiteral("KUV HTML Editor 3.0"));
+        dlg.Lbl_Update->setText(QStringLiteral("alt"));
+        dlg.show();
+        QCOMPARE(dlg.Lbl_Update->text(), QStringLiteral("Update 14.6 - 17.07.02"));
+        QVERIFY(dlg.Lbl_GoHomepage->text().startsWith(QStringLiteral("Homepage: ")));
+        QVERIFY(dlg.Lbl_SendMail->text().startsWith(QStringLiteral("E-Mail: ")));
+
+        QTest::mouseClick(dlg.Lbl_GoHomepage, Qt::LeftButton);
+        QTest::mouseClick(dlg.Lbl_SendMail, Qt::LeftButton);
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(opened[0], Frm_Info::HomepageUrl());
+        QVERIFY(opened[0].scheme().startsWith(QStringLiteral("http")));
+        QCOMPARE(opened[1].scheme(), QStringLiteral("mailto"));
+        QCOMPARE(QStringLiteral("E-Mail: ") + opened[1].path(), dlg.Lbl_SendMail->text());
+
+        QTest::mouseClick(dlg.Cmd_Exit, Qt::LeftButton);
+        QVERIFY(!dlg.isVisible());
+        QVERIFY(animations.isEmpty());      // the assistant pane is closed
+    }
+
+    void aboutTellsAssistantWhileLoaded()
+    {
+        G().AssistantLoaded = true;
+        Frm_Info dlg;
+        dlg.show();
+        QCOMPARE(animations, QStringList{"1:Das ist dieser Editor"});
+        dlg.reject();                       // Esc or the window's close button
+        QCOMPARE(animations, (QStringList{"1:Das ist dieser Editor", "0:"}));
+    }
+
+    void helpOpensIndex()
+    {
+        QVERIFY(QFileInfo::exists(Frm_Help::IndexPath()));
+        Frm_Help::ShowWindow();
+        Frm_Help *help = Frm_Help::Instance();
+        QVERIFY(help);
+        QCOMPARE(help->windowTitle(), QStringLiteral("KUV HTML Editor 3.0 Hilfe"));
+        QCOMPARE(help->Browser->source(), QUrl::fromLocalFile(Frm_Help::IndexPath()));
+        // Umlauts prove the page's character set was honoured.
+        QVERIFY(help->Browser->toPlainText().contains(QStringLiteral("Übersicht")));
+        QVERIFY(help->Browser->toPlainText().contains(QStringLiteral("Willkommen in der Hilfe")));
+        Frm_Help::ShowWindow();
+        QCOMPARE(Frm_Help::Instance(), help);
+    }
+
+    void helpFollowsLinks()
+    {
+        Frm_Help::ShowWindow();
+        Frm_Help *help = Frm_Help::Instance();
+        help->FollowLink(QUrl(QStringLiteral("optionen.htm")));
+        QVERIFY(help->Browser->source().path().endsWith(QStringLiteral("/support/optionen.htm")));
+        QVERIFY(help->Browser->toPlainText().contains(QStringLiteral("Maximale Tiefe der Links")));
+
+        const QUrl before = help->Browser->source();
+        help->FollowLink(QUrl(QStringLiteral("https://example.org/x")));
+        help->FollowLink(QUrl(QStringLiteral("javascript:alert(1)")));
+        QCOMPARE(help->Browser->source(), before);
+        QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("https://example.org/x"))});
+
+        help->FollowLink(QUrl(QStringLiteral("fehlt.htm")));
+        QVERIFY(help->Browser->toPlainText().contains(QStringLiteral("wurde nicht gefunden")));
+    }
+
+    // Every page reachable from the index exists, and every local link of
+    // every page points at a page that exists.
+    void helpPagesAreComplete()
+    {
+        const QDir support = QFileInfo(Frm_Help::IndexPath()).dir();
+        const QRegularExpression href(QStringLiteral("href=\"([^\"#]+)"));
+        const QStringList pages = support.entryList({QStringLiteral("*.htm")});
+        QVERIFY(pages.size() >= 9);
+        for (const QString &page : pages) {
+            QFile f(support.filePath(page));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QByteArray bytes = f.readAll();
+            QVERIFY2(bytes.contains("charset=utf-8"), qPrintable(page));
+            QVERIFY2(!bytes.contains("\n") || bytes.count("\n") == bytes.count("\r\n"), qPrintable(page));
+            auto it = href.globalMatch(QString::fromUtf8(bytes));
+            while (it.hasNext()) {
+                const QString target = it.next().captured(1);
+                if (target.contains(u':'))
+                    continue;
+                QVERIFY2(support.exists(target), qPrintable(page + " -> " + target));
+            }
+        }
+    }
+};
+
+QTEST_MAIN(TestInfoHelp)
+#include "tst_infohelp.moc"
