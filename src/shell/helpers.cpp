@@ -142,17 +142,14 @@ QString ReplaceString(const QString &Text, const QString &Find, const QString &R
     if (Find.isEmpty())
         return result;
     const qsizetype n = qMin(Find.size(), Replacement.size());
-    // Pass i looks for Find at or after position i. No match can start
-    // before `from`: that stretch was searched already, and an overwrite at k
-    // only touches matches that start at k - Find.size() + 1 or later.
-    qsizetype from = 0;
-    for (qsizetype i = 0; i < result.size(); ++i) {
-        const qsizetype k = result.indexOf(Find, qMax(i, from));
-        if (k < 0)
-            break;
+    // Overwrites in place, left to right, and goes on after each occurrence:
+    // what was written is never searched again, so a replacement that forms
+    // Find with the text after it (LF CR + LF CR -> CR LF + CR LF) stays.
+    qsizetype pos = 0;
+    while ((pos = result.indexOf(Find, pos)) >= 0) {
         for (qsizetype j = 0; j < n; ++j)
-            result[k + j] = Replacement[j];
-        from = k - Find.size() + 1;
+            result[pos + j] = Replacement[j];
+        pos += Find.size();
     }
     return result;
 }
