@@ -1,5 +1,6 @@
 #include "shell/options.h"
 
+#include "platform/cp1252.h"
 #include "platform/folders.h"
 #include "platform/textfile.h"
 #include "shell/global.h"
@@ -14,6 +15,7 @@
 
 namespace {
 bool g_saveFailed = false;
+bool g_lostCharacters = false;
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kBrk = QStringLiteral("<brk-");
@@ -138,11 +140,15 @@ QString GetOption(const QString &Key, const QVariant &Default)
 
 bool SaveOptions()
 {
-    g_saveFailed = !TextFile::writeCp1252(Folders::optionsFile(), OptionsFileText());
+    const QString text = OptionsFileText();
+    g_lostCharacters = !Cp1252::canEncode(text);
+    g_saveFailed = !TextFile::writeCp1252(Folders::optionsFile(), text);
     return !g_saveFailed;
 }
 
 bool OptionsSaveFailed() { return g_saveFailed; }
+
+bool OptionsLostCharacters() { return g_lostCharacters; }
 
 QString EncodeLineBreaks(const QString &Text)
 {

@@ -93,6 +93,31 @@ private slots:
         QCOMPARE(g.FormatSubClassPos[3], QStringLiteral("600"));
     }
 
+    // LoadOptions itself rebuilds a missing file before it reads it.
+    void loadWithoutFile()
+    {
+        G().MenuDebugJavaScript = false;
+        LoadOptions();
+        QCOMPARE(G().OptionsRecreated, int16_t(2));
+        QVERIFY(G().AutoMaximize && G().UseWindowsMenu);
+        QVERIFY(!G().MenuDebugJavaScript); // "as before", written and read back
+        QCOMPARE(G().TagToolPos[2], QStringLiteral("600"));
+        QVERIFY(optionsBytes().contains("\r\nDebugJavaScript=False\r\n"));
+    }
+
+    // Characters that Windows-1252 cannot hold are reported, not dropped in silence.
+    void lostCharactersReported()
+    {
+        SetDefaultOptions();
+        G().KeyCombos[1] = QStringLiteral("ä€");
+        QVERIFY(SaveOptions());
+        QVERIFY(!OptionsLostCharacters());
+        G().KeyCombos[1] = QStringLiteral("→");
+        QVERIFY(SaveOptions());
+        QVERIFY(OptionsLostCharacters());
+        QCOMPARE(GetOption(QStringLiteral("Key0"), QString()), QStringLiteral("?"));
+    }
+
     // A file as an author's session leaves it: every value read back, and
     // written again byte for byte.
     void customFileRoundTrip()
