@@ -318,7 +318,7 @@ private slots:
         QVERIFY(G().EventNames[1].startsWith(QLatin1String("on")));
         const int tips = G().Tips[0].toInt();
         QVERIFY(tips > 10 && tips <= 100);
-        QVERIFY(G().WordChangeList.startsWith(QLatin1String("<wß")));
+        QVERIFY(G().WordChangeList.startsWith(QStringLiteral("<wß")));
 
         const QString attributes = joinedLines(shipped(QStringLiteral("attribute.lst"))).toUpper();
         const QString help = joinedLines(shipped(QStringLiteral("assistant.hlp"))).toUpper();
