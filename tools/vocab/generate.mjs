@@ -43,11 +43,12 @@ function cp1252(text, file) {
   }
   return Buffer.from(bytes);
 }
+// Files are written only after every check has passed.
+const pending = [];
 function writeLines(name, lines) {
   for (const line of lines)
     if (/[\r\n]/.test(line)) fail(`${name}: line break inside a line`);
-  writeFileSync(join(dataDir, name), cp1252(lines.map((l) => l + '\r\n').join(''), name));
-  console.log(`${name}: ${lines.length} lines`);
+  pending.push([name, cp1252(lines.map((l) => l + '\r\n').join(''), name), lines.length]);
 }
 
 // --- the known tags ---
@@ -160,3 +161,7 @@ for (const object of Object.keys(script.objects)) {
 }
 console.log(`${allNames.length} tags, ${voids.length} without end tag, ${events.length} events, ` +
   `${Object.keys(script.objects).length} script objects, ${wordGroups.length} word groups`);
+for (const [name, bytes, count] of pending) {
+  writeFileSync(join(dataDir, name), bytes);
+  console.log(`${name}: ${count} lines`);
+}
