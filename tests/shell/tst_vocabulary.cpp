@@ -319,6 +319,10 @@ private slots:
         const int tips = G().Tips[0].toInt();
         QVERIFY(tips > 10 && tips <= 100);
         QVERIFY(G().WordChangeList.startsWith(QStringLiteral("<wß")));
+        QVERIFY(!G().WordChangeList.contains(QStringLiteral("ßß")));   // no empty word
+        QVERIFY(!G().WordChangeList.contains(QStringLiteral("<wß<e-"))); // no empty group
+        for (int i = 1; i <= tips; ++i)
+            QVERIFY2(!G().Tips[i].trimmed().isEmpty(), qPrintable(QString::number(i)));
 
         const QString attributes = joinedLines(shipped(QStringLiteral("attribute.lst"))).toUpper();
         const QString help = joinedLines(shipped(QStringLiteral("assistant.hlp"))).toUpper();
