@@ -4,6 +4,7 @@
 #include "platform/ui_msgbox.h"
 #include "platform/ui_twips.h"
 #include "shell/global.h"
+#include "shell/helpers.h"
 #include "shell/options_validation.h"
 #include "shell/ui_shell.h"
 
@@ -341,7 +342,7 @@ void Frm_Options::LoadOptionsFromRAM()
     Chk_Editor[1]->setChecked(g.MenuToolsSaveSmallTags);
     Chk_Editor[2]->setChecked(g.UseWindowsMenu);
     // The list background counts as used only while its file is there.
-    Chk_UseSkin[0]->setChecked(g.SkinFileFound && QFileInfo::exists(SkinFilePath()));
+    Chk_UseSkin[0]->setChecked(g.SkinFileFound && FileExists(SkinFilePath()));
     Chk_UseSkin_Click(0);
     const bool workScreen = !g.WorkScreenSkin.isEmpty();
     Chk_UseSkin[1]->setChecked(workScreen);
@@ -485,7 +486,7 @@ bool Frm_Options::SaveOptionsToRAM()
 
     const QString skin = SkinFilePath();
     if (Chk_UseSkin[0]->isChecked()) {
-        g.SkinFileFound = QFileInfo::exists(skin);
+        g.SkinFileFound = FileExists(skin);
     } else {
         QFile::remove(skin);
         g.SkinFileFound = false;

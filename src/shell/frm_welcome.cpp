@@ -2,12 +2,12 @@
 
 #include "platform/ui_twips.h"
 #include "shell/global.h"
+#include "shell/helpers.h"
 #include "shell/ui_dialog_pictures.h"
 #include "shell/ui_dialogs.h"
 #include "shell/ui_shell.h"
 
 #include <QEvent>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -35,22 +35,6 @@ QIcon programIcon(const QString &key)
     if (key == QLatin1String("Browser"))
         return DialogPictures::GlobeIcon();
     return QIcon();
-}
-
-// The part after the last folder separator; both kinds count, so a name
-// stored by an older installation still shows bare.
-QString bareFileName(const QString &path)
-{
-    const qsizetype cut = qMax(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
-    return path.mid(cut + 1);
-}
-
-bool lastFileExists(const QString &path)
-{
-    if (path.isEmpty())
-        return false;
-    const QFileInfo info(path);
-    return info.exists() && info.isFile();
 }
 
 const QString kWelcomeText = QStringLiteral(
@@ -149,8 +133,8 @@ void Frm_Welcome::Tab_Choice_Click()
         Lvw_StartOption->clear();
         StartAction = QStringLiteral("OpenFile");
         addEntry(QStringLiteral("Datei öffnen"), QStringLiteral("OpenFile"), QStringLiteral("OpenFile"));
-        if (lastFileExists(G().LastFile))
-            addEntry(QStringLiteral("Letzte Datei: '") + bareFileName(G().LastFile)
+        if (FileExists(G().LastFile))
+            addEntry(QStringLiteral("Letzte Datei: '") + GetFileName(G().LastFile)
                          + QStringLiteral("' öffnen"),
                      QStringLiteral("OpenFile"), QStringLiteral("LastFile"));
     } else if (key == QLatin1String("Other")) {
