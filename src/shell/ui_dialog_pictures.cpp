@@ -134,6 +134,10 @@ QPixmap Banner(int width, int height, bool vertical)
     p.drawText(pm.rect(), Qt::AlignCenter, QStringLiteral("</>"));
     QFont f = p.font();
     f.setPixelSize(qMax(9, qMin(width, height) / 6));
+    const QString title = QStringLiteral("KUV HTML Editor 3.0");
+    const int room = int((vertical ? height : width) * 0.85);
+    while (f.pixelSize() > 8 && QFontMetrics(f).horizontalAdvance(title) > room)
+        f.setPixelSize(f.pixelSize() - 1);
     p.setFont(f);
     p.setPen(Qt::white);
     if (vertical) {
