@@ -18,14 +18,11 @@ namespace {
 const QString kUpdateNumber = QStringLiteral("14.6");
 const QString kUpdateDate = QStringLiteral("17.07.02");
 
-// The maker's endpoints are settings; until the shared link table is in
-// place they come from here.
+// The maker's endpoints are settings ("HomePage", "MailAddress"), empty
+// while not set; until the shared link table is in place nothing sets them.
 QString productLink(const QString &key)
 {
-    if (key == QLatin1String("Homepage"))
-        return QStringLiteral("https://www.kuv-htmleditor.example/");
-    if (key == QLatin1String("SupportMail"))
-        return QStringLiteral("support@kuv-htmleditor.example");
+    Q_UNUSED(key);
     return QString();
 }
 }
@@ -46,14 +43,24 @@ void ClickLabel::keyPressEvent(QKeyEvent *event)
     QLabel::keyPressEvent(event);
 }
 
-QUrl Frm_Info::HomepageUrl() { return QUrl(productLink(QStringLiteral("Homepage"))); }
+QString Frm_Info::HomepageAddress() { return productLink(QStringLiteral("HomePage")); }
+
+QString Frm_Info::SupportMailAddress()
+{
+    const QString address = productLink(QStringLiteral("MailAddress"));
+    return address.startsWith(QLatin1String("mailto:")) ? address.mid(7) : address;
+}
+
+QUrl Frm_Info::HomepageUrl()
+{
+    const QString address = HomepageAddress();
+    return address.isEmpty() ? QUrl() : QUrl(address);
+}
 
 QUrl Frm_Info::SupportMailUrl()
 {
-    QUrl url;
-    url.setScheme(QStringLiteral("mailto"));
-    url.setPath(productLink(QStringLiteral("SupportMail")));
-    return url;
+    const QString address = SupportMailAddress();
+    return address.isEmpty() ? QUrl() : QUrl(QStringLiteral("mailto:") + address);
 }
 
 Frm_Info::Frm_Info(QWidget *parent) : QDialog(parent)
@@ -81,8 +88,8 @@ Frm_Info::Frm_Info(QWidget *parent) : QDialog(parent)
     Lbl_Update = new QLabel(this);
     Lbl_FreeWareInfo = new QLabel(QString(), this);
 
-    Lbl_GoHomepage = new ClickLabel(QStringLiteral("Homepage: ") + HomepageUrl().toString(), this);
-    Lbl_SendMail = new ClickLabel(QStringLiteral("E-Mail: ") + SupportMailUrl().path(), this);
+    Lbl_GoHomepage = new ClickLabel(QStringLiteral("Homepage: ") + HomepageAddress(), this);
+    Lbl_SendMail = new ClickLabel(QStringLiteral("E-Mail: ") + SupportMailAddress(), this);
     for (ClickLabel *link : {Lbl_GoHomepage, Lbl_SendMail}) {
         link->setCursor(Qt::PointingHandCursor);
         link->setFocusPolicy(Qt::TabFocus);

@@ -26,7 +26,9 @@ public:
     explicit Frm_Info(QWidget *parent = nullptr);
     static void ShowModal();
 
-    // The two addresses the labels open.
+    // The two addresses the labels show and open (empty/invalid while not set).
+    static QString HomepageAddress();
+    static QString SupportMailAddress();
     static QUrl HomepageUrl();
     static QUrl SupportMailUrl();
 

@@ -70,13 +70,16 @@ private slots:
         QVERIFY(dlg.Lbl_GoHomepage->text().startsWith(QStringLiteral("Homepage: ")));
         QVERIFY(dlg.Lbl_SendMail->text().startsWith(QStringLiteral("E-Mail: ")));
 
+        QCOMPARE(dlg.Lbl_GoHomepage->text(), QStringLiteral("Homepage: ") + Frm_Info::HomepageAddress());
+        QCOMPARE(dlg.Lbl_SendMail->text(), QStringLiteral("E-Mail: ") + Frm_Info::SupportMailAddress());
         QTest::mouseClick(dlg.Lbl_GoHomepage, Qt::LeftButton);
         QTest::mouseClick(dlg.Lbl_SendMail, Qt::LeftButton);
-        QCOMPARE(opened.size(), 2);
-        QCOMPARE(opened[0], Frm_Info::HomepageUrl());
-        QVERIFY(opened[0].scheme().startsWith(QStringLiteral("http")));
-        QCOMPARE(opened[1].scheme(), QStringLiteral("mailto"));
-        QCOMPARE(QStringLiteral("E-Mail: ") + opened[1].path(), dlg.Lbl_SendMail->text());
+        QList<QUrl> expected;
+        if (Frm_Info::HomepageUrl().isValid())
+            expected << Frm_Info::HomepageUrl();
+        if (Frm_Info::SupportMailUrl().isValid())
+            expected << Frm_Info::SupportMailUrl();
+        QCOMPARE(opened, expected);
 
         QTest::mouseClick(dlg.Cmd_Exit, Qt::LeftButton);
         QVERIFY(!dlg.isVisible());

@@ -1,5 +1,6 @@
 #include "fake_shell.h"
 #include "pending_stubs.h"
+#include "platform/folders.h"
 #include "shell/frm_welcome.h"
 #include "shell/global.h"
 #include "shell/ui_hooks.h"
@@ -153,6 +154,34 @@ private slots:
         dlg.Lvw_StartOption->setCurrentRow(1);
         dlg.Cmd_Control_Click(0);
         QCOMPARE(shell.calls, QStringList{"OpenFile(" + path + ",true)"});
+    }
+
+    // The entry offers the file saved last in this session: the dialog takes
+    // it from memory and neither reads nor rebuilds the options file.
+    void lastFileComesFromMemoryNotFromOptionsFile()
+    {
+        QTemporaryDir dir;
+        const QString saved = dir.filePath(QStringLiteral("neu.htm"));
+        const QString stored = dir.filePath(QStringLiteral("alt.htm"));
+        for (const QString &p : {saved, stored}) {
+            QFile f(p);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        const QString ini = Folders::optionsFile();
+        QFile::remove(ini);
+        G().LastFile = saved;
+        Frm_Welcome dlg;
+        dlg.Tab_Choice->setCurrentIndex(1);
+        QCOMPARE(dlg.Lvw_StartOption->item(1)->text(), QStringLiteral("Letzte Datei: 'neu.htm' öffnen"));
+        QVERIFY(!QFile::exists(ini));
+
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(("LastFile=" + stored + "\r\n").toLocal8Bit());
+        f.close();
+        dlg.Tab_Choice->setCurrentIndex(0);
+        dlg.Tab_Choice->setCurrentIndex(1);
+        QCOMPARE(dlg.Lvw_StartOption->item(1)->text(), QStringLiteral("Letzte Datei: 'neu.htm' öffnen"));
     }
 
     void emptyLastFileOrFolderIsNotOffered()
