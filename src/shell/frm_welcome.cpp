@@ -159,13 +159,16 @@ void Frm_Welcome::Cmd_Control_Click(int index)
     const QString action = StartAction;
     // The dialog closes first, so that a file dialog or a new document
     // window does not appear beneath it.
-    if (index == 0)
-        accept();
-    else
-        reject();
-    if (index == 0)
-        RunStartAction(action);
+    if (index != 0) {
+        QDialog::reject();
+        return;
+    }
+    QDialog::accept();
+    RunStartAction(action);
 }
+
+// Esc and the window's close button count as "Schließen".
+void Frm_Welcome::reject() { Cmd_Control_Click(1); }
 
 void Frm_Welcome::RunStartAction(const QString &action)
 {

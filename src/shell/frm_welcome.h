@@ -31,6 +31,7 @@ public:
 
     void Tab_Choice_Click();
     void Cmd_Control_Click(int index);
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -206,7 +206,9 @@ private slots:
         G().AssistantLoaded = true;
         Frm_Welcome dlg;
         dlg.show();
-        dlg.Cmd_Control_Click(1);
+        QTest::keyClick(&dlg, Qt::Key_Escape);
+        QVERIFY(!dlg.isVisible());
+        QVERIFY(shell.calls.isEmpty());
         QCOMPARE(animations, (QStringList{"2:Willkommen im KUV HT", "0:"}));
     }
 };
