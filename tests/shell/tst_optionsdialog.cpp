@@ -115,6 +115,7 @@ private slots:
         QTest::newRow("largest") << "32767" << true << 32767;
         QTest::newRow("too big") << "32768" << false << 32767;
         QTest::newRow("huge") << "99999999999999999999999" << false << 32767;
+        QTest::newRow("beyond double") << QString(400, u'9') << false << 32767;
     }
     void linkDeep()
     {
@@ -457,13 +458,26 @@ private slots:
         QCOMPARE(QImage(skin()).size(), QSize(7, 5));
     }
 
-    // Choosing skin.bmp itself must neither fail nor destroy it.
+    // Choosing skin.bmp itself, also through a link, must neither fail nor destroy it.
+    void skinChosenItselfSurvives_data()
+    {
+        QTest::addColumn<bool>("throughLink");
+        QTest::newRow("same path") << false;
+        QTest::newRow("symbolic link") << true;
+    }
     void skinChosenItselfSurvives()
     {
+        QFETCH(bool, throughLink);
         writePicture(skin(), 6, 6);
         G().SkinFileFound = true;
+        QString chosen = skin();
+        if (throughLink) {
+            chosen = dir.filePath(QStringLiteral("verweis.bmp"));
+            QFile::remove(chosen);
+            QVERIFY(QFile::link(skin(), chosen));
+        }
         Frm_Options dlg;
-        QVERIFY(dlg.SetSkinFromFile(skin()));
+        QVERIFY(dlg.SetSkinFromFile(chosen));
         QCOMPARE(QImage(skin()).size(), QSize(6, 6));
         QVERIFY(MsgBox::shownTexts().isEmpty());
     }
