@@ -91,6 +91,12 @@ Frm_Info::Frm_Info(QWidget *parent) : QDialog(parent)
     Lbl_GoHomepage = new ClickLabel(QStringLiteral("Homepage: ") + HomepageAddress(), this);
     Lbl_SendMail = new ClickLabel(QStringLiteral("E-Mail: ") + SupportMailAddress(), this);
     for (ClickLabel *link : {Lbl_GoHomepage, Lbl_SendMail}) {
+        // An address that is not set shows greyed and offers no click.
+        const bool set = link == Lbl_GoHomepage ? HomepageUrl().isValid() : SupportMailUrl().isValid();
+        if (!set) {
+            link->setEnabled(false);
+            continue;
+        }
         link->setCursor(Qt::PointingHandCursor);
         link->setFocusPolicy(Qt::TabFocus);
         QPalette pal = link->palette();
