@@ -9,7 +9,6 @@
 #include "shell/ui_shell.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -49,12 +48,6 @@ protected:
         QLabel::mouseReleaseEvent(event);
         if (m_box->isEnabled())
             m_box->click();
-    }
-    void changeEvent(QEvent *event) override
-    {
-        QLabel::changeEvent(event);
-        if (event->type() == QEvent::EnabledChange)
-            setEnabled(m_box->isEnabled());
     }
 
 private:
@@ -300,7 +293,6 @@ QCheckBox *Frm_Options::makeCheck(QWidget *frame, const QString &caption)
     layout->setContentsMargins(0, 0, 0, 0);
     auto *box = new QCheckBox(row);
     box->setAccessibleName(caption);
-    box->setObjectName(caption);
     auto *label = new CheckCaption(caption, box, row);
     label->setMinimumWidth(Twips::toPixels(3800));
     layout->addWidget(box, 0, Qt::AlignTop);
