@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -585,6 +586,23 @@ private slots:
         QVERIFY(G().AutoPreView);
         QCOMPARE(G().WorkScreenSkin, dir.filePath(QStringLiteral("gibtsnicht.bmp")));
         QVERIFY(shell.calls.isEmpty());
+    }
+
+    // Long captions wrap beside their box; a click on the caption ticks it.
+    void captionClickTicksBox()
+    {
+        Frm_Options dlg;
+        dlg.show();
+        dlg.Tab_Options->setCurrentIndex(1);
+        QLabel *caption = nullptr;
+        for (QLabel *label : dlg.findChildren<QLabel *>())
+            if (label->buddy() == dlg.Chk_Editor[2])
+                caption = label;
+        QVERIFY(caption);
+        QVERIFY(caption->text().startsWith(QStringLiteral("normales Kontextmenü verwenden")));
+        QVERIFY(!dlg.Chk_Editor[2]->isChecked());
+        QTest::mouseClick(caption, Qt::LeftButton);
+        QVERIFY(dlg.Chk_Editor[2]->isChecked());
     }
 
     void tabsShowOneFrame()
