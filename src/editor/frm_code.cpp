@@ -166,6 +166,8 @@ Frm_Code *Frm_Code::instance()
         QObject::connect(area, &QMdiArea::subWindowActivated, form, [form](QMdiSubWindow *w) {
             if (w && w == form->m_sub)
                 form->FormActivate();
+            else
+                form->HidePopupList();     // the window lost the focus
         });
     } else {
         form->setAttribute(Qt::WA_DeleteOnClose);
