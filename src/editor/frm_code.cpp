@@ -153,7 +153,7 @@ Frm_Code *Frm_Code::instance()
                             | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
         area->addSubWindow(sub);
         form->m_sub = sub;
-        sub->resize(sub->sizeHint().expandedTo(inner));
+        sub->resize(sub->sizeHint());
         // Its maximise button (or a command that maximises) toggles the filled layout.
         QObject::connect(sub, &QMdiSubWindow::windowStateChanged, form,
                          [sub](Qt::WindowStates, Qt::WindowStates now) {
@@ -181,6 +181,8 @@ Frm_Code *Frm_Code::instance()
 }
 
 bool Frm_Code::exists() { return s_instance != nullptr; }
+
+QSize Frm_Code::sizeHint() const { return QSize(Twips::toPixels(InnerWidth), Twips::toPixels(InnerHeight)); }
 
 void Frm_Code::unload()
 {

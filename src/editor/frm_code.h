@@ -113,6 +113,8 @@ public:
     // The maximise button (or a command that maximises): filled layout on/off.
     void ToggleFilledLayout();
 
+    QSize sizeHint() const override;   // the initial inner size
+
 protected:
     void resizeEvent(QResizeEvent *e) override;
     void closeEvent(QCloseEvent *e) override;

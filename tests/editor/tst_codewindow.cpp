@@ -114,6 +114,7 @@ private slots:
         QVERIFY(G().CodeLoaded);
         QCOMPARE(form->windowTitle(), QStringLiteral("HTML Code"));
         QCOMPARE(form->subWindow()->mdiArea(), shell->area);
+        QCOMPARE(form->size(), QSize(Twips::toPixels(10590), Twips::toPixels(4845)));
         QVERIFY(box()->font().fixedPitch());
         QCOMPARE(box()->font().pointSizeF(), 9.75);
         QCOMPARE(box()->Text(), G().CodeText);

@@ -34,6 +34,15 @@ private slots:
         QTest::newRow("no-break space and tab stay") << QString("a") + QChar(0xA0) + "\tb" << QString("a") + QChar(0xA0) + "\tb";
         QTest::newRow("line separator stays") << QString("a") + QChar(0x2028) + "b" << QString("a") + QChar(0x2028) + "b";
         QTest::newRow("umlauts") << "äöüß€" << "äöüß€";
+        QString controls;
+        for (char16_t c = 0; c < 0x20; ++c)
+            if (c != u'\r' && c != u'\n')
+                controls += QChar(c);
+        controls += QChar(0xFFFC);
+        controls += QChar(0xFEFF);
+        controls += QStringLiteral("\U0001F600");
+        QTest::newRow("control and special characters") << controls << controls;
+        QTest::newRow("frame marks") << QString("a") + QChar(0xFDD0) + "b" + QChar(0xFDD1) << "a\r\nb\r\n";
     }
     void roundTrip()
     {
