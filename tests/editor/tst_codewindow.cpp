@@ -372,6 +372,23 @@ private slots:
         QCOMPARE(helpTexts.last(), Typing::ForgottenCloseHint);
     }
 
+    // The shipped help file and object list, as the window reads them.
+    void dataTextsAndTagHelp()
+    {
+        G().MenuHelpAssistant = true;
+        G().TagList = QStringLiteral("-p-table-");
+        Frm_Code::instance();
+        QVERIFY(Frm_Code::JavaScriptObjectText.startsWith(QStringLiteral("<js-")));
+        QVERIFY(!Frm_Code::JavaScriptObjectText.contains(QStringLiteral("<h-")));
+        QVERIFY(Frm_Code::AttributeListText.size() > Frm_Code::JavaScriptObjectText.size());
+        QVERIFY(Frm_Code::AssistantHelpText.endsWith(QLatin1Char(' ')));
+        for (QChar c : QStringLiteral("<table "))
+            Type(box(), Qt::Key_unknown, QString(c));
+        QCOMPARE(animations.size(), 1);
+        QCOMPARE(animations.at(0).first, 1);
+        QVERIFY(animations.at(0).second.startsWith(QStringLiteral("Der Tag table erzeugt eine Tabelle.")));
+    }
+
     void filledLayoutToggles()
     {
         Frm_Code *form = Frm_Code::instance();
