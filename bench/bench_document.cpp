@@ -73,7 +73,7 @@ int main(int argc, char **argv)
     // Opening: the document window vs a bare QPlainTextEdit, same text, same run.
     {
         qint64 bare = 0, ours = 0;
-        for (int round = 0; round < 3; ++round) {
+        for (int round = 0; round < 5; ++round) {
             QPlainTextEdit edit;
             edit.resize(800, 600);
             edit.show();
@@ -103,8 +103,8 @@ int main(int argc, char **argv)
     ResetUndo();
 
     // One typed character: key preview snapshot, the edit, change handling, snapshot.
-    {
-        box->SetSelStart(box->TextLength() / 2);
+    for (const bool atEnd : {false, true}) {
+        box->SetSelStart(atEnd ? box->TextLength() : box->TextLength() / 2);
         std::vector<double> times;
         for (int i = 0; i < 300; ++i) {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
@@ -118,7 +118,8 @@ int main(int argc, char **argv)
         std::sort(times.begin(), times.end());
         const double p50 = times[times.size() / 2];
         const double p99 = times[size_t(double(times.size()) * 0.99)];
-        std::printf("type10mb p99=%.2fms (limit 16) p50=%.2fms max=%.2fms\n", p99, p50, times.back());
+        std::printf("type10mb%s p99=%.2fms (limit 16) p50=%.2fms max=%.2fms\n", atEnd ? "-end" : "", p99, p50,
+                    times.back());
         if (!box->Text().contains(QStringLiteral("aaaa")))
             std::printf("type10mb ERROR: typed text missing\n");
     }
