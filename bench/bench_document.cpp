@@ -74,8 +74,12 @@ int main(int argc, char **argv)
     {
         qint64 bare = 0, ours = 0;
         for (int round = 0; round < 5; ++round) {
+            ResetUndo();
+            Frm_Code *form = Frm_Code::instance();
+            // The same font and size, so that both lay out the same lines.
             QPlainTextEdit edit;
-            edit.resize(800, 600);
+            edit.setFont(form->Txt_Code->font());
+            edit.resize(form->Txt_Code->size());
             edit.show();
             QElapsedTimer t;
             t.start();
@@ -83,8 +87,6 @@ int main(int argc, char **argv)
             const qint64 b = t.nsecsElapsed();
             bare = round == 0 ? b : std::min(bare, b);
 
-            ResetUndo();
-            Frm_Code *form = Frm_Code::instance();
             t.restart();
             form->Txt_Code->SetText(page);
             const qint64 o = t.nsecsElapsed();

@@ -379,8 +379,9 @@ bool RichTextBox::MenuClaims(const QKeyEvent *e) const
     QWidget *top = window();
     if (!top || top == this)
         return false;
-    const auto actions = top->findChildren<QAction *>();
-    for (const QAction *a : actions) {
+    QList<QAction *> actions = top->findChildren<QAction *>();
+    actions += top->actions();
+    for (const QAction *a : std::as_const(actions)) {
         if (!a->isEnabled())
             continue;
         for (const QKeySequence &s : a->shortcuts())

@@ -426,6 +426,28 @@ private slots:
                  Pixels(TwipsRect{3001, 1, 12000 - 180 - 2400 - 3000, 9000 - 1370 - 1500}));
     }
 
+    void mainResizePlacesTheAssistant()
+    {
+        G().MenuHelpAssistant = true;
+        TwipsRect placed;
+        bool stays = true;
+        int unloads = 0;
+        CodeHooks().AssistantGeometry = [] { return TwipsRect{50, 60, 2500, 3000}; };
+        CodeHooks().SetAssistantGeometry = [&](const TwipsRect &r) { placed = r; return stays; };
+        Hooks().UnloadAssistant = [&] { ++unloads; };
+        Frm_Code *form = Frm_Code::instance();
+        Hooks().ActualizeDocked();
+        QVERIFY((placed == TwipsRect{12000 - 2500 - 180, 0, 2500, 9000 - 1110}));
+        // The pane unloaded itself while being placed: it is closed and the rest waits.
+        stays = false;
+        Frm_Code::SimWindowState = 2;
+        const QRect before = form->subWindow()->geometry();
+        Hooks().ActualizeDocked();
+        QCOMPARE(unloads, 1);
+        QCOMPARE(form->subWindow()->geometry(), before);
+        Hooks().UnloadAssistant = [] {};
+    }
+
     void autoMaximizeStartsFilled()
     {
         G().AutoMaximize = true;
