@@ -107,7 +107,7 @@ void RichTextBox::SetText(const QString &text)
     const QString normalized = NormalizeLineEnds(text);
     BeginEdit();
     m_resetting = true;
-    setPlainText(normalized);
+    QPlainTextEdit::setPlainText(normalized);
     m_resetting = false;
     m_text = normalized;
     m_textValid = m_text.size() == TextLength();
@@ -190,6 +190,29 @@ void RichTextBox::SetSelText(const QString &text)
     setTextCursor(c);
     EndEdit(true);
 }
+
+void RichTextBox::cut()
+{
+    BeginEdit();
+    QPlainTextEdit::cut();
+    EndEdit(true);
+}
+
+void RichTextBox::paste()
+{
+    BeginEdit();
+    QPlainTextEdit::paste();
+    EndEdit(true);
+}
+
+void RichTextBox::clear()
+{
+    BeginEdit();
+    QPlainTextEdit::clear();
+    EndEdit(true);
+}
+
+void RichTextBox::insertPlainText(const QString &text) { SetSelText(text); }
 
 int RichTextBox::CaretLine() const
 {

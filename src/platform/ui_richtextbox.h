@@ -16,9 +16,10 @@
 //
 // Change events: typed keys, pastes, drops and input-method text raise one
 // changed() after the control has applied them; SetText always raises one,
-// SetSelText one unless it replaced nothing with nothing. Edits made past
-// this interface (textCursor().insertText ...) raise changed() from the
-// event loop instead, so use SetSelText for edits of the document.
+// SetSelText one unless it replaced nothing with nothing; so do cut, paste,
+// clear and insertPlainText called on a RichTextBox. Edits made past this
+// interface (textCursor().insertText ...) raise changed() from the event
+// loop instead, so use SetSelText for edits of the document.
 #include <QPlainTextEdit>
 #include <QString>
 
@@ -50,6 +51,14 @@ public:
     int PositionOf(qint64 offset, bool roundUp = false) const;
     // Changes with every change of the text.
     quint64 Revision() const { return m_revision; }
+
+    // Qt's own editing calls, when made through a RichTextBox, raise
+    // changed() before they return as well (setPlainText is SetText).
+    void cut();
+    void paste();
+    void clear();
+    void insertPlainText(const QString &text);
+    void setPlainText(const QString &text) { SetText(text); }
 
     // Windows virtual-key code of a Qt key (0 when there is none). scanCode is
     // the X keycode when known; punctuation keys are then taken by their place

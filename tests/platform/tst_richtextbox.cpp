@@ -332,6 +332,13 @@ private slots:
         box.paste();
         QCOMPARE(box.Text(), QStringLiteral("x\r\ny"));
         QCOMPARE(changed.size(), 1);
+        // Qt's cut through the control reports its change before it returns.
+        box.SetSelStart(0);
+        box.SetSelLength(1);
+        box.cut();
+        QCOMPARE(changed.size(), 2);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("x"));
+        QCOMPARE(box.Text(), QStringLiteral("\r\ny"));
     }
 };
 
