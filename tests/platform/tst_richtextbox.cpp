@@ -247,6 +247,15 @@ private slots:
         QTest::keyClick(&box, Qt::Key_X);
         QTest::keyClick(&box, Qt::Key_Y);
         QCOMPARE(box.Text(), QStringLiteral("y"));
+        // The typed character can be swallowed (0) or replaced.
+        connect(&box, &RichTextBox::keyPress, &box, [](int *ascii) {
+            if (*ascii == 'q')
+                *ascii = 0;
+            else if (*ascii == 'w')
+                *ascii = 'W';
+        });
+        QTest::keyClicks(&box, QStringLiteral("qwe"));
+        QCOMPARE(box.Text(), QStringLiteral("yWe"));
     }
 
     void ctrlSpaceAndTab()
