@@ -1,5 +1,4 @@
 #include "fake_shell.h"
-#include "pending_stubs.h"
 #include "shell/frm_help.h"
 #include "shell/frm_info.h"
 #include "shell/global.h"

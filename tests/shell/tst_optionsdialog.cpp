@@ -1,5 +1,4 @@
 #include "fake_shell.h"
-#include "pending_stubs.h"
 #include "platform/ui_msgbox.h"
 #include "shell/frm_options.h"
 #include "shell/global.h"

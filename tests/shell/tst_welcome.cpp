@@ -1,5 +1,4 @@
 #include "fake_shell.h"
-#include "pending_stubs.h"
 #include "platform/folders.h"
 #include "shell/frm_welcome.h"
 #include "shell/global.h"

@@ -1,5 +1,4 @@
 // Shows each shell dialog with sample values and saves a picture of it.
-#include "pending_stubs.h"
 #include "platform/ui_msgbox.h"
 #include "shell/frm_help.h"
 #include "shell/frm_info.h"
