@@ -433,7 +433,7 @@ void Frm_Main::buildToolBar()
     m_toolBar = addToolBar(QStringLiteral("ToolBar"));
     m_toolBar->setObjectName(QStringLiteral("ToolBar"));
     m_toolBar->setMovable(false);
-    m_toolBar->setIconSize(QSize(20, 20));
+    m_toolBar->setIconSize(QSize(18, 18));
     for (int i = 0; i < 33; ++i) {
         const SlotDef &s = kSlots[i];
         const QString key = QString::fromLatin1(s.key);
@@ -464,20 +464,17 @@ void Frm_Main::buildStatusBar()
     bar->setSizeGripEnabled(true);
     const char *const texts[5] = {"", "", "", "Ze ", "Sp "};
     const int widths[5] = {110, 90, 0, 70, 70};
+    // Panels stand left to right in their order; the spare panel 3 takes the free width.
     for (int i = 0; i < 5; ++i) {
         auto *label = new QLabel(QString::fromLatin1(texts[i]), bar);
         label->setObjectName(QStringLiteral("StatusBar_Panel%1").arg(i + 1));
         label->setFrameShape(QFrame::StyledPanel);
         label->setFrameShadow(QFrame::Sunken);
-        if (widths[i] > 0) {
+        if (widths[i] > 0)
             label->setMinimumWidth(widths[i]);
-            bar->addPermanentWidget(label);
-        } else {
-            bar->addWidget(label, 1);
-        }
+        bar->addWidget(label, widths[i] > 0 ? 0 : 1);
         m_panels.push_back(label);
     }
-    // Panels 4 and 5 stand at the right end; the spare panel 3 fills the middle.
     m_progress = new QProgressBar(bar);
     m_progress->setObjectName(QStringLiteral("Prb_Work"));
     m_progress->setMaximumWidth(200);
