@@ -327,7 +327,7 @@ QString plainCaption(const QString &caption)
 
 QString pluginProgramPath()
 {
-    const QString name = QStringLiteral("dravix");
+    const QString name = QString::fromLatin1(PluginFileName);
     const QString data = Folders::dataFile(name);
     if (QFileInfo(data).isFile())
         return data;

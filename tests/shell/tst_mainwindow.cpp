@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
@@ -51,6 +52,7 @@ private slots:
     void storedWindowStateIsApplied();
     void commandLineOpensFile();
     void missingVocabularyEndsCleanly();
+    void unwritableOptionsSaidOnce();
 
     void shutdownWithFailedSaveStaysOpen();
     void shutdownSavesOptions_data();
@@ -62,6 +64,7 @@ private slots:
     void autoUmlTellsAssistantOnlyWhenSet();
     void speedCheckAfterCancelledSave();
     void webCommandWithoutAddress();
+    void startBrowser();
     void geometryFollowsWindow();
     void screenshot();
 
@@ -486,6 +489,23 @@ void TestMainWindow::missingVocabularyEndsCleanly()
     QVERIFY(calls.isEmpty());
 }
 
+void TestMainWindow::unwritableOptionsSaidOnce()
+{
+    // A folder in place of the options file: it can be neither read nor written.
+    QVERIFY(QDir().mkpath(Folders::optionsFile()));
+    MsgBox::queueAnswer(QMessageBox::Ok);
+    {
+        auto w = loaded();
+        QVERIFY(w);
+        QVERIFY(w->isMaximized());
+        QVERIFY(w->action("Menu_Help_Assistant")->isChecked());
+        QVERIFY(w->close());
+    }
+    QCOMPARE(MsgBox::shownTexts().size(), 1);
+    QVERIFY(MsgBox::shownTexts()[0].startsWith("Die Einstellungen können nicht gespeichert werden: "));
+    QVERIFY(QDir().rmdir(Folders::optionsFile()));
+}
+
 // --- shutdown and dropped files ---
 
 void TestMainWindow::shutdownWithFailedSaveStaysOpen()
@@ -666,6 +686,18 @@ void TestMainWindow::webCommandWithoutAddress()
     QFile::remove(Folders::configDir() + "/links.ini");
     for (const char *scheme : {"http", "https", "mailto", "file"})
         QDesktopServices::unsetUrlHandler(scheme);
+}
+
+void TestMainWindow::startBrowser()
+{
+    Frm_Main w;
+    for (const char *name : {"Frm_Welcome", "Frm_Browser", "Frm_Navigation"}) {
+        Neighbours().show.insert(name, [this, name] { calls << QStringLiteral("show:") + name; });
+        Neighbours().unload.insert(name, [this, name] { calls << QStringLiteral("unload:") + name; });
+    }
+    w.StartBrowser();
+    QCOMPARE(calls, (QStringList{"unload:Frm_Welcome", "show:Frm_Browser", "show:Frm_Navigation"}));
+    QCOMPARE(w.windowTitle(), QStringLiteral("KUV HTML Editor 3.0 [Browser]"));
 }
 
 void TestMainWindow::geometryFollowsWindow()
