@@ -30,6 +30,7 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QProgressBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -862,6 +863,13 @@ bool Frm_Main::Load()
         const int h = ok ? Twips::toPixels(height) : cur.height();
         move(x, y);
         resize(w, h);
+        // A position stored on a screen that is no longer attached would
+        // leave the window out of sight.
+        bool visible = false;
+        for (const QScreen *screen : QGuiApplication::screens())
+            visible = visible || screen->availableGeometry().intersects(QRect(x, y, w, h));
+        if (!visible && QGuiApplication::primaryScreen())
+            move(QGuiApplication::primaryScreen()->availableGeometry().topLeft());
     }
     // 4. Window state: never minimised.
     const int state = StartWindowState(GetOption(QStringLiteral("WindowState"), QString()), G().OptionsRecreated);

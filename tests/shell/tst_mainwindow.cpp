@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -50,6 +51,7 @@ private slots:
     void firstStartWritesDefaults();
     void storedWindowStateIsApplied_data();
     void storedWindowStateIsApplied();
+    void positionOffAllScreens();
     void commandLineOpensFile();
     void missingVocabularyEndsCleanly();
     void unwritableOptionsSaidOnce();
@@ -458,6 +460,17 @@ void TestMainWindow::storedWindowStateIsApplied()
     QCOMPARE(G().MainWindow.WindowState, maximised ? 2 : 0);
     QVERIFY(G().DontShowNewUpdate);
     QVERIFY(!w->action("Menu_Help_Assistant")->isChecked());
+    if (!maximised)
+        QCOMPARE(w->pos(), QPoint(Twips::toPixels(1500), Twips::toPixels(1200)));
+}
+
+void TestMainWindow::positionOffAllScreens()
+{
+    writeOptions({"Left=-300000", "Top=400000", "Width=9000", "Height=6000", "WindowState=0",
+                  "DontShowNewUpdate=True"});
+    auto w = loaded();
+    QVERIFY(w);
+    QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().intersects(w->geometry()));
 }
 
 void TestMainWindow::commandLineOpensFile()
