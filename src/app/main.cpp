@@ -1,3 +1,4 @@
+#include "editor/frm_code.h"
 #include "shell/frm_load.h"
 #include "shell/frm_main.h"
 
@@ -15,6 +16,8 @@ int main(int argc, char **argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("kuvedit"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/resources/icons/kuvedit.svg")));
     MsgBox::installGermanTranslation();
+    // The parts that build other windows connect them to the main window.
+    InstallDocumentWindow();
 
     // The splash stays on top while the main window starts.
     auto *splash = new Frm_Load;

@@ -1,6 +1,8 @@
 #include "shell/frm_main.h"
 
+#include "editor/frm_code.h"
 #include "platform/folders.h"
+#include "platform/ui_richtextbox.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_twips.h"
 #include "shell/enabling.h"
@@ -352,12 +354,44 @@ Frm_Main::Frm_Main(QWidget *parent)
     buildStatusBar();
     buildCommands();
     SetShell(this);
+    installDocumentHooks();
 }
 
 Frm_Main::~Frm_Main()
 {
-    if (TheShell() == this)
+    if (TheShell() == this) {
         SetShell(nullptr);
+        CodeWindowHooks &h = CodeHooks();
+        h.SetStatusPanel = [](int, const QString &) {};
+        h.SetPreviewCommandsEnabled = [](bool) {};
+        h.SetUndoEnabled = [](bool) {};
+        h.SetRedoEnabled = [](bool) {};
+    }
+}
+
+void Frm_Main::installDocumentHooks()
+{
+    // What the document window sets on the main window directly.
+    CodeWindowHooks &h = CodeHooks();
+    h.SetStatusPanel = [this](int panel, const QString &text) {
+        if (QLabel *label = statusPanel(panel))
+            label->setText(text);
+    };
+    h.SetPreviewCommandsEnabled = [this](bool on) {
+        for (const char *name : {"Menu_View_Browser_Once", "Menu_View_Browser_Temp"})
+            action(QString::fromLatin1(name))->setEnabled(on);
+        for (const char *key : {"Once", "Temp"})
+            if (QAction *entry = dropDownEntry(QString::fromLatin1(key)))
+                entry->setEnabled(on);
+    };
+    h.SetUndoEnabled = [this](bool on) {
+        action(QStringLiteral("Menu_Edit_Undo"))->setEnabled(on);
+        toolBarButton(QStringLiteral("Undo"))->setEnabled(on);
+    };
+    h.SetRedoEnabled = [this](bool on) {
+        action(QStringLiteral("Menu_Edit_Redo"))->setEnabled(on);
+        toolBarButton(QStringLiteral("Redo"))->setEnabled(on);
+    };
 }
 
 // ---------------------------------------------------------------------------
@@ -547,7 +581,9 @@ void Frm_Main::buildCommands()
             UnloadNeighbourWindow(QString::fromLatin1(w));
     });
     c.insert("Menu_View_ShowJavaScriptBar", [this] {
-        Neighbours().SetDocumentJavaScriptBar(action(QStringLiteral("Menu_View_ShowJavaScriptBar"))->isChecked());
+        Frm_Code::ShowJavaScriptBar = action(QStringLiteral("Menu_View_ShowJavaScriptBar"))->isChecked();
+        if (Frm_Code::exists())
+            Frm_Code::instance()->ActivateToolBar();
         ActivateFunktions();
     });
 
@@ -773,10 +809,10 @@ void Frm_Main::ActivateFunktions()
     in.browserLoaded = G().BrowserLoaded;
     in.projectManagerLoaded = G().ProjectManagerLoaded;
     in.undoAvailable = Hooks().UndoAvailable();
-    if (in.codeLoaded) {
-        in.selection = Neighbours().DocumentSelectionLength() > 0;
+    if (in.codeLoaded && Frm_Code::exists()) {
+        in.selection = Frm_Code::instance()->Txt_Code->SelLength() > 0;
         in.javaScriptContext =
-            IsJavaScriptContext(Neighbours().DocumentShowsJavaScriptBar(),
+            IsJavaScriptContext(Frm_Code::ShowJavaScriptBar,
                                 UCaseChars(GetFileExtension(G().CurrentFile, QStringLiteral("none"), 3)),
                                 G().DocumentType);
     }
@@ -901,7 +937,7 @@ bool Frm_Main::Load()
     LoadEventList();
 
     // 12., 13.
-    Neighbours().ResetUndo();
+    ResetUndo();
     setWindowTitle(kTitle);
     G().DocumentOpen = false;
 

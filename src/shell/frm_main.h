@@ -96,6 +96,7 @@ private:
     void buildToolBar();
     void buildStatusBar();
     void buildCommands();
+    void installDocumentHooks();
     void splashText(const QString &text);
     bool fatalVocabulary(const QString &fileName);
     void warnOptionsNotSaved();

@@ -1,7 +1,7 @@
 #pragma once
 // How the main window reaches the windows and commands that other parts of
 // the editor build (checker, preview, insert dialogs, project manager, tool
-// windows, the text commands of the document window). Each entry starts
+// windows, the text commands of the Edit, Insert and Script menus). Each entry starts
 // empty or as a stand-in that does nothing; the part that builds a window
 // registers its functions at start-up. The main window only calls.
 #include <QHash>
@@ -24,13 +24,6 @@ struct NeighbourHooks {
     std::function<void()> CheckSyntax = [] {};          // checker panel: check again
     std::function<void()> SearchLinks = [] {};          // project manager: rebuild its list
     std::function<void()> TableLoadFile = [] {};        // table wizard: load a table file first
-    std::function<void()> ResetUndo = [] {};            // empty the undo stack
-
-    // The document window (read only while it is loaded).
-    std::function<int()> DocumentSelectionLength = [] { return 0; };
-    std::function<bool()> DocumentShowsJavaScriptBar = [] { return false; };
-    // Switches the document window's JavaScript bar and lays it out again.
-    std::function<void(bool on)> SetDocumentJavaScriptBar = [](bool) {};
 };
 
 NeighbourHooks &Neighbours();

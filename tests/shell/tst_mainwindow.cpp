@@ -1,4 +1,6 @@
+#include "editor/frm_code.h"
 #include "platform/folders.h"
+#include "platform/ui_richtextbox.h"
 #include "platform/textfile.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_twips.h"
@@ -40,6 +42,8 @@ private slots:
     void toolBarRouting();
     void enablingNamesExist();
     void enablingApplied();
+    void javaScriptBarSwitch();
+    void documentWindowSetsStatusAndUndo();
     void checkMarksMirrorSharedState();
     void statusBarPanels();
 
@@ -88,6 +92,8 @@ void TestMainWindow::init()
     ResetGlobal();
     Hooks() = WindowHooks{};
     Neighbours() = NeighbourHooks{};
+    Frm_Code::unload();
+    Frm_Code::ShowJavaScriptBar = false;
     MsgBox::clearShownTexts();
     calls.clear();
     QFile::remove(Folders::optionsFile());
@@ -302,11 +308,12 @@ void TestMainWindow::enablingApplied()
 {
     Frm_Main w;
     w.InitToolBarMenus();
-    int selection = 0;
-    Neighbours().DocumentSelectionLength = [&] { return selection; };
     G().CurrentFile = QStringLiteral("/tmp/seite.js");
     G().DocumentOpen = true;
-    G().CodeLoaded = true;
+    Frm_Code *code = Frm_Code::instance(); // its load enables the commands
+    QVERIFY(G().CodeLoaded);
+    code->Txt_Code->SetText(QStringLiteral("var a = 1;"));
+    code->Txt_Code->SetSelStart(0);
     w.ActivateFunktions();
     QVERIFY(w.action("Menu_File_Save")->isEnabled());
     QVERIFY(w.action("Menu_Insert_JavaScript")->isEnabled());
@@ -314,7 +321,7 @@ void TestMainWindow::enablingApplied()
     QVERIFY(!w.toolBarButton("Copy")->isEnabled());
     QVERIFY(!w.dropDownEntry("Project")->isEnabled());
 
-    selection = 3;
+    code->Txt_Code->SetSelLength(3);
     G().ProjectManagerLoaded = true;
     w.ActivateFunktions();
     QVERIFY(w.action("Menu_Edit_Cut")->isEnabled());
@@ -322,12 +329,44 @@ void TestMainWindow::enablingApplied()
     QVERIFY(w.dropDownEntry("Project")->isEnabled());
 
     // The document window closes: its selection no longer counts.
-    G().CodeLoaded = false;
+    Frm_Code::unload();
+    QVERIFY(!G().CodeLoaded);
     w.ActivateFunktions();
     QVERIFY(!w.action("Menu_Edit_Cut")->isEnabled());
     QVERIFY(!w.action("Menu_Insert_JavaScript")->isEnabled());
     QVERIFY(w.toolBarButton("Code")->isEnabled());
     QVERIFY(w.toolBarButton("NewXHTML")->isEnabled());
+}
+
+void TestMainWindow::javaScriptBarSwitch()
+{
+    Frm_Main w;
+    G().CurrentFile = QStringLiteral("/tmp/seite.htm");
+    G().DocumentOpen = true;
+    Frm_Code::instance();
+    QVERIFY(!w.action("Menu_Insert_JavaScript")->isEnabled());
+    w.action("Menu_View_ShowJavaScriptBar")->trigger();
+    QVERIFY(Frm_Code::ShowJavaScriptBar);
+    QVERIFY(w.action("Menu_Insert_JavaScript")->isEnabled());
+    w.action("Menu_View_ShowJavaScriptBar")->trigger();
+    QVERIFY(!Frm_Code::ShowJavaScriptBar);
+    QVERIFY(!w.action("Menu_Insert_JavaScript")->isEnabled());
+    Frm_Code::unload();
+}
+
+void TestMainWindow::documentWindowSetsStatusAndUndo()
+{
+    Frm_Main w;
+    w.InitToolBarMenus();
+    CodeHooks().SetStatusPanel(2, QStringLiteral("geändert"));
+    QCOMPARE(w.statusPanel(2)->text(), QStringLiteral("geändert"));
+    CodeHooks().SetRedoEnabled(false);
+    QVERIFY(!w.action("Menu_Edit_Redo")->isEnabled());
+    QVERIFY(!w.toolBarButton("Redo")->isEnabled());
+    CodeHooks().SetPreviewCommandsEnabled(false);
+    QVERIFY(!w.action("Menu_View_Browser_Temp")->isEnabled());
+    QVERIFY(!w.dropDownEntry("Once")->isEnabled());
+    QVERIFY(w.dropDownEntry("WAPBrowser")->isEnabled());
 }
 
 void TestMainWindow::checkMarksMirrorSharedState()
@@ -744,6 +783,3 @@ void TestMainWindow::screenshot()
 QTEST_MAIN(TestMainWindow)
 #include "tst_mainwindow.moc"
 
-#if __has_include("stub_richtextbox.cpp")
-#include "stub_richtextbox.cpp"
-#endif
