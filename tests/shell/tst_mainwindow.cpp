@@ -775,9 +775,13 @@ void TestMainWindow::screenshot()
     w->action("Menu_File_Open")->setEnabled(true);
     w->statusPanel(1)->setText("HTML");
     w->statusPanel(2)->setText("gespeichert");
+    G().DocumentOpen = true;
+    Frm_Code::instance()->Txt_Code->SetText("<html>\r\n<body>\r\n</body>\r\n</html>");
+    w->ActivateFunktions();
     QVERIFY(w->grab().save(QString::fromLocal8Bit(out)));
     w->menu("Menu_File")->popup(QPoint(0, 0));
     QVERIFY(w->menu("Menu_File")->grab().save(QString::fromLocal8Bit(out) + ".menu.png"));
+    Frm_Code::unload();
 }
 
 QTEST_MAIN(TestMainWindow)
