@@ -1,6 +1,7 @@
 #include "shell/documents.h"
 
 #include "platform/cp1252.h"
+#include "shell/helpers.h"
 #include "shell/templates.h"
 
 #include <QFile>
@@ -12,20 +13,7 @@
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString fileNameOf(const QString &path)
-{
-    const int slash = path.lastIndexOf(QLatin1Char('/'));
-    return slash < 0 ? path : path.mid(slash + 1);
-}
-
-// Upper case character by character, so that "ß" stays one character.
-QString upperChars(const QString &text)
-{
-    QString out = text;
-    for (QChar &c : out)
-        c = c.toUpper();
-    return out;
-}
+QString fileNameOf(const QString &path) { return GetFileName(path); }
 
 bool isAscii(const QByteArray &bytes)
 {
@@ -73,14 +61,7 @@ std::optional<Documents::Kind> extensionKind(const QString &ext)
 
 namespace Documents {
 
-QString ShortExtension(const QString &path)
-{
-    const QString name = fileNameOf(path);
-    const int dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0)
-        return QStringLiteral("none");
-    return name.mid(dot + 1, 3).toLower();
-}
+QString ShortExtension(const QString &path) { return GetFileExtension(path, QStringLiteral("none"), 3); }
 
 bool IsPictureFile(const QString &path)
 {
@@ -97,7 +78,7 @@ Kind PictureKind() { return Kind{QStringLiteral("IMG"), QStringLiteral("Bild")};
 
 Kind KindOnOpen(const QString &text, const QString &shortExtension)
 {
-    if (auto k = doctypeKind(upperChars(text), shortExtension))
+    if (auto k = doctypeKind(UCaseChars(text), shortExtension))
         return *k;
     if (auto k = extensionKind(shortExtension))
         return *k;
