@@ -208,6 +208,9 @@ bool saveTo(const QString &path, bool refreshProject)
 void saveCurrent(bool refreshProject)
 {
     G().SaveDone = false;
+    // Without an open document, CodeText still holds the closed one's text.
+    if (!G().DocumentOpen)
+        return;
     if (!G().CurrentFile.isEmpty())
         SaveDocumentFile(G().CurrentFile, refreshProject);
     else
@@ -427,6 +430,8 @@ void FileSaveWithoutManager() { saveCurrent(false); }
 void Menu_File_SaveAs_Click()
 {
     G().SaveDone = false;
+    if (!G().DocumentOpen)
+        return;
     if (isPictureDocument()) {
         refusePictureSave();
         return;

@@ -594,6 +594,13 @@ private slots:
         QVERIFY(G().DocumentClosed);
         QVERIFY(!G().DocumentOpen);
         QVERIFY(QFile::exists(path));
+
+        // Nothing open: the closed document's text is not saved anywhere.
+        m_dialogTitles.clear();
+        Menu_File_Save_Click();
+        Menu_File_SaveAs_Click();
+        QVERIFY(m_dialogTitles.isEmpty());
+        QVERIFY(!G().SaveDone);
     }
 
     void import()
