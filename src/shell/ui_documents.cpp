@@ -17,15 +17,8 @@
 #include <QMdiSubWindow>
 #include <QWidget>
 
-#include <array>
 
 namespace {
-
-std::array<QString, 6> &panelTexts()
-{
-    static std::array<QString, 6> texts;
-    return texts;
-}
 
 QWidget *ownerWidget() { return TheShell() ? TheShell()->mainWidget() : nullptr; }
 
@@ -41,13 +34,7 @@ void activateFunktions()
         TheShell()->ActivateFunktions();
 }
 
-void setPanel(int panel, const QString &text)
-{
-    if (DocServices().SetStatusPanel)
-        DocServices().SetStatusPanel(panel, text);
-    else if (panel >= 1 && panel < int(panelTexts().size()))
-        panelTexts()[panel] = text;
-}
+void setPanel(int panel, const QString &text) { CodeHooks().SetStatusPanel(panel, text); }
 
 void runAnimation(int index, const QString &text)
 {
@@ -102,7 +89,7 @@ void createNew(const NewKind &kind)
 {
     // Every kind starts from an empty undo stack, so undo cannot bring back
     // the previous document's text into the new one.
-    DocServices().ResetUndo();
+    ResetUndo();
     DocServices().UnloadWelcome();
     G().DocumentType = kind.type;
     setPanel(1, kind.panel);
@@ -263,11 +250,6 @@ DocumentServices &DocServices()
     return services;
 }
 
-QString StatusPanelText(int panel)
-{
-    return panel >= 1 && panel < int(panelTexts().size()) ? panelTexts()[panel] : QString();
-}
-
 FileDialogFunction &FileDialogHook()
 {
     static FileDialogFunction hook = defaultFileDialog;
@@ -381,7 +363,7 @@ void OpenFile(const QString &FileName, bool ViewPage)
         }
     }
 
-    DocServices().ResetUndo();
+    ResetUndo();
     if (!G().AutoPreView)
         ViewPage = false;
     G().CurrentFile = path;
@@ -480,7 +462,7 @@ void Menu_File_Import_Click()
                                             : read.error);
         return;
     }
-    DocServices().SaveUndo();
+    SaveUndo();
     codeBox()->SetSelText(Documents::ImportLines(read.text));
 }
 

@@ -1,22 +1,17 @@
 #pragma once
 // The document commands of the main window: new documents from templates,
 // opening, saving, importing, closing and the backup copy. They keep the
-// shared document state (G()), the caption and status panels 1 and 2 in step
-// with the open document. InstallDocumentCommands() puts them into Hooks().
+// shared document state (G()), the caption and status panels 1 and 2 (through
+// the document window's CodeHooks().SetStatusPanel) in step with the open
+// document. InstallDocumentCommands() puts them into Hooks().
 #include <QString>
 #include <functional>
 
 // Services of windows that other parts of the editor build. Each starts as a
 // stand-in that does nothing; the part that builds the window replaces it.
 struct DocumentServices {
-    // Undo stack of the document window.
-    std::function<void()> ResetUndo = [] {};
-    std::function<void()> SaveUndo = [] {};
     // Tags to lower case for the save option "SaveSmallTags"; empty: unchanged.
     std::function<QString(const QString &)> LCaseTags;
-    // Status bar panels 1 (document kind) and 2 ("gespeichert"); the stand-in
-    // keeps the texts for StatusPanelText().
-    std::function<void(int panel, const QString &text)> SetStatusPanel;
     std::function<void()> UnloadWelcome = [] {};
     // Preview window: bring it to the front and show the file; unload it.
     std::function<void(const QString &path)> ShowInPreview = [](const QString &) {};
@@ -40,7 +35,6 @@ struct DocumentServices {
     std::function<void()> Shutdown;
 };
 DocumentServices &DocServices();
-QString StatusPanelText(int panel);   // what the stand-in of SetStatusPanel kept
 
 // File dialogs: title and filter (Qt form); returns the chosen path, empty
 // when cancelled. Tests replace it so that no dialog opens.

@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 
 #include "editor/frm_code.h"
+#include "editor/undo_stack.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_richtextbox.h"
 #include "shell/documents.h"
@@ -16,75 +17,6 @@
 #include "shell/templates.h"
 #include "shell/ui_documents.h"
 #include "shell/ui_shell.h"
-
-// Until the document window and its text control are built, a small stand-in
-// with the same interface lets these commands run.
-#if !__has_include("../../src/editor/frm_code.cpp")
-short Frm_Code::SimWindowState = 0;
-bool Frm_Code::ShowJavaScriptBar = false;
-namespace {
-Frm_Code *g_code = nullptr;
-}
-Frm_Code::Frm_Code(QWidget *parent) : QWidget(parent) {}
-Frm_Code *Frm_Code::instance()
-{
-    if (!g_code) {
-        g_code = new Frm_Code;
-        g_code->Txt_Code = new RichTextBox(g_code);
-        G().CodeLoaded = true;
-        g_code->Txt_Code->SetText(G().CodeText);
-    }
-    return g_code;
-}
-bool Frm_Code::exists() { return g_code; }
-void Frm_Code::unload()
-{
-    if (!g_code)
-        return;
-    G().CodeText = g_code->Txt_Code->Text();
-    G().CodeLoaded = false;
-    delete g_code;
-    g_code = nullptr;
-}
-void Frm_Code::ActivateToolBar() {}
-const QMetaObject *Frm_Code::metaObject() const { return &QWidget::staticMetaObject; }
-void *Frm_Code::qt_metacast(const char *c) { return QWidget::qt_metacast(c); }
-int Frm_Code::qt_metacall(QMetaObject::Call c, int id, void **a) { return QWidget::qt_metacall(c, id, a); }
-#endif
-
-#if !__has_include("../../src/platform/ui_richtextbox.cpp")
-RichTextBox::RichTextBox(QWidget *parent) : QPlainTextEdit(parent) { setUndoRedoEnabled(false); }
-QString RichTextBox::Text() const
-{
-    QString t = document()->toRawText();
-    t.replace(QChar(0x2029), QStringLiteral("\r\n"));
-    return t;
-}
-static QString toLines(QString t)
-{
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return t;
-}
-void RichTextBox::SetText(const QString &text)
-{
-    setPlainText(toLines(text));
-    G().DocumentModified = true;
-}
-void RichTextBox::SetSelStart(qint64 pos)
-{
-    QTextCursor c = textCursor();
-    c.setPosition(int(pos - Text().left(pos).count(QStringLiteral("\r\n"))));
-    setTextCursor(c);
-}
-void RichTextBox::SetSelText(const QString &text)
-{
-    textCursor().insertText(toLines(text));
-    G().DocumentModified = true;
-}
-const QMetaObject *RichTextBox::metaObject() const { return &QPlainTextEdit::staticMetaObject; }
-void *RichTextBox::qt_metacast(const char *c) { return QPlainTextEdit::qt_metacast(c); }
-int RichTextBox::qt_metacall(QMetaObject::Call c, int id, void **a) { return QPlainTextEdit::qt_metacall(c, id, a); }
-#endif
 
 namespace {
 QString fixturePath(const QString &name) { return QStringLiteral(KUV_TEST_DIR "/fixtures/docs/") + name; }
@@ -106,10 +38,11 @@ void writeAll(const QString &path, const QByteArray &bytes)
 class FakeShell : public Shell {
 public:
     QWidget window;
+    QMdiArea area{&window};
     int activations = 0;
     int browserStarts = 0;
     QWidget *mainWidget() override { return &window; }
-    QMdiArea *clientArea() override { return nullptr; }
+    QMdiArea *clientArea() override { return &area; }
     double widthTwips() const override { return 9600; }
     double heightTwips() const override { return 7200; }
     void ActivateFunktions() override { ++activations; }
@@ -150,6 +83,7 @@ class TstDocumentCommands : public QObject {
     QStringList m_dialogAnswers;   // next file dialog results, "" = cancelled
     QStringList m_dialogTitles;
     QStringList m_calls;           // stand-in services that ran
+    QString m_panels[6];           // status bar panels 1..5
 
     QString caption() const { return m_shell.window.windowTitle(); }
     QString text() const { return Frm_Code::instance()->Txt_Code->Text(); }
@@ -181,9 +115,11 @@ private slots:
             m_dialogTitles << title;
             return m_dialogAnswers.isEmpty() ? QString() : m_dialogAnswers.takeFirst();
         };
+        CodeHooks().SetStatusPanel = [this](int panel, const QString &text) {
+            if (panel >= 1 && panel <= 5)
+                m_panels[panel] = text;
+        };
         DocumentServices &s = DocServices();
-        s.ResetUndo = [this] { m_calls << QStringLiteral("ResetUndo"); };
-        s.SaveUndo = [this] { m_calls << QStringLiteral("SaveUndo"); };
         s.UnloadBrowser = [this] { m_calls << QStringLiteral("UnloadBrowser"); G().BrowserLoaded = false; };
         s.ShowInPreview = [this](const QString &p) { m_calls << QStringLiteral("Preview ") + p; };
         s.ShowDebug = [this] { m_calls << QStringLiteral("ShowDebug"); };
@@ -201,6 +137,9 @@ private slots:
         m_dialogAnswers.clear();
         m_dialogTitles.clear();
         m_calls.clear();
+        for (QString &p : m_panels)
+            p.clear();
+        ResetUndo();
         m_shell.window.setWindowTitle(Templates::ProductTitle());
     }
 
@@ -228,20 +167,28 @@ private slots:
         QFETCH(bool, options);
         void (*const creators[])() = {CreateNewHTMLFile, CreateNewXHTMLFile, CreateNewWMLFile, CreateNewJavaScript,
                                       CreateNewTextFile};
+        // An edited earlier document whose snapshots must not survive.
         G().CurrentFile = QStringLiteral("/old/page.htm");
-        G().CodeText = QStringLiteral("old text");
+        G().DocumentOpen = true;
+        type_(QStringLiteral("old text"));
+        SaveUndo();
+        QVERIFY(UndoUsed());
         G().BrowserLoaded = true;
         G().AutoDebug = true;
         creators[which]();
         QCOMPARE(G().DocumentType, type);
-        QCOMPARE(StatusPanelText(1), panel);
+        QCOMPARE(m_panels[1], panel);
         QCOMPARE(text(), content);
         QCOMPARE(caption(), Templates::ProductTitle() + suffix);
         QVERIFY(G().DocumentOpen);
         QVERIFY(G().DocumentModified);
         QVERIFY(G().CurrentFile.isEmpty());
         QVERIFY(G().CodeText.isEmpty());
-        QCOMPARE(count(QStringLiteral("ResetUndo")), 1);   // the text file's too
+        // Every kind starts from a fresh undo stack, the text file's too.
+        for (int slot = 1; slot <= UndoStack::Slots; ++slot)
+            QVERIFY(!TheUndoStack().Slot(slot).contains(QStringLiteral("old text")));
+        DoUndo();
+        QVERIFY(!text().contains(QStringLiteral("old text")));
         QCOMPARE(count(QStringLiteral("UnloadBrowser")), 1);
         QCOMPARE(count(QStringLiteral("ShowDebug")), options ? 1 : 0);
     }
@@ -269,7 +216,7 @@ private slots:
         const QByteArray saved = readAll(path);
         QCOMPARE(saved, Documents::Encode(text() + QStringLiteral("\r\n"), Documents::Encoding::Cp1252));
         QCOMPARE(caption(), QStringLiteral("KUV HTML Editor 3.0 [neu seite.htm]"));
-        QCOMPARE(StatusPanelText(2), QStringLiteral("gespeichert"));
+        QCOMPARE(m_panels[2], QStringLiteral("gespeichert"));
         QCOMPARE(G().LastFile, path);
         const QString typed = text();
 
@@ -391,7 +338,7 @@ private slots:
         type(QStringLiteral("x"));
         const QString before = text();
         const QString title = caption();
-        m_calls.clear();
+        const quint64 undoGeneration = TheUndoStack().Generation();
         MsgBox::queueAnswer(QMessageBox::Ok);
         OpenFile(path, true);
         QCOMPARE(MsgBox::shownTexts().constLast(), message);
@@ -399,7 +346,7 @@ private slots:
         QCOMPARE(text(), before);
         QCOMPARE(caption(), title);
         QVERIFY(G().DocumentModified);
-        QCOMPARE(count(QStringLiteral("ResetUndo")), 0);
+        QCOMPARE(TheUndoStack().Generation(), undoGeneration);
         QVERIFY(Frm_Code::exists());
     }
 
@@ -439,7 +386,7 @@ private slots:
         G().AutoPreView = false;   // pictures go to the preview whatever the option says
         OpenFile(path, false);
         QCOMPARE(G().DocumentType, QStringLiteral("IMG"));
-        QCOMPARE(StatusPanelText(1), QStringLiteral("Bild"));
+        QCOMPARE(m_panels[1], QStringLiteral("Bild"));
         QCOMPARE(caption(), QStringLiteral("KUV HTML Editor 3.0 [") + name + QLatin1Char(']'));
         QVERIFY(m_calls.contains(QStringLiteral("Preview ") + path));
         QVERIFY(!Frm_Code::exists());
@@ -485,7 +432,7 @@ private slots:
         Menu_File_Save_Click();
         QVERIFY(G().SaveDone);
         QCOMPARE(G().DocumentType, type);
-        QCOMPARE(StatusPanelText(1), panel);
+        QCOMPARE(m_panels[1], panel);
     }
 
     void saveAsAsksBeforeOverwriting()
@@ -614,13 +561,16 @@ private slots:
         QCOMPARE(m_dialogTitles, QStringList{QStringLiteral("Importieren")});
         QCOMPARE(text(), QStringLiteral("Aeins\r\nzwei\r\n"));
         QCOMPARE(G().DialogFileName, path);
-        QCOMPARE(count(QStringLiteral("SaveUndo")), 1);
+        DoUndo();
+        QCOMPARE(text(), QStringLiteral("A"));
+        DoRedo();
 
         m_dialogAnswers << fixturePath(QStringLiteral("gibtsnicht.txt"));
         MsgBox::queueAnswer(QMessageBox::Ok);
         Menu_File_Import_Click();
         QCOMPARE(MsgBox::shownTexts().constLast(), QStringLiteral("Fehler beim Laden der Datei."));
         QCOMPARE(text(), QStringLiteral("Aeins\r\nzwei\r\n"));
+        QCOMPARE(MsgBox::shownTexts().size(), 1);
     }
 
     void backup()
@@ -664,7 +614,7 @@ private slots:
         QVERIFY(m_calls.contains(QStringLiteral("Preview ") + path));
         QCOMPARE(G().DocumentType, QStringLiteral("Text"));
         QVERIFY(!G().DocumentModified);
-        QCOMPARE(StatusPanelText(2), QStringLiteral("gespeichert"));
+        QCOMPARE(m_panels[2], QStringLiteral("gespeichert"));
     }
 
 private:
