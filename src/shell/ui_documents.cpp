@@ -17,7 +17,6 @@
 #include <QMdiSubWindow>
 #include <QWidget>
 
-
 namespace {
 
 QWidget *ownerWidget() { return TheShell() ? TheShell()->mainWidget() : nullptr; }
@@ -47,7 +46,7 @@ RichTextBox *codeBox() { return Frm_Code::instance()->Txt_Code; }
 void bringCodeToFront()
 {
     Frm_Code *code = Frm_Code::instance();
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(code->parentWidget())) {
+    if (QMdiSubWindow *sub = code->subWindow()) {
         if (sub->mdiArea())
             sub->mdiArea()->setActiveSubWindow(sub);
         sub->raise();
