@@ -16,6 +16,7 @@
 #include "shell/global.h"
 #include "shell/templates.h"
 #include "shell/ui_documents.h"
+#include "shell/ui_hooks.h"
 #include "shell/ui_shell.h"
 
 namespace {
@@ -615,6 +616,25 @@ private slots:
         QCOMPARE(G().DocumentType, QStringLiteral("Text"));
         QVERIFY(!G().DocumentModified);
         QCOMPARE(m_panels[2], QStringLiteral("gespeichert"));
+    }
+
+    // The main window and the start dialog reach the commands through Hooks().
+    void installedHooks()
+    {
+        InstallDocumentCommands();
+        Hooks().NewDocument(QStringLiteral("XHTML"));
+        QCOMPARE(G().DocumentType, QStringLiteral("XHTML"));
+        QVERIFY(G().DocumentModified);   // no save question: the caller asked already
+        const QString path = tmp(QStringLiteral("hook.htm"));
+        QFile::remove(path);
+        m_dialogAnswers << path;
+        Hooks().MenuFileSave();
+        QVERIFY(G().SaveDone);
+        Hooks().MenuFileClose();
+        QVERIFY(G().DocumentClosed);
+        Hooks().OpenFile(path, false);
+        QCOMPARE(G().CurrentFile, path);
+        QCOMPARE(G().DocumentType, QStringLiteral("XHTML"));
     }
 
 private:
