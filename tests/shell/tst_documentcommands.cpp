@@ -97,13 +97,12 @@ class TstDocumentCommands : public QObject {
         QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         return target;
     }
-    // Types at the end of the document, as the window's change handling would record it.
+    // Types at the end of the document; the window's change handling marks it modified.
     void type(const QString &s)
     {
         RichTextBox *box = Frm_Code::instance()->Txt_Code;
         box->SetSelStart(box->Text().size());
         box->SetSelText(s);
-        G().DocumentModified = true;
     }
     int count(const QString &call) const { return m_calls.count(call); }
 
