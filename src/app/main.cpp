@@ -1,6 +1,7 @@
 #include "editor/frm_code.h"
 #include "shell/frm_load.h"
 #include "shell/frm_main.h"
+#include "shell/ui_documents.h"
 
 #include "platform/ui_msgbox.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char **argv)
     MsgBox::installGermanTranslation();
     // The parts that build other windows connect them to the main window.
     InstallDocumentWindow();
+    InstallDocumentCommands();
 
     // The splash stays on top while the main window starts.
     auto *splash = new Frm_Load;

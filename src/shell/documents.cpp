@@ -4,9 +4,10 @@
 #include "shell/helpers.h"
 #include "shell/templates.h"
 
+#include "platform/textfile.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringList>
 
@@ -245,20 +246,7 @@ QString ImportLines(const QString &text)
 
 bool WriteDocumentBytes(const QString &path, const QByteArray &bytes, QString *error)
 {
-    QSaveFile file(path);
-    // Writing straight into the file would lose it on a full disk; a folder
-    // without write rights refuses the temporary file, which is the answer we want.
-    bool ok = file.open(QIODevice::WriteOnly);
-    if (ok)
-        ok = file.write(bytes) == bytes.size();
-    // commit() alone can report success after a short write (a full disk):
-    // flush first and look at the error it leaves.
-    if (ok)
-        ok = file.flush() && file.error() == QFileDevice::NoError;
-    if (ok)
-        ok = file.commit();
-    else
-        file.cancelWriting();
+    const bool ok = TextFile::writeBytes(path, bytes);
     if (!ok && error)
         *error = SaveErrorText();
     return ok;

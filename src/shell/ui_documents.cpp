@@ -1,4 +1,5 @@
 #include "shell/ui_documents.h"
+#include "shell/ui_neighbours.h"
 
 #include "editor/frm_code.h"
 #include "platform/ui_msgbox.h"
@@ -279,6 +280,14 @@ void InstallDocumentCommands()
         else if (kind == QLatin1String("Text"))
             CreateNewTextFile();
     };
+    // The File menu's New entries ask about unsaved changes first; the
+    // creators above (used by the start dialog) do not.
+    auto &commands = Neighbours().commands;
+    commands.insert(QStringLiteral("Menu_File_NewPage"), Menu_File_NewPage_Click);
+    commands.insert(QStringLiteral("Menu_File_NewXHTMLFile"), Menu_File_NewXHTMLFile_Click);
+    commands.insert(QStringLiteral("Menu_File_NewWAPPage"), Menu_File_NewWAPPage_Click);
+    commands.insert(QStringLiteral("Menu_File_NewFile"), Menu_File_NewFile_Click);
+    commands.insert(QStringLiteral("Menu_File_NewDocument"), Menu_File_NewDocument_Click);
 }
 
 // --- new documents ---
