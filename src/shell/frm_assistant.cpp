@@ -15,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QMovie>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -38,6 +39,51 @@ constexpr double AnimHeight = 1815;
 
 int px(double twips) { return Twips::toPixels(twips); }
 double tw(int pixels) { return Twips::fromPixels(pixels); }
+
+// The pane has no caption and no frame of its own; this strip along its left
+// edge lets the author drag its width.
+constexpr int GripWidth = 4;
+class WidthGrip : public QWidget {
+public:
+    WidthGrip(QWidget *pane, std::function<QWidget *()> frame)
+        : QWidget(pane), m_frame(std::move(frame))
+    {
+        setCursor(Qt::SizeHorCursor);
+        setToolTip(QStringLiteral("Breite ändern"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::Mid));
+        painter.drawLine(0, 0, 0, height());
+    }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (event->button() != Qt::LeftButton)
+            return;
+        m_pressX = event->globalPosition().x();
+        m_startGeometry = m_frame()->geometry();
+        m_dragging = true;
+    }
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        if (!m_dragging)
+            return;
+        const int width = m_startGeometry.width() + int(m_pressX - event->globalPosition().x());
+        QRect g = m_startGeometry;
+        g.setLeft(m_startGeometry.right() + 1 - std::clamp(width, px(MinWidth), px(MaxWidth)));
+        m_frame()->setGeometry(g);
+    }
+    void mouseReleaseEvent(QMouseEvent *) override { m_dragging = false; }
+
+private:
+    std::function<QWidget *()> m_frame;
+    QRect m_startGeometry;
+    double m_pressX = 0;
+    bool m_dragging = false;
+};
 }
 
 std::function<QString()> Frm_Assistant::SelectedCodeText = [] { return QString(); };
@@ -104,6 +150,9 @@ Frm_Assistant::Frm_Assistant(QWidget *parent)
     for (int i = 0; i < 3; ++i) {
         Cmd_UserHelp[i] = new QPushButton(QString::fromUtf8(captions[i]), this);
         Cmd_UserHelp[i]->setFocusPolicy(Qt::NoFocus);
+        QFont font = Cmd_UserHelp[i]->font();
+        font.setPointSizeF(font.pointSizeF() * 0.9);
+        Cmd_UserHelp[i]->setFont(font);
         Cmd_UserHelp[i]->installEventFilter(this);
         connect(Cmd_UserHelp[i], &QPushButton::clicked, this, [this, i] { Cmd_UserHelp_Click(i); });
     }
@@ -119,6 +168,8 @@ Frm_Assistant::Frm_Assistant(QWidget *parent)
     Lbl_HelpText->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     Lbl_HelpText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Lbl_HelpText->viewport()->setAutoFillBackground(false);
+
+    m_grip = new WidthGrip(this, [this]() -> QWidget * { return m_sub ? static_cast<QWidget *>(m_sub) : this; });
 
     Gif_AssistantAnimation = new QLabel(this);
     Gif_AssistantAnimation->setAlignment(Qt::AlignCenter);
@@ -163,8 +214,7 @@ bool Frm_Assistant::Form_Load()
     G().AssistantLoaded = true;
 
     if (shell && shell->clientArea()) {
-        m_sub = shell->clientArea()->addSubWindow(
-            this, Qt::SubWindow | Qt::CustomizeWindowHint);
+        m_sub = shell->clientArea()->addSubWindow(this, Qt::SubWindow | Qt::FramelessWindowHint);
         m_sub->setObjectName(QStringLiteral("Frm_AssistantFrame"));
         m_sub->setAttribute(Qt::WA_DeleteOnClose, false);
         m_sub->installEventFilter(this);
@@ -348,9 +398,12 @@ void Frm_Assistant::resizeEvent(QResizeEvent *event)
 
 void Frm_Assistant::LayoutControls()
 {
-    // The controls, in the pane's own width and height.
-    const double W = tw(width());
+    // The controls, in the pane's own width and height right of the grip.
+    m_grip->setGeometry(0, 0, GripWidth, height());
+    const double W = tw(width() - GripWidth);
     const double H = tw(height());
+    QWidget *controls[] = {Gif_AssistantAnimation, Lbl_HelpText, Cmd_UserHelp[0], Cmd_UserHelp[1],
+                           Cmd_UserHelp[2], Txt_SearchText};
     // 4. The animation at the bottom right.
     const double animLeft = W - AnimWidth - 150;
     const double animTop = H - AnimHeight - 375;
@@ -368,6 +421,8 @@ void Frm_Assistant::LayoutControls()
     Cmd_UserHelp[2]->setGeometry(px(15), 0, px(animBtnLeft), px(375));
     // 7. The search box under the buttons, its right edge under that of "Tipp".
     Txt_SearchText->setGeometry(px(15), px(375), px(W - 135) - px(15), px(315));
+    for (QWidget *control : controls)
+        control->move(control->x() + GripWidth, control->y());
 }
 
 void InstallAssistantHooks()

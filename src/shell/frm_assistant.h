@@ -76,6 +76,7 @@ private:
     double Now() const;
 
     QMdiSubWindow *m_sub = nullptr;
+    QWidget *m_grip = nullptr;
     QMovie *m_movie = nullptr;
     QString m_helpText;
     QElapsedTimer m_clock;      // monotonic: no wrap at midnight
