@@ -1,9 +1,77 @@
 #pragma once
 // The one document window. Other windows reach it through instance(), which
 // creates (loads) it on first use, and test exists() before touching it.
+//
+// It lives in a sub-window of TheShell()->clientArea() (a top-level window
+// when no shell is registered, as in small tests). Txt_Code holds the
+// document; write it through Txt_Code->SetText / SetSelText so that the
+// change handling (undo snapshot, "geändert", umlauts, tag hints) runs.
+#include "editor/layout.h"
+
+#include <QString>
 #include <QWidget>
+#include <array>
+#include <functional>
 
 class RichTextBox;
+class QComboBox;
+class QListWidget;
+class QMdiSubWindow;
+class QToolBar;
+class UndoStack;
+
+// How the document window reaches the main window and the windows that
+// other parts build. Each starts as a stand-in; the owner installs its own.
+struct CodeWindowHooks {
+    // Status bar panel (1-based) of the main window.
+    std::function<void(int panel, const QString &text)> SetStatusPanel = [](int, const QString &) {};
+    // Menu_View_Browser_Once/_Temp and the "Once"/"Temp" entries of the toolbar's "Browser" button.
+    std::function<void(bool enabled)> SetPreviewCommandsEnabled = [](bool) {};
+    // Menu_Edit_Undo with toolbar button 10; Menu_Edit_Redo with button 11.
+    std::function<void(bool enabled)> SetUndoEnabled = [](bool) {};
+    std::function<void(bool enabled)> SetRedoEnabled = [](bool) {};
+    // Menu_Edit_Copy_Click and Menu_Edit_Paste_Click. The stand-ins copy the
+    // selection as plain text and paste plain text over it (with a snapshot).
+    std::function<void()> MenuEditCopy;
+    std::function<void()> MenuEditPaste;
+    // The assistant pane's help text box Lbl_HelpText.
+    std::function<void(const QString &text)> SetAssistantHelpText = [](const QString &) {};
+    // Checker panel Frm_DeBug (only called while G().DebugLoaded).
+    std::function<void()> CheckSyntax = [] {};
+    std::function<void()> CloseDebug = [] {};
+    std::function<void()> CloseSearch = [] {};
+    // Word completion and the member list of a script object.
+    std::function<void(int addChar)> OpenAutoWord = [](int) {};
+    std::function<void(const QString &objectName)> ShowObjectMembers = [](const QString &) {};
+
+    // The six tool windows, in the order tag tools, colour mixer, named
+    // colours, events, characters, class list. Activate shows the window
+    // (and sets its loaded flag in G()); geometry in twips.
+    struct ToolWindow {
+        std::function<void()> Activate = [] {};
+        std::function<TwipsRect()> Geometry = [] { return TwipsRect{}; };
+        std::function<void(const TwipsRect &)> SetGeometry = [](const TwipsRect &) {};
+        std::function<void()> Close = [] {};
+    };
+    std::array<ToolWindow, 6> Tools;
+
+    // Docked neighbours for the layout (twips).
+    std::function<TwipsRect()> AssistantGeometry = [] { return TwipsRect{}; };
+    // Places the assistant pane; false when it unloaded itself meanwhile.
+    std::function<bool(const TwipsRect &)> SetAssistantGeometry = [](const TwipsRect &) { return true; };
+    std::function<double()> DebugHeight = [] { return 0.0; };
+    std::function<void()> DebugActualizeSize = [] {};
+    std::function<double()> ProjectManagerWidth = [] { return 0.0; };
+    std::function<void(bool onlyThis)> ProjectManagerActualizeSize = [](bool) {};
+    // The preview window Frm_Browser.
+    std::function<int()> BrowserSimWindowState = [] { return 0; };
+    std::function<void()> BrowserMaximize = [] {};    // sets its real state to maximised
+    std::function<void(const TwipsRect &)> SetBrowserGeometry = [](const TwipsRect &) {};
+    std::function<void()> BrowserActualizeSize = [] {};
+
+    CodeWindowHooks();
+};
+CodeWindowHooks &CodeHooks();
 
 class Frm_Code : public QWidget {
     Q_OBJECT
@@ -13,15 +81,79 @@ public:
     static void unload();          // closes (destroys) the window when loaded
 
     RichTextBox *Txt_Code = nullptr;
+    QWidget *Pic_ToolBar = nullptr;         // the JavaScript bar
+    QComboBox *Cmb_Functions = nullptr;
+    QComboBox *Cmb_Variables = nullptr;
+    QToolBar *Tlb_JavaScript = nullptr;
+    QListWidget *Lvw_Attributes = nullptr;  // the popup list (hidden)
+    QWidget *Pic_Shadow = nullptr;
 
     // Fields that outlive the window.
-    static short SimWindowState;
+    static short SimWindowState;            // 2 in the filled layout, else 0
     static bool ShowJavaScriptBar;
+    static QString AssistantHelpText;
+    static QString AttributeListText;
+    static QString JavaScriptObjectText;
+    static double SavedLeft, SavedTop, SavedHeight, SavedWidth;
+    static double MouseX, MouseY;
+    static bool PopupListMode, ListActive, SyntaxCheckFired;
 
     void ActivateToolBar();
     void ActualizeSize();
     void GetCursorPos();
+    void Txt_Code_KeyUp(int KeyCode, int Shift);
+    void OpenAutoWord(int AddChar = -1);
+
+    // The window's outer place and size in the client area, in twips.
+    TwipsRect Geometry() const;
+    void SetGeometry(const TwipsRect &r);
+    QMdiSubWindow *subWindow() const { return m_sub; }
+    double TextTop() const { return m_textTop; }   // 0, or 330 with the bar uncovered
+
+    // The maximise button (or a command that maximises): filled layout on/off.
+    void ToggleFilledLayout();
+
+    QSize sizeHint() const override;   // the initial inner size
+
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    void changeEvent(QEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
     explicit Frm_Code(QWidget *parent = nullptr);
+    ~Frm_Code() override;
+    friend class CodeSubWindow;
+
+    void FormLoad();
+    void FormActivate();
+    void FormKeyDown();
+    void FormResize();
+    void FormUnload();
+    void TxtCodeChange();
+    void TxtCodeKeyDown(int *keyCode, int shift, bool *handled);
+    void TxtCodeSelChange();
+    void CheckTypedTag();
+    void HidePopupList();
+
+    QMdiSubWindow *m_sub = nullptr;
+    double m_textTop = 0;
+    bool m_restoring = false;
+    bool m_unloaded = false;
+    bool m_inToggle = false;
 };
+
+// The undo stack of the document window. They do nothing while the window
+// is not loaded.
+void SaveUndo();
+void DoUndo();
+void DoRedo();
+void ResetUndo();
+bool UndoUsed();            // UndoUsed = "-": any snapshot since the last reset
+UndoStack &TheUndoStack();
+
+// Installs the document window's functions into Hooks(): Undo, Redo,
+// UndoAvailable, ShowCode, the four layout commands of the Window menu and
+// ActualizeDocked (the main window's resize handling). Called from main().
+void InstallDocumentWindow();

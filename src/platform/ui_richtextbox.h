@@ -3,8 +3,27 @@
 // editor's routines expect. A line break is CR LF and counts as two
 // characters in Text, SelStart, SelLength and SelText; writing Text or
 // SelText raises changed() before the call returns. Qt's own undo is off.
+//
+// Line ends: a lone CR, a lone LF and CR LF written through Text or SelText
+// all become one line break and read back as CR LF (so do U+2029 and the
+// two frame marks U+FDD0/U+FDD1, which the underlying document takes as
+// paragraph ends). Every other character reads back as written; a no-break
+// space stays a no-break space.
+//
+// Positions: SelStart and SelLength map to the document in O(log n) and
+// TextLength is O(1); Text() hands out a shared copy of a text kept in step
+// with every edit, so reading it does not rebuild a large document.
+//
+// Change events: typed keys, pastes, drops and input-method text raise one
+// changed() after the control has applied them; SetText always raises one,
+// SetSelText one unless it replaced nothing with nothing; so do cut, paste,
+// clear and insertPlainText called on a RichTextBox. Edits made past this
+// interface (textCursor().insertText ...) raise changed() from the event
+// loop instead, so use SetSelText for edits of the document.
 #include <QPlainTextEdit>
 #include <QString>
+
+class QMimeData;
 
 class RichTextBox : public QPlainTextEdit {
     Q_OBJECT
@@ -14,15 +33,38 @@ public:
     QString Text() const;                 // CR LF line breaks
     void SetText(const QString &text);    // any line ends; stored as lines
     qint64 SelStart() const;              // characters before the caret/selection start
-    void SetSelStart(qint64 pos);         // collapses the selection
+    void SetSelStart(qint64 pos);         // collapses the selection; clamped to the text
     qint64 SelLength() const;
-    void SetSelLength(qint64 length);
+    void SetSelLength(qint64 length);     // from SelStart; an end inside a CR LF takes the whole break
     QString SelText() const;
-    void SetSelText(const QString &text); // replaces the selection
+    void SetSelText(const QString &text); // replaces the selection; caret after the new text
     qint64 TextLength() const;            // length of Text() without building it
-    // Caret line and column, counted from 1 (logical lines).
+    // Caret line and column, counted from 1 (logical lines: a wrapped line
+    // counts once; the column counts characters from the line's start).
     int CaretLine() const;
     int CaretColumn() const;
+
+    // Document position (a line break one character) <-> offset in Text().
+    // An offset between CR and LF maps to the end of its line, or with
+    // roundUp to the start of the next one.
+    qint64 OffsetOf(int position) const;
+    int PositionOf(qint64 offset, bool roundUp = false) const;
+    // Changes with every change of the text.
+    quint64 Revision() const { return m_revision; }
+
+    // Qt's own editing calls, when made through a RichTextBox, raise
+    // changed() before they return as well (setPlainText is SetText).
+    void cut();
+    void paste();
+    void clear();
+    void insertPlainText(const QString &text);
+    void setPlainText(const QString &text) { SetText(text); }
+
+    // Windows virtual-key code of a Qt key (0 when there is none). scanCode is
+    // the X keycode when known; punctuation keys are then taken by their place
+    // on the keyboard, as Windows does, so that Shift does not change the code.
+    static int WindowsKeyCode(int qtKey, Qt::KeyboardModifiers modifiers, quint32 scanCode = 0);
+    static int ShiftMask(Qt::KeyboardModifiers modifiers);   // Shift 1, Ctrl 2, Alt 4
 
 Q_SIGNALS:
     void changed();                                   // Txt_Code_Change
@@ -32,7 +74,39 @@ Q_SIGNALS:
     void keyDown(int *keyCode, int shift, bool *handled);
     void keyUp(int keyCode, int shift);
     void keyPress(int *keyAscii);                     // typed character, 0 swallows it
+    // Buttons 1 left, 2 right, 4 middle; x and y in twips in the control.
     void mouseDown(int button, int shift, double x, double y);
     void mouseUp(int button, int shift, double x, double y);
     void mouseMove(int button, int shift, double x, double y);
+    // A right click (or the menu key): the owner shows its own menu. The
+    // caret does not move.
+    void contextMenuRequested(const QPoint &globalPos);
+
+protected:
+    bool event(QEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void keyReleaseEvent(QKeyEvent *e) override;
+    void inputMethodEvent(QInputMethodEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void contextMenuEvent(QContextMenuEvent *e) override;
+    void dropEvent(QDropEvent *e) override;
+    QMimeData *createMimeDataFromSelection() const override;
+    void insertFromMimeData(const QMimeData *source) override;
+
+private:
+    void OnContentsChange(int from, int removed, int added);
+    void BeginEdit() { ++m_depth; }
+    void EndEdit(bool flush);
+    void FlushQueued();
+    bool MenuClaims(const QKeyEvent *e) const;
+
+    mutable QString m_text;           // Text() kept in step with the document
+    mutable bool m_textValid = false;
+    bool m_resetting = false;
+    bool m_pending = false;           // a change not yet reported
+    bool m_flushQueued = false;
+    int m_depth = 0;                  // nesting of our own entry points
+    quint64 m_revision = 0;
 };

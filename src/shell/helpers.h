@@ -3,6 +3,7 @@
 // paths with "/" separators; positions count from 1, 0 meaning not found.
 #include <QString>
 #include <QVariant>
+#include <type_traits>
 
 // --- paths ---
 QString GetFileName(const QString &Path);
@@ -25,7 +26,15 @@ QString TurnString(const QString &Text);
 QString RemoveChar(const QString &Text, const QString &Char);
 int SearchDigit(int Start, const QString &Text);
 QString CommaToPoint(QString &Value);
+// Base-2 digits of Value rounded to a whole number (halves to the even
+// neighbour); "0" for 0 and for negative values. Exact for every whole number.
 QString DecToBin(double Value);
+QString DecToBin(qint64 Value);
+template <typename T>
+    requires(std::is_integral_v<T> && !std::is_same_v<T, qint64>)
+QString DecToBin(T Value) { return DecToBin(qint64(Value)); }
+// Rounds halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
+double RoundHalfEven(double x);
 
 // Upper and lower case character by character, so that the length is kept
 // ("ß" stays "ß").

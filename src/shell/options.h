@@ -15,6 +15,9 @@ bool SaveOptions();
 // True when the last SaveOptions (also the rebuild inside GetOption) could not
 // write the file; the main window then tells the author once.
 bool OptionsSaveFailed();
+// True when the last SaveOptions had to write a character that Windows-1252
+// cannot hold (it is stored as "?"); the main window may tell the author.
+bool OptionsLostCharacters();
 
 QString EncodeLineBreaks(const QString &Text);
 QString DecodeLineBreaks(const QString &Text);

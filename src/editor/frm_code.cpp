@@ -1,0 +1,713 @@
+#include "editor/frm_code.h"
+
+#include "editor/typing.h"
+#include "editor/undo_stack.h"
+#include "platform/folders.h"
+#include "platform/textfile.h"
+#include "platform/ui_richtextbox.h"
+#include "platform/ui_twips.h"
+#include "shell/global.h"
+#include "shell/ui_hooks.h"
+#include "shell/ui_shell.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QToolBar>
+
+namespace {
+
+constexpr double InnerWidth = 10590;
+constexpr double InnerHeight = 4845;
+constexpr double BarHeight = 330;
+constexpr double FunctionsLeft = 360;
+
+Frm_Code *s_instance = nullptr;
+
+// Loaded flag and position array of each tool window, in their fixed order.
+struct ToolState {
+    bool Global::*loaded;
+    PosArray Global::*pos;
+};
+constexpr std::array<ToolState, 6> ToolStates{{
+    {&Global::TagToolLoaded, &Global::TagToolPos},
+    {&Global::ColorToolLoaded, &Global::ColorToolPos},
+    {&Global::QLSToolLoaded, &Global::QLSToolPos},
+    {&Global::EventToolLoaded, &Global::EventToolPos},
+    {&Global::CharactersToolLoaded, &Global::CharactersToolPos},
+    {&Global::FormatSubClassLoaded, &Global::FormatSubClassPos},
+}};
+constexpr size_t FormatSubClassIndex = 5;
+
+QString JoinedLines(const QString &file, bool onlyScriptObjects)
+{
+    QString out;
+    const auto lines = TextFile::readLines(Folders::dataFile(file));
+    if (!lines)
+        return out;
+    for (const QString &line : *lines) {
+        if (onlyScriptObjects && !line.startsWith(QLatin1String("<js-")))
+            continue;
+        out += line;
+        out += QLatin1Char(' ');
+    }
+    return out;
+}
+
+void ActivateFunktions()
+{
+    if (Shell *shell = TheShell())
+        shell->ActivateFunktions();
+}
+
+double MainWidth() { return TheShell() ? TheShell()->widthTwips() : 0; }
+double MainHeight() { return TheShell() ? TheShell()->heightTwips() : 0; }
+
+DockedPanels CurrentPanels()
+{
+    const CodeWindowHooks &h = CodeHooks();
+    DockedPanels p;
+    p.AssistantLoaded = G().AssistantLoaded;
+    if (p.AssistantLoaded)
+        p.AssistantWidth = h.AssistantGeometry().Width;
+    p.DebugLoaded = G().DebugLoaded;
+    if (p.DebugLoaded)
+        p.DebugHeight = h.DebugHeight();
+    p.ProjectManagerLoaded = G().ProjectManagerLoaded;
+    if (p.ProjectManagerLoaded)
+        p.ProjectManagerWidth = h.ProjectManagerWidth();
+    return p;
+}
+
+QRect ToPixels(const TwipsRect &r)
+{
+    return QRect(Twips::toPixels(r.Left), Twips::toPixels(r.Top),
+                 std::max(0, Twips::toPixels(r.Width)), std::max(0, Twips::toPixels(r.Height)));
+}
+
+} // namespace
+
+// The sub-window that holds the document window.
+class CodeSubWindow : public QMdiSubWindow {
+public:
+    using QMdiSubWindow::QMdiSubWindow;
+    Frm_Code *form = nullptr;
+    bool busy = false;
+};
+
+// --- hooks ---
+
+CodeWindowHooks::CodeWindowHooks()
+{
+    MenuEditCopy = [] {
+        if (Frm_Code::exists())
+            QGuiApplication::clipboard()->setText(Frm_Code::instance()->Txt_Code->SelText());
+    };
+    MenuEditPaste = [] {
+        if (!Frm_Code::exists())
+            return;
+        SaveUndo();
+        Frm_Code::instance()->Txt_Code->SetSelText(QGuiApplication::clipboard()->text());
+    };
+}
+
+CodeWindowHooks &CodeHooks()
+{
+    static CodeWindowHooks hooks;
+    return hooks;
+}
+
+// --- fields that outlive the window ---
+
+short Frm_Code::SimWindowState = 0;
+bool Frm_Code::ShowJavaScriptBar = false;
+QString Frm_Code::AssistantHelpText;
+QString Frm_Code::AttributeListText;
+QString Frm_Code::JavaScriptObjectText;
+double Frm_Code::SavedLeft = 0, Frm_Code::SavedTop = 0, Frm_Code::SavedHeight = 0, Frm_Code::SavedWidth = 0;
+double Frm_Code::MouseX = 0, Frm_Code::MouseY = 0;
+bool Frm_Code::PopupListMode = false, Frm_Code::ListActive = false, Frm_Code::SyntaxCheckFired = false;
+
+// --- creation and destruction ---
+
+Frm_Code *Frm_Code::instance()
+{
+    if (s_instance)
+        return s_instance;
+    QMdiArea *area = TheShell() ? TheShell()->clientArea() : nullptr;
+    auto *form = new Frm_Code;
+    s_instance = form;
+    const QSize inner(Twips::toPixels(InnerWidth), Twips::toPixels(InnerHeight));
+    form->resize(inner);
+    if (area) {
+        auto *sub = new CodeSubWindow;
+        sub->form = form;
+        sub->setWidget(form);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                            | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+        area->addSubWindow(sub);
+        form->m_sub = sub;
+        sub->resize(sub->sizeHint());
+        // Its maximise button (or a command that maximises) toggles the filled layout.
+        QObject::connect(sub, &QMdiSubWindow::windowStateChanged, form,
+                         [sub](Qt::WindowStates, Qt::WindowStates now) {
+                             if ((now & Qt::WindowMaximized) && !sub->busy) {
+                                 sub->busy = true;
+                                 sub->form->ToggleFilledLayout();
+                                 sub->busy = false;
+                             }
+                         });
+        QObject::connect(area, &QMdiArea::subWindowActivated, form, [form](QMdiSubWindow *w) {
+            if (w && w == form->m_sub)
+                form->FormActivate();
+            else
+                form->HidePopupList();     // the window lost the focus
+        });
+    } else {
+        form->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    form->FormLoad();
+    if (form->m_sub)
+        form->m_sub->show();
+    else
+        form->show();
+    return form;
+}
+
+bool Frm_Code::exists() { return s_instance != nullptr; }
+
+QSize Frm_Code::sizeHint() const { return QSize(Twips::toPixels(InnerWidth), Twips::toPixels(InnerHeight)); }
+
+void Frm_Code::unload()
+{
+    if (!s_instance)
+        return;
+    Frm_Code *form = s_instance;
+    if (form->m_sub)
+        form->m_sub->close();
+    else
+        form->close();
+    // A window that refused to close (not done by this window) is unloaded anyway.
+    if (s_instance == form)
+        form->FormUnload();
+}
+
+Frm_Code::Frm_Code(QWidget *parent)
+    : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral("HTML Code"));
+
+    Pic_ToolBar = new QWidget(this);
+    Pic_ToolBar->setObjectName(QStringLiteral("Pic_ToolBar"));
+    Tlb_JavaScript = new QToolBar(Pic_ToolBar);
+    Tlb_JavaScript->setIconSize(QSize(16, 16));
+    QAction *newFunction = Tlb_JavaScript->addAction(QStringLiteral("Neue Funktion"));
+    newFunction->setObjectName(QStringLiteral("NewFunction"));
+    Cmb_Functions = new QComboBox(Pic_ToolBar);
+    Cmb_Variables = new QComboBox(Pic_ToolBar);
+    Pic_ToolBar->hide();
+
+    Txt_Code = new RichTextBox(this);
+    Txt_Code->setObjectName(QStringLiteral("Txt_Code"));
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    font.setPointSizeF(9.75);
+    font.setWeight(QFont::Normal);
+    Txt_Code->setFont(font);
+
+    Pic_Shadow = new QWidget(this);
+    Pic_Shadow->hide();
+    Lvw_Attributes = new QListWidget(this);
+    Lvw_Attributes->hide();
+
+    // Key preview: the window sees every key of its controls first.
+    for (QWidget *w : {static_cast<QWidget *>(Txt_Code), static_cast<QWidget *>(Cmb_Functions),
+                       static_cast<QWidget *>(Cmb_Variables)})
+        w->installEventFilter(this);
+
+    connect(Txt_Code, &RichTextBox::changed, this, &Frm_Code::TxtCodeChange);
+    connect(Txt_Code, &RichTextBox::selChanged, this, &Frm_Code::TxtCodeSelChange);
+    connect(Txt_Code, &RichTextBox::keyDown, this, &Frm_Code::TxtCodeKeyDown);
+    connect(Txt_Code, &RichTextBox::keyUp, this, [this](int code, int shift) { Txt_Code_KeyUp(code, shift); });
+    connect(Txt_Code, &RichTextBox::mouseMove, this, [](int, int, double x, double y) {
+        MouseX = x;
+        MouseY = y;
+    });
+    setFocusProxy(Txt_Code);
+}
+
+Frm_Code::~Frm_Code()
+{
+    // Destroyed without a close (the main window going away): the main
+    // window may be half gone already, so only the loaded state is kept right.
+    if (s_instance == this) {
+        s_instance = nullptr;
+        G().CodeLoaded = false;
+        G().CodeText = Txt_Code->Text();
+    }
+}
+
+void Frm_Code::FormLoad()
+{
+    G().CodeLoaded = true;
+    SimWindowState = 0;
+    setWindowTitle(QStringLiteral("HTML Code"));
+    SyntaxCheckFired = false;
+    if (G().AutoMaximize && m_sub) {
+        m_sub->show();
+        m_sub->showMaximized();     // becomes the filled layout
+    }
+
+    CodeWindowHooks &h = CodeHooks();
+    for (size_t i = 0; i < ToolStates.size(); ++i) {
+        const PosArray &pos = G().*ToolStates[i].pos;
+        if (pos[1] != QLatin1String("True"))
+            continue;
+        h.Tools[i].Activate();
+        TwipsRect r = h.Tools[i].Geometry();
+        r.Left = pos[2].trimmed().toDouble();
+        r.Top = pos[3].trimmed().toDouble();
+        if (i != FormatSubClassIndex) {
+            r.Width = pos[4].trimmed().toDouble();
+            r.Height = pos[5].trimmed().toDouble();
+        }
+        h.Tools[i].SetGeometry(r);
+    }
+
+    AssistantHelpText = JoinedLines(QStringLiteral("assistant.hlp"), false);
+    AttributeListText = JoinedLines(QStringLiteral("attribute.lst"), false);
+    JavaScriptObjectText = JoinedLines(QStringLiteral("attribute.lst"), true);
+
+    // Taking the kept text back is no edit: it leaves the document's
+    // modified state alone and only becomes the first undo snapshot.
+    m_restoring = true;
+    Txt_Code->SetText(G().CodeText);
+    m_restoring = false;
+
+    ActivateFunktions();
+}
+
+void Frm_Code::FormActivate()
+{
+    GetCursorPos();
+    ActivateToolBar();
+}
+
+void Frm_Code::closeEvent(QCloseEvent *e)
+{
+    FormUnload();
+    e->accept();
+}
+
+void Frm_Code::FormUnload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    G().CodeLoaded = false;
+
+    CodeWindowHooks &h = CodeHooks();
+    for (size_t i = 0; i < ToolStates.size(); ++i) {
+        PosArray &pos = G().*ToolStates[i].pos;
+        if (G().*ToolStates[i].loaded) {
+            const TwipsRect r = h.Tools[i].Geometry();
+            pos[1] = QStringLiteral("True");
+            pos[2] = Layout::NumberText(r.Left);
+            pos[3] = Layout::NumberText(r.Top);
+            if (i != FormatSubClassIndex) {
+                pos[4] = Layout::NumberText(r.Width);
+                pos[5] = Layout::NumberText(r.Height);
+            }
+            h.Tools[i].Close();
+        } else {
+            pos[1] = QStringLiteral("False");
+        }
+    }
+    h.SetStatusPanel(4, QString());
+    h.SetStatusPanel(5, QString());
+    h.CloseDebug();
+    h.CloseSearch();
+    G().CodeText = Txt_Code->Text();
+    if (s_instance == this)
+        s_instance = nullptr;
+    if (G().ProjectManagerLoaded)
+        h.ProjectManagerActualizeSize(false);
+    ActivateFunktions();
+}
+
+// --- layout ---
+
+TwipsRect Frm_Code::Geometry() const
+{
+    const QWidget *frame = m_sub ? static_cast<const QWidget *>(m_sub) : this;
+    const QRect g = m_sub ? frame->geometry() : frame->frameGeometry();
+    return {Twips::fromPixels(g.x()), Twips::fromPixels(g.y()), Twips::fromPixels(g.width()),
+            Twips::fromPixels(g.height())};
+}
+
+void Frm_Code::SetGeometry(const TwipsRect &r)
+{
+    QWidget *frame = m_sub ? static_cast<QWidget *>(m_sub) : this;
+    frame->setGeometry(ToPixels(r));
+}
+
+void Frm_Code::ToggleFilledLayout()
+{
+    if (SimWindowState == 0) {
+        SimWindowState = 2;
+        if (m_sub)
+            m_sub->showNormal();
+        const TwipsRect g = Geometry();
+        SavedLeft = g.Left;
+        SavedTop = g.Top;
+        SavedHeight = g.Height;
+        SavedWidth = g.Width;
+        ActualizeSize();
+    } else {
+        SimWindowState = 0;
+        if (m_sub)
+            m_sub->showNormal();
+        SetGeometry({SavedLeft, SavedTop, SavedWidth, SavedHeight});
+    }
+    FormResize();
+}
+
+void Frm_Code::ActualizeSize()
+{
+    if (SimWindowState != 2)
+        return;
+    SetGeometry(Layout::CodeFilled(MainWidth(), MainHeight(), CurrentPanels()));
+}
+
+void Frm_Code::changeEvent(QEvent *e)
+{
+    QWidget::changeEvent(e);
+    // Without a sub-window (no main window) the window's own maximise toggles.
+    if (!m_sub && e->type() == QEvent::WindowStateChange && isMaximized() && !m_inToggle) {
+        m_inToggle = true;
+        showNormal();
+        ToggleFilledLayout();
+        m_inToggle = false;
+    }
+}
+
+void Frm_Code::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    FormResize();
+}
+
+void Frm_Code::FormResize()
+{
+    if (m_sub && m_sub->isMinimized())
+        return;
+    const TwipsRect outer = Geometry();
+    const Layout::CodeControls c = Layout::CodeWindowControls(outer.Width, outer.Height, m_textTop);
+    // The formulas assume the frame of the original windows; the controls
+    // never reach past the space this window really has.
+    const int top = Twips::toPixels(m_textTop);
+    const int textWidth = std::clamp(Twips::toPixels(c.TextWidth), 0, width());
+    const int textHeight = std::clamp(Twips::toPixels(c.TextHeight), 0, std::max(0, height() - top));
+    Txt_Code->setGeometry(0, top, textWidth, textHeight);
+    const int barHeight = Twips::toPixels(BarHeight);
+    Pic_ToolBar->setGeometry(0, 0, std::clamp(Twips::toPixels(c.BarWidth), 0, width()), barHeight);
+    const int comboLeft = Twips::toPixels(FunctionsLeft);
+    Tlb_JavaScript->setGeometry(0, 0, comboLeft, barHeight);
+    Cmb_Functions->setGeometry(comboLeft, 0, std::max(0, Twips::toPixels(c.FunctionsWidth)), barHeight);
+    Cmb_Variables->setGeometry(Twips::toPixels(c.VariablesLeft), 0, std::max(0, Twips::toPixels(c.VariablesWidth)),
+                               barHeight);
+}
+
+void Frm_Code::ActivateToolBar()
+{
+    const Typing::ToolBarState s = Typing::ToolBarFor(G().CurrentFile, G().DocumentType, ShowJavaScriptBar);
+    setWindowTitle(s.Caption);
+    m_textTop = s.BarUncovered ? BarHeight : 0;
+    Pic_ToolBar->setVisible(s.BarUncovered);
+    CodeHooks().SetPreviewCommandsEnabled(s.PreviewEnabled);
+    FormResize();
+}
+
+void Frm_Code::GetCursorPos()
+{
+    CodeHooks().SetStatusPanel(4, QStringLiteral("Ze ") + QString::number(Txt_Code->CaretLine()));
+    CodeHooks().SetStatusPanel(5, QStringLiteral("Sp ") + QString::number(Txt_Code->CaretColumn()));
+}
+
+// --- keys and changes ---
+
+bool Frm_Code::eventFilter(QObject *watched, QEvent *e)
+{
+    if (e->type() == QEvent::KeyPress)
+        FormKeyDown();
+    return QWidget::eventFilter(watched, e);
+}
+
+void Frm_Code::FormKeyDown() { SaveUndo(); }
+
+void Frm_Code::HidePopupList()
+{
+    Lvw_Attributes->hide();
+    Pic_Shadow->hide();
+}
+
+void Frm_Code::TxtCodeChange()
+{
+    if (m_restoring) {
+        SaveUndo();
+        return;
+    }
+    if (G().UndoRunning)
+        G().UndoRunning = false;
+    else
+        SaveUndo();
+    Txt_Code->setFocus();
+    G().DocumentModified = true;
+    CodeHooks().SetStatusPanel(2, QStringLiteral("geändert"));
+    CheckTypedTag();
+    SyntaxCheckFired = false;
+    HidePopupList();
+    if (G().MenuToolsAutoUml) {
+        const QString insertion = Typing::UmlautInsertion(Txt_Code->Text(), Txt_Code->SelStart());
+        if (!insertion.isEmpty()) {
+            Txt_Code->SetSelStart(Txt_Code->SelStart() - 1);
+            Txt_Code->SetSelText(insertion);
+            Txt_Code->SetSelLength(1);
+            Txt_Code->SetSelText(QString());
+        }
+    }
+}
+
+void Frm_Code::CheckTypedTag()
+{
+    if (!G().MenuHelpAssistant)
+        return;
+    CodeHooks().SetAssistantHelpText(QString());
+    const Typing::TagHint hint =
+        Typing::CheckTypedTag(Txt_Code->Text(), Txt_Code->SelStart(), G().TagList, AssistantHelpText);
+    if (hint.kind == Typing::TagHint::Label)
+        CodeHooks().SetAssistantHelpText(hint.text);
+    else if (hint.kind == Typing::TagHint::Animation)
+        Hooks().RunAnimation(hint.index, hint.text);
+}
+
+void Frm_Code::TxtCodeKeyDown(int *keyCode, int shift, bool *handled)
+{
+    const int code = *keyCode;
+    const bool ctrl = shift == 2;
+    CodeWindowHooks &h = CodeHooks();
+    HidePopupList();
+    if (ctrl && code == 88 && Txt_Code->SelLength() > 0)
+        h.MenuEditCopy();
+    if (ctrl && code == 67) {
+        // Copy leaves the document as it is.
+        if (Txt_Code->SelLength() > 0)
+            h.MenuEditCopy();
+        *handled = true;
+        return;
+    }
+    if (code == 9 && Txt_Code->SelLength() > 0)
+        Txt_Code->SetSelLength(0);
+    if (!SyntaxCheckFired && G().DebugLoaded && (code == 13 || (code >= 37 && code <= 40))) {
+        SyntaxCheckFired = true;
+        h.CheckSyntax();
+    }
+    if (ctrl && code >= 48) {
+        if (code <= 57) {
+            Txt_Code->SetSelText(Typing::KeyComboText(code, G().KeyCombos));
+            if (G().DebugLoaded)
+                h.CheckSyntax();
+        } else if (code == 88 || code == 86) {
+            // Cut (copied above) and paste over the selection.
+            Txt_Code->SetSelText(QString());
+        }
+        // Any other Ctrl key that reaches the text leaves it as it is.
+    }
+}
+
+void Frm_Code::Txt_Code_KeyUp(int KeyCode, int Shift)
+{
+    if (Shift == 2 && KeyCode == 32)
+        OpenAutoWord(-1);
+    const bool script = Typing::UpperExtension(G().CurrentFile) == QLatin1String("JS") || ShowJavaScriptBar;
+    if (script && KeyCode == 190) {
+        if (const auto name = Typing::ObjectBeforeDot(Txt_Code->Text(), Txt_Code->SelStart(), JavaScriptObjectText))
+            CodeHooks().ShowObjectMembers(*name);
+    }
+}
+
+void Frm_Code::OpenAutoWord(int AddChar) { CodeHooks().OpenAutoWord(AddChar); }
+
+void Frm_Code::TxtCodeSelChange()
+{
+    ActivateFunktions();
+    GetCursorPos();
+}
+
+// --- undo stack ---
+
+namespace {
+struct UndoState {
+    UndoStack stack;
+    // The document revision and stack generation of the last snapshot: when
+    // both are unchanged the text is still slot 1 and need not be compared.
+    const RichTextBox *box = nullptr;
+    quint64 revision = 0;
+    quint64 generation = 0;
+};
+UndoState &Undo()
+{
+    static UndoState s;
+    return s;
+}
+}
+
+UndoStack &TheUndoStack() { return Undo().stack; }
+
+bool UndoUsed() { return Undo().stack.Used(); }
+
+void SaveUndo()
+{
+    if (!Frm_Code::exists())
+        return;
+    UndoState &u = Undo();
+    const RichTextBox *box = Frm_Code::instance()->Txt_Code;
+    if (u.box == box && u.revision == box->Revision() && u.generation == u.stack.Generation())
+        return;
+    const bool pushed = u.stack.Push(box->Text());
+    u.box = box;
+    u.revision = box->Revision();
+    u.generation = u.stack.Generation();
+    if (pushed) {
+        CodeHooks().SetUndoEnabled(true);
+        CodeHooks().SetRedoEnabled(false);
+    }
+}
+
+void DoUndo()
+{
+    if (!Frm_Code::exists())
+        return;
+    RichTextBox *box = Frm_Code::instance()->Txt_Code;
+    const qint64 caret = box->SelStart();
+    const auto text = Undo().stack.Undo(box->Text());
+    if (!text)
+        return;
+    G().UndoRunning = true;
+    box->SetText(*text);
+    G().UndoRunning = false;    // the flag never outlives this change
+    box->SetSelStart(caret);
+}
+
+void DoRedo()
+{
+    if (!Frm_Code::exists())
+        return;
+    RichTextBox *box = Frm_Code::instance()->Txt_Code;
+    const qint64 caret = box->SelStart();
+    const auto text = Undo().stack.Redo(box->Text());
+    if (!text) {
+        CodeHooks().SetRedoEnabled(false);
+        return;
+    }
+    CodeHooks().SetRedoEnabled(true);
+    CodeHooks().SetUndoEnabled(true);
+    G().UndoRunning = true;
+    box->SetText(*text);
+    G().UndoRunning = false;
+    box->SetSelStart(caret);
+}
+
+void ResetUndo()
+{
+    Undo().stack.Reset();
+    Undo().box = nullptr;
+    CodeHooks().SetUndoEnabled(false);
+}
+
+// --- main window commands ---
+
+namespace {
+
+void MaximizeOrRestoreAll(short skipState)
+{
+    if (G().CodeLoaded && Frm_Code::exists() && Frm_Code::SimWindowState != skipState) {
+        Frm_Code *form = Frm_Code::instance();
+        if (form->subWindow())
+            form->subWindow()->showMaximized();
+        else
+            form->ToggleFilledLayout();
+    }
+    if (G().BrowserLoaded && CodeHooks().BrowserSimWindowState() != skipState)
+        CodeHooks().BrowserMaximize();
+}
+
+void Tile(bool horizontal)
+{
+    const DockedPanels panels = CurrentPanels();
+    const Layout::Tiles t = horizontal ? Layout::TileHorizontal(MainWidth(), MainHeight(), panels)
+                                       : Layout::TileVertical(MainWidth(), MainHeight(), panels);
+    if (G().CodeLoaded && Frm_Code::exists())
+        Frm_Code::instance()->SetGeometry(t.Code);
+    if (G().BrowserLoaded)
+        CodeHooks().SetBrowserGeometry(t.Browser);
+}
+
+void MainWindowResized()
+{
+    CodeWindowHooks &h = CodeHooks();
+    if (G().MenuHelpAssistant) {
+        TwipsRect a = h.AssistantGeometry();
+        const Layout::AssistantPlace place = Layout::AssistantOnResize(MainWidth(), MainHeight(), a.Width);
+        a.Left = place.Left;
+        a.Top = place.Top;
+        if (place.Height)
+            a.Height = *place.Height;
+        if (!h.SetAssistantGeometry(a)) {
+            Hooks().UnloadAssistant();
+            return;
+        }
+    }
+    if (G().DebugLoaded)
+        h.DebugActualizeSize();
+    if (G().CodeLoaded && Frm_Code::exists())
+        Frm_Code::instance()->ActualizeSize();
+    if (G().BrowserLoaded)
+        h.BrowserActualizeSize();
+    if (G().ProjectManagerLoaded)
+        h.ProjectManagerActualizeSize(false);
+}
+
+} // namespace
+
+void InstallDocumentWindow()
+{
+    WindowHooks &h = Hooks();
+    h.Undo = DoUndo;
+    h.Redo = DoRedo;
+    h.UndoAvailable = UndoUsed;
+    h.ShowCode = [] {
+        Frm_Code *form = Frm_Code::instance();
+        if (QMdiSubWindow *sub = form->subWindow()) {
+            sub->show();
+            sub->raise();
+            if (QMdiArea *area = sub->mdiArea())
+                area->setActiveSubWindow(sub);
+        } else {
+            form->show();
+            form->raise();
+        }
+    };
+    h.WindowMaximizeAll = [] { MaximizeOrRestoreAll(2); };
+    h.WindowMinimizeAll = [] { MaximizeOrRestoreAll(0); };
+    h.WindowSetH = [] { Tile(true); };
+    h.WindowSetV = [] { Tile(false); };
+    h.ActualizeDocked = MainWindowResized;
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The editor's undo stack: 64 slots of whole texts, slot 1 the newest. An
+// empty slot reads as the marker text. After Undo the replaced texts wait at
+// the bottom end (slot 64 the newest of them) for Redo.
+//
+// The slots are kept as lists of pieces that point into shared buffers, so
+// that 64 versions of a large document that differ by a few characters hold
+// little more than one copy. The interface is in whole texts.
+#include <QString>
+#include <QVector>
+#include <array>
+#include <optional>
+
+class UndoStack {
+public:
+    static constexpr int Slots = 64;
+    static const QString &Marker();     // "/</</NOUNDOACTIONS/>/>/"
+
+    UndoStack();
+
+    // SaveUndo: every slot one down (slot 64 dropped), slot 1 = text. A text
+    // equal to slot 1 is not pushed again, so each Undo shows a change.
+    // Returns false when nothing was pushed.
+    bool Push(const QString &text);
+    // DoUndo: nothing when slot 2 is empty (returns nullopt). Otherwise every
+    // slot one up, slot 64 = current, and the new slot 1 is returned.
+    std::optional<QString> Undo(const QString &current);
+    // DoRedo: nothing when slot 64 is empty. Otherwise the text of slot 64 is
+    // returned and every slot one down; slot 1 = current, or the returned
+    // text when current equals the old slot 1 (no doubled snapshot).
+    std::optional<QString> Redo(const QString &current);
+    // ResetUndo: every slot empty, Used() false.
+    void Reset();
+
+    bool Used() const { return m_used; }        // UndoUsed = "-"
+    bool IsEmpty(int slot) const;               // slot 1..64
+    QString Slot(int slot) const;               // the marker when empty
+    // Changes with every change of the slots (lets callers skip a push they
+    // know would be equal to slot 1).
+    quint64 Generation() const { return m_generation; }
+    // Bytes of text held by all slots together, each shared buffer counted once.
+    qint64 BytesHeld() const;
+
+private:
+    struct Piece {
+        QString buffer;     // shared, never modified
+        qsizetype offset = 0;
+        qsizetype length = 0;
+    };
+    struct Snapshot {
+        QVector<Piece> pieces;
+        qsizetype length = 0;
+    };
+    using Entry = std::optional<Snapshot>;
+
+    Entry &at(int slot) { return m_slots[size_t((m_head + slot - 1) % Slots)]; }
+    const Entry &at(int slot) const { return m_slots[size_t((m_head + slot - 1) % Slots)]; }
+    static QString Build(const Snapshot &s);
+    static bool Equals(const Snapshot &s, const QString &text);
+    // A snapshot of text that shares what it has in common with near.
+    static Entry Make(const QString &text, const Entry &near);
+
+    std::array<Entry, Slots> m_slots;
+    int m_head = 0;         // index of slot 1
+    bool m_used = false;
+    quint64 m_generation = 0;
+};

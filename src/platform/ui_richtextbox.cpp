@@ -1,0 +1,549 @@
+#include "platform/ui_richtextbox.h"
+
+#include "platform/ui_twips.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTextBlock>
+#include <QTextDocument>
+
+namespace {
+
+constexpr char16_t ParagraphSeparator = 0x2029;
+constexpr char16_t FrameStart = 0xFDD0;
+constexpr char16_t FrameEnd = 0xFDD1;
+
+// The text as the document will hold it, with CR LF for each paragraph end
+// the document makes of it. Hands back text itself when nothing changes.
+QString NormalizeLineEnds(const QString &text)
+{
+    const qsizetype n = text.size();
+    const QChar *d = text.constData();
+    qsizetype i = 0;
+    for (; i < n; ++i) {
+        const char16_t c = d[i].unicode();
+        if (c == u'\r') {
+            if (i + 1 < n && d[i + 1] == u'\n') {
+                ++i;
+                continue;
+            }
+            break;
+        }
+        if (c == u'\n' || c == ParagraphSeparator || c == FrameStart || c == FrameEnd)
+            break;
+    }
+    if (i == n)
+        return text;
+    QString out;
+    out.reserve(n + n / 16 + 16);
+    out.append(QStringView(d, i));
+    for (; i < n; ++i) {
+        const char16_t c = d[i].unicode();
+        if (c == u'\r') {
+            if (i + 1 < n && d[i + 1] == u'\n')
+                ++i;
+            out.append(u"\r\n");
+        } else if (c == u'\n' || c == ParagraphSeparator || c == FrameStart || c == FrameEnd) {
+            out.append(u"\r\n");
+        } else {
+            out.append(d[i]);
+        }
+    }
+    return out;
+}
+
+// Paragraph ends of the document's raw text as CR LF.
+QString WithCrLf(const QString &raw)
+{
+    if (!raw.contains(QChar(ParagraphSeparator)))
+        return raw;
+    QString out = raw;
+    out.replace(QChar(ParagraphSeparator), QStringLiteral("\r\n"));
+    return out;
+}
+
+int MouseButtonCode(Qt::MouseButtons buttons)
+{
+    int b = 0;
+    if (buttons & Qt::LeftButton)
+        b |= 1;
+    if (buttons & Qt::RightButton)
+        b |= 2;
+    if (buttons & Qt::MiddleButton)
+        b |= 4;
+    return b;
+}
+
+}
+
+RichTextBox::RichTextBox(QWidget *parent)
+    : QPlainTextEdit(parent)
+{
+    setUndoRedoEnabled(false);
+    setTabChangesFocus(false);
+    viewport()->setMouseTracking(true);
+    m_textValid = true;     // empty
+    connect(document(), &QTextDocument::contentsChange, this, &RichTextBox::OnContentsChange);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &RichTextBox::selChanged);
+}
+
+// --- text and positions ---
+
+QString RichTextBox::Text() const
+{
+    if (!m_textValid) {
+        m_text = WithCrLf(document()->toRawText());
+        m_textValid = true;
+    }
+    return m_text;
+}
+
+void RichTextBox::SetText(const QString &text)
+{
+    const QString normalized = NormalizeLineEnds(text);
+    BeginEdit();
+    m_resetting = true;
+    QPlainTextEdit::setPlainText(normalized);
+    m_resetting = false;
+    m_text = normalized;
+    m_textValid = m_text.size() == TextLength();
+    ++m_revision;
+    m_pending = true;
+    EndEdit(true);
+}
+
+qint64 RichTextBox::TextLength() const
+{
+    const QTextDocument *doc = document();
+    return qint64(doc->characterCount() - 1) + qint64(doc->blockCount() - 1);
+}
+
+qint64 RichTextBox::OffsetOf(int position) const
+{
+    const QTextBlock block = document()->findBlock(position);
+    return qint64(position) + (block.isValid() ? block.blockNumber() : document()->blockCount() - 1);
+}
+
+int RichTextBox::PositionOf(qint64 offset, bool roundUp) const
+{
+    const QTextDocument *doc = document();
+    offset = std::clamp<qint64>(offset, 0, TextLength());
+    // The last block whose start offset (position + block number) is <= offset.
+    int lo = 0, hi = doc->blockCount() - 1;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo + 1) / 2;
+        const qint64 start = qint64(doc->findBlockByNumber(mid).position()) + mid;
+        if (start <= offset)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    const QTextBlock block = doc->findBlockByNumber(lo);
+    const qint64 inBlock = offset - (qint64(block.position()) + lo);
+    const int length = block.length() - 1;
+    if (inBlock <= length)
+        return block.position() + int(inBlock);
+    // Between the CR and the LF of the line break.
+    return roundUp ? block.position() + length + 1 : block.position() + length;
+}
+
+qint64 RichTextBox::SelStart() const { return OffsetOf(textCursor().selectionStart()); }
+
+void RichTextBox::SetSelStart(qint64 pos)
+{
+    QTextCursor c = textCursor();
+    c.setPosition(PositionOf(pos));
+    setTextCursor(c);
+}
+
+qint64 RichTextBox::SelLength() const
+{
+    const QTextCursor c = textCursor();
+    if (!c.hasSelection())
+        return 0;
+    return OffsetOf(c.selectionEnd()) - OffsetOf(c.selectionStart());
+}
+
+void RichTextBox::SetSelLength(qint64 length)
+{
+    QTextCursor c = textCursor();
+    const int start = c.selectionStart();
+    const int end = PositionOf(OffsetOf(start) + std::max<qint64>(length, 0), true);
+    c.setPosition(start);
+    c.setPosition(end, QTextCursor::KeepAnchor);
+    setTextCursor(c);
+}
+
+QString RichTextBox::SelText() const { return WithCrLf(textCursor().selectedText()); }
+
+void RichTextBox::SetSelText(const QString &text)
+{
+    QTextCursor c = textCursor();
+    if (!c.hasSelection() && text.isEmpty())
+        return;
+    BeginEdit();
+    c.insertText(text);
+    setTextCursor(c);
+    EndEdit(true);
+}
+
+void RichTextBox::cut()
+{
+    BeginEdit();
+    QPlainTextEdit::cut();
+    EndEdit(true);
+}
+
+void RichTextBox::paste()
+{
+    BeginEdit();
+    QPlainTextEdit::paste();
+    EndEdit(true);
+}
+
+void RichTextBox::clear()
+{
+    BeginEdit();
+    QPlainTextEdit::clear();
+    EndEdit(true);
+}
+
+void RichTextBox::insertPlainText(const QString &text) { SetSelText(text); }
+
+int RichTextBox::CaretLine() const
+{
+    return document()->findBlock(textCursor().selectionStart()).blockNumber() + 1;
+}
+
+int RichTextBox::CaretColumn() const
+{
+    const int p = textCursor().selectionStart();
+    return p - document()->findBlock(p).position() + 1;
+}
+
+// --- keeping Text() in step ---
+
+void RichTextBox::OnContentsChange(int from, int removed, int added)
+{
+    ++m_revision;
+    m_pending = true;
+    if (m_depth == 0 && !m_flushQueued) {
+        m_flushQueued = true;
+        QMetaObject::invokeMethod(this, &RichTextBox::FlushQueued, Qt::QueuedConnection);
+    }
+    if (m_resetting || !m_textValid)
+        return;
+    // The document counts its closing paragraph end in some reports.
+    const int docLength = document()->characterCount() - 1;
+    if (from + added > docLength) {
+        const int over = from + added - docLength;
+        added -= over;
+        removed -= over;
+    }
+    if (from < 0 || removed < 0 || added < 0 || added > (1 << 20)) {
+        m_textValid = false;    // rebuilt on the next read
+        return;
+    }
+    const qsizetype start = OffsetOf(from);
+    qsizetype end = start;
+    const QChar *d = m_text.constData();
+    const qsizetype n = m_text.size();
+    for (int k = 0; k < removed; ++k) {
+        if (end >= n) {
+            m_textValid = false;
+            return;
+        }
+        end += (d[end] == u'\r' && end + 1 < n && d[end + 1] == u'\n') ? 2 : 1;
+    }
+    QString inserted;
+    if (added > 0) {
+        QTextCursor c(document());
+        c.setPosition(from);
+        c.setPosition(from + added, QTextCursor::KeepAnchor);
+        inserted = WithCrLf(c.selectedText());
+    }
+    m_text.replace(start, end - start, inserted);
+    if (m_text.size() != TextLength())
+        m_textValid = false;
+}
+
+void RichTextBox::EndEdit(bool flush)
+{
+    --m_depth;
+    if (m_pending && (flush || m_depth == 0)) {
+        m_pending = false;
+        emit changed();
+    }
+}
+
+void RichTextBox::FlushQueued()
+{
+    m_flushQueued = false;
+    if (m_pending && m_depth == 0) {
+        m_pending = false;
+        emit changed();
+    }
+}
+
+// --- keys ---
+
+int RichTextBox::ShiftMask(Qt::KeyboardModifiers m)
+{
+    return ((m & Qt::ShiftModifier) ? 1 : 0) | ((m & Qt::ControlModifier) ? 2 : 0) | ((m & Qt::AltModifier) ? 4 : 0);
+}
+
+int RichTextBox::WindowsKeyCode(int key, Qt::KeyboardModifiers modifiers, quint32 scanCode)
+{
+    // Punctuation keys by their place (X keycodes of a PC keyboard).
+    switch (scanCode) {
+    case 20: return 189;    // - _   (ß on German keyboards)
+    case 21: return 187;    // = +
+    case 34: return 219;    // [ {   (ü)
+    case 35: return 221;    // ] }   (+)
+    case 47: return 186;    // ; :   (ö)
+    case 48: return 222;    // ' "   (ä)
+    case 49: return 192;    // ` ~   (^)
+    case 51: return 220;    // \ |   (#)
+    case 59: return 188;    // , <
+    case 60: return 190;    // . >
+    case 61: return 191;    // / ?   (-)
+    case 94: return 226;    // < >   (102nd key)
+    default: break;
+    }
+    const bool keypad = modifiers & Qt::KeypadModifier;
+    if (keypad) {
+        if (key >= Qt::Key_0 && key <= Qt::Key_9)
+            return 96 + (key - Qt::Key_0);
+        switch (key) {
+        case Qt::Key_Asterisk: return 106;
+        case Qt::Key_Plus: return 107;
+        case Qt::Key_Minus: return 109;
+        case Qt::Key_Period:
+        case Qt::Key_Comma: return 110;
+        case Qt::Key_Slash: return 111;
+        default: break;
+        }
+    }
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return 65 + (key - Qt::Key_A);
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return 48 + (key - Qt::Key_0);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+        return 112 + (key - Qt::Key_F1);
+    switch (key) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return 9;
+    case Qt::Key_Clear: return 12;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_Pause: return 19;
+    case Qt::Key_CapsLock: return 20;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Print: return 44;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_Meta: return 91;
+    case Qt::Key_Menu: return 93;
+    case Qt::Key_NumLock: return 144;
+    case Qt::Key_ScrollLock: return 145;
+    // Punctuation without a known place: by the character.
+    case Qt::Key_Semicolon:
+    case Qt::Key_Colon:
+    case Qt::Key_Udiaeresis: return 186;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: return 187;
+    case Qt::Key_Comma: return 188;
+    case Qt::Key_Minus:
+    case Qt::Key_Underscore: return 189;
+    case Qt::Key_Period: return 190;
+    case Qt::Key_Slash:
+    case Qt::Key_Question:
+    case Qt::Key_NumberSign: return 191;
+    case Qt::Key_QuoteLeft:
+    case Qt::Key_AsciiTilde:
+    case Qt::Key_Odiaeresis: return 192;
+    case Qt::Key_BracketLeft:
+    case Qt::Key_BraceLeft:
+    case Qt::Key_ssharp: return 219;
+    case Qt::Key_Backslash:
+    case Qt::Key_Bar:
+    case Qt::Key_AsciiCircum: return 220;
+    case Qt::Key_BracketRight:
+    case Qt::Key_BraceRight: return 221;
+    case Qt::Key_Apostrophe:
+    case Qt::Key_QuoteDbl:
+    case Qt::Key_Adiaeresis: return 222;
+    case Qt::Key_Less:
+    case Qt::Key_Greater: return 226;
+    default: return 0;
+    }
+}
+
+bool RichTextBox::MenuClaims(const QKeyEvent *e) const
+{
+    const QKeySequence pressed(e->keyCombination());
+    QWidget *top = window();
+    if (!top || top == this)
+        return false;
+    QList<QAction *> actions = top->findChildren<QAction *>();
+    actions += top->actions();
+    for (const QAction *a : std::as_const(actions)) {
+        if (!a->isEnabled())
+            continue;
+        for (const QKeySequence &s : a->shortcuts())
+            if (s == pressed)
+                return true;
+    }
+    return false;
+}
+
+bool RichTextBox::event(QEvent *e)
+{
+    // Keys that a menu of the window has as shortcut go to the menu, even
+    // those the text control would claim for itself (Del, Ctrl+A ...).
+    if (e->type() == QEvent::ShortcutOverride && MenuClaims(static_cast<QKeyEvent *>(e))) {
+        e->ignore();
+        return true;
+    }
+    return QPlainTextEdit::event(e);
+}
+
+void RichTextBox::keyPressEvent(QKeyEvent *e)
+{
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    int code = WindowsKeyCode(e->key(), e->modifiers(), e->nativeScanCode());
+    const int shift = ShiftMask(mods);
+    BeginEdit();
+    bool handled = false;
+    const int original = code;
+    emit keyDown(&code, shift, &handled);
+    if (original != 0 && code == 0)
+        handled = true;
+    if (!handled) {
+        if (e->key() == Qt::Key_Space && mods == Qt::ControlModifier) {
+            // Qt inserts nothing for Ctrl+Space.
+            QTextCursor c = textCursor();
+            c.insertText(QStringLiteral(" "));
+            setTextCursor(c);
+        } else if ((e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) && textCursor().hasSelection()) {
+            // A tab goes in front of the selection instead of replacing it.
+            QTextCursor c = textCursor();
+            c.setPosition(c.selectionStart());
+            c.insertText(QStringLiteral("\t"));
+            setTextCursor(c);
+        } else {
+            const QString typed = e->text();
+            int ascii = typed.size() == 1 && !(mods & (Qt::ControlModifier | Qt::AltModifier))
+                            ? typed.at(0).unicode() : -1;
+            if (ascii >= 0) {
+                const int before = ascii;
+                emit keyPress(&ascii);
+                if (ascii == 0) {
+                    // swallowed
+                } else if (ascii != before) {
+                    QTextCursor c = textCursor();
+                    c.insertText(QString(QChar(char16_t(ascii))));
+                    setTextCursor(c);
+                } else {
+                    QPlainTextEdit::keyPressEvent(e);
+                }
+            } else {
+                QPlainTextEdit::keyPressEvent(e);
+            }
+        }
+    }
+    e->accept();
+    EndEdit(false);
+}
+
+void RichTextBox::keyReleaseEvent(QKeyEvent *e)
+{
+    const int code = WindowsKeyCode(e->key(), e->modifiers(), e->nativeScanCode());
+    emit keyUp(code, ShiftMask(e->modifiers()));
+    QPlainTextEdit::keyReleaseEvent(e);
+}
+
+void RichTextBox::inputMethodEvent(QInputMethodEvent *e)
+{
+    BeginEdit();
+    QPlainTextEdit::inputMethodEvent(e);
+    EndEdit(false);
+}
+
+// --- mouse ---
+
+void RichTextBox::mousePressEvent(QMouseEvent *e)
+{
+    emit mouseDown(MouseButtonCode(e->button()), ShiftMask(e->modifiers()),
+                   Twips::fromPixels(int(e->position().x())), Twips::fromPixels(int(e->position().y())));
+    if (e->button() == Qt::RightButton) {
+        e->accept();    // the caret stays where it is
+        return;
+    }
+    QPlainTextEdit::mousePressEvent(e);
+}
+
+void RichTextBox::mouseReleaseEvent(QMouseEvent *e)
+{
+    emit mouseUp(MouseButtonCode(e->button()), ShiftMask(e->modifiers()),
+                 Twips::fromPixels(int(e->position().x())), Twips::fromPixels(int(e->position().y())));
+    if (e->button() == Qt::RightButton) {
+        e->accept();
+        return;
+    }
+    QPlainTextEdit::mouseReleaseEvent(e);
+}
+
+void RichTextBox::mouseMoveEvent(QMouseEvent *e)
+{
+    emit mouseMove(MouseButtonCode(e->buttons()), ShiftMask(e->modifiers()),
+                   Twips::fromPixels(int(e->position().x())), Twips::fromPixels(int(e->position().y())));
+    QPlainTextEdit::mouseMoveEvent(e);
+}
+
+void RichTextBox::contextMenuEvent(QContextMenuEvent *e)
+{
+    emit contextMenuRequested(e->globalPos());
+    e->accept();
+}
+
+// --- clipboard and drops: plain text, no characters converted ---
+
+void RichTextBox::dropEvent(QDropEvent *e)
+{
+    BeginEdit();
+    QPlainTextEdit::dropEvent(e);
+    EndEdit(false);
+}
+
+QMimeData *RichTextBox::createMimeDataFromSelection() const
+{
+    auto *data = new QMimeData;
+    data->setText(SelText());
+    return data;
+}
+
+void RichTextBox::insertFromMimeData(const QMimeData *source)
+{
+    if (!source || !source->hasText() || isReadOnly())
+        return;
+    SetSelText(source->text());
+    ensureCursorVisible();
+}

@@ -1,0 +1,364 @@
+#include "shell/options.h"
+
+#include "platform/cp1252.h"
+#include "platform/folders.h"
+#include "platform/textfile.h"
+#include "shell/global.h"
+#include "shell/helpers.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace {
+bool g_saveFailed = false;
+bool g_lostCharacters = false;
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kBrk = QStringLiteral("<brk-");
+
+// The value of the first line that starts with Key and "=". A key is only
+// taken where it starts a line: a value or comment holding the key's text
+// must never stand in for it.
+QString valueIn(const QStringList &lines, const QString &key)
+{
+    const QString prefix = key + u'=';
+    for (const QString &line : lines)
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size());
+    return QString();
+}
+
+// Rebuild path of GetOption: defaults in memory, file written anew.
+void rebuild()
+{
+    SetDefaultOptions();
+    G().OptionsRecreated = 2;
+    SaveOptions();
+}
+
+// Reads the file; when it cannot be read, rebuilds it and tries once more.
+// nullopt when even the rebuilt file cannot be read (an unwritable folder):
+// the defaults are then in memory.
+std::optional<QStringList> readOrRebuild()
+{
+    auto lines = TextFile::readLines(Folders::optionsFile());
+    if (lines)
+        return lines;
+    rebuild();
+    return TextFile::readLines(Folders::optionsFile());
+}
+
+QString boolText(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
+
+// Shortest decimal form: no decimals for whole numbers, no leading blank.
+QString numberText(double v)
+{
+    if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 1e15)
+        return QString::number(qint64(v));
+    return QString::number(v, 'g', QLocale::FloatingPointShortest);
+}
+
+// A value is one line: a stray line break would split it and let its rest
+// be read as a line of its own.
+QString oneLine(const QString &s)
+{
+    QString r = s;
+    r.remove(u'\r');
+    r.remove(u'\n');
+    return r;
+}
+
+// Number conversion of a text as the runtime's conversion functions take it:
+// blanks around it are allowed, nothing else.
+std::optional<double> toNumber(const QString &value)
+{
+    bool ok = false;
+    const double d = value.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        return std::nullopt;
+    return d;
+}
+
+std::optional<bool> toBoolean(const QString &value)
+{
+    const QString t = value.trimmed();
+    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return false;
+    if (const auto d = toNumber(t))
+        return *d != 0.0;
+    return std::nullopt;
+}
+
+std::optional<int16_t> toWhole(const QString &value)
+{
+    const auto d = toNumber(value);
+    if (!d)
+        return std::nullopt;
+    const double r = RoundHalfEven(*d);
+    if (r < std::numeric_limits<int16_t>::min() || r > std::numeric_limits<int16_t>::max())
+        return std::nullopt;
+    return int16_t(r);
+}
+
+// The number at the start of a text, 0 when it starts with none.
+double leadingNumber(const QString &value)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?)"));
+    const auto m = re.match(value);
+    if (!m.hasMatch())
+        return 0.0;
+    const double d = m.captured(0).trimmed().toDouble();
+    return std::isfinite(d) ? d : 0.0;
+}
+
+template <typename T>
+void setIf(T &target, const std::optional<T> &v)
+{
+    if (v)
+        target = *v;
+}
+}
+
+QString GetOption(const QString &Key, const QVariant &Default)
+{
+    const auto lines = TextFile::readLines(Folders::optionsFile());
+    if (!lines) {
+        rebuild();
+        return QString();
+    }
+    const QString value = valueIn(*lines, Key);
+    if (value.isEmpty())
+        return Default.toString();
+    return value;
+}
+
+bool SaveOptions()
+{
+    const QString text = OptionsFileText();
+    g_lostCharacters = !Cp1252::canEncode(text);
+    g_saveFailed = !TextFile::writeCp1252(Folders::optionsFile(), text);
+    return !g_saveFailed;
+}
+
+bool OptionsSaveFailed() { return g_saveFailed; }
+
+bool OptionsLostCharacters() { return g_lostCharacters; }
+
+QString EncodeLineBreaks(const QString &Text)
+{
+    // A lone CR or LF is a line break too: left as it is, it would split the
+    // stored line.
+    QString result = Text;
+    result.replace(kCrLf, kBrk);
+    result.replace(u'\r', kBrk);
+    result.replace(u'\n', kBrk);
+    return result;
+}
+
+QString DecodeLineBreaks(const QString &Text)
+{
+    QString result = Text;
+    result.replace(kBrk, kCrLf);
+    return result;
+}
+
+void SetDefaultOptions()
+{
+    Global &g = G();
+    g.MenuHelpAssistant = true;
+    g.MenuToolsSaveSmallTags = false;
+    g.MenuToolsAutoUml = false;
+    g.AutoDebug = true;
+    g.AutoMaximize = true;
+    g.AutoProjectManager = true;
+    g.AutoPreView = false;
+    g.UseWindowsMenu = true;
+    for (QString &k : g.KeyCombos)
+        k.clear();
+    g.MenuDebugHTML = true;
+    g.MenuDebugCSS = true;
+    g.ShowDebugReport = true;
+    g.MaxLinkDeep = 1;
+    g.ListLinkErrors = true;
+    g.DebugAccuracy = 100;
+    g.ShowExternLinks = true;
+    g.OptionsRecreated = 2;
+    for (PosArray *p : {&g.TagToolPos, &g.ColorToolPos, &g.QLSToolPos, &g.EventToolPos,
+                        &g.CharactersToolPos, &g.FormatSubClassPos, &g.NavigationPos, &g.LineZoomPos}) {
+        (*p)[2] = QStringLiteral("600");
+        (*p)[3] = QStringLiteral("600");
+    }
+    for (PosArray *p : {&g.TagToolPos, &g.CharactersToolPos, &g.LineZoomPos}) {
+        (*p)[4].clear();
+        (*p)[5].clear();
+    }
+}
+
+QString OptionsFileText()
+{
+    const Global &g = G();
+    QStringList l;
+    auto key = [&l](const char *name, const QString &value) {
+        l << QLatin1String(name) + u'=' + oneLine(value);
+    };
+    auto flag = [&](const char *name, bool value) { key(name, boolText(value)); };
+    auto blank = [&l] { l << QString(); };
+    auto comment = [&l](const char *text) { l << QLatin1String(text); };
+
+    comment("// KUV HTML Editor 3.0 - options");
+    key("UpDate", QStringLiteral("17.07.02"));
+    key("UpDateNo", QStringLiteral("14.6"));
+    blank();
+
+    comment("// window position and size");
+    const auto &w = g.MainWindow;
+    const bool notNormal = w.WindowState == 1 || w.WindowState == 2;
+    key("Left", notNormal ? QStringLiteral("1") : numberText(w.Left));
+    key("Top", notNormal ? QStringLiteral("1") : numberText(w.Top));
+    key("Width", notNormal ? QStringLiteral("12000") : numberText(w.Width));
+    key("Height", notNormal ? QStringLiteral("9000") : numberText(w.Height));
+    key("WindowState", QString::number(w.WindowState));
+    blank();
+
+    comment("// general editingoptions");
+    flag("Assistant", g.MenuHelpAssistant);
+    flag("SaveSmallTags", g.MenuToolsSaveSmallTags);
+    flag("AutoUml", g.MenuToolsAutoUml);
+    key("WorkScreenSkin", g.WorkScreenSkin);
+    key("CurrentTip", QString::number(g.CurrentTip));
+    flag("UseWindowsMenu", g.UseWindowsMenu);
+    flag("DontShowNewUpdate", g.DontShowNewUpdate);
+    flag("AutoMaximize", IsTrue(g.AutoMaximize));
+    flag("AutoPreView", IsTrue(g.AutoPreView));
+    flag("AutoDebug", IsTrue(g.AutoDebug));
+    flag("AutoProjectManager", IsTrue(g.AutoProjectManager));
+    key("LastFile", g.LastFile);
+    blank();
+
+    comment("// keycombinations");
+    for (int d = 0; d <= 9; ++d)
+        l << QStringLiteral("Key%1=").arg(d) + EncodeLineBreaks(g.KeyCombos[d + 1]);
+    blank();
+
+    comment("// debugger");
+    flag("DebugHTML", g.MenuDebugHTML);
+    flag("DebugCSS", g.MenuDebugCSS);
+    flag("DebugJavaScript", g.MenuDebugJavaScript);
+    flag("ShowDebugReport", IsTrue(g.ShowDebugReport));
+    key("DebugAccuracy", QString::number(g.DebugAccuracy));
+    blank();
+
+    comment("// projectmanager");
+    key("MaxLinkDeep", g.MaxLinkDeep > 0 ? QString::number(g.MaxLinkDeep) : QStringLiteral("255"));
+    flag("ListLinkErrors", IsTrue(g.ListLinkErrors));
+    key("ProjectFiles", g.ProjectFiles);
+    flag("ShowExternLinks", g.ShowExternLinks);
+    blank();
+
+    comment("// ftp options");
+    key("FTP_Address", g.FTPAddress);
+    key("FTP_UserName", g.FTPUserName);
+    blank();
+
+    auto positions = [&](const char *title, const char *name, const PosArray &pos, int last) {
+        static const char *const kSuffix[] = {"", "", "Left", "Top", "Width", "Height"};
+        comment(title);
+        for (int i = 2; i <= last; ++i)
+            l << QLatin1String(name) + QLatin1String(kSuffix[i]) + u'=' + oneLine(pos[i]);
+        blank();
+    };
+    positions("// tagtoolwindow", "TagTool", g.TagToolPos, 5);
+    positions("// colortoolwindow", "ColorTool", g.ColorToolPos, 3);
+    positions("// qlstoolwindow", "QLSTool", g.QLSToolPos, 3);
+    positions("// eventtoolwindow", "EventTool", g.EventToolPos, 3);
+    positions("// characterstoolwindow", "CharactersTool", g.CharactersToolPos, 5);
+    positions("// formatsubclasswindow", "FormatSubClass", g.FormatSubClassPos, 3);
+    positions("// navigationbar", "Navigation", g.NavigationPos, 3);
+    positions("// linezoom", "LineZoom", g.LineZoomPos, 5);
+
+    return l.join(kCrLf) + kCrLf;
+}
+
+void LoadOptions()
+{
+    // One read for all keys. When the file cannot be read even after the
+    // rebuild (an unwritable folder), the defaults just set stay in force.
+    const auto lines = readOrRebuild();
+    if (!lines)
+        return;
+    auto value = [&lines](const QString &key) { return valueIn(*lines, key); };
+    Global &g = G();
+
+    // 1
+    g.MenuToolsSaveSmallTags = value(QStringLiteral("SaveSmallTags")) == QLatin1String("True");
+    // 2
+    setIf(g.MenuToolsAutoUml, toBoolean(value(QStringLiteral("AutoUml"))));
+    setIf(g.MenuHelpAssistant, toBoolean(value(QStringLiteral("Assistant"))));
+    // 3
+    for (QString &k : g.KeyCombos)
+        k.clear();
+    for (int d = 0; d <= 9; ++d)
+        g.KeyCombos[d + 1] = DecodeLineBreaks(value(QStringLiteral("Key%1").arg(d)));
+    // 4
+    auto positions = [&](const QString &name, PosArray &pos, int last) {
+        static const char *const kSuffix[] = {"", "", "Left", "Top", "Width", "Height"};
+        for (int i = 2; i <= last; ++i)
+            pos[i] = value(name + QLatin1String(kSuffix[i]));
+    };
+    positions(QStringLiteral("TagTool"), g.TagToolPos, 5);
+    positions(QStringLiteral("ColorTool"), g.ColorToolPos, 3);
+    positions(QStringLiteral("QLSTool"), g.QLSToolPos, 3);
+    positions(QStringLiteral("EventTool"), g.EventToolPos, 3);
+    positions(QStringLiteral("CharactersTool"), g.CharactersToolPos, 5);
+    positions(QStringLiteral("FormatSubClass"), g.FormatSubClassPos, 3);
+    positions(QStringLiteral("Navigation"), g.NavigationPos, 3);
+    positions(QStringLiteral("LineZoom"), g.LineZoomPos, 5);
+    // 5
+    if (value(QStringLiteral("ScriptMenu")) == QLatin1String("True"))
+        g.MenuScriptVisible = true;
+    // 6
+    setIf(g.UseWindowsMenu, toBoolean(value(QStringLiteral("UseWindowsMenu"))));
+    // 7
+    setIf(g.CurrentTip, toWhole(value(QStringLiteral("CurrentTip"))));
+    // 8
+    setIf(g.MaxLinkDeep, toWhole(value(QStringLiteral("MaxLinkDeep"))));
+    if (g.MaxLinkDeep <= 0)
+        g.MaxLinkDeep = 255;
+    // 9
+    g.ListLinkErrors = IsTrueString(value(QStringLiteral("ListLinkErrors")));
+    // 10
+    g.ProjectFiles = value(QStringLiteral("ProjectFiles"));
+    // 11
+    setIf(g.ShowExternLinks, toBoolean(value(QStringLiteral("ShowExternLinks"))));
+    // 12
+    g.FTPAddress = value(QStringLiteral("FTP_Address"));
+    g.FTPUserName = value(QStringLiteral("FTP_UserName"));
+    // 13
+    g.MenuDebugHTML = value(QStringLiteral("DebugHTML")) == QLatin1String("True");
+    g.MenuDebugCSS = value(QStringLiteral("DebugCSS")) == QLatin1String("True");
+    g.MenuDebugJavaScript = value(QStringLiteral("DebugJavaScript")) == QLatin1String("True");
+    // 14
+    g.ShowDebugReport = IsTrueString(value(QStringLiteral("ShowDebugReport")));
+    // 15
+    const QString accuracy = value(QStringLiteral("DebugAccuracy"));
+    if (accuracy.isEmpty()) {
+        g.DebugAccuracy = 100;
+    } else {
+        const double r = RoundHalfEven(leadingNumber(accuracy));
+        if (r >= std::numeric_limits<int16_t>::min() && r <= std::numeric_limits<int16_t>::max())
+            g.DebugAccuracy = int16_t(r);
+    }
+    // 16
+    g.AutoMaximize = IsTrueString(value(QStringLiteral("AutoMaximize")));
+    g.AutoPreView = IsTrueString(value(QStringLiteral("AutoPreView")));
+    g.AutoDebug = IsTrueString(value(QStringLiteral("AutoDebug")));
+    g.AutoProjectManager = IsTrueString(value(QStringLiteral("AutoProjectManager")));
+    // 17: the main window shows (or removes) the picture from this value.
+    g.WorkScreenSkin = value(QStringLiteral("WorkScreenSkin"));
+}

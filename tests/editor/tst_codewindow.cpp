@@ -1,0 +1,479 @@
+#include "editor/frm_code.h"
+#include "editor/typing.h"
+#include "editor/undo_stack.h"
+#include "platform/ui_richtextbox.h"
+#include "platform/ui_twips.h"
+#include "shell/global.h"
+#include "shell/ui_hooks.h"
+#include "shell/ui_shell.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+namespace {
+
+class FakeShell : public Shell {
+public:
+    FakeShell()
+    {
+        area = new QMdiArea(&main);
+        main.resize(1200, 900);
+        area->setGeometry(0, 0, 1200, 900);
+        main.show();
+    }
+    QWidget *mainWidget() override { return &main; }
+    QMdiArea *clientArea() override { return area; }
+    double widthTwips() const override { return width; }
+    double heightTwips() const override { return height; }
+    void ActivateFunktions() override { ++activations; }
+    void OpenFile(const QString &, bool) override {}
+    void MenuFileOpen() override {}
+    void MenuFileSave() override {}
+    void NewDocument(const QString &) override {}
+    void StartBrowser() override {}
+    void ActualizeDockedWindows() override {}
+    bool SetBackgroundPicture(const QString &) override { return true; }
+    void SetAssistantChecked(bool) override {}
+    void CloseSplash() override {}
+
+    QWidget main;
+    QMdiArea *area = nullptr;
+    double width = 12000, height = 9000;
+    int activations = 0;
+};
+
+QRect Pixels(const TwipsRect &r)
+{
+    return QRect(Twips::toPixels(r.Left), Twips::toPixels(r.Top), Twips::toPixels(r.Width), Twips::toPixels(r.Height));
+}
+
+void Type(QWidget *w, Qt::Key key, const QString &text, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QTest::sendKeyEvent(QTest::Click, w, key, text, mods);
+}
+
+} // namespace
+
+class TestCodeWindow : public QObject {
+    Q_OBJECT
+    FakeShell *shell = nullptr;
+    QMap<int, QString> panels;
+    QList<QPair<int, QString>> animations;
+    QStringList helpTexts;
+    int checks = 0;
+    QList<int> autoWords;
+    QStringList members;
+
+    RichTextBox *box() { return Frm_Code::instance()->Txt_Code; }
+
+private slots:
+    void initTestCase()
+    {
+        shell = new FakeShell;
+        SetShell(shell);
+        InstallDocumentWindow();
+    }
+
+    void init()
+    {
+        ResetGlobal();
+        G().MenuHelpAssistant = false;
+        CodeHooks() = CodeWindowHooks();
+        panels.clear();
+        animations.clear();
+        helpTexts.clear();
+        checks = 0;
+        autoWords.clear();
+        members.clear();
+        CodeHooks().SetStatusPanel = [this](int p, const QString &t) { panels[p] = t; };
+        CodeHooks().SetAssistantHelpText = [this](const QString &t) { helpTexts << t; };
+        CodeHooks().CheckSyntax = [this] { ++checks; };
+        CodeHooks().OpenAutoWord = [this](int c) { autoWords << c; };
+        CodeHooks().ShowObjectMembers = [this](const QString &n) { members << n; };
+        Hooks().RunAnimation = [this](int i, const QString &t) { animations << qMakePair(i, t); };
+        Frm_Code::SimWindowState = 0;
+        Frm_Code::ShowJavaScriptBar = false;
+        ResetUndo();
+    }
+
+    void cleanup()
+    {
+        Frm_Code::unload();
+        QVERIFY(!Frm_Code::exists());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void loadKeepsTextAndUnloadHandsItBack()
+    {
+        G().CodeText = QStringLiteral("<p>\r\nkept</p>");
+        G().DocumentModified = false;
+        Frm_Code *form = Frm_Code::instance();
+        QVERIFY(G().CodeLoaded);
+        QCOMPARE(form->windowTitle(), QStringLiteral("HTML Code"));
+        QCOMPARE(form->subWindow()->mdiArea(), shell->area);
+        QCOMPARE(form->size(), QSize(Twips::toPixels(10590), Twips::toPixels(4845)));
+        QVERIFY(box()->font().fixedPitch());
+        QCOMPARE(box()->font().pointSizeF(), 9.75);
+        QCOMPARE(box()->Text(), G().CodeText);
+        // Taking the text back is no edit.
+        QVERIFY(!G().DocumentModified);
+        QVERIFY(!panels.contains(2));
+        QVERIFY(shell->activations > 0);
+
+        box()->SetSelStart(3);
+        box()->SetSelText(QStringLiteral("x"));
+        QVERIFY(G().DocumentModified);
+        QCOMPARE(panels.value(2), QStringLiteral("geändert"));
+
+        Frm_Code::unload();
+        QVERIFY(!G().CodeLoaded);
+        QVERIFY(!Frm_Code::exists());
+        QCOMPARE(G().CodeText, QStringLiteral("<p>x\r\nkept</p>"));
+        QCOMPARE(panels.value(4), QString());
+        QCOMPARE(panels.value(5), QString());
+        QCOMPARE(Frm_Code::instance()->Txt_Code->Text(), QStringLiteral("<p>x\r\nkept</p>"));
+    }
+
+    void toolWindowsReopenWhereTheyWere()
+    {
+        std::array<TwipsRect, 6> geometry{};
+        std::array<int, 6> closed{};
+        bool Global::*flags[6] = {&Global::TagToolLoaded, &Global::ColorToolLoaded, &Global::QLSToolLoaded,
+                                  &Global::EventToolLoaded, &Global::CharactersToolLoaded,
+                                  &Global::FormatSubClassLoaded};
+        for (size_t i = 0; i < 6; ++i) {
+            auto &t = CodeHooks().Tools[i];
+            t.Activate = [&, i] { G().*flags[i] = true; geometry[i] = {5, 6, 700, 800}; };
+            t.Geometry = [&, i] { return geometry[i]; };
+            t.SetGeometry = [&, i](const TwipsRect &r) { geometry[i] = r; };
+            t.Close = [&, i] { ++closed[i]; G().*flags[i] = false; };
+        }
+        G().TagToolPos = {"", "True", " 100", " 200", " 300", " 400"};
+        G().ColorToolPos = {"", "true", " 1", " 2", " 3", " 4"};
+        G().QLSToolPos = {"", " True", " 1", " 2", " 3", " 4"};
+        G().FormatSubClassPos = {"", "True", " 10", " 20", " 30", " 40"};
+        Frm_Code::instance();
+        QVERIFY(G().TagToolLoaded);
+        QVERIFY(!G().ColorToolLoaded);
+        QVERIFY(!G().QLSToolLoaded);
+        QVERIFY(G().FormatSubClassLoaded);
+        QVERIFY((geometry[0] == TwipsRect{100, 200, 300, 400}));
+        // The class list gets back only its place.
+        QVERIFY((geometry[5] == TwipsRect{10, 20, 700, 800}));
+
+        geometry[0] = {-15, 30, 1234.5, 99};
+        Frm_Code::unload();
+        QCOMPARE(G().TagToolPos, (PosArray{"", "True", "-15", " 30", " 1234.5", " 99"}));
+        QCOMPARE(G().FormatSubClassPos, (PosArray{"", "True", " 10", " 20", " 30", " 40"}));
+        QCOMPARE(G().ColorToolPos, (PosArray{"", "False", " 1", " 2", " 3", " 4"}));
+        QCOMPARE(closed[0], 1);
+        QCOMPARE(closed[5], 1);
+        QCOMPARE(closed[1], 0);
+    }
+
+    void toolBarFollowsTheDocumentKind()
+    {
+        QList<bool> preview;
+        CodeHooks().SetPreviewCommandsEnabled = [&](bool on) { preview << on; };
+        Frm_Code *form = Frm_Code::instance();
+        G().CurrentFile = QStringLiteral("/site/app.JS");
+        form->ActivateToolBar();
+        QCOMPARE(form->windowTitle(), QStringLiteral("JavaScript Code"));
+        QCOMPARE(form->TextTop(), 330.0);
+        QVERIFY(!form->Pic_ToolBar->isHidden());
+        QCOMPARE(form->Txt_Code->y(), Twips::toPixels(330));
+        QCOMPARE(preview.last(), false);
+        G().CurrentFile = QStringLiteral("/site/index.htm");
+        form->ActivateToolBar();
+        QCOMPARE(form->windowTitle(), QStringLiteral("HTML Code"));
+        QCOMPARE(form->TextTop(), 0.0);
+        QVERIFY(form->Pic_ToolBar->isHidden());
+        QCOMPARE(form->Txt_Code->y(), 0);
+        QCOMPARE(preview.last(), true);
+        // The text box never reaches past the window.
+        QVERIFY(form->Txt_Code->geometry().bottom() <= form->height());
+    }
+
+    void cursorPosition()
+    {
+        Frm_Code *form = Frm_Code::instance();
+        box()->SetText(QStringLiteral("one\r\ntwo\r\nthree"));
+        box()->SetSelStart(10);
+        QCOMPARE(panels.value(4), QStringLiteral("Ze 3"));
+        QCOMPARE(panels.value(5), QStringLiteral("Sp 1"));
+        box()->SetSelStart(7);
+        form->GetCursorPos();
+        QCOMPARE(panels.value(4), QStringLiteral("Ze 2"));
+        QCOMPARE(panels.value(5), QStringLiteral("Sp 3"));
+    }
+
+    void typingUndoRedo()
+    {
+        Frm_Code::instance();
+        box()->SetText(QStringLiteral("ab"));
+        ResetUndo();
+        box()->SetSelStart(2);
+        Type(box(), Qt::Key_C, QStringLiteral("c"));
+        QCOMPARE(box()->Text(), QStringLiteral("abc"));
+        QCOMPARE(TheUndoStack().Slot(1), QStringLiteral("abc"));
+        QCOMPARE(TheUndoStack().Slot(2), QStringLiteral("ab"));
+        QVERIFY(UndoUsed());
+        DoUndo();
+        QCOMPARE(box()->Text(), QStringLiteral("ab"));
+        QVERIFY(!G().UndoRunning);
+        QCOMPARE(box()->SelStart(), qint64(2));     // at the end of the shorter text
+        DoRedo();
+        QCOMPARE(box()->Text(), QStringLiteral("abc"));
+        QCOMPARE(box()->SelStart(), qint64(2));
+        DoUndo();
+        QCOMPARE(box()->Text(), QStringLiteral("ab"));
+        // An arrow key changes nothing and keeps the way back to the redo.
+        Type(box(), Qt::Key_Left, QString());
+        DoRedo();
+        QCOMPARE(box()->Text(), QStringLiteral("abc"));
+        // Nothing to undo right after a reset.
+        ResetUndo();
+        DoUndo();
+        QCOMPARE(box()->Text(), QStringLiteral("abc"));
+    }
+
+    void umlauts_data()
+    {
+        QTest::addColumn<bool>("autoUml");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("entity") << true << "&ä" << "&auml;";
+        QTest::newRow("alone") << true << "xä" << "xae";
+        QTest::newRow("capital") << true << "Ü" << "Ue";
+        QTest::newRow("sharp s") << true << "ß" << "ß";
+        QTest::newRow("switched off") << false << "&ä" << "&ä";
+    }
+    void umlauts()
+    {
+        QFETCH(bool, autoUml);
+        QFETCH(QString, typed);
+        G().MenuToolsAutoUml = autoUml;
+        Frm_Code::instance();
+        for (QChar c : typed)
+            Type(box(), Qt::Key_unknown, QString(c));
+        QTEST(box()->Text(), "result");
+        QCOMPARE(box()->SelStart(), box()->TextLength());
+    }
+
+    void umlautSnapshots()
+    {
+        G().MenuToolsAutoUml = true;
+        Frm_Code::instance();
+        Type(box(), Qt::Key_unknown, QStringLiteral("ä"));
+        QCOMPARE(box()->Text(), QStringLiteral("ae"));
+        DoUndo();
+        QCOMPARE(box()->Text(), QStringLiteral("aeä"));
+        DoUndo();
+        QCOMPARE(box()->Text(), QStringLiteral("ä"));
+        DoUndo();
+        QCOMPARE(box()->Text(), QString());
+    }
+
+    void ctrlKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QString>("clipboard");
+        QTest::newRow("Ctrl+3 inserts the fourth text") << int(Qt::Key_3) << "one THREE three" << "before";
+        QTest::newRow("Ctrl+0 with an empty text deletes") << int(Qt::Key_0) << "one  three" << "before";
+        QTest::newRow("Ctrl+Q leaves the text") << int(Qt::Key_Q) << "one two three" << "before";
+        QTest::newRow("Ctrl+B leaves the text") << int(Qt::Key_B) << "one two three" << "before";
+        QTest::newRow("Ctrl+X cuts") << int(Qt::Key_X) << "one  three" << "two";
+        QTest::newRow("Ctrl+V pastes over") << int(Qt::Key_V) << "one before three" << "before";
+        QTest::newRow("Ctrl+C copies only") << int(Qt::Key_C) << "one two three" << "two";
+    }
+    void ctrlKeys()
+    {
+        QFETCH(int, key);
+        G().KeyCombos[4] = QStringLiteral("THREE");
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        Frm_Code::instance();
+        box()->SetText(QStringLiteral("one two three"));
+        box()->SetSelStart(4);
+        box()->SetSelLength(3);
+        QTest::keyClick(box(), Qt::Key(key), Qt::ControlModifier);
+        QTEST(box()->Text(), "result");
+        QTEST(QApplication::clipboard()->text(), "clipboard");
+    }
+
+    void tabGoesInFrontOfTheSelection()
+    {
+        Frm_Code::instance();
+        box()->SetText(QStringLiteral("ab"));
+        box()->SetSelStart(0);
+        box()->SetSelLength(2);
+        QTest::keyClick(box(), Qt::Key_Tab);
+        QCOMPARE(box()->Text(), QStringLiteral("\tab"));
+    }
+
+    void liveCheckOncePerChange()
+    {
+        G().DebugLoaded = true;
+        Frm_Code::instance();
+        box()->SetText(QStringLiteral("a\r\nb\r\nc\r\nd"));
+        box()->SetSelStart(0);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(box(), Qt::Key_Down);
+        QCOMPARE(checks, 1);
+        Type(box(), Qt::Key_X, QStringLiteral("x"));
+        QTest::keyClick(box(), Qt::Key_Return);
+        QCOMPARE(checks, 2);
+        // Ctrl+digit checks whatever the flag says.
+        QTest::keyClick(box(), Qt::Key_5, Qt::ControlModifier);
+        QCOMPARE(checks, 3);
+    }
+
+    void memberListAfterDot()
+    {
+        G().CurrentFile = QStringLiteral("/s/a.js");
+        Frm_Code::instance();
+        Frm_Code::JavaScriptObjectText = QStringLiteral("<js-document-write ");
+        box()->SetText(QStringLiteral("var x = document"));
+        box()->SetSelStart(box()->TextLength());
+        QTest::keyClick(box(), Qt::Key_Period);
+        QCOMPARE(members, QStringList{QStringLiteral("document")});
+        // Not in an HTML page without the bar.
+        G().CurrentFile = QStringLiteral("/s/a.htm");
+        QTest::keyClick(box(), Qt::Key_Period);
+        QCOMPARE(members.size(), 1);
+    }
+
+    void ctrlSpaceStartsCompletion()
+    {
+        Frm_Code::instance();
+        box()->SetText(QStringLiteral("ab"));
+        box()->SetSelStart(1);
+        QTest::keyClick(box(), Qt::Key_Space, Qt::ControlModifier);
+        QCOMPARE(box()->Text(), QStringLiteral("a b"));
+        QCOMPARE(autoWords, QList<int>{-1});
+    }
+
+    void tagHints()
+    {
+        G().MenuHelpAssistant = true;
+        G().TagList = QStringLiteral("-table-");
+        Frm_Code::instance();
+        for (QChar c : QStringLiteral("<tabel>"))
+            Type(box(), Qt::Key_unknown, QString(c));
+        QCOMPARE(animations.size(), 1);
+        QCOMPARE(animations.at(0).first, 2);
+        QVERIFY(animations.at(0).second.endsWith(QStringLiteral("Falscher Tag: <tabel>")));
+        QVERIFY(helpTexts.contains(QString()));
+        Type(box(), Qt::Key_unknown, QStringLiteral("<"));
+        Type(box(), Qt::Key_unknown, QStringLiteral("<"));
+        QCOMPARE(helpTexts.last(), Typing::ForgottenCloseHint);
+    }
+
+    // The shipped help file and object list, as the window reads them.
+    void dataTextsAndTagHelp()
+    {
+        G().MenuHelpAssistant = true;
+        G().TagList = QStringLiteral("-p-table-");
+        Frm_Code::instance();
+        QVERIFY(Frm_Code::JavaScriptObjectText.startsWith(QStringLiteral("<js-")));
+        QVERIFY(!Frm_Code::JavaScriptObjectText.contains(QStringLiteral("<h-")));
+        QVERIFY(Frm_Code::AttributeListText.size() > Frm_Code::JavaScriptObjectText.size());
+        QVERIFY(Frm_Code::AssistantHelpText.endsWith(QLatin1Char(' ')));
+        for (QChar c : QStringLiteral("<table "))
+            Type(box(), Qt::Key_unknown, QString(c));
+        QCOMPARE(animations.size(), 1);
+        QCOMPARE(animations.at(0).first, 1);
+        QVERIFY(animations.at(0).second.startsWith(QStringLiteral("Der Tag table erzeugt eine Tabelle.")));
+    }
+
+    void filledLayoutToggles()
+    {
+        Frm_Code *form = Frm_Code::instance();
+        QMdiSubWindow *sub = form->subWindow();
+        sub->setGeometry(30, 40, 400, 300);
+        sub->showMaximized();
+        QCOMPARE(Frm_Code::SimWindowState, short(2));
+        QVERIFY(!sub->isMaximized());
+        QCOMPARE(sub->geometry(), Pixels(Layout::CodeFilled(12000, 9000, DockedPanels{})));
+        // The main window resized: the filled window follows.
+        shell->width = 9000;
+        Hooks().ActualizeDocked();
+        QCOMPARE(sub->geometry(), Pixels(Layout::CodeFilled(9000, 9000, DockedPanels{})));
+        // "Alle maximieren" on a filled window does nothing.
+        Hooks().WindowMaximizeAll();
+        QCOMPARE(Frm_Code::SimWindowState, short(2));
+        Hooks().WindowMinimizeAll();
+        QCOMPARE(Frm_Code::SimWindowState, short(0));
+        QCOMPARE(sub->geometry(), QRect(30, 40, 400, 300));
+        // A normal window stays where it is when the main window changes.
+        Hooks().ActualizeDocked();
+        QCOMPARE(sub->geometry(), QRect(30, 40, 400, 300));
+        shell->width = 12000;
+    }
+
+    void filledLayoutLeavesRoomForPanels()
+    {
+        G().AssistantLoaded = G().DebugLoaded = G().ProjectManagerLoaded = true;
+        CodeHooks().AssistantGeometry = [] { return TwipsRect{0, 0, 2400, 5000}; };
+        CodeHooks().DebugHeight = [] { return 1500.0; };
+        CodeHooks().ProjectManagerWidth = [] { return 3000.0; };
+        Frm_Code::instance();
+        Hooks().WindowMaximizeAll();
+        QCOMPARE(Frm_Code::instance()->subWindow()->geometry(),
+                 Pixels(TwipsRect{3001, 1, 12000 - 180 - 2400 - 3000, 9000 - 1370 - 1500}));
+    }
+
+    void mainResizePlacesTheAssistant()
+    {
+        G().MenuHelpAssistant = true;
+        TwipsRect placed;
+        bool stays = true;
+        int unloads = 0;
+        CodeHooks().AssistantGeometry = [] { return TwipsRect{50, 60, 2500, 3000}; };
+        CodeHooks().SetAssistantGeometry = [&](const TwipsRect &r) { placed = r; return stays; };
+        Hooks().UnloadAssistant = [&] { ++unloads; };
+        Frm_Code *form = Frm_Code::instance();
+        Hooks().ActualizeDocked();
+        QVERIFY((placed == TwipsRect{12000 - 2500 - 180, 0, 2500, 9000 - 1110}));
+        // The pane unloaded itself while being placed: it is closed and the rest waits.
+        stays = false;
+        Frm_Code::SimWindowState = 2;
+        const QRect before = form->subWindow()->geometry();
+        Hooks().ActualizeDocked();
+        QCOMPARE(unloads, 1);
+        QCOMPARE(form->subWindow()->geometry(), before);
+        Hooks().UnloadAssistant = [] {};
+    }
+
+    void autoMaximizeStartsFilled()
+    {
+        G().AutoMaximize = true;
+        Frm_Code::instance();
+        QCOMPARE(Frm_Code::SimWindowState, short(2));
+        QVERIFY(!Frm_Code::instance()->subWindow()->isMaximized());
+    }
+
+    void tiles()
+    {
+        G().BrowserLoaded = true;
+        TwipsRect browser;
+        CodeHooks().SetBrowserGeometry = [&](const TwipsRect &r) { browser = r; };
+        shell->height = 8000;
+        Frm_Code *form = Frm_Code::instance();
+        Hooks().WindowSetH();
+        const Layout::Tiles t = Layout::TileHorizontal(12000, 8000, DockedPanels{});
+        QCOMPARE(form->subWindow()->geometry(), Pixels(t.Code));
+        QVERIFY(browser == t.Browser);
+        QCOMPARE(browser.Height, (8000 - 1360) / 2.0 - 15);
+        Hooks().WindowSetV();
+        QCOMPARE(form->subWindow()->geometry(), Pixels(Layout::TileVertical(12000, 8000, DockedPanels{}).Code));
+        QCOMPARE(Frm_Code::SimWindowState, short(0));
+        shell->height = 9000;
+    }
+};
+
+QTEST_MAIN(TestCodeWindow)
+#include "tst_codewindow.moc"

@@ -1,0 +1,355 @@
+#include "platform/ui_richtextbox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+namespace {
+// The document's text rebuilt from scratch, to check the kept copy against.
+QString Rebuilt(const RichTextBox &box)
+{
+    return box.document()->toRawText().replace(QChar(0x2029), QStringLiteral("\r\n"));
+}
+}
+
+class TestRichTextBox : public QObject {
+    Q_OBJECT
+private slots:
+    void roundTrip_data()
+    {
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("CR LF") << "a\r\nb\r\n" << "a\r\nb\r\n";
+        QTest::newRow("lone LF") << "a\nb\n\n" << "a\r\nb\r\n\r\n";
+        QTest::newRow("lone CR") << "a\rb" << "a\r\nb";
+        QTest::newRow("CR CR LF") << "a\r\r\nb" << "a\r\n\r\nb";
+        QTest::newRow("LF CR") << "a\n\rb" << "a\r\n\r\nb";
+        QTest::newRow("paragraph separator") << QString("a") + QChar(0x2029) + "b" << "a\r\nb";
+        QTest::newRow("no-break space and tab stay") << QString("a") + QChar(0xA0) + "\tb" << QString("a") + QChar(0xA0) + "\tb";
+        QTest::newRow("line separator stays") << QString("a") + QChar(0x2028) + "b" << QString("a") + QChar(0x2028) + "b";
+        QTest::newRow("umlauts") << "äöüß€" << "äöüß€";
+        QString controls;
+        for (char16_t c = 0; c < 0x20; ++c)
+            if (c != u'\r' && c != u'\n')
+                controls += QChar(c);
+        controls += QChar(0xFFFC);
+        controls += QChar(0xFEFF);
+        controls += QStringLiteral("\U0001F600");
+        QTest::newRow("control and special characters") << controls << controls;
+        QTest::newRow("frame marks") << QString("a") + QChar(0xFDD0) + "b" + QChar(0xFDD1) << "a\r\nb\r\n";
+    }
+    void roundTrip()
+    {
+        QFETCH(QString, written);
+        QFETCH(QString, read);
+        RichTextBox box;
+        box.SetText(written);
+        QCOMPARE(box.Text(), read);
+        QCOMPARE(Rebuilt(box), read);
+        QCOMPARE(box.TextLength(), qint64(read.size()));
+        // Written through the selection as well.
+        RichTextBox sel;
+        sel.SetText(QStringLiteral("[]"));
+        sel.SetSelStart(1);
+        sel.SetSelText(written);
+        QCOMPARE(sel.Text(), QLatin1Char('[') + read + QLatin1Char(']'));
+        QCOMPARE(sel.SelStart(), qint64(1 + read.size()));
+    }
+
+    // Offsets count a line break twice; "ab\r\ncd\r\n\r\nef".
+    void positions_data()
+    {
+        QTest::addColumn<qint64>("offset");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("roundUp");
+        QTest::addColumn<qint64>("back");
+        QTest::newRow("start") << qint64(0) << 0 << 0 << qint64(0);
+        QTest::newRow("end of line 1") << qint64(2) << 2 << 2 << qint64(2);
+        QTest::newRow("inside CR LF") << qint64(3) << 2 << 3 << qint64(2);
+        QTest::newRow("start of line 2") << qint64(4) << 3 << 3 << qint64(4);
+        QTest::newRow("empty line") << qint64(8) << 6 << 6 << qint64(8);
+        QTest::newRow("inside second break") << qint64(9) << 6 << 7 << qint64(8);
+        QTest::newRow("last line") << qint64(11) << 8 << 8 << qint64(11);
+        QTest::newRow("end") << qint64(12) << 9 << 9 << qint64(12);
+        QTest::newRow("beyond the end") << qint64(99) << 9 << 9 << qint64(12);
+        QTest::newRow("negative") << qint64(-5) << 0 << 0 << qint64(0);
+    }
+    void positions()
+    {
+        QFETCH(qint64, offset);
+        QFETCH(int, position);
+        QFETCH(int, roundUp);
+        QFETCH(qint64, back);
+        RichTextBox box;
+        box.SetText(QStringLiteral("ab\r\ncd\r\n\r\nef"));
+        QCOMPARE(box.PositionOf(offset), position);
+        QCOMPARE(box.PositionOf(offset, true), roundUp);
+        QCOMPARE(box.OffsetOf(position), back);
+        box.SetSelStart(offset);
+        QCOMPARE(box.SelStart(), back);
+    }
+
+    void selection()
+    {
+        RichTextBox box;
+        box.SetText(QStringLiteral("ab\r\ncd\r\nef"));
+        box.SetSelStart(1);
+        box.SetSelLength(5);
+        QCOMPARE(box.SelText(), QStringLiteral("b\r\ncd"));
+        QCOMPARE(box.SelLength(), qint64(5));
+        // A selection ending between CR and LF takes the whole break.
+        box.SetSelStart(2);
+        box.SetSelLength(1);
+        QCOMPARE(box.SelText(), QStringLiteral("\r\n"));
+        box.SetSelText(QStringLiteral("-"));
+        QCOMPARE(box.Text(), QStringLiteral("ab-cd\r\nef"));
+        box.SetSelStart(7);
+        QCOMPARE(box.CaretLine(), 2);
+        QCOMPARE(box.CaretColumn(), 1);
+        box.SetSelStart(0);
+        QCOMPARE(box.CaretLine(), 1);
+        QCOMPARE(box.CaretColumn(), 1);
+    }
+
+    // Every write raises exactly one change, and the handler already sees the new text.
+    void changeEvents()
+    {
+        RichTextBox box;
+        QStringList seen;
+        connect(&box, &RichTextBox::changed, &box, [&] { seen << box.Text(); });
+        box.SetText(QStringLiteral("a\nb"));
+        QCOMPARE(seen, QStringList{QStringLiteral("a\r\nb")});
+        box.SetText(QStringLiteral("a\r\nb"));
+        QCOMPARE(seen.size(), 2);
+        box.SetSelStart(1);
+        box.SetSelText(QString());      // nothing replaced by nothing
+        QCOMPARE(seen.size(), 2);
+        box.SetSelLength(3);
+        box.SetSelText(QStringLiteral("x\r\ny"));
+        QCOMPARE(seen.last(), QStringLiteral("ax\r\ny"));
+        QCOMPARE(seen.size(), 3);
+
+        box.show();
+        box.SetSelStart(0);
+        QTest::keyClick(&box, Qt::Key_Q, Qt::NoModifier);
+        QCOMPARE(seen.size(), 4);
+        QCOMPARE(seen.last(), QStringLiteral("qax\r\ny"));
+        QTest::keyClick(&box, Qt::Key_Return);
+        QCOMPARE(seen.last(), QStringLiteral("q\r\nax\r\ny"));
+        QTest::keyClick(&box, Qt::Key_Backspace);
+        QCOMPARE(seen.last(), QStringLiteral("qax\r\ny"));
+        QCOMPARE(seen.size(), 6);
+        QTest::keyClick(&box, Qt::Key_Right);
+        QCOMPARE(seen.size(), 6);
+        QCoreApplication::processEvents();
+        QCOMPARE(seen.size(), 6);
+    }
+
+    // The kept text follows every kind of edit, also edits made past the interface.
+    void keptTextFollowsRandomEdits()
+    {
+        RichTextBox box;
+        box.show();
+        QRandomGenerator rng(1234);
+        box.SetText(QStringLiteral("<p>\r\nä\r\n</p>"));
+        const QStringList pieces{"x", "\r\n", "\n", "\r", "ab\r\ncd", "", QString(QChar(0xA0))};
+        for (int i = 0; i < 400; ++i) {
+            const qint64 len = box.TextLength();
+            box.SetSelStart(rng.bounded(int(len) + 1));
+            box.SetSelLength(rng.bounded(4));
+            switch (rng.bounded(4)) {
+            case 0:
+                box.SetSelText(pieces[rng.bounded(int(pieces.size()))]);
+                break;
+            case 1:
+                QTest::keyClick(&box, rng.bounded(2) ? Qt::Key_Backspace : Qt::Key_Delete);
+                break;
+            case 2:
+                QTest::keyClick(&box, rng.bounded(2) ? Qt::Key_Return : Qt::Key_A);
+                break;
+            default:
+                box.textCursor().insertText(pieces[rng.bounded(int(pieces.size()))]);
+                break;
+            }
+            QCOMPARE(box.Text(), Rebuilt(box));
+            QCOMPARE(box.TextLength(), qint64(box.Text().size()));
+        }
+    }
+
+    void keyCodes_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("scan");
+        QTest::addColumn<int>("code");
+        QTest::newRow("A") << int(Qt::Key_A) << 0 << 0 << 65;
+        QTest::newRow("Z") << int(Qt::Key_Z) << 0 << 0 << 90;
+        QTest::newRow("0") << int(Qt::Key_0) << 0 << 0 << 48;
+        QTest::newRow("9") << int(Qt::Key_9) << 0 << 0 << 57;
+        QTest::newRow("F1") << int(Qt::Key_F1) << 0 << 0 << 112;
+        QTest::newRow("F12") << int(Qt::Key_F12) << 0 << 0 << 123;
+        QTest::newRow("Left") << int(Qt::Key_Left) << 0 << 0 << 37;
+        QTest::newRow("Up") << int(Qt::Key_Up) << 0 << 0 << 38;
+        QTest::newRow("Right") << int(Qt::Key_Right) << 0 << 0 << 39;
+        QTest::newRow("Down") << int(Qt::Key_Down) << 0 << 0 << 40;
+        QTest::newRow("Delete") << int(Qt::Key_Delete) << 0 << 0 << 46;
+        QTest::newRow("Return") << int(Qt::Key_Return) << 0 << 0 << 13;
+        QTest::newRow("Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 0 << 13;
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << 0 << 0 << 9;
+        QTest::newRow("Backtab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << 0 << 9;
+        QTest::newRow("Backspace") << int(Qt::Key_Backspace) << 0 << 0 << 8;
+        QTest::newRow("Space") << int(Qt::Key_Space) << 0 << 0 << 32;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << 0 << 0 << 27;
+        QTest::newRow("Period") << int(Qt::Key_Period) << 0 << 0 << 190;
+        QTest::newRow("keypad 5") << int(Qt::Key_5) << int(Qt::KeypadModifier) << 0 << 101;
+        QTest::newRow("colon on the period key") << int(Qt::Key_Colon) << int(Qt::ShiftModifier) << 60 << 190;
+        QTest::newRow("greater on the period key") << int(Qt::Key_Greater) << int(Qt::ShiftModifier) << 60 << 190;
+        QTest::newRow("unknown") << int(Qt::Key_unknown) << 0 << 0 << 0;
+    }
+    void keyCodes()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, scan);
+        QTEST(RichTextBox::WindowsKeyCode(key, Qt::KeyboardModifiers(modifiers), quint32(scan)), "code");
+    }
+
+    void shiftMask()
+    {
+        QCOMPARE(RichTextBox::ShiftMask(Qt::ShiftModifier), 1);
+        QCOMPARE(RichTextBox::ShiftMask(Qt::ControlModifier), 2);
+        QCOMPARE(RichTextBox::ShiftMask(Qt::AltModifier), 4);
+        QCOMPARE(RichTextBox::ShiftMask(Qt::ShiftModifier | Qt::ControlModifier | Qt::KeypadModifier), 3);
+    }
+
+    void keyEvents()
+    {
+        RichTextBox box;
+        box.show();
+        QList<QPair<int, int>> downs, ups;
+        connect(&box, &RichTextBox::keyDown, &box, [&](int *code, int shift, bool *) { downs << qMakePair(*code, shift); });
+        connect(&box, &RichTextBox::keyUp, &box, [&](int code, int shift) { ups << qMakePair(code, shift); });
+        QTest::keyClick(&box, Qt::Key_B, Qt::ControlModifier);
+        // The Ctrl key itself comes first, as code 17.
+        QCOMPARE(downs, (QList<QPair<int, int>>{{17, 2}, {66, 2}}));
+        QCOMPARE(ups.value(0), qMakePair(66, 2));
+        // Setting the key code to 0 swallows the key.
+        connect(&box, &RichTextBox::keyDown, &box, [](int *code, int, bool *) {
+            if (*code == 88)
+                *code = 0;
+        });
+        QTest::keyClick(&box, Qt::Key_X);
+        QTest::keyClick(&box, Qt::Key_Y);
+        QCOMPARE(box.Text(), QStringLiteral("y"));
+        // The typed character can be swallowed (0) or replaced.
+        connect(&box, &RichTextBox::keyPress, &box, [](int *ascii) {
+            if (*ascii == 'q')
+                *ascii = 0;
+            else if (*ascii == 'w')
+                *ascii = 'W';
+        });
+        QTest::keyClicks(&box, QStringLiteral("qwe"));
+        QCOMPARE(box.Text(), QStringLiteral("yWe"));
+    }
+
+    void ctrlSpaceAndTab()
+    {
+        RichTextBox box;
+        box.show();
+        box.SetText(QStringLiteral("ab"));
+        box.SetSelStart(1);
+        QTest::keyClick(&box, Qt::Key_Space, Qt::ControlModifier);
+        QCOMPARE(box.Text(), QStringLiteral("a b"));
+        QCOMPARE(box.SelStart(), qint64(2));
+        box.SetSelStart(0);
+        box.SetSelLength(3);
+        QTest::keyClick(&box, Qt::Key_Tab);
+        QCOMPARE(box.Text(), QStringLiteral("\ta b"));
+        QCOMPARE(box.SelStart(), qint64(1));
+        QCOMPARE(box.SelLength(), qint64(0));
+    }
+
+    void rightClickKeepsCaret()
+    {
+        RichTextBox box;
+        box.resize(300, 200);
+        box.show();
+        box.SetText(QStringLiteral("line one\r\nline two\r\nline three"));
+        box.SetSelStart(3);
+        QSignalSpy menu(&box, &RichTextBox::contextMenuRequested);
+        QSignalSpy down(&box, &RichTextBox::mouseDown);
+        QTextCursor end(box.document());
+        end.movePosition(QTextCursor::End);
+        const QPoint far = box.cursorRect(end).center();
+        QTest::mouseClick(box.viewport(), Qt::RightButton, Qt::NoModifier, far);
+        QCOMPARE(box.SelStart(), qint64(3));
+        QCOMPARE(down.size(), 1);
+        QCOMPARE(down.at(0).at(0).toInt(), 2);
+        QTest::mouseClick(box.viewport(), Qt::LeftButton, Qt::NoModifier, far);
+        QVERIFY(box.SelStart() > 20);
+    }
+
+    // Keys that a menu of the window has as shortcut run the menu, not the control.
+    void menuShortcutsReachTheMenu()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *box = new RichTextBox;
+        layout->addWidget(box);
+        auto *del = new QAction(&window);
+        del->setShortcut(QKeySequence(Qt::Key_Delete));
+        window.addAction(del);
+        auto *selectAll = new QAction(&window);
+        selectAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+        window.addAction(selectAll);
+        QSignalSpy delSpy(del, &QAction::triggered), allSpy(selectAll, &QAction::triggered);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        box->setFocus();
+        box->SetText(QStringLiteral("abc"));
+        box->SetSelStart(0);
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(delSpy.size(), 1);
+        QCOMPARE(allSpy.size(), 1);
+        QCOMPARE(box->Text(), QStringLiteral("abc"));
+        QCOMPARE(box->SelLength(), qint64(0));
+        // A disabled menu item leaves the key to the control.
+        del->setEnabled(false);
+        QTest::keyClick(box, Qt::Key_Delete);
+        QCOMPARE(box->Text(), QStringLiteral("bc"));
+    }
+
+    void clipboardIsRawPlainText()
+    {
+        RichTextBox box;
+        box.show();
+        const QString nbsp(QChar(0xA0));
+        box.SetText(QStringLiteral("a") + nbsp + QStringLiteral("b\r\nc"));
+        box.selectAll();
+        box.copy();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("a") + nbsp + QStringLiteral("b\r\nc"));
+        QApplication::clipboard()->setText(QStringLiteral("x\ny"));
+        QSignalSpy changed(&box, &RichTextBox::changed);
+        box.paste();
+        QCOMPARE(box.Text(), QStringLiteral("x\r\ny"));
+        QCOMPARE(changed.size(), 1);
+        // Qt's cut through the control reports its change before it returns.
+        box.SetSelStart(0);
+        box.SetSelLength(1);
+        box.cut();
+        QCOMPARE(changed.size(), 2);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("x"));
+        QCOMPARE(box.Text(), QStringLiteral("\r\ny"));
+    }
+};
+
+QTEST_MAIN(TestRichTextBox)
+#include "tst_richtextbox.moc"
