@@ -386,8 +386,19 @@ void Frm_Assistant::Form_Resize()
 
     m_inResize = false;
     // 8. The other docked windows make room.
-    if (shell && m_sub && frame->geometry() != before)
+    if (shell && m_sub && !m_placedByMain && frame->geometry() != before)
         shell->ActualizeDockedWindows();
+}
+
+void Frm_Assistant::PlaceByMainWindow()
+{
+    if (m_sub)
+        m_sub->show();
+    else
+        show();
+    m_placedByMain = true;
+    Form_Resize();
+    m_placedByMain = false;
 }
 
 void Frm_Assistant::resizeEvent(QResizeEvent *event)

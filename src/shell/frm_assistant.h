@@ -42,6 +42,9 @@ public:
     void Cmd_UserHelp_MouseUp(int index, int button);
     void Timer_Animation_Timer();
     void Form_Resize();
+    // The main window's resize places the pane (loading and showing it); it
+    // lets the other docked windows make room itself afterwards.
+    void PlaceByMainWindow();
 
     QPushButton *Cmd_UserHelp[3] = {nullptr, nullptr, nullptr};
     QLineEdit *Txt_SearchText = nullptr;
@@ -87,6 +90,7 @@ private:
     int m_animFile = 0;
     bool m_playing = false;
     bool m_inResize = false;
+    bool m_placedByMain = false;
 };
 
 // Installs ShowAssistant, UnloadAssistant and RunAnimation into Hooks().

@@ -1,4 +1,6 @@
+#include "editor/frm_code.h"
 #include "platform/folders.h"
+#include "platform/ui_richtextbox.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_twips.h"
 #include "shell/assistant_help.h"
@@ -88,10 +90,14 @@ private Q_SLOTS:
         SetShell(m_shell);
         Frm_Assistant::RandomIdleValue = [] { return 1; };
         Frm_Assistant::SelectedCodeText = [] { return QString(); };
+        Hooks() = WindowHooks();
+        CodeHooks() = CodeWindowHooks();
     }
     void cleanup()
     {
+        Frm_Code::unload();
         Frm_Assistant::unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         SetShell(nullptr);
         delete m_shell;
         m_shell = nullptr;
@@ -436,6 +442,48 @@ private Q_SLOTS:
         Hooks().RunAnimation(1, QStringLiteral("Text"));
         QVERIFY(!Frm_Assistant::exists());
         QDir(Folders::userDataDir() + QStringLiteral("/assistant.hlp")).removeRecursively();
+    }
+
+    // Installed beside the document window: the main window's resize loads
+    // and places the pane, "Hilfe" reads the document's selection, and the
+    // document window's tag hints land in the sentence box.
+    void withTheDocumentWindow()
+    {
+        InstallDocumentWindow();
+        InstallAssistant();
+        G().MenuHelpAssistant = true;
+        Hooks().ActualizeDocked();
+        QVERIFY(G().AssistantLoaded);
+        Frm_Assistant *pane = Frm_Assistant::instance();
+        QVERIFY(pane->subWindow()->isVisible());
+        QCOMPARE(pane->subWindow()->width(), px(2325));
+
+        RichTextBox *text = Frm_Code::instance()->Txt_Code;
+        QVERIFY(G().CodeLoaded);
+        text->SetText(QStringLiteral("<b>fett</b>"));
+        text->SetSelStart(1);
+        text->SetSelLength(1);
+        pane->Txt_SearchText->setText(QStringLiteral("img"));
+        pane->Cmd_UserHelp_Click(2);
+        QCOMPARE(pane->Lbl_HelpText->toPlainText(), QStringLiteral("Der Tag <b> setzt Text fett."));
+
+        CodeHooks().SetAssistantHelpText(QStringLiteral("Hinweis"));
+        QCOMPARE(pane->Lbl_HelpText->toPlainText(), QStringLiteral("Hinweis"));
+        QCOMPARE(CodeHooks().AssistantGeometry().Width, Twips::fromPixels(px(2325)));
+    }
+
+    void mainWindowResizeWithFaultyHelpFile()
+    {
+        qputenv("KUV_DATA_DIR", m_emptyData.path().toLocal8Bit());
+        PlaceHelpFile(QString());
+        InstallAssistant();
+        G().MenuHelpAssistant = true;
+        MsgBox::queueAnswer(QMessageBox::Ok);
+        QVERIFY(!CodeHooks().SetAssistantGeometry(TwipsRect{}));
+        QCOMPARE(MsgBox::shownTexts().size(), 1);
+        QVERIFY(!G().MenuHelpAssistant);
+        QVERIFY(!G().AssistantLoaded);
+        QCOMPARE(m_shell->checkMarks, QList<bool>{false});
     }
 
     void unloadMakesRoom()
