@@ -1,6 +1,9 @@
 #include "shell/frm_newupdate.h"
 #include "shell/frm_updatemessage.h"
+#include "platform/folders.h"
+#include "platform/textfile.h"
 #include "shell/global.h"
+#include "shell/ui_hooks.h"
 #include "shell/ui_shell.h"
 #include "shell/update_check.h"
 
@@ -42,6 +45,8 @@ public:
         return QStringLiteral("http://127.0.0.1:%1/%2").arg(m_server.serverPort()).arg(path);
     }
 
+    int requests = 0;
+
 private:
     static QByteArray response(const QByteArray &status, const QByteArray &body)
     {
@@ -58,6 +63,7 @@ private:
         request += socket->readAll();
         if (!request.contains("\r\n\r\n"))
             return;
+        ++requests;
         const QByteArray path = request.split(' ').value(1);
         QByteArray answer;
         if (path == "/good")
@@ -277,6 +283,41 @@ private Q_SLOTS:
         QTest::qWait(700);
         QCOMPARE(caption, shown ? QStringLiteral("Neues Update verfügbar") : QString());
         QCOMPARE(shell.splashClosed, shown ? 1 : 0);
+        SetShell(nullptr);
+    }
+
+    // The start-up hook: the option turns the check off before anything is
+    // fetched; the addresses come from the links file.
+    void startUpHook_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<bool>("dontShow");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("turned off") << "True" << true << 0;
+        QTest::newRow("turned on") << "False" << false << 1;
+        QTest::newRow("not exactly True") << "true " << false << 1;
+    }
+    void startUpHook()
+    {
+        QFETCH(QString, option);
+        QFETCH(bool, dontShow);
+        QFETCH(int, requests);
+        PageServer server;
+        FakeShell shell;
+        SetShell(&shell);
+        const QString links = Folders::userDataDir() + QStringLiteral("/links.ini");
+        QVERIFY(TextFile::writeCp1252(links, QStringLiteral("UpdateCheck=") + server.url(QStringLiteral("same"))
+                                                 + QStringLiteral("\r\nUpdateDownload=\r\n")));
+        QVERIFY(TextFile::writeCp1252(Folders::optionsFile(),
+                                      QStringLiteral("DontShowNewUpdate=") + option + QStringLiteral("\r\n")));
+        G().DontShowNewUpdate = !dontShow;
+        InstallUpdateCheck();
+        Hooks().RunUpdateCheck();
+        QCOMPARE(G().DontShowNewUpdate, dontShow);
+        QTest::qWait(300);
+        QCOMPARE(server.requests, requests);
+        QFile::remove(links);
+        QFile::remove(Folders::optionsFile());
         SetShell(nullptr);
     }
 
