@@ -51,7 +51,7 @@ QString PageTitle(const QByteArray &page)
 
 QString UpdateLogPath()
 {
-    return Folders::userDataDir() + QStringLiteral("/update.log");
+    return Folders::dataFile(QStringLiteral("update.log"));
 }
 
 UpdateCheck::UpdateCheck(QObject *parent)

@@ -22,7 +22,7 @@ bool TitleAnnouncesUpdate(const QString &title);
 QString PageTitle(const QByteArray &page);
 
 // Where update.log (the notes of an installed update) lies: the user's data
-// folder, since the shipped data folder is never written.
+// folder, else the shipped data folder (where it cannot be deleted).
 QString UpdateLogPath();
 
 enum class UpdateCheckResult {

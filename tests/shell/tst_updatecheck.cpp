@@ -305,7 +305,7 @@ private Q_SLOTS:
         PageServer server;
         FakeShell shell;
         SetShell(&shell);
-        const QString links = Folders::userDataDir() + QStringLiteral("/links.ini");
+        const QString links = Folders::configDir() + QStringLiteral("/links.ini");
         QVERIFY(TextFile::writeCp1252(links, QStringLiteral("UpdateCheck=") + server.url(QStringLiteral("same"))
                                                  + QStringLiteral("\r\nUpdateDownload=\r\n")));
         QVERIFY(TextFile::writeCp1252(Folders::optionsFile(),
@@ -396,12 +396,14 @@ private Q_SLOTS:
         QFETCH(bool, ticked);
         QFETCH(bool, closeBox);
         QFETCH(bool, kept);
-        const QString path = UpdateLogPath();
+        // Written where an update leaves it for this user, never into the shipped data.
+        const QString path = Folders::userDataDir() + QStringLiteral("/update.log");
         {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("Neu in 14.7:\r\n- \xe4nderungen\r\n");
         }
+        QCOMPARE(UpdateLogPath(), path);
         Frm_UpdateMessage dialog;
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Neues Update"));
         QCOMPARE(dialog.Txt_UpdateInfo->toPlainText(), QStringLiteral("Neu in 14.7:\n- änderungen\n"));
