@@ -8,6 +8,7 @@
 #include "shell/ui_hooks.h"
 #include "shell/ui_shell.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -332,6 +333,13 @@ void Frm_Assistant::Cmd_UserHelp_MouseUp(int index, int button)
 
 bool Frm_Assistant::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_sub && event->type() == QEvent::Close) {
+        // Closed by the window keys of the client area: unloaded like any close;
+        // the menu mark is left as it is.
+        event->ignore();
+        QTimer::singleShot(0, qApp, [] { Frm_Assistant::unload(); });
+        return true;
+    }
     if (watched == m_sub && event->type() == QEvent::Resize) {
         if (!m_inResize)
             QTimer::singleShot(0, this, [this] { Form_Resize(); });

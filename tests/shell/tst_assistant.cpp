@@ -486,6 +486,39 @@ private Q_SLOTS:
         QCOMPARE(m_shell->checkMarks, QList<bool>{false});
     }
 
+    void idleAnimationsEveryFiveSeconds()
+    {
+        QVERIFY(Frm_Assistant::Show());
+        Frm_Assistant *pane = Frm_Assistant::instance();
+        QTRY_VERIFY(pane->animationFile() == 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!pane->animationPlaying(), 1500);
+        // Nothing is due until the next idle animation.
+        QVERIFY(pane->Timer_Animation->isActive());
+        QVERIFY(pane->Timer_Animation->remainingTime() > 3500);
+        QVERIFY(pane->Timer_Animation->remainingTime() <= 5000);
+    }
+
+    void missingAnimationFiles()
+    {
+        qputenv("KUV_DATA_DIR", m_emptyData.path().toLocal8Bit());
+        QVERIFY(Frm_Assistant::Show());
+        Frm_Assistant *pane = Frm_Assistant::instance();
+        pane->RunAnimation(2, QStringLiteral("Willkommen"));
+        QCOMPARE(pane->Lbl_HelpText->toPlainText(), QStringLiteral("Willkommen"));
+        QTRY_VERIFY_WITH_TIMEOUT(!pane->animationPlaying(), 1500);
+    }
+
+    void closedByWindowKeys()
+    {
+        G().MenuHelpAssistant = true;
+        QVERIFY(Frm_Assistant::Show());
+        Frm_Assistant::instance()->subWindow()->close();
+        QTRY_VERIFY(!Frm_Assistant::exists());
+        QVERIFY(!G().AssistantLoaded);
+        QVERIFY(G().MenuHelpAssistant);
+        QVERIFY(m_shell->area->subWindowList().isEmpty());
+    }
+
     void unloadMakesRoom()
     {
         QVERIFY(Frm_Assistant::Show());
