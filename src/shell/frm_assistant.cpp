@@ -160,7 +160,6 @@ Frm_Assistant::Frm_Assistant(QWidget *parent)
     Cmd_UserHelp[0]->setToolTip(QStringLiteral("Linke Maustaste: nächster Tipp, rechte Maustaste: voriger Tipp"));
 
     Txt_SearchText = new QLineEdit(this);
-    connect(Txt_SearchText, &QLineEdit::returnPressed, this, [this] { Cmd_UserHelp_Click(2); });
 
     Lbl_HelpText = new QPlainTextEdit(this);
     Lbl_HelpText->setReadOnly(true);
