@@ -1,6 +1,8 @@
 #include "editor/frm_code.h"
 #include "shell/frm_load.h"
+#include "shell/frm_assistant.h"
 #include "shell/frm_main.h"
+#include "shell/frm_newupdate.h"
 #include "shell/ui_documents.h"
 
 #include "platform/ui_msgbox.h"
@@ -20,6 +22,8 @@ int main(int argc, char **argv)
     // The parts that build other windows connect them to the main window.
     InstallDocumentWindow();
     InstallDocumentCommands();
+    InstallAssistant();
+    InstallUpdateCheck();
 
     // The splash stays on top while the main window starts.
     auto *splash = new Frm_Load;
