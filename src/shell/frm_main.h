@@ -82,6 +82,7 @@ public:
     bool SetBackgroundPicture(const QString &path) override;
     void SetAssistantChecked(bool checked) override;
     void CloseSplash() override;
+    void SetSplashText(const QString &text) override { splashText(text); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;

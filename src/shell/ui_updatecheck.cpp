@@ -16,7 +16,10 @@ void RunUpdateCheck()
         return;
     }
     G().DontShowNewUpdate = false;
-    StartUpdateCheck(LinkSetting(QStringLiteral("UpdateCheck")), LinkSetting(QStringLiteral("UpdateDownload")));
+    const QString address = LinkSetting(QStringLiteral("UpdateCheck"));
+    if (!address.isEmpty() && TheShell())
+        TheShell()->SetSplashText(QStringLiteral("Suche neues Update im Internet..."));
+    StartUpdateCheck(address, LinkSetting(QStringLiteral("UpdateDownload")));
 }
 
 void ShowUpdateMessage()
