@@ -246,7 +246,26 @@ void refreshToolsAfterOpen()
 
 DocumentServices &DocServices()
 {
-    static DocumentServices services;
+    // Windows of other parts are reached by name; until a part registers
+    // them, these do nothing.
+    static DocumentServices services = [] {
+        DocumentServices d;
+        d.UnloadWelcome = [] { UnloadNeighbourWindow(QStringLiteral("Frm_Welcome")); };
+        d.UnloadBrowser = [] { UnloadNeighbourWindow(QStringLiteral("Frm_Browser")); };
+        d.CheckSyntax = [] { Neighbours().CheckSyntax(); };
+        d.ShowDebug = [] { ShowNeighbourWindow(QStringLiteral("Frm_DeBug")); };
+        d.SearchLinks = [] { Neighbours().SearchLinks(); };
+        d.ShowProjectManager = [] { ShowNeighbourWindow(QStringLiteral("Frm_ProjectManager")); };
+        d.UnloadDocumentTools = [] {
+            for (const char *name : {"Frm_Color", "Frm_DeBug", "Frm_InsertStyle", "Frm_QLS", "Frm_Search",
+                                     "Frm_TagTools", "Frm_UmlCorrection", "Frm_Characters", "Frm_Events",
+                                     "Frm_ProjectManager"})
+                UnloadNeighbourWindow(QString::fromLatin1(name));
+        };
+        d.ShowPrint = [] { ShowNeighbourWindow(QStringLiteral("Frm_Print")); };
+        d.ShowUploadAssistant = [] { ShowNeighbourWindow(QStringLiteral("Frm_UploadAssistant")); };
+        return d;
+    }();
     return services;
 }
 
