@@ -1,7 +1,40 @@
+#include "editor/frm_code.h"
+#include "shell/frm_load.h"
+#include "shell/frm_assistant.h"
+#include "shell/frm_main.h"
+#include "shell/frm_newupdate.h"
+#include "shell/ui_documents.h"
+
+#include "platform/ui_msgbox.h"
+
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    QCoreApplication::setOrganizationName(QStringLiteral("kuvedit"));
+    QCoreApplication::setApplicationName(QStringLiteral("kuvedit"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("KUV HTML Editor 3.0"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("kuvedit"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/resources/icons/kuvedit.svg")));
+    MsgBox::installGermanTranslation();
+    // The parts that build other windows connect them to the main window.
+    InstallDocumentWindow();
+    InstallDocumentCommands();
+    InstallAssistant();
+    InstallUpdateCheck();
+
+    // The splash stays on top while the main window starts.
+    auto *splash = new Frm_Load;
+    splash->show();
+    splash->raise();
+    QCoreApplication::processEvents();
+
+    Frm_Main main;
+    main.setSplash(splash);
+    main.setCommandLine(QCoreApplication::arguments().mid(1).join(u' '));
+    if (!main.Load())
+        return 1;
+    return app.exec();
 }

@@ -1,4 +1,5 @@
 #include "editor/frm_code.h"
+#include "shell/ui_neighbours.h"
 
 #include "editor/typing.h"
 #include "editor/undo_stack.h"
@@ -104,6 +105,18 @@ public:
 
 CodeWindowHooks::CodeWindowHooks()
 {
+    // Windows of other parts are reached by name; until a part registers
+    // them, these do nothing.
+    CheckSyntax = [] { Neighbours().CheckSyntax(); };
+    CloseDebug = [] { UnloadNeighbourWindow(QStringLiteral("Frm_DeBug")); };
+    CloseSearch = [] { UnloadNeighbourWindow(QStringLiteral("Frm_Search")); };
+    const char *toolNames[6] = {"Frm_TagTools", "Frm_Color", "Frm_QLS", "Frm_Events", "Frm_Characters",
+                                "Frm_FormatSubClass"};
+    for (int i = 0; i < 6; ++i) {
+        const QString name = QString::fromLatin1(toolNames[i]);
+        Tools[i].Activate = [name] { ShowNeighbourWindow(name); };
+        Tools[i].Close = [name] { UnloadNeighbourWindow(name); };
+    }
     MenuEditCopy = [] {
         if (Frm_Code::exists())
             QGuiApplication::clipboard()->setText(Frm_Code::instance()->Txt_Code->SelText());

@@ -40,17 +40,25 @@ std::optional<QStringList> readLines(const QString &path)
     return lines;
 }
 
-bool writeCp1252(const QString &path, const QString &text)
+bool writeBytes(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = Cp1252::encode(text);
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    QSaveFile file(path);
+    // Writing straight into the file would lose it on a full disk; a folder
+    // without write rights refuses the temporary file, which is the answer we want.
+    bool ok = file.open(QIODevice::WriteOnly);
+    if (ok)
+        ok = file.write(bytes) == bytes.size();
+    // commit() alone can report success after a short write (a full disk):
+    // flush first and look at the error it leaves.
+    if (ok)
+        ok = file.flush() && file.error() == QFileDevice::NoError;
+    if (ok)
+        ok = file.commit();
+    else
+        file.cancelWriting();
+    return ok;
 }
+
+bool writeCp1252(const QString &path, const QString &text) { return writeBytes(path, Cp1252::encode(text)); }
 
 }

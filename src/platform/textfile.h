@@ -12,5 +12,7 @@ std::optional<QString> readCp1252(const QString &path);
 std::optional<QStringList> readLines(const QString &path);
 // Writes text as Windows-1252 through QSaveFile; false when the write failed
 // (the old file is then left as it was).
+// Writes bytes through QSaveFile; false when any step failed, the old file then untouched.
+bool writeBytes(const QString &path, const QByteArray &bytes);
 bool writeCp1252(const QString &path, const QString &text);
 }

@@ -38,6 +38,8 @@ public:
     virtual void SetAssistantChecked(bool checked) = 0;
     // Progress and splash: closes the splash window when it is still open.
     virtual void CloseSplash() = 0;
+    // Shows a start-up step on the splash window while it is open.
+    virtual void SetSplashText(const QString &text) { Q_UNUSED(text); }
 };
 
 Shell *TheShell();

@@ -1,0 +1,340 @@
+#include "shell/documents.h"
+
+#include "platform/cp1252.h"
+#include "shell/helpers.h"
+#include "shell/templates.h"
+
+#include "platform/textfile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <QStringList>
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString fileNameOf(const QString &path) { return GetFileName(path); }
+
+bool isAscii(const QByteArray &bytes)
+{
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+bool isValidUtf8(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString ignored = decoder.decode(bytes);
+    Q_UNUSED(ignored);
+    return !decoder.hasError();
+}
+
+const QByteArray kBom("\xEF\xBB\xBF", 3);
+
+// The DOCTYPE rows shared by both kind tables; nullopt when none matches.
+std::optional<Documents::Kind> doctypeKind(const QString &upperText, const QString &ext)
+{
+    if (upperText.contains(QLatin1String("-//W3C//DTD HTML")))
+        return Documents::Kind{QStringLiteral("HTML"), QStringLiteral("HTML")};
+    if (upperText.contains(QLatin1String("-//W3C//DTD XHTML")))
+        return Documents::Kind{QStringLiteral("XHTML"), QStringLiteral("XHTML")};
+    if (upperText.contains(QLatin1String("-//WAPFORUM//DTD WML")) || ext == QLatin1String("wml"))
+        return Documents::Kind{QStringLiteral("WML"), QStringLiteral("WAP")};
+    return std::nullopt;
+}
+
+std::optional<Documents::Kind> extensionKind(const QString &ext)
+{
+    if (ext == QLatin1String("js"))
+        return Documents::Kind{QStringLiteral("JS"), QStringLiteral("JavaScript")};
+    if (ext == QLatin1String("vbs"))
+        return Documents::Kind{QStringLiteral("VBS"), QStringLiteral("VBScript")};
+    if (ext == QLatin1String("css"))
+        return Documents::Kind{QStringLiteral("CSS"), QStringLiteral("StyleSheet")};
+    if (ext == QLatin1String("txt"))
+        return Documents::Kind{QStringLiteral("Text"), QStringLiteral("Text")};
+    return std::nullopt;
+}
+}
+
+namespace Documents {
+
+QString ShortExtension(const QString &path) { return GetFileExtension(path, QStringLiteral("none"), 3); }
+
+bool IsPictureFile(const QString &path)
+{
+    const QString name = fileNameOf(path);
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return false;
+    const QString ext = name.mid(dot + 1).toLower();
+    return ext == QLatin1String("gif") || ext == QLatin1String("jpg") || ext == QLatin1String("jpeg")
+        || ext == QLatin1String("ico") || ext == QLatin1String("png");
+}
+
+Kind PictureKind() { return Kind{QStringLiteral("IMG"), QStringLiteral("Bild")}; }
+
+Kind KindOnOpen(const QString &text, const QString &shortExtension)
+{
+    if (auto k = doctypeKind(UCaseChars(text), shortExtension))
+        return *k;
+    if (auto k = extensionKind(shortExtension))
+        return *k;
+    return Kind{QStringLiteral("Text"), QStringLiteral("Text"), true};
+}
+
+Kind KindAfterSave(const QString &text, const QString &shortExtension)
+{
+    // Same table as opening: a saved .js file must still be a script, or the
+    // document window would leave its JavaScript mode after every save.
+    return KindOnOpen(text, shortExtension);
+}
+
+QString UndeterminedOnOpenText()
+{
+    return QStringLiteral("Huston, wir haben ein Problem. Der Dokumenttyp konnte nicht ermittelt werden. "
+                          "Die Datei wird als Text geöffnet.");
+}
+
+QString UndeterminedOnSaveText()
+{
+    return QStringLiteral("Der Dokumenttyp konnte nicht ermittelt werden. Die Datei ist als Text geöffnet.");
+}
+
+QString CaptionForFile(const QString &path)
+{
+    return Templates::ProductTitle() + QStringLiteral(" [") + fileNameOf(path) + QStringLiteral("]");
+}
+
+QString CaptionForNew(const QString &suffix) { return Templates::ProductTitle() + suffix; }
+
+QString DropBlankTail(const QString &text)
+{
+    const int p = text.lastIndexOf(kCrLf);
+    if (p < 0)
+        return text;
+    for (int i = p; i < text.size(); ++i)
+        if (text.at(i).unicode() > 32)
+            return text;
+    return text.left(p);
+}
+
+QString WmlWindowText(const QString &text)
+{
+    QString out = text;
+    return out.replace(QLatin1Char('\t'), QStringLiteral("      "));
+}
+
+QString PrepareSaveText(const QString &text, bool wml,
+                        const std::function<QString(const QString &)> &lowerCaseTags)
+{
+    QString t = lowerCaseTags ? lowerCaseTags(text) : text;
+    t = DropBlankTail(t);
+    if (wml)
+        t.replace(QLatin1Char('\t'), QStringLiteral("   "));
+    return t;
+}
+
+QString PrepareBackupText(const QString &text) { return DropBlankTail(text); }
+
+Encoding DetectEncoding(const QByteArray &bytes)
+{
+    if (bytes.startsWith(kBom))
+        return Encoding::Utf8Bom;
+    if (!isAscii(bytes) && isValidUtf8(bytes))
+        return Encoding::Utf8;
+    return Encoding::Cp1252;
+}
+
+QString Decode(const QByteArray &bytes, Encoding encoding)
+{
+    switch (encoding) {
+    case Encoding::Utf8Bom:
+        return QString::fromUtf8(bytes.startsWith(kBom) ? bytes.mid(3) : bytes);
+    case Encoding::Utf8:
+        return QString::fromUtf8(bytes);
+    case Encoding::Cp1252:
+        break;
+    }
+    return Cp1252::decode(bytes);
+}
+
+bool CanEncode(const QString &text, Encoding encoding)
+{
+    // Every character has a UTF-8 form; a lone surrogate would not, but the
+    // text comes from a control that never holds one.
+    return encoding != Encoding::Cp1252 || Cp1252::canEncode(text);
+}
+
+QByteArray Encode(const QString &text, Encoding encoding)
+{
+    switch (encoding) {
+    case Encoding::Utf8Bom:
+        return kBom + text.toUtf8();
+    case Encoding::Utf8:
+        return text.toUtf8();
+    case Encoding::Cp1252:
+        break;
+    }
+    return Cp1252::encode(text);
+}
+
+QString EncodingName(Encoding encoding)
+{
+    return encoding == Encoding::Cp1252 ? QStringLiteral("Windows-1252") : QStringLiteral("UTF-8");
+}
+
+ReadResult ReadDocumentFile(const QString &path)
+{
+    ReadResult r;
+    r.error = OpenErrorText();
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists() || info.isDir())
+        return r;
+    if (info.size() > MaxDocumentBytes) {
+        r.error = QStringLiteral("Die Datei ist größer als %1 MB und kann nicht geöffnet werden.")
+                      .arg(MaxDocumentBytes / (1024 * 1024));
+        return r;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return r;
+    // Read one byte more than allowed, so a file that grew since the size
+    // test is still refused.
+    r.bytes = file.read(MaxDocumentBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return r;
+    if (r.bytes.size() > MaxDocumentBytes) {
+        r.bytes.clear();
+        r.error = QStringLiteral("Die Datei ist größer als %1 MB und kann nicht geöffnet werden.")
+                      .arg(MaxDocumentBytes / (1024 * 1024));
+        return r;
+    }
+    if (r.bytes.contains('\0')) {
+        r.bytes.clear();
+        r.error = QStringLiteral("Die Datei enthält Binärdaten und kann nicht als Text geöffnet werden.");
+        return r;
+    }
+    r.encoding = DetectEncoding(r.bytes);
+    r.text = Decode(r.bytes, r.encoding);
+    r.ok = true;
+    r.error.clear();
+    return r;
+}
+
+QString ImportLines(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + 2);
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    while (start < n) {
+        qsizetype cr = text.indexOf(QLatin1Char('\r'), start);
+        if (cr < 0)
+            cr = n;
+        out += QStringView(text).mid(start, cr - start);
+        out += kCrLf;
+        start = cr + 1;
+        if (cr < n && start < n && text.at(start) == QLatin1Char('\n'))
+            ++start;
+    }
+    return out;
+}
+
+bool WriteDocumentBytes(const QString &path, const QByteArray &bytes, QString *error)
+{
+    const bool ok = TextFile::writeBytes(path, bytes);
+    if (!ok && error)
+        *error = SaveErrorText();
+    return ok;
+}
+
+FileMemo &Memo()
+{
+    static FileMemo memo;
+    return memo;
+}
+
+void ForgetFile() { Memo() = FileMemo{}; }
+
+std::optional<QByteArray> BytesToSave(const QString &windowText, const QString &preparedText,
+                                      Encoding encoding)
+{
+    const FileMemo &memo = Memo();
+    if (memo.valid && memo.encoding == encoding && windowText == memo.text
+        && preparedText == DropBlankTail(windowText))
+        return memo.bytes;
+    const QString content = preparedText + kCrLf;
+    if (!CanEncode(content, encoding))
+        return std::nullopt;
+    return Encode(content, encoding);
+}
+
+QString OpenFilter()
+{
+    return QStringLiteral(
+        "Alle unterstützten Dateien (*.htm;*.html;*.wml;*.css;*.bak;*.txt;*.js;*.vbs)|"
+        "*.htm;*.html;*.wml;*.css;*.bak;*.txt;*.js;*.vbs;*.wml|Internet-Seiten (*.htm;*.html)|*.htm;*.html|"
+        "WAP-Seiten (*.wml)|*.wml|StyleSheets (*.css)|*.css|Textdateien (*.txt)|*.txt|"
+        "Backupdateien (*.bak)|*.bak|Scripte (*.js;*.vbs)|*.js;*.vbs|Alle Dateien (*.*)|*.*");
+}
+
+QString ImportFilter()
+{
+    return QStringLiteral(
+        "Alle unterstützten Dateien (*.htm;*.html;*.wml;*.css;*.bak;*.txt;*.vbs;*.js)|"
+        "*.htm;*.html;*.wml;*.css;*.bak;*.txt;*.vbs;*.js|Internet-Seiten (*.htm;*.html)|*.htm;*.html|"
+        "WAP-Seiten (*.wml)|*.wml|StyleSheets (*.css)|*.css|Textdateien (*.txt)|*.txt|"
+        "Backupdateien (*.bak)|*.bak|Scripte (*.js;*.vbs)|*.js;*.vbs|Alle Dateien (*.*)|*.*");
+}
+
+QString SaveAsFilter()
+{
+    return QStringLiteral(
+        "Internet-Seiten (*.htm;*.html)|*.htm;*.html|WAP-Seiten (*.wml)|*.wml|StyleSheets (*.css)|*.css|"
+        "Textdateien (*.txt)|*.txt|Scripte (*.js;*.vbs)|*.js;*.vbs|Alle Dateien (*.*)|*.*");
+}
+
+QString QtFilter(const QString &filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString text = parts.at(i).trimmed();
+        const int paren = text.lastIndexOf(QLatin1Char('('));
+        if (paren > 0 && text.endsWith(QLatin1Char(')')))
+            text = text.left(paren).trimmed();
+        QStringList patterns;
+        for (const QString &p : parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            if (!patterns.contains(p.trimmed()))
+                patterns.append(p.trimmed());
+        // Qt matches "*.*" only against names with a dot; "*" is every file.
+        if (patterns == QStringList{QStringLiteral("*.*")})
+            out.append(text + QStringLiteral(" (*)"));
+        else
+            out.append(text + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+QString OpenErrorText()
+{
+    return QStringLiteral("Fehler beim Laden der Datei. Stellen Sie sicher, dass die Datei existiert und "
+                          "nicht geschützt ist.");
+}
+
+QString SaveErrorText()
+{
+    return QStringLiteral("Fehler beim Speichern der Datei. Stellen Sie sicher, dass die Datei nicht "
+                          "schreibgeschützt ist.");
+}
+
+QString UnsavedQuestionText()
+{
+    return QStringLiteral("Die aktuelle Datei wurde noch nicht gespeichert. Möchten Sie das jetzt tun?");
+}
+
+}

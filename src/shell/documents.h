@@ -1,0 +1,136 @@
+#pragma once
+// Documents on disk: which kind a document is, how its text is prepared for
+// saving, and how its file is read and written. No dialogs here; the commands
+// in ui_documents.h ask the author and call these.
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace Documents {
+
+// --- kinds ---
+
+struct Kind {
+    QString type;          // DocumentType: "HTML", "XHTML", "WML", "JS", "VBS", "CSS", "Text", "IMG"
+    QString panel;         // text of status panel 1
+    bool undetermined = false;  // fell through to "Text": the assistant remarks on it
+};
+
+// Lower-case extension of at most three characters after the last "." of the
+// file name, "none" when there is none ("index.html" gives "htm").
+QString ShortExtension(const QString &path);
+
+// Pictures are shown in the preview, never loaded as text.
+bool IsPictureFile(const QString &path);
+Kind PictureKind();
+
+// Kind of a document just opened: by its DOCTYPE, then by its extension
+// (shortExtension as ShortExtension gives it).
+Kind KindOnOpen(const QString &text, const QString &shortExtension);
+// Kind after a save. A script, style sheet or text file keeps the kind its
+// extension gives, as it would when opened again.
+Kind KindAfterSave(const QString &text, const QString &shortExtension);
+
+// The assistant's remarks when the kind fell through to "Text".
+QString UndeterminedOnOpenText();
+QString UndeterminedOnSaveText();
+
+// --- captions ---
+
+QString CaptionForFile(const QString &path);     // "KUV HTML Editor 3.0 [index.htm]"
+QString CaptionForNew(const QString &suffix);    // suffix such as " [HTML]"
+
+// --- save-text rules ---
+
+// Drops the last CR LF when nothing but blanks and control characters follow it.
+QString DropBlankTail(const QString &text);
+// What the document window shows after a save of a WML deck: TABs as six blanks.
+QString WmlWindowText(const QString &text);
+// The text that is written (the file gets it followed by CR LF): lower-case
+// tags (when lowerCaseTags is given) on a copy, the blank tail dropped, and
+// for WML every TAB left as three blanks.
+QString PrepareSaveText(const QString &text, bool wml,
+                        const std::function<QString(const QString &)> &lowerCaseTags = {});
+// The backup copy gets only the blank-tail rule.
+QString PrepareBackupText(const QString &text);
+
+// --- encodings ---
+
+enum class Encoding { Cp1252, Utf8, Utf8Bom };
+
+// A document with a UTF-8 byte order mark, or with non-ASCII bytes that form
+// valid UTF-8, is UTF-8; any other (plain ASCII included) is Windows-1252.
+Encoding DetectEncoding(const QByteArray &bytes);
+QString Decode(const QByteArray &bytes, Encoding encoding);
+bool CanEncode(const QString &text, Encoding encoding);
+// Characters Windows-1252 cannot hold are never silently dropped: call
+// CanEncode first and ask the author.
+QByteArray Encode(const QString &text, Encoding encoding);
+QString EncodingName(Encoding encoding);
+
+// --- reading and writing ---
+
+// Larger files are refused: every undo snapshot holds the whole text.
+constexpr qint64 MaxDocumentBytes = 20 * 1024 * 1024;
+
+struct ReadResult {
+    bool ok = false;
+    QString text;          // decoded, line ends as in the file
+    Encoding encoding = Encoding::Cp1252;
+    QByteArray bytes;      // the file as it was read
+    QString error;         // German message when !ok
+};
+
+// Reads a document whole. Refuses (with a German message) a file that cannot
+// be read, is a folder, is too large, or holds NUL bytes (binary data).
+ReadResult ReadDocumentFile(const QString &path);
+
+// The text to insert for an imported file: a line ends at CR or CR LF (a lone
+// LF stays in its line) and every line, the last included, gets CR LF.
+QString ImportLines(const QString &text);
+
+// Writes bytes through QSaveFile: on failure the old file is untouched and
+// error holds a German message.
+bool WriteDocumentBytes(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+
+// --- the file behind the open document ---
+
+// What was read or written last, so that saving a document without an edit
+// gives back the file's own bytes (its line ends and encoding included).
+struct FileMemo {
+    bool valid = false;
+    QString text;          // the document text as it stood after reading or writing
+    QByteArray bytes;      // the file's bytes at that moment
+    Encoding encoding = Encoding::Cp1252;
+};
+FileMemo &Memo();
+void ForgetFile();         // a new or closed document: nothing remembered, Windows-1252
+
+// The bytes a save writes. windowText is the document text as it stands (after
+// the WML window rule), preparedText the result of PrepareSaveText.
+// When windowText is the remembered text and the save rules changed nothing
+// but the blank tail, the remembered bytes come back unchanged. Otherwise
+// preparedText + CR LF in the given encoding; nullopt when that encoding
+// cannot hold the text.
+std::optional<QByteArray> BytesToSave(const QString &windowText, const QString &preparedText,
+                                      Encoding encoding);
+
+// --- file dialogs ---
+
+// The filters of the Open, Import and Save As dialogs, in the "text|patterns|..."
+// form the commands have always used.
+QString OpenFilter();
+QString ImportFilter();
+QString SaveAsFilter();
+// The same filter in Qt's form: "text (*.a *.b);;text (*.c)"; a pattern list
+// in the text is replaced by the one after it, without doubles.
+QString QtFilter(const QString &filter);
+
+// --- messages ---
+
+QString OpenErrorText();       // the fixed message of a failed open
+QString SaveErrorText();       // the fixed message of a failed save
+QString UnsavedQuestionText(); // the save prompt before replacing a document
+
+}

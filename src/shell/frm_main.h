@@ -1,0 +1,124 @@
+#pragma once
+// The main frame window: menus, toolbar, status bar and the client area in
+// which the document and docked windows live. It performs the whole start-up
+// (Load) and the shutdown (closeEvent), and decides which commands are usable.
+#include "shell/ui_shell.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+class Frm_Load;
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QProgressBar;
+class QToolBar;
+class QToolButton;
+
+class Frm_Main : public QMainWindow, public Shell {
+    Q_OBJECT
+public:
+    static constexpr const char *Title = "KUV HTML Editor 3.0";
+
+    explicit Frm_Main(QWidget *parent = nullptr);
+    ~Frm_Main() override;
+
+    // The start-up. False when a vocabulary file could not be read: the
+    // author has been told, nothing was written, and the program must end.
+    bool Load();
+    void setSplash(Frm_Load *splash);
+    // The program's argument text (all arguments joined by blanks).
+    void setCommandLine(const QString &text);
+
+    // --- controls other windows use ---
+    QAction *action(const QString &name) const;      // menu item by name ("Menu_File_Open")
+    QMenu *menu(const QString &name) const;          // menu or submenu by name ("Menu_Code")
+    QLabel *statusPanel(int index) const;            // panels 1 to 5
+    QProgressBar *progressBar() const;               // Prb_Work, hidden until used
+    QToolBar *toolBar() const;
+    QStringList toolBarKeys() const;                 // slot order; empty text for a gap
+    QAction *toolBarSlot(int slot) const;            // 1 to 33
+    QAction *toolBarButton(const QString &key) const;
+    QToolButton *toolButton(const QString &key) const;
+    QAction *dropDownEntry(const QString &key) const;
+
+    // --- start-up steps that other parts may need again ---
+    void InitToolBarMenus();
+    void FinishStartUp();
+    // Files dropped onto the window (local paths); only the first is opened.
+    void DropFiles(const QStringList &files);
+
+    // --- commands ---
+    void runCommand(const QString &itemName);
+    void ToolBar_ButtonClick(const QString &key);
+    void ToolBar_ButtonMenuClick(const QString &key);
+    void Menu_Tools_ProjectManager_Click();
+    void ActivateTagTool();
+    void ActivateColorTool();
+    void ActivateQLSTool();
+    void ActivateEventTool();
+    void ActivateCharactersTool();
+    void ActivateFormatSubClassAttributesTool();
+    // Puts the option check marks from the shared state onto the menu items.
+    void applyOptionMarks();
+
+    // --- Shell ---
+    QWidget *mainWidget() override;
+    QMdiArea *clientArea() override;
+    double widthTwips() const override;
+    double heightTwips() const override;
+    void ActivateFunktions() override;
+    void OpenFile(const QString &path, bool viewPage) override;
+    void MenuFileOpen() override;
+    void MenuFileSave() override;
+    void NewDocument(const QString &kind) override;
+    void StartBrowser() override;
+    void ActualizeDockedWindows() override;
+    bool SetBackgroundPicture(const QString &path) override;
+    void SetAssistantChecked(bool checked) override;
+    void CloseSplash() override;
+    void SetSplashText(const QString &text) override { splashText(text); }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void buildMenus();
+    void buildToolBar();
+    void buildStatusBar();
+    void buildCommands();
+    void installDocumentHooks();
+    void splashText(const QString &text);
+    bool fatalVocabulary(const QString &fileName);
+    void warnOptionsNotSaved();
+    void rememberGeometry();
+    void openAddress(const QString &address, const QString &title);
+    void webCommand(const QString &address, const QString &title, const QString &assistantText = QString());
+    void showWindow(const QString &name);
+
+    QMdiArea *m_area = nullptr;
+    QToolBar *m_toolBar = nullptr;
+    QProgressBar *m_progress = nullptr;
+    std::vector<QLabel *> m_panels;
+    std::vector<QAction *> m_slots;                     // index 0 = slot 1
+    QHash<QString, QAction *> m_actions;
+    QHash<QString, QMenu *> m_menus;
+    QHash<QString, QAction *> m_buttons;                // by toolbar key
+    QHash<QString, QAction *> m_dropDown;               // by entry key
+    QHash<QString, std::function<void()>> m_commands;
+    QPointer<Frm_Load> m_splash;
+    QString m_commandLine;
+    bool m_optionsWarned = false;
+    bool m_closing = false;
+    bool m_startedUp = false;
+};

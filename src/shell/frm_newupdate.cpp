@@ -1,0 +1,107 @@
+#include "shell/frm_newupdate.h"
+
+#include "shell/global.h"
+#include "shell/ui_shell.h"
+#include "shell/update_check.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+Frm_NewUpdate::Frm_NewUpdate(const QString &downloadAddress, QWidget *parent)
+    : QDialog(parent)
+    , m_downloadAddress(downloadAddress)
+{
+    setWindowTitle(QStringLiteral("Neues Update verfügbar"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    Label1 = new QLabel(QStringLiteral("Neues Update "), this);
+    QFont heading = Label1->font();
+    heading.setBold(true);
+    heading.setPointSizeF(heading.pointSizeF() * 1.4);
+    Label1->setFont(heading);
+
+    Label3 = new QLabel(QStringLiteral(
+        "Im Internet steht ein neues Update zur Verfügung. Klicken Sie auf 'Download', um das Update "
+        "herunterzuladen. Entpacken Sie anschließend das ZIP-Archiv in das Programmverzeichnis des "
+        "KUV HTML Editors."), this);
+    Label3->setWordWrap(true);
+
+    Chk_DontShowThisInFuture = new QCheckBox(QStringLiteral("Diese Meldung nicht mehr anzeigen."), this);
+
+    Cmd_Control[1] = new QPushButton(QStringLiteral("&Download"), this);
+    Cmd_Control[0] = new QPushButton(QStringLiteral("&Schließen"), this);
+    Cmd_Control[1]->setDefault(true);
+    for (int i = 0; i < 2; ++i)
+        connect(Cmd_Control[i], &QPushButton::clicked, this, [this, i] { Cmd_Control_Click(i); });
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Cmd_Control[1]);
+    buttons->addWidget(Cmd_Control[0]);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addWidget(Label3);
+    layout->addSpacing(8);
+    layout->addWidget(Chk_DontShowThisInFuture);
+    layout->addLayout(buttons);
+    setMinimumWidth(420);
+}
+
+void Frm_NewUpdate::Cmd_Control_Click(int index)
+{
+    G().DontShowNewUpdate = Chk_DontShowThisInFuture->isChecked();
+    if (index == 1)
+        OpenWebAddress(m_downloadAddress);   // a failing start is not reported
+    accept();
+}
+
+bool OpenWebAddress(const QString &address)
+{
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != u"http" && scheme != u"https"))
+        return false;
+    return QDesktopServices::openUrl(url);
+}
+
+void StartUpdateCheck(const QString &checkAddress, const QString &downloadAddress)
+{
+    // One check per start; a second call while one runs is ignored.
+    static QPointer<UpdateCheck> running;
+    if (running)
+        return;
+    auto *check = new UpdateCheck(qApp);
+    if (!check->start(checkAddress)) {
+        delete check;
+        return;
+    }
+    running = check;
+    QObject::connect(check, &UpdateCheck::finished, check, [check, downloadAddress](UpdateCheckResult result) {
+        check->deleteLater();
+        if (result == UpdateCheckResult::TimedOut) {
+            QApplication::beep();
+            return;
+        }
+        if (result != UpdateCheckResult::NewUpdate)
+            return;
+        // Leave the network handler before the dialog's own event loop starts.
+        QTimer::singleShot(0, qApp, [downloadAddress] {
+            Shell *shell = TheShell();
+            if (shell)
+                shell->CloseSplash();
+            Frm_NewUpdate dialog(downloadAddress, shell ? shell->mainWidget() : nullptr);
+            dialog.exec();
+        });
+    });
+}
+
+#include "moc_frm_newupdate.cpp"

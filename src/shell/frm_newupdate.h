@@ -1,0 +1,41 @@
+#pragma once
+// The dialog that offers a newer update for download.
+#include <QDialog>
+#include <QString>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+
+class Frm_NewUpdate : public QDialog {
+    Q_OBJECT
+public:
+    // downloadAddress: where the update archive lies; only http and https
+    // addresses are ever opened.
+    explicit Frm_NewUpdate(const QString &downloadAddress, QWidget *parent = nullptr);
+
+    // Both buttons: store the check box in DontShowNewUpdate, open the
+    // download for index 1, close.
+    void Cmd_Control_Click(int index);
+
+    QLabel *Label1 = nullptr;
+    QLabel *Label3 = nullptr;
+    QCheckBox *Chk_DontShowThisInFuture = nullptr;
+    QPushButton *Cmd_Control[2] = {nullptr, nullptr};
+
+private:
+    QString m_downloadAddress;
+};
+
+// Opens Address in the system's browser when it is an http or https address;
+// false otherwise (nothing is opened then).
+bool OpenWebAddress(const QString &address);
+
+// Runs the update check at start-up: nothing when the author turned it off
+// or no address is set; otherwise a background fetch that shows
+// Frm_NewUpdate when the page announces a newer update and beeps when it
+// times out. Returns at once.
+void StartUpdateCheck(const QString &checkAddress, const QString &downloadAddress);
+
+// Installs RunUpdateCheck and ShowUpdateMessage into Hooks().
+void InstallUpdateCheck();

@@ -1,0 +1,45 @@
+// Start-up glue of the assistant pane: its hooks for the main window and the
+// document window, and the document window's selection for the "Hilfe" button.
+#include "editor/frm_code.h"
+#include "platform/ui_richtextbox.h"
+#include "platform/ui_twips.h"
+#include "shell/frm_assistant.h"
+
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+
+void InstallAssistant()
+{
+    InstallAssistantHooks();
+    Frm_Assistant::SelectedCodeText = [] {
+        if (!Frm_Code::exists())
+            return QString();
+        Frm_Code *code = Frm_Code::instance();
+        return code->Txt_Code ? code->Txt_Code->SelText() : QString();
+    };
+
+    CodeWindowHooks &code = CodeHooks();
+    // The document window's typed-tag hints write the sentence directly.
+    code.SetAssistantHelpText = [](const QString &text) {
+        if (Frm_Assistant::exists())
+            Frm_Assistant::instance()->Lbl_HelpText->setPlainText(text);
+    };
+    code.AssistantGeometry = [] {
+        if (!Frm_Assistant::exists())
+            return TwipsRect{};
+        Frm_Assistant *pane = Frm_Assistant::instance();
+        const QWidget *frame = pane->subWindow() ? static_cast<const QWidget *>(pane->subWindow()) : pane;
+        const QRect g = frame->geometry();
+        return TwipsRect{Twips::fromPixels(g.x()), Twips::fromPixels(g.y()), Twips::fromPixels(g.width()),
+                         Twips::fromPixels(g.height())};
+    };
+    // The main window's resize loads the pane while its menu item is ticked;
+    // the pane's own rules then decide its place and size.
+    code.SetAssistantGeometry = [](const TwipsRect &) {
+        Frm_Assistant *pane = Frm_Assistant::instance();
+        if (!pane)
+            return false;
+        pane->PlaceByMainWindow();
+        return true;
+    };
+}

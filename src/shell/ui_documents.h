@@ -1,0 +1,85 @@
+#pragma once
+// The document commands of the main window: new documents from templates,
+// opening, saving, importing, closing and the backup copy. They keep the
+// shared document state (G()), the caption and status panels 1 and 2 (through
+// the document window's CodeHooks().SetStatusPanel) in step with the open
+// document. InstallDocumentCommands() puts them into Hooks().
+#include <QString>
+#include <functional>
+
+// Services of windows that other parts of the editor build. Each starts as a
+// stand-in that does nothing; the part that builds the window replaces it.
+struct DocumentServices {
+    // Tags to lower case for the save option "SaveSmallTags"; empty: unchanged.
+    std::function<QString(const QString &)> LCaseTags;
+    std::function<void()> UnloadWelcome = [] {};
+    // Preview window: bring it to the front and show the file; unload it.
+    std::function<void(const QString &path)> ShowInPreview = [](const QString &) {};
+    std::function<void()> UnloadBrowser = [] {};
+    // Checker panel.
+    std::function<void()> CheckSyntax = [] {};
+    std::function<void()> ShowDebug = [] {};
+    // Project manager.
+    std::function<void()> SearchLinks = [] {};
+    std::function<void()> ShowProjectManager = [] {};
+    std::function<void()> DeleteFileIndex = [] {};
+    // CSS class tool.
+    std::function<void()> UpdateClassList = [] {};
+    // Closing a document unloads, after the document and preview windows:
+    // Frm_Color, Frm_DeBug, Frm_InsertStyle, Frm_QLS, Frm_Search, Frm_TagTools,
+    // Frm_UmlCorrection, Frm_Characters, Frm_Events, Frm_ProjectManager.
+    std::function<void()> UnloadDocumentTools = [] {};
+    std::function<void()> ShowPrint = [] {};
+    std::function<void()> ShowUploadAssistant = [] {};
+    // The main window's shutdown; the stand-in closes the main window.
+    std::function<void()> Shutdown;
+};
+DocumentServices &DocServices();
+
+// File dialogs: title and filter (Qt form); returns the chosen path, empty
+// when cancelled. Tests replace it so that no dialog opens.
+enum class FileDialogKind { Open, Save };
+using FileDialogFunction = std::function<QString(FileDialogKind kind, const QString &title, const QString &filter)>;
+FileDialogFunction &FileDialogHook();
+
+// Puts the commands into Hooks(); NewDocument there runs the creator without
+// asking (the start dialog and the project manager call it).
+void InstallDocumentCommands();
+
+// --- new documents ---
+void CreateNewHTMLFile();
+void CreateNewXHTMLFile();
+void CreateNewWMLFile();
+void CreateNewJavaScript();
+void CreateNewTextFile();
+// File menu New entries: ask about unsaved changes first.
+void Menu_File_NewPage_Click();
+void Menu_File_NewXHTMLFile_Click();
+void Menu_File_NewWAPPage_Click();
+void Menu_File_NewFile_Click();
+void Menu_File_NewDocument_Click();
+
+// The save prompt before a document is replaced or closed: true when the
+// caller may go on (not modified, No, or Yes and the save succeeded).
+bool AskSaveChanges(const QString &title);
+
+// --- open, save, import, close ---
+// Opening is all or nothing: a file that cannot be read changes nothing.
+void OpenFile(const QString &FileName, bool ViewPage);
+// Writes the document to path; CurrentFile becomes path only on success.
+// True when the file was written (G().SaveDone is set then).
+bool SaveDocumentFile(const QString &path, bool RefreshProject);
+void Menu_File_Save_Click();
+void FileSaveWithoutManager();
+void Menu_File_SaveAs_Click();
+void Menu_File_Open_Click();
+void Menu_File_Import_Click();
+void Menu_File_Close_Click();
+void CloseDocument();
+void Menu_File_Browser_Click();
+void Menu_File_Exit_Click();
+void Menu_File_SaveBackUp_Click();
+// Writes CurrentFile + ".bak"; false (after a message) when it was not written.
+bool SaveBackUpFile();
+void Menu_File_Print_Click();
+void Menu_File_UploadAssistant_Click();

@@ -1,0 +1,37 @@
+// Start-up glue of the update check: reads the switch and the addresses and
+// puts the check and the update notes into the main window's hooks.
+#include "shell/frm_newupdate.h"
+#include "shell/frm_updatemessage.h"
+#include "shell/global.h"
+#include "shell/links.h"
+#include "shell/options.h"
+#include "shell/ui_hooks.h"
+#include "shell/ui_shell.h"
+
+namespace {
+void RunUpdateCheck()
+{
+    if (GetOption(QStringLiteral("DontShowNewUpdate"), false) == u"True") {
+        G().DontShowNewUpdate = true;
+        return;
+    }
+    G().DontShowNewUpdate = false;
+    const QString address = LinkSetting(QStringLiteral("UpdateCheck"));
+    if (!address.isEmpty() && TheShell())
+        TheShell()->SetSplashText(QStringLiteral("Suche neues Update im Internet..."));
+    StartUpdateCheck(address, LinkSetting(QStringLiteral("UpdateDownload")));
+}
+
+void ShowUpdateMessage()
+{
+    Shell *shell = TheShell();
+    Frm_UpdateMessage dialog(QString(), shell ? shell->mainWidget() : nullptr);
+    dialog.exec();
+}
+}
+
+void InstallUpdateCheck()
+{
+    Hooks().RunUpdateCheck = RunUpdateCheck;
+    Hooks().ShowUpdateMessage = ShowUpdateMessage;
+}

@@ -1,0 +1,644 @@
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include <csignal>
+#include <sys/resource.h>
+
+#include "editor/frm_code.h"
+#include "editor/undo_stack.h"
+#include "platform/ui_msgbox.h"
+#include "platform/ui_richtextbox.h"
+#include "shell/documents.h"
+#include "shell/global.h"
+#include "shell/templates.h"
+#include "shell/ui_documents.h"
+#include "shell/ui_hooks.h"
+#include "shell/ui_shell.h"
+
+namespace {
+QString fixturePath(const QString &name) { return QStringLiteral(KUV_TEST_DIR "/fixtures/docs/") + name; }
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    f.write(bytes);
+}
+
+class FakeShell : public Shell {
+public:
+    QWidget window;
+    QMdiArea area{&window};
+    int activations = 0;
+    int browserStarts = 0;
+    QWidget *mainWidget() override { return &window; }
+    QMdiArea *clientArea() override { return &area; }
+    double widthTwips() const override { return 9600; }
+    double heightTwips() const override { return 7200; }
+    void ActivateFunktions() override { ++activations; }
+    void OpenFile(const QString &, bool) override {}
+    void MenuFileOpen() override {}
+    void MenuFileSave() override {}
+    void NewDocument(const QString &) override {}
+    void StartBrowser() override { ++browserStarts; }
+    void ActualizeDockedWindows() override {}
+    bool SetBackgroundPicture(const QString &) override { return true; }
+    void SetAssistantChecked(bool) override {}
+    void CloseSplash() override {}
+};
+
+// Stands for a full disk: writes beyond the limit fail for every user, root included.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit lim = m_old;
+        lim.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lim);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
+
+private:
+    rlimit m_old{};
+};
+}
+
+class TstDocumentCommands : public QObject {
+    Q_OBJECT
+
+    FakeShell m_shell;
+    QTemporaryDir m_dir;
+    QStringList m_dialogAnswers;   // next file dialog results, "" = cancelled
+    QStringList m_dialogTitles;
+    QStringList m_calls;           // stand-in services that ran
+    QString m_panels[6];           // status bar panels 1..5
+
+    QString caption() const { return m_shell.window.windowTitle(); }
+    QString text() const { return Frm_Code::instance()->Txt_Code->Text(); }
+    QString tmp(const QString &name) const { return m_dir.filePath(name); }
+    QString copyFixture(const QString &name, const QString &as = QString())
+    {
+        const QString target = tmp(as.isEmpty() ? name : as);
+        QFile::remove(target);
+        QFile::copy(fixturePath(name), target);
+        QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        return target;
+    }
+    // Types at the end of the document; the window's change handling marks it modified.
+    void type(const QString &s)
+    {
+        RichTextBox *box = Frm_Code::instance()->Txt_Code;
+        box->SetSelStart(box->Text().size());
+        box->SetSelText(s);
+    }
+    int count(const QString &call) const { return m_calls.count(call); }
+
+private slots:
+    void initTestCase()
+    {
+        SetShell(&m_shell);
+        QVERIFY(m_dir.isValid());
+        FileDialogHook() = [this](FileDialogKind, const QString &title, const QString &) {
+            m_dialogTitles << title;
+            return m_dialogAnswers.isEmpty() ? QString() : m_dialogAnswers.takeFirst();
+        };
+        CodeHooks().SetStatusPanel = [this](int panel, const QString &text) {
+            if (panel >= 1 && panel <= 5)
+                m_panels[panel] = text;
+        };
+        DocumentServices &s = DocServices();
+        s.UnloadBrowser = [this] { m_calls << QStringLiteral("UnloadBrowser"); G().BrowserLoaded = false; };
+        s.ShowInPreview = [this](const QString &p) { m_calls << QStringLiteral("Preview ") + p; };
+        s.ShowDebug = [this] { m_calls << QStringLiteral("ShowDebug"); };
+        s.SearchLinks = [this] { m_calls << QStringLiteral("SearchLinks"); };
+        s.ShowProjectManager = [this] { m_calls << QStringLiteral("ShowProjectManager"); };
+    }
+
+    void init()
+    {
+        if (Frm_Code::exists())
+            Frm_Code::unload();
+        ResetGlobal();
+        Documents::ForgetFile();
+        MsgBox::clearShownTexts();
+        m_dialogAnswers.clear();
+        m_dialogTitles.clear();
+        m_calls.clear();
+        for (QString &p : m_panels)
+            p.clear();
+        ResetUndo();
+        m_shell.window.setWindowTitle(Templates::ProductTitle());
+    }
+
+    void creators_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<bool>("options");
+        QTest::newRow("html") << 0 << "HTML" << "HTML" << Templates::Html() << " [HTML]" << true;
+        QTest::newRow("xhtml") << 1 << "XHTML" << "XHTML" << Templates::Xhtml() << " [XHTML]" << true;
+        QTest::newRow("wml") << 2 << "WML" << "WML" << Templates::Wml() << " [WML]" << true;
+        QTest::newRow("javascript") << 3 << "JS" << "JavaScript" << QString() << " [JavaScript]" << true;
+        QTest::newRow("text") << 4 << "Text" << "Text" << QString() << " [Textdatei]" << false;
+    }
+    void creators()
+    {
+        QFETCH(int, which);
+        QFETCH(QString, type);
+        QFETCH(QString, panel);
+        QFETCH(QString, content);
+        QFETCH(QString, suffix);
+        QFETCH(bool, options);
+        void (*const creators[])() = {CreateNewHTMLFile, CreateNewXHTMLFile, CreateNewWMLFile, CreateNewJavaScript,
+                                      CreateNewTextFile};
+        // An edited earlier document whose snapshots must not survive.
+        G().CurrentFile = QStringLiteral("/old/page.htm");
+        G().DocumentOpen = true;
+        type_(QStringLiteral("old text"));
+        SaveUndo();
+        QVERIFY(UndoUsed());
+        G().BrowserLoaded = true;
+        G().AutoDebug = true;
+        creators[which]();
+        QCOMPARE(G().DocumentType, type);
+        QCOMPARE(m_panels[1], panel);
+        QCOMPARE(text(), content);
+        QCOMPARE(caption(), Templates::ProductTitle() + suffix);
+        QVERIFY(G().DocumentOpen);
+        QVERIFY(G().DocumentModified);
+        QVERIFY(G().CurrentFile.isEmpty());
+        QVERIFY(G().CodeText.isEmpty());
+        // Every kind starts from a fresh undo stack, the text file's too.
+        for (int slot = 1; slot <= UndoStack::Slots; ++slot)
+            QVERIFY(!TheUndoStack().Slot(slot).contains(QStringLiteral("old text")));
+        DoUndo();
+        QVERIFY(!text().contains(QStringLiteral("old text")));
+        QCOMPARE(count(QStringLiteral("UnloadBrowser")), 1);
+        QCOMPARE(count(QStringLiteral("ShowDebug")), options ? 1 : 0);
+    }
+
+    // The project manager's link search runs once because it is loaded and
+    // once more for the AutoProjectManager option.
+    void creatorWithProjectManager()
+    {
+        G().ProjectManagerLoaded = true;
+        G().AutoProjectManager = true;
+        CreateNewHTMLFile();
+        QCOMPARE(count(QStringLiteral("SearchLinks")), 2);
+    }
+
+    void newSaveCloseOpenGivesSameBytes()
+    {
+        CreateNewHTMLFile();
+        type(QStringLiteral("Grüße, 5 € \u201Ehier\u201C"));
+        const QString path = tmp(QStringLiteral("neu seite.htm"));
+        QFile::remove(path);
+        m_dialogAnswers << path;
+        Menu_File_Save_Click();
+        QVERIFY(G().SaveDone);
+        QCOMPARE(m_dialogTitles, QStringList{QStringLiteral("Speichern unter")});
+        const QByteArray saved = readAll(path);
+        QCOMPARE(saved, Documents::Encode(text() + QStringLiteral("\r\n"), Documents::Encoding::Cp1252));
+        QCOMPARE(caption(), QStringLiteral("KUV HTML Editor 3.0 [neu seite.htm]"));
+        QCOMPARE(m_panels[2], QStringLiteral("gespeichert"));
+        QCOMPARE(G().LastFile, path);
+        const QString typed = text();
+
+        Menu_File_Close_Click();
+        QVERIFY(G().DocumentClosed);
+        QVERIFY(!Frm_Code::exists());
+        QCOMPARE(caption(), Templates::ProductTitle());
+
+        OpenFile(path, false);
+        QCOMPARE(text(), typed + QStringLiteral("\r\n"));
+        QCOMPARE(G().DocumentType, QStringLiteral("HTML"));
+        Menu_File_Save_Click();
+        QVERIFY(G().SaveDone);
+        QCOMPARE(readAll(path), saved);
+    }
+
+    void unchangedSaveKeepsBytes_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::newRow("windows-1252 page") << "cp1252.htm";
+        QTest::newRow("utf-8 page, LF, no final break") << "utf8.htm";
+        QTest::newRow("utf-8 with bom") << "utf8bom.htm";
+        QTest::newRow("mixed line ends, blank tail") << "mixed.txt";
+        QTest::newRow("wml deck") << "new.wml";
+    }
+    void unchangedSaveKeepsBytes()
+    {
+        QFETCH(QString, fixture);
+        const QString path = copyFixture(fixture);
+        OpenFile(path, false);
+        QVERIFY(!G().DocumentModified);
+        Menu_File_Save_Click();
+        QVERIFY(G().SaveDone);
+        QCOMPARE(readAll(path), readAll(fixturePath(fixture)));
+        // The backup of an unedited document is the same file.
+        QVERIFY(SaveBackUpFile());
+        QCOMPARE(readAll(path + QStringLiteral(".bak")), readAll(fixturePath(fixture)));
+    }
+
+    void editedUtf8StaysUtf8()
+    {
+        const QString path = copyFixture(QStringLiteral("utf8bom.htm"));
+        OpenFile(path, false);
+        type(QStringLiteral("\u2192"));
+        Menu_File_Save_Click();
+        QVERIFY(G().SaveDone);
+        const QByteArray bytes = readAll(path);
+        QVERIFY(bytes.startsWith("\xef\xbb\xbf"));
+        QVERIFY(bytes.endsWith("\xe2\x86\x92\r\n"));
+    }
+
+    // Windows-1252 cannot hold the arrow: the author chooses UTF-8 or no save.
+    void unencodableCharacterAsks()
+    {
+        const QString path = copyFixture(QStringLiteral("cp1252.htm"));
+        OpenFile(path, false);
+        type(QStringLiteral("a \u2192 b"));
+        MsgBox::queueAnswer(QMessageBox::No);
+        Menu_File_Save_Click();
+        QVERIFY(!G().SaveDone);
+        QVERIFY(G().DocumentModified);
+        QCOMPARE(G().CurrentFile, path);
+        QCOMPARE(readAll(path), readAll(fixturePath(QStringLiteral("cp1252.htm"))));
+        QVERIFY(MsgBox::shownTexts().constLast().contains(QStringLiteral("Windows-1252")));
+
+        MsgBox::queueAnswer(QMessageBox::Yes);
+        Menu_File_Save_Click();
+        QVERIFY(G().SaveDone);
+        const Documents::ReadResult r = Documents::ReadDocumentFile(path);
+        QCOMPARE(r.encoding, Documents::Encoding::Utf8);
+        QVERIFY(r.text.contains(QStringLiteral("Grüße € 5")));
+        QVERIFY(r.text.contains(QStringLiteral("a \u2192 b")));
+    }
+
+    void failedWriteKeepsFileAndPath()
+    {
+        const QString path = copyFixture(QStringLiteral("cp1252.htm"), QStringLiteral("voll.htm"));
+        OpenFile(path, false);
+        type(QString(8000, QLatin1Char('x')));
+        {
+            FileSizeLimit full(1024);
+            MsgBox::queueAnswer(QMessageBox::Ok);
+            Menu_File_Save_Click();
+        }
+        QVERIFY(!G().SaveDone);
+        QCOMPARE(MsgBox::shownTexts().constLast(), Documents::SaveErrorText());
+        QCOMPARE(G().CurrentFile, path);
+        QVERIFY(G().DocumentModified);
+        QCOMPARE(readAll(path), readAll(fixturePath(QStringLiteral("cp1252.htm"))));
+        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("voll.htm*")}, QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("voll.htm")});
+
+        // Save As into a folder that does not exist: the previous path stays.
+        m_dialogAnswers << tmp(QStringLiteral("fehlt/neu.htm"));
+        MsgBox::queueAnswer(QMessageBox::Ok);
+        Menu_File_SaveAs_Click();
+        QVERIFY(!G().SaveDone);
+        QCOMPARE(G().CurrentFile, path);
+        QCOMPARE(caption(), QStringLiteral("KUV HTML Editor 3.0 [voll.htm]"));
+    }
+
+    void failedOpenChangesNothing_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing") << fixturePath("gibtsnicht.htm") << Documents::OpenErrorText();
+        QTest::newRow("folder") << QStringLiteral(KUV_TEST_DIR "/fixtures") << Documents::OpenErrorText();
+        QTest::newRow("binary")
+            << fixturePath("nul.txt")
+            << QStringLiteral("Die Datei enthält Binärdaten und kann nicht als Text geöffnet werden.");
+        QTest::newRow("missing picture") << fixturePath("gibtsnicht.png") << Documents::OpenErrorText();
+    }
+    void failedOpenChangesNothing()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, message);
+        const QString good = copyFixture(QStringLiteral("utf8.htm"));
+        OpenFile(good, false);
+        type(QStringLiteral("x"));
+        const QString before = text();
+        const QString title = caption();
+        const quint64 undoGeneration = TheUndoStack().Generation();
+        MsgBox::queueAnswer(QMessageBox::Ok);
+        OpenFile(path, true);
+        QCOMPARE(MsgBox::shownTexts().constLast(), message);
+        QCOMPARE(G().CurrentFile, good);
+        QCOMPARE(text(), before);
+        QCOMPARE(caption(), title);
+        QVERIFY(G().DocumentModified);
+        QCOMPARE(TheUndoStack().Generation(), undoGeneration);
+        QVERIFY(Frm_Code::exists());
+    }
+
+    // The file disappears between the dialog and the read.
+    void fileVanishesAfterDialog()
+    {
+        CreateNewTextFile();
+        G().DocumentModified = false;
+        const QString path = copyFixture(QStringLiteral("utf8.htm"), QStringLiteral("weg.htm"));
+        FileDialogHook() = [path](FileDialogKind, const QString &, const QString &) {
+            QFile::remove(path);
+            return path;
+        };
+        MsgBox::queueAnswer(QMessageBox::Ok);
+        Menu_File_Open_Click();
+        FileDialogHook() = [this](FileDialogKind, const QString &title, const QString &) {
+            m_dialogTitles << title;
+            return m_dialogAnswers.isEmpty() ? QString() : m_dialogAnswers.takeFirst();
+        };
+        QCOMPARE(MsgBox::shownTexts().constLast(), Documents::OpenErrorText());
+        QVERIFY(G().CurrentFile.isEmpty());
+        QCOMPARE(caption(), QStringLiteral("KUV HTML Editor 3.0 [Textdatei]"));
+    }
+
+    void pictures_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("gif") << "Logo.GIF";
+        QTest::newRow("jpeg") << "photo.jpeg";
+    }
+    void pictures()
+    {
+        QFETCH(QString, name);
+        const QString path = copyFixture(QStringLiteral("Logo.GIF"), name);
+        const QByteArray picture = readAll(path);
+        CreateNewHTMLFile();
+        G().AutoPreView = false;   // pictures go to the preview whatever the option says
+        OpenFile(path, false);
+        QCOMPARE(G().DocumentType, QStringLiteral("IMG"));
+        QCOMPARE(m_panels[1], QStringLiteral("Bild"));
+        QCOMPARE(caption(), QStringLiteral("KUV HTML Editor 3.0 [") + name + QLatin1Char(']'));
+        QVERIFY(m_calls.contains(QStringLiteral("Preview ") + path));
+        QVERIFY(!Frm_Code::exists());
+        QVERIFY(G().CodeText.isEmpty());
+        QVERIFY(G().DocumentOpen);
+
+        // No save command writes text over the picture or beside it.
+        for (int i = 0; i < 2; ++i)
+            MsgBox::queueAnswer(QMessageBox::Ok);
+        Menu_File_Save_Click();
+        QVERIFY(!G().SaveDone);
+        m_dialogAnswers << tmp(QStringLiteral("kopie.htm"));
+        Menu_File_SaveAs_Click();
+        QVERIFY(!G().SaveDone);
+        QVERIFY(m_dialogTitles.isEmpty());
+        MsgBox::queueAnswer(QMessageBox::Ok);
+        QVERIFY(!SaveBackUpFile());
+        QCOMPARE(readAll(path), picture);
+        QVERIFY(!QFile::exists(path + QStringLiteral(".bak")));
+        QCOMPARE(MsgBox::shownTexts().constLast(),
+                 QStringLiteral("Ein Bild kann nicht als Textdatei gespeichert werden."));
+    }
+
+    void kindAfterSave_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("panel");
+        QTest::newRow("js") << "code.js" << "JS" << "JavaScript";
+        QTest::newRow("vbs") << "code.vbs" << "VBS" << "VBScript";
+        QTest::newRow("css") << "style.css" << "CSS" << "StyleSheet";
+        QTest::newRow("txt") << "notes.txt" << "Text" << "Text";
+    }
+    void kindAfterSave()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, type);
+        QFETCH(QString, panel);
+        CreateNewJavaScript();
+        type_(QStringLiteral("var a = 1;"));
+        QFile::remove(tmp(name));
+        m_dialogAnswers << tmp(name);
+        Menu_File_Save_Click();
+        QVERIFY(G().SaveDone);
+        QCOMPARE(G().DocumentType, type);
+        QCOMPARE(m_panels[1], panel);
+    }
+
+    void saveAsAsksBeforeOverwriting()
+    {
+        const QString existing = copyFixture(QStringLiteral("cp1252.htm"), QStringLiteral("da.htm"));
+        QFile(existing).setPermissions(QFileDevice::Permissions());   // unreadable for others than root
+        CreateNewHTMLFile();
+        m_dialogAnswers << existing;
+        MsgBox::queueAnswer(QMessageBox::No);
+        Menu_File_SaveAs_Click();
+        QVERIFY(!G().SaveDone);
+        QVERIFY(G().CurrentFile.isEmpty());
+        QCOMPARE(caption(), QStringLiteral("KUV HTML Editor 3.0 [HTML]"));
+        QCOMPARE(MsgBox::shownTexts().constLast(),
+                 QStringLiteral("Eine Datei mit diesem Namen existiert bereits.\nSoll sie überschrieben werden?"));
+        QFile(existing).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(readAll(existing), readAll(fixturePath(QStringLiteral("cp1252.htm"))));
+
+        m_dialogAnswers << existing;
+        MsgBox::queueAnswer(QMessageBox::Yes);
+        Menu_File_SaveAs_Click();
+        QVERIFY(G().SaveDone);
+        QCOMPARE(readAll(existing), Templates::Html().toLatin1() + "\r\n");
+    }
+
+    void wmlSaveTurnsTabsIntoBlanks()
+    {
+        CreateNewTextFile();
+        type(QStringLiteral("<wml>\r\n\t<card>\t</card>\r\n</wml>"));
+        m_dialogAnswers << tmp(QStringLiteral("deck.wml"));
+        Menu_File_Save_Click();
+        QVERIFY(G().SaveDone);
+        QCOMPARE(text(), QStringLiteral("<wml>\r\n      <card>      </card>\r\n</wml>"));
+        QCOMPARE(readAll(tmp(QStringLiteral("deck.wml"))), QByteArray("<wml>\r\n      <card>      </card>\r\n</wml>\r\n"));
+        QCOMPARE(G().DocumentType, QStringLiteral("WML"));
+
+        // Text kept while the window is closed gets three blanks a TAB.
+        Frm_Code::unload();
+        G().CodeText = QStringLiteral("\t<p/>");
+        Menu_File_Save_Click();
+        QCOMPARE(readAll(tmp(QStringLiteral("deck.wml"))), QByteArray("   <p/>\r\n"));
+    }
+
+    void lowerCaseTagsOnACopy()
+    {
+        DocServices().LCaseTags = [](const QString &t) { return t.toLower(); };
+        G().MenuToolsSaveSmallTags = true;
+        CreateNewTextFile();
+        type(QStringLiteral("<P>X</P>"));
+        m_dialogAnswers << tmp(QStringLiteral("klein.htm"));
+        Menu_File_Save_Click();
+        DocServices().LCaseTags = nullptr;
+        QCOMPARE(readAll(tmp(QStringLiteral("klein.htm"))), QByteArray("<p>x</p>\r\n"));
+        QCOMPARE(text(), QStringLiteral("<P>X</P>"));
+    }
+
+    // After Yes, a save that did not happen stops the command.
+    void savePromptStopsWhenSaveFails_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::newRow("open") << 0;
+        QTest::newRow("new page") << 1;
+        QTest::newRow("close") << 2;
+        QTest::newRow("browser") << 3;
+    }
+    void savePromptStopsWhenSaveFails()
+    {
+        QFETCH(int, command);
+        CreateNewTextFile();
+        type(QStringLiteral("ungesichert"));
+        m_dialogAnswers << QString();                 // Save As cancelled
+        MsgBox::queueAnswer(QMessageBox::Yes);
+        switch (command) {
+        case 0: Menu_File_Open_Click(); break;
+        case 1: Menu_File_NewPage_Click(); break;
+        case 2: Menu_File_Close_Click(); break;
+        case 3: Menu_File_Browser_Click(); break;
+        }
+        QCOMPARE(m_dialogTitles, QStringList{QStringLiteral("Speichern unter")});
+        QCOMPARE(MsgBox::shownTexts().constFirst(), Documents::UnsavedQuestionText());
+        QCOMPARE(text(), QStringLiteral("ungesichert"));
+        QCOMPARE(G().DocumentType, QStringLiteral("Text"));
+        QVERIFY(!G().DocumentClosed);
+        QVERIFY(G().DocumentOpen);
+        QCOMPARE(m_shell.browserStarts, 0);
+    }
+
+    void savePromptAnswers()
+    {
+        CreateNewTextFile();
+        type(QStringLiteral("x"));
+        MsgBox::queueAnswer(QMessageBox::Cancel);
+        Menu_File_NewPage_Click();
+        QCOMPARE(G().DocumentType, QStringLiteral("Text"));
+
+        MsgBox::queueAnswer(QMessageBox::No);
+        Menu_File_NewPage_Click();
+        QCOMPARE(G().DocumentType, QStringLiteral("HTML"));
+
+        // Yes with a successful save goes on.
+        const QString path = tmp(QStringLiteral("ja.htm"));
+        QFile::remove(path);
+        m_dialogAnswers << path;
+        MsgBox::queueAnswer(QMessageBox::Yes);
+        Menu_File_Close_Click();
+        QVERIFY(G().DocumentClosed);
+        QVERIFY(!G().DocumentOpen);
+        QVERIFY(QFile::exists(path));
+
+        // Nothing open: the closed document's text is not saved anywhere.
+        m_dialogTitles.clear();
+        Menu_File_Save_Click();
+        Menu_File_SaveAs_Click();
+        QVERIFY(m_dialogTitles.isEmpty());
+        QVERIFY(!G().SaveDone);
+    }
+
+    void import()
+    {
+        CreateNewTextFile();
+        type(QStringLiteral("A"));
+        const QString path = tmp(QStringLiteral("import.txt"));
+        writeAll(path, "eins\r\nzwei");
+        m_dialogAnswers << path;
+        Menu_File_Import_Click();
+        QCOMPARE(m_dialogTitles, QStringList{QStringLiteral("Importieren")});
+        QCOMPARE(text(), QStringLiteral("Aeins\r\nzwei\r\n"));
+        QCOMPARE(G().DialogFileName, path);
+        DoUndo();
+        QCOMPARE(text(), QStringLiteral("A"));
+        DoRedo();
+
+        m_dialogAnswers << fixturePath(QStringLiteral("gibtsnicht.txt"));
+        MsgBox::queueAnswer(QMessageBox::Ok);
+        Menu_File_Import_Click();
+        QCOMPARE(MsgBox::shownTexts().constLast(), QStringLiteral("Fehler beim Laden der Datei."));
+        QCOMPARE(text(), QStringLiteral("Aeins\r\nzwei\r\n"));
+        QCOMPARE(MsgBox::shownTexts().size(), 1);
+    }
+
+    void backup()
+    {
+        const QString path = copyFixture(QStringLiteral("cp1252.htm"), QStringLiteral("index.htm"));
+        OpenFile(path, false);
+        type(QStringLiteral("  "));
+        const QString title = caption();
+        G().SaveDone = false;
+        Menu_File_SaveBackUp_Click();
+        QCOMPARE(readAll(path + QStringLiteral(".bak")), readAll(path));  // blank tail dropped, break added
+        QCOMPARE(caption(), title);
+        QVERIFY(!G().SaveDone);
+        QVERIFY(G().DocumentModified);
+
+        // A backup that cannot be written is reported, and the caller learns it.
+        QFile::remove(path + QStringLiteral(".bak"));
+        QVERIFY(QDir().mkpath(path + QStringLiteral(".bak")));
+        MsgBox::queueAnswer(QMessageBox::Ok);
+        QVERIFY(!SaveBackUpFile());
+        QVERIFY(MsgBox::shownTexts().constLast().contains(QStringLiteral("Sicherungskopie")));
+        QDir(path + QStringLiteral(".bak")).removeRecursively();
+
+        // A document without a path has no place for a backup.
+        CreateNewHTMLFile();
+        MsgBox::queueAnswer(QMessageBox::Ok);
+        QVERIFY(!SaveBackUpFile());
+        QVERIFY(!QFile::exists(QStringLiteral(".bak")));
+    }
+
+    void openPreviewFollowsOption()
+    {
+        const QString path = copyFixture(QStringLiteral("utf8.htm"), QStringLiteral("Seite \"Ä\".html"));
+        G().AutoPreView = false;
+        OpenFile(path, true);
+        QVERIFY(!m_calls.join(QLatin1Char('|')).contains(QStringLiteral("Preview")));
+        QCOMPARE(G().CurrentExtension, QStringLiteral("htm"));
+        QCOMPARE(caption(), QStringLiteral("KUV HTML Editor 3.0 [Seite \"Ä\".html]"));
+        G().AutoPreView = true;
+        OpenFile(path, true);
+        QVERIFY(m_calls.contains(QStringLiteral("Preview ") + path));
+        QCOMPARE(G().DocumentType, QStringLiteral("Text"));
+        QVERIFY(!G().DocumentModified);
+        QCOMPARE(m_panels[2], QStringLiteral("gespeichert"));
+    }
+
+    // The main window and the start dialog reach the commands through Hooks().
+    void installedHooks()
+    {
+        InstallDocumentCommands();
+        Hooks().NewDocument(QStringLiteral("XHTML"));
+        QCOMPARE(G().DocumentType, QStringLiteral("XHTML"));
+        QVERIFY(G().DocumentModified);   // no save question: the caller asked already
+        const QString path = tmp(QStringLiteral("hook.htm"));
+        QFile::remove(path);
+        m_dialogAnswers << path;
+        Hooks().MenuFileSave();
+        QVERIFY(G().SaveDone);
+        Hooks().MenuFileClose();
+        QVERIFY(G().DocumentClosed);
+        Hooks().OpenFile(path, false);
+        QCOMPARE(G().CurrentFile, path);
+        QCOMPARE(G().DocumentType, QStringLiteral("XHTML"));
+    }
+
+private:
+    void type_(const QString &s) { type(s); }
+};
+
+QTEST_MAIN(TstDocumentCommands)
+#include "tst_documentcommands.moc"

@@ -1,0 +1,351 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+#include "shell/documents.h"
+
+using namespace Documents;
+
+namespace {
+QString fixturePath(const QString &name) { return QStringLiteral(KUV_TEST_DIR "/fixtures/docs/") + name; }
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Lets a test run into a write limit as a full disk would show it; root
+// ignores file rights, so this is the failure every user meets alike.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit lim = m_old;
+        lim.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lim);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
+
+private:
+    rlimit m_old{};
+};
+}
+
+class TstDocuments : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { ForgetFile(); }
+
+    void kindOnOpen_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<bool>("undetermined");
+        const QString html = QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">");
+        QTest::newRow("html doctype") << html << "/w/a.txt" << "HTML" << "HTML" << false;
+        QTest::newRow("lower-case doctype")
+            << "<!doctype html public \"-//w3c//dtd html 4.01 transitional//en\">" << "/w/a.htm" << "HTML"
+            << "HTML" << false;
+        QTest::newRow("xhtml") << "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\">" << "/w/a.wml"
+                               << "XHTML" << "XHTML" << false;
+        QTest::newRow("wml doctype") << "<!DOCTYPE wml PUBLIC \"-//WAPFORUM//DTD WML 1.1//EN\">" << "/w/a.js"
+                                     << "WML" << "WAP" << false;
+        QTest::newRow("wml extension") << "<wml></wml>" << "/w/deck.WML" << "WML" << "WAP" << false;
+        QTest::newRow("js") << "var a;" << "/w/a.js" << "JS" << "JavaScript" << false;
+        QTest::newRow("vbs") << "Dim a" << "/w/a.vbs" << "VBS" << "VBScript" << false;
+        QTest::newRow("css") << "p {}" << "/w/a.CSS" << "CSS" << "StyleSheet" << false;
+        QTest::newRow("txt") << "hallo" << "/w/a.txt" << "Text" << "Text" << false;
+        QTest::newRow("html without doctype") << "<html></html>" << "/w/a.html" << "Text" << "Text" << true;
+        QTest::newRow("jpeg taken as text elsewhere") << "x" << "/w/photo.jpe" << "Text" << "Text" << true;
+        QTest::newRow("no extension") << "x" << "/w/my.site/README" << "Text" << "Text" << true;
+    }
+    void kindOnOpen()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, path);
+        QFETCH(QString, type);
+        QFETCH(QString, panel);
+        QFETCH(bool, undetermined);
+        const Kind k = KindOnOpen(text, ShortExtension(path));
+        QCOMPARE(k.type, type);
+        QCOMPARE(k.panel, panel);
+        QCOMPARE(k.undetermined, undetermined);
+    }
+
+    // A saved script, style sheet or text file keeps the kind it opens with.
+    void kindAfterSaveMatchesOpen_data() { kindOnOpen_data(); }
+    void kindAfterSaveMatchesOpen()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, path);
+        QFETCH(QString, type);
+        QFETCH(QString, panel);
+        const Kind k = KindAfterSave(text, ShortExtension(path));
+        QCOMPARE(k.type, type);
+        QCOMPARE(k.panel, panel);
+    }
+
+    void extensionsAndPictures_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("shortExt");
+        QTest::addColumn<bool>("picture");
+        QTest::newRow("gif capitals") << "/w/Logo.GIF" << "gif" << true;
+        QTest::newRow("jpg") << "/w/a.jpg" << "jpg" << true;
+        QTest::newRow("jpeg") << "/w/photo.jpeg" << "jpe" << true;
+        QTest::newRow("ico") << "/w/favicon.ico" << "ico" << true;
+        QTest::newRow("png") << "/w/x.PNG" << "png" << true;
+        QTest::newRow("html") << "/w/index.html" << "htm" << false;
+        QTest::newRow("gif-like longer") << "/w/a.gifx" << "gif" << false;
+        QTest::newRow("dot in folder only") << "/w/pics.gif/readme" << "none" << false;
+        QTest::newRow("blank and umlaut") << "/w/Über uns \"neu\".htm" << "htm" << false;
+    }
+    void extensionsAndPictures()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, shortExt);
+        QFETCH(bool, picture);
+        QCOMPARE(ShortExtension(path), shortExt);
+        QCOMPARE(IsPictureFile(path), picture);
+    }
+
+    void captions()
+    {
+        QCOMPARE(CaptionForFile(QStringLiteral("/web/index.htm")), QStringLiteral("KUV HTML Editor 3.0 [index.htm]"));
+        QCOMPARE(CaptionForNew(QStringLiteral(" [Textdatei]")), QStringLiteral("KUV HTML Editor 3.0 [Textdatei]"));
+    }
+
+    // The text that goes to the file, before the final CR LF is added.
+    void saveText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("wml");
+        QTest::addColumn<bool>("lower");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("one break") << "abc\r\n" << false << false << "abc";
+        QTest::newRow("two breaks keep one") << "abc\r\n\r\n" << false << false << "abc\r\n";
+        QTest::newRow("blank tail") << "abc\r\n  \t" << false << false << "abc";
+        QTest::newRow("no break") << "abc" << false << false << "abc";
+        QTest::newRow("text after break") << "abc\r\n x" << false << false << "abc\r\n x";
+        QTest::newRow("only a break") << "\r\n" << false << false << "";
+        QTest::newRow("lone LF is no break") << "abc\n" << false << false << "abc\n";
+        QTest::newRow("wml tabs") << "\t<p>\t</p>" << true << false << "   <p>   </p>";
+        QTest::newRow("tabs elsewhere stay") << "\t<p>" << false << false << "\t<p>";
+        QTest::newRow("lower-case tags") << "<P>X</P>\r\n" << false << true << "<p>X</p>";
+    }
+    void saveText()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, wml);
+        QFETCH(bool, lower);
+        QFETCH(QString, written);
+        std::function<QString(const QString &)> lc;
+        if (lower)
+            lc = [](const QString &t) { return QString(t).replace(QLatin1String("<P>"), QLatin1String("<p>"))
+                                                  .replace(QLatin1String("</P>"), QLatin1String("</p>")); };
+        const QString copy = text;
+        QCOMPARE(PrepareSaveText(text, wml, lc), written);
+        QCOMPARE(text, copy);   // the document's own text is never touched
+    }
+
+    void windowAndBackupRules()
+    {
+        QCOMPARE(WmlWindowText(QStringLiteral("\t<p>\t")), QStringLiteral("      <p>      "));
+        // The backup copy drops the blank tail and nothing else.
+        QCOMPARE(PrepareBackupText(QStringLiteral("\t<P>\r\n ")), QStringLiteral("\t<P>"));
+    }
+
+    void importLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("inserted");
+        QTest::newRow("last line without break") << "a\r\nb" << "a\r\nb\r\n";
+        QTest::newRow("final break") << "a\r\n" << "a\r\n";
+        QTest::newRow("lone CR") << "a\rb" << "a\r\nb\r\n";
+        QTest::newRow("lone LF stays") << "a\nb" << "a\nb\r\n";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("empty lines") << "\r\n\r\n" << "\r\n\r\n";
+    }
+    void importLines()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, inserted);
+        QCOMPARE(ImportLines(text), inserted);
+    }
+
+    void encodings_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("encoding");
+        QTest::addColumn<QString>("needle");
+        QTest::newRow("windows-1252") << "cp1252.htm" << int(Encoding::Cp1252) << QStringLiteral("Grüße €");
+        QTest::newRow("utf-8") << "utf8.htm" << int(Encoding::Utf8) << QStringLiteral("Grüße €");
+        QTest::newRow("utf-8 bom") << "utf8bom.htm" << int(Encoding::Utf8Bom) << QStringLiteral("<html>\r\n<body>ä");
+        QTest::newRow("ascii") << "new.htm" << int(Encoding::Cp1252) << QStringLiteral("<html>");
+    }
+    void encodings()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, encoding);
+        QFETCH(QString, needle);
+        const ReadResult r = ReadDocumentFile(fixturePath(file));
+        QVERIFY(r.ok);
+        QCOMPARE(int(r.encoding), encoding);
+        QVERIFY2(r.text.contains(needle), qPrintable(r.text));
+        QVERIFY(!r.text.startsWith(QChar(0xFEFF)));
+        // Encoding the decoded text gives the file back.
+        QCOMPARE(Encode(r.text, r.encoding), readAll(fixturePath(file)));
+    }
+
+    void encodingLimits()
+    {
+        const QString arrow = QStringLiteral("a \u2192 b");
+        QVERIFY(!CanEncode(arrow, Encoding::Cp1252));
+        QVERIFY(CanEncode(arrow, Encoding::Utf8));
+        QVERIFY(CanEncode(QStringLiteral("€ „x“ ä"), Encoding::Cp1252));
+        // Invalid UTF-8 with high bytes is Windows-1252.
+        QCOMPARE(DetectEncoding(QByteArray("\xe4\x80x")), Encoding::Cp1252);
+    }
+
+    void readFailures_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing") << fixturePath("gibtsnicht.htm") << OpenErrorText();
+        QTest::newRow("folder") << fixturePath("") << OpenErrorText();
+        QTest::newRow("below a file") << fixturePath("new.htm/x.htm") << OpenErrorText();
+        QTest::newRow("empty path") << QString() << OpenErrorText();
+        QTest::newRow("nul bytes")
+            << fixturePath("nul.txt")
+            << QStringLiteral("Die Datei enthält Binärdaten und kann nicht als Text geöffnet werden.");
+        QTest::newRow("picture") << fixturePath("Logo.GIF")
+                                 << QStringLiteral("Die Datei enthält Binärdaten und kann nicht als Text geöffnet werden.");
+    }
+    void readFailures()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, message);
+        const ReadResult r = ReadDocumentFile(path);
+        QVERIFY(!r.ok);
+        QCOMPARE(r.error, message);
+        QVERIFY(r.text.isEmpty());
+    }
+
+    void readEdgeFiles()
+    {
+        QTemporaryDir dir;
+        const QString empty = dir.filePath(QStringLiteral("leer.htm"));
+        writeAll(empty, QByteArray());
+        ReadResult r = ReadDocumentFile(empty);
+        QVERIFY(r.ok);
+        QVERIFY(r.text.isEmpty());
+
+        // A file larger than the limit is refused without being read into memory.
+        const QString big = dir.filePath(QStringLiteral("gross.htm"));
+        {
+            QFile f(big);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(50 * 1024 * 1024));
+        }
+        r = ReadDocumentFile(big);
+        QVERIFY(!r.ok);
+        QCOMPARE(r.error, QStringLiteral("Die Datei ist größer als 20 MB und kann nicht geöffnet werden."));
+
+        // Mixed line ends are read as they stand.
+        r = ReadDocumentFile(fixturePath(QStringLiteral("mixed.txt")));
+        QVERIFY(r.ok);
+        QCOMPARE(r.text, QStringLiteral("a\r\nb\nc\rd\n\re\r\n\r\n  \t"));
+
+        // Blanks, quotes and umlauts in the path.
+        const QString odd = dir.filePath(QStringLiteral("Über \"die\" Seite's.htm"));
+        writeAll(odd, "x");
+        QVERIFY(ReadDocumentFile(odd).ok);
+    }
+
+    void qtFilters()
+    {
+        QCOMPARE(QtFilter(SaveAsFilter()),
+                 QStringLiteral("Internet-Seiten (*.htm *.html);;WAP-Seiten (*.wml);;StyleSheets (*.css);;"
+                                "Textdateien (*.txt);;Scripte (*.js *.vbs);;Alle Dateien (*)"));
+        // The doubled "*.wml" of the open filter is listed once.
+        QVERIFY(QtFilter(OpenFilter()).startsWith(
+            QStringLiteral("Alle unterstützten Dateien (*.htm *.html *.wml *.css *.bak *.txt *.js *.vbs);;")));
+        QVERIFY(QtFilter(ImportFilter()).contains(QStringLiteral("Backupdateien (*.bak)")));
+    }
+
+    void writeKeepsOldFileOnFailure()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("index.htm"));
+        writeAll(path, "alt\r\n");
+        QString error;
+        QVERIFY(WriteDocumentBytes(path, "neu\r\n", &error));
+        QCOMPARE(readAll(path), QByteArray("neu\r\n"));
+
+        {
+            FileSizeLimit full(64);
+            QVERIFY(!WriteDocumentBytes(path, QByteArray(4096, 'x'), &error));
+        }
+        QCOMPARE(error, SaveErrorText());
+        QCOMPARE(readAll(path), QByteArray("neu\r\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("index.htm")});
+
+        // A folder in place of the file, and a file in place of the folder.
+        QVERIFY(!WriteDocumentBytes(dir.path(), "x"));
+        QVERIFY(!WriteDocumentBytes(path + QStringLiteral("/x.htm"), "x"));
+        QCOMPARE(readAll(path), QByteArray("neu\r\n"));
+    }
+
+    // Saving without an edit gives the file's own bytes back; any edit or a
+    // save rule that changes the text writes the prepared text.
+    void bytesToSave()
+    {
+        const ReadResult r = ReadDocumentFile(fixturePath(QStringLiteral("utf8.htm")));
+        QVERIFY(r.ok);
+        // The document window shows the text with CR LF breaks.
+        QString shown = r.text;
+        shown.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        Memo() = FileMemo{true, shown, r.bytes, r.encoding};
+
+        auto bytes = BytesToSave(shown, PrepareSaveText(shown, false), r.encoding);
+        QVERIFY(bytes);
+        QCOMPARE(*bytes, r.bytes);
+
+        const QString edited = shown + QStringLiteral("\u2192");
+        bytes = BytesToSave(edited, PrepareSaveText(edited, false), r.encoding);
+        QVERIFY(bytes);
+        QCOMPARE(*bytes, (edited + QStringLiteral("\r\n")).toUtf8());
+
+        // Lower-case tags asked for: the unedited text is written anew.
+        bytes = BytesToSave(shown, PrepareSaveText(shown, false, [](const QString &t) { return t.toLower(); }),
+                            r.encoding);
+        QVERIFY(bytes);
+        QVERIFY(*bytes != r.bytes);
+
+        // Windows-1252 cannot hold the arrow: nothing is encoded, the caller asks.
+        QVERIFY(!BytesToSave(edited, PrepareSaveText(edited, false), Encoding::Cp1252));
+
+        // A BOM stays.
+        bytes = BytesToSave(QStringLiteral("x"), QStringLiteral("x"), Encoding::Utf8Bom);
+        QCOMPARE(*bytes, QByteArray("\xef\xbb\xbfx\r\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstDocuments)
+#include "tst_documents.moc"

@@ -1,0 +1,789 @@
+#include "editor/frm_code.h"
+#include "platform/folders.h"
+#include "platform/ui_richtextbox.h"
+#include "platform/textfile.h"
+#include "platform/ui_msgbox.h"
+#include "platform/ui_twips.h"
+#include "shell/enabling.h"
+#include "shell/frm_main.h"
+#include "shell/global.h"
+#include "shell/startup_rules.h"
+#include "shell/ui_hooks.h"
+#include "shell/ui_neighbours.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <memory>
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+
+    void menuBarTitles();
+    void menuItems_data();
+    void menuItems();
+    void toolBarSlots();
+    void dropDowns();
+    void toolBarRouting_data();
+    void toolBarRouting();
+    void enablingNamesExist();
+    void enablingApplied();
+    void javaScriptBarSwitch();
+    void documentWindowSetsStatusAndUndo();
+    void checkMarksMirrorSharedState();
+    void statusBarPanels();
+
+    void commandLinePath_data();
+    void commandLinePath();
+    void startWindowState_data();
+    void startWindowState();
+
+    void firstStartWritesDefaults();
+    void storedWindowStateIsApplied_data();
+    void storedWindowStateIsApplied();
+    void positionOffAllScreens();
+    void commandLineOpensFile();
+    void missingVocabularyEndsCleanly();
+    void unwritableOptionsSaidOnce();
+
+    void shutdownWithFailedSaveStaysOpen();
+    void shutdownSavesOptions_data();
+    void shutdownSavesOptions();
+    void droppedFiles_data();
+    void droppedFiles();
+
+    void assistantToggle();
+    void autoUmlTellsAssistantOnlyWhenSet();
+    void speedCheckAfterCancelledSave();
+    void webCommandWithoutAddress();
+    void startBrowser();
+    void geometryFollowsWindow();
+    void screenshot();
+
+private:
+    std::unique_ptr<Frm_Main> loaded();
+    void writeOptions(const QStringList &lines);
+    QStringList calls;
+};
+
+namespace {
+QString optionsText()
+{
+    return TextFile::readCp1252(Folders::optionsFile()).value_or(QString());
+}
+}
+
+void TestMainWindow::init()
+{
+    ResetGlobal();
+    Hooks() = WindowHooks{};
+    Neighbours() = NeighbourHooks{};
+    Frm_Code::unload();
+    Frm_Code::ShowJavaScriptBar = false;
+    MsgBox::clearShownTexts();
+    calls.clear();
+    QFile::remove(Folders::optionsFile());
+    qputenv("KUV_DATA_DIR", QByteArray(KUV_TEST_DIR "/../../data"));
+    Hooks().ShowWelcome = [this] { calls << "welcome"; };
+    Hooks().OpenFile = [this](const QString &p, bool view) { calls << QStringLiteral("open:%1:%2").arg(p).arg(view); };
+}
+
+std::unique_ptr<Frm_Main> TestMainWindow::loaded()
+{
+    auto w = std::make_unique<Frm_Main>();
+    if (!w->Load())
+        return nullptr;
+    return w;
+}
+
+void TestMainWindow::writeOptions(const QStringList &lines)
+{
+    QVERIFY(TextFile::writeCp1252(Folders::optionsFile(), lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+}
+
+// --- menus, toolbar, status bar ---
+
+void TestMainWindow::menuBarTitles()
+{
+    Frm_Main w;
+    QStringList titles;
+    QStringList hidden;
+    for (QAction *a : w.menuBar()->actions()) {
+        titles << a->text();
+        if (!a->isVisible())
+            hidden << a->objectName();
+    }
+    QCOMPARE(titles, (QStringList{"&Datei", "&Bearbeiten", "&Ansicht", "&Einfügen", "&Debugger", "&Script",
+                                  "&Tools", "&Fenster", "&?", "Menu"}));
+    QCOMPARE(hidden, (QStringList{"Menu_Script", "Menu_Menu"}));
+    QCOMPARE(w.windowTitle(), QStringLiteral("KUV HTML Editor 3.0"));
+    QVERIFY(qobject_cast<QMdiArea *>(w.centralWidget()));
+    QVERIFY(w.menu(QStringLiteral("Menu_Code")));
+}
+
+void TestMainWindow::menuItems_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("shortcut");
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<int>("check"); // -1 no mark, 0 clear, 1 set
+
+    QTest::newRow("open") << "Menu_File_Open" << "Ö&ffnen..." << "Ctrl+O" << true << -1;
+    QTest::newRow("new document") << "Menu_File_NewDocument" << "Neues Dokument..." << "Ctrl+N" << true << -1;
+    QTest::newRow("backup") << "Menu_File_SaveBackUp" << "Bac&kup erstellen" << "Ctrl+B" << true << -1;
+    QTest::newRow("exit") << "Menu_File_Exit" << "&Beenden" << "" << true << -1;
+    QTest::newRow("redo hidden") << "Menu_Edit_Redo" << "&Wiederholen" << "" << false << -1;
+    QTest::newRow("delete") << "Menu_Edit_Delete" << "&Löschen" << "Del" << true << -1;
+    QTest::newRow("digit submenu") << "Menu_Edit_ChangeDigitSystem_Bin" << "&Binär" << "" << true << -1;
+    QTest::newRow("wap preview") << "Menu_View_Browser_WAP" << "&WAP-Simulation" << "Shift+Ctrl+F5" << true << -1;
+    QTest::newRow("temp preview") << "Menu_View_Browser_Temp" << "&Temporärvorschau" << "Ctrl+F" << true << -1;
+    QTest::newRow("js bar") << "Menu_View_ShowJavaScriptBar" << "&JavaScript-Editor" << "" << true << 0;
+    QTest::newRow("current var") << "Menu_Insert_JavaScript_CurrentVar" << "Aktuelle &Variable" << "Ctrl+G" << true << -1;
+    QTest::newRow("debug start") << "Menu_Debug_Start" << "Debugger &starten" << "Ctrl+F7" << true << -1;
+    QTest::newRow("debug html") << "Menu_Debug_HTML" << "&HTML debuggen" << "" << true << 1;
+    QTest::newRow("debug js hidden") << "Menu_Debug_JavaScript" << "&JavaScript debuggen" << "" << false << 1;
+    QTest::newRow("script item") << "Menu_Script_ManipulateNumbers" << "Automatische Zahlen&manipulation" << "" << true << -1;
+    QTest::newRow("spelling hidden") << "Menu_Tools_SpellingCheck" << "Rechtschreibung prüfen..." << "" << false << -1;
+    QTest::newRow("small tags hidden") << "Menu_Tools_Option" << "Tags klein &speichern" << "" << false << 0;
+    QTest::newRow("auto umlaut") << "Menu_Tools_AutoUml" << "&AutoUmlaut" << "" << true << 0;
+    QTest::newRow("project manager") << "Menu_Tools_ProjectManager" << "Projekt&Manager" << "Ctrl+M" << true << -1;
+    QTest::newRow("window") << "Menu_Window_MinimizeAll" << "Alle &wiederherstellen" << "" << true << -1;
+    QTest::newRow("assistant") << "Menu_Help_Assistant" << "&Assistent" << "Ctrl+F1" << true << 1;
+    QTest::newRow("help index") << "Menu_Help_Index" << "&Inhalt..." << "F1" << true << -1;
+    QTest::newRow("mail") << "Menu_Help_MailToMorvane" << "E-Mail an Morvane" << "" << true << -1;
+    QTest::newRow("popup zoom") << "Menu_Menu_Code_Zoom" << "&Zoom" << "" << true << -1;
+    QTest::newRow("attribute template") << "Menu_Menu_Code_Attribute" << "Attribute" << "" << false << -1;
+}
+
+void TestMainWindow::menuItems()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QString, shortcut);
+    QFETCH(bool, visible);
+    QFETCH(int, check);
+    Frm_Main w;
+    QAction *a = w.action(name);
+    QVERIFY2(a, qPrintable(name));
+    QCOMPARE(a->text(), caption);
+    QCOMPARE(a->shortcut(), QKeySequence::fromString(shortcut, QKeySequence::PortableText));
+    QCOMPARE(a->isVisible(), visible);
+    QCOMPARE(a->isCheckable(), check >= 0);
+    if (check >= 0)
+        QCOMPARE(a->isChecked(), check == 1);
+}
+
+void TestMainWindow::toolBarSlots()
+{
+    Frm_Main w;
+    QCOMPARE(w.toolBar()->objectName(), QStringLiteral("ToolBar"));
+    const QStringList keys{"NewXHTML", "OpenFile", "SaveFile", "", "Cut", "Copy", "Paste", "Search", "",
+                           "Undo", "Redo", "", "Code", "Browser", "Tagtools", "Color", "ColorQLS", "Event",
+                           "Characters", "", "Debug", "DeleteComments", "Uml", "SpeedCheck", "ProjectManager",
+                           "", "Script", "StyleTag", "Style", "FileName", "List", "Table", ""};
+    QCOMPARE(w.toolBarKeys(), keys);
+    for (int slot = 1; slot <= 33; ++slot) {
+        QAction *a = w.toolBarSlot(slot);
+        const QString key = keys[slot - 1];
+        if (slot == 4) {
+            QVERIFY(!a->isSeparator());
+            QVERIFY(!a->icon().isNull());
+            QVERIFY(a->toolTip().isEmpty() || a->toolTip() == a->text());
+        } else if (key.isEmpty()) {
+            QVERIFY2(a->isSeparator(), qPrintable(QString::number(slot)));
+        } else {
+            QVERIFY2(QFile::exists(QStringLiteral(":/resources/icons/%1.svg").arg(key)), qPrintable(key));
+            QVERIFY2(!a->icon().pixmap(20, 20).isNull(), qPrintable(key));
+        }
+    }
+    QCOMPARE(w.toolBarButton("NewXHTML")->toolTip(), QStringLiteral("Neue XHTML-Seite"));
+    QCOMPARE(w.toolBarButton("Color")->toolTip(), QStringLiteral("RGB Farben"));
+    QCOMPARE(w.toolBarButton("Style")->toolTip(), QStringLiteral("Styleelement einfügen"));
+    QCOMPARE(w.toolBarButton("Table")->toolTip(), QStringLiteral("Tabelle erstellen"));
+}
+
+void TestMainWindow::dropDowns()
+{
+    Frm_Main w;
+    w.InitToolBarMenus();
+    w.InitToolBarMenus(); // a second run adds nothing
+    const QList<std::pair<QString, QStringList>> expected{
+        {"NewXHTML", {"XHTML-Seite\t", "HTML-Seite\t", "WAP-Seite\t", "Textdatei"}},
+        {"Browser", {"Diese Seite\tF5", "Temporärvorschau\tStrg+F", "Indexseite\tStrg+F5",
+                     "WAP-Simulation\tUmschalt+Strg+F5"}},
+        {"Table", {"Tabelle einfügen", "Tabelle öffnen"}},
+    };
+    for (const auto &[key, texts] : expected) {
+        QToolButton *b = w.toolButton(key);
+        QVERIFY2(b && b->menu(), qPrintable(key));
+        QCOMPARE(b->popupMode(), QToolButton::MenuButtonPopup);
+        QStringList got;
+        for (QAction *a : b->menu()->actions())
+            got << a->text();
+        QCOMPARE(got, texts);
+    }
+    QCOMPARE(w.toolButton("OpenFile")->menu(), nullptr);
+    QCOMPARE(w.dropDownEntry("Project")->text(), QStringLiteral("Indexseite\tStrg+F5"));
+}
+
+void TestMainWindow::toolBarRouting_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("dropDown");
+    QTest::addColumn<QString>("command");
+    QTest::newRow("open") << "OpenFile" << false << "Menu_File_Open";
+    QTest::newRow("redo though hidden") << "Redo" << false << "Menu_Edit_Redo";
+    QTest::newRow("browser main part") << "Browser" << false << "Menu_View_Browser_Once";
+    QTest::newRow("colour") << "Color" << false << "Menu_View_ColorStandard";
+    QTest::newRow("qls") << "ColorQLS" << false << "Menu_View_ColorQLS";
+    QTest::newRow("style") << "Style" << false << "Menu_Insert_Style";
+    QTest::newRow("table") << "Table" << false << "Menu_Insert_Table_Insert";
+    QTest::newRow("html entry") << "HTML" << true << "Menu_File_NewPage";
+    QTest::newRow("xhtml entry") << "XHTML" << true << "Menu_File_NewXHTMLFile";
+    QTest::newRow("index entry") << "Project" << true << "Menu_View_Browser_Project";
+    QTest::newRow("wap entry") << "WAPBrowser" << true << "Menu_View_Browser_WAP";
+    QTest::newRow("open table entry") << "OpenTable" << true << "Menu_Insert_Table_Open";
+}
+
+void TestMainWindow::toolBarRouting()
+{
+    QFETCH(QString, key);
+    QFETCH(bool, dropDown);
+    QFETCH(QString, command);
+    Frm_Main w;
+    w.InitToolBarMenus();
+    QStringList ran;
+    for (const char *n : {"Menu_File_Open", "Menu_Edit_Redo", "Menu_View_Browser_Once",
+                                "Menu_View_ColorStandard", "Menu_View_ColorQLS", "Menu_Insert_Style",
+                                "Menu_Insert_Table_Insert", "Menu_File_NewPage", "Menu_File_NewXHTMLFile",
+                                "Menu_View_Browser_Project", "Menu_View_Browser_WAP", "Menu_Insert_Table_Open"})
+    {
+        const QString name = QString::fromLatin1(n);
+        Neighbours().commands.insert(name, [&ran, name] { ran << name; });
+    }
+    // Real clicks: the toolbar's own button or the drop-down's entry.
+    if (dropDown)
+        w.dropDownEntry(key)->trigger();
+    else
+        w.toolBarButton(key)->trigger();
+    QCOMPARE(ran, QStringList{command});
+
+    ran.clear();
+    w.toolBarSlot(4)->trigger(); // the print placeholder
+    w.ToolBar_ButtonClick(QString());
+    QVERIFY(ran.isEmpty());
+}
+
+void TestMainWindow::enablingNamesExist()
+{
+    Frm_Main w;
+    w.InitToolBarMenus();
+    EnableInputs all;
+    all.pathKnown = all.documentOpen = all.codeLoaded = all.browserLoaded = all.projectManagerLoaded = true;
+    const EnableTable t = ActivateFunktions(all);
+    for (const QString &name : t.menuItems.keys())
+        QVERIFY2(w.action(name), qPrintable(name));
+    for (const QString &key : t.toolbarButtons.keys())
+        QVERIFY2(w.toolBarButton(key), qPrintable(key));
+    for (const QString &key : t.dropDownEntries.keys())
+        QVERIFY2(w.dropDownEntry(key), qPrintable(key));
+}
+
+void TestMainWindow::enablingApplied()
+{
+    Frm_Main w;
+    w.InitToolBarMenus();
+    G().CurrentFile = QStringLiteral("/tmp/seite.js");
+    G().DocumentOpen = true;
+    Frm_Code *code = Frm_Code::instance(); // its load enables the commands
+    QVERIFY(G().CodeLoaded);
+    code->Txt_Code->SetText(QStringLiteral("var a = 1;"));
+    code->Txt_Code->SetSelStart(0);
+    w.ActivateFunktions();
+    QVERIFY(w.action("Menu_File_Save")->isEnabled());
+    QVERIFY(w.action("Menu_Insert_JavaScript")->isEnabled());
+    QVERIFY(!w.action("Menu_Edit_Cut")->isEnabled());
+    QVERIFY(!w.toolBarButton("Copy")->isEnabled());
+    QVERIFY(!w.dropDownEntry("Project")->isEnabled());
+
+    code->Txt_Code->SetSelLength(3);
+    G().ProjectManagerLoaded = true;
+    w.ActivateFunktions();
+    QVERIFY(w.action("Menu_Edit_Cut")->isEnabled());
+    QVERIFY(w.toolBarButton("Copy")->isEnabled());
+    QVERIFY(w.dropDownEntry("Project")->isEnabled());
+
+    // The document window closes: its selection no longer counts.
+    Frm_Code::unload();
+    QVERIFY(!G().CodeLoaded);
+    w.ActivateFunktions();
+    QVERIFY(!w.action("Menu_Edit_Cut")->isEnabled());
+    QVERIFY(!w.action("Menu_Insert_JavaScript")->isEnabled());
+    QVERIFY(w.toolBarButton("Code")->isEnabled());
+    QVERIFY(w.toolBarButton("NewXHTML")->isEnabled());
+}
+
+void TestMainWindow::javaScriptBarSwitch()
+{
+    Frm_Main w;
+    G().CurrentFile = QStringLiteral("/tmp/seite.htm");
+    G().DocumentOpen = true;
+    Frm_Code::instance();
+    QVERIFY(!w.action("Menu_Insert_JavaScript")->isEnabled());
+    w.action("Menu_View_ShowJavaScriptBar")->trigger();
+    QVERIFY(Frm_Code::ShowJavaScriptBar);
+    QVERIFY(w.action("Menu_Insert_JavaScript")->isEnabled());
+    w.action("Menu_View_ShowJavaScriptBar")->trigger();
+    QVERIFY(!Frm_Code::ShowJavaScriptBar);
+    QVERIFY(!w.action("Menu_Insert_JavaScript")->isEnabled());
+    Frm_Code::unload();
+}
+
+void TestMainWindow::documentWindowSetsStatusAndUndo()
+{
+    Frm_Main w;
+    w.InitToolBarMenus();
+    CodeHooks().SetStatusPanel(2, QStringLiteral("geändert"));
+    QCOMPARE(w.statusPanel(2)->text(), QStringLiteral("geändert"));
+    CodeHooks().SetRedoEnabled(false);
+    QVERIFY(!w.action("Menu_Edit_Redo")->isEnabled());
+    QVERIFY(!w.toolBarButton("Redo")->isEnabled());
+    CodeHooks().SetPreviewCommandsEnabled(false);
+    QVERIFY(!w.action("Menu_View_Browser_Temp")->isEnabled());
+    QVERIFY(!w.dropDownEntry("Once")->isEnabled());
+    QVERIFY(w.dropDownEntry("WAPBrowser")->isEnabled());
+}
+
+void TestMainWindow::checkMarksMirrorSharedState()
+{
+    Frm_Main w;
+    w.action("Menu_Debug_HTML")->trigger();
+    QCOMPARE(G().MenuDebugHTML, false);
+    w.action("Menu_Tools_Option")->trigger();
+    QCOMPARE(G().MenuToolsSaveSmallTags, true);
+
+    G().MenuDebugCSS = false;
+    G().MenuToolsAutoUml = true;
+    G().MenuScriptVisible = true;
+    w.applyOptionMarks();
+    QVERIFY(!w.action("Menu_Debug_CSS")->isChecked());
+    QVERIFY(w.action("Menu_Tools_AutoUml")->isChecked());
+    QVERIFY(w.action("Menu_Script")->isVisible());
+}
+
+void TestMainWindow::statusBarPanels()
+{
+    Frm_Main w;
+    QVERIFY(w.statusPanel(1) && w.statusPanel(5));
+    QVERIFY(!w.statusPanel(0) && !w.statusPanel(6));
+    QCOMPARE(w.statusPanel(4)->text(), QStringLiteral("Ze "));
+    QCOMPARE(w.statusPanel(5)->text(), QStringLiteral("Sp "));
+    QCOMPARE(w.progressBar()->objectName(), QStringLiteral("Prb_Work"));
+    QVERIFY(w.progressBar()->isHidden());
+}
+
+// --- start-up rules ---
+
+void TestMainWindow::commandLinePath_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("plain") << "/home/a/seite.htm" << "/home/a/seite.htm";
+    QTest::newRow("quoted with blank") << "\"/home/a/meine seite.htm\"" << "/home/a/meine seite.htm";
+    QTest::newRow("unquoted with blank") << "/home/a/meine seite.htm" << "/home/a/meine seite.htm";
+    QTest::newRow("opening quote only") << "\"/home/a/x.htm" << "\"/home/a/x.htm";
+    QTest::newRow("closing quote only") << "/home/a/x.htm\"" << "/home/a/x.htm\"";
+    QTest::newRow("lone quote") << "\"" << "";
+    QTest::newRow("two quotes") << "\"\"" << "";
+}
+
+void TestMainWindow::commandLinePath()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, path);
+    QCOMPARE(CommandLinePath(text), path);
+}
+
+void TestMainWindow::startWindowState_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("recreated");
+    QTest::addColumn<int>("state");
+    QTest::newRow("normal") << "0" << 0 << 0;
+    QTest::newRow("maximised") << "2" << 0 << 2;
+    QTest::newRow("minimised starts maximised") << "1" << 0 << 2;
+    QTest::newRow("missing starts normal") << "" << 0 << 0;
+    QTest::newRow("unreadable starts normal") << "abc" << 0 << 0;
+    QTest::newRow("half rounds to even") << "0.5" << 0 << 0;
+    QTest::newRow("rounds to minimised") << "1.4" << 0 << 2;
+    QTest::newRow("out of range") << "7" << 0 << 0;
+    QTest::newRow("rebuilt file") << "" << 2 << 2;
+    QTest::newRow("rebuilt file, stored normal") << "0" << 2 << 2;
+}
+
+void TestMainWindow::startWindowState()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, recreated);
+    QFETCH(int, state);
+    QCOMPARE(StartWindowState(stored, recreated), state);
+}
+
+// --- start-up ---
+
+void TestMainWindow::firstStartWritesDefaults()
+{
+    QVERIFY(!QFile::exists(Folders::optionsFile()));
+    auto w = loaded();
+    QVERIFY(w);
+    QCOMPARE(w->windowTitle(), QStringLiteral("KUV HTML Editor 3.0"));
+    QVERIFY(w->isEnabled());
+    QVERIFY(w->isMaximized());
+    QVERIFY(QFile::exists(Folders::optionsFile()));
+    QCOMPARE(calls, QStringList{"welcome"});
+    QVERIFY(!G().StartPending);
+    QVERIFY(!G().DontShowNewUpdate);
+    QVERIFY(w->action("Menu_Help_Assistant")->isChecked());
+
+    const QString fixture = QStringLiteral(KUV_TEST_DIR "/fixtures/options/default.ini");
+    if (!QFile::exists(fixture))
+        QSKIP("no default options fixture");
+    auto withoutGeometry = [](const QString &text) {
+        QStringList out;
+        for (const QString &l : text.split(QStringLiteral("\r\n")))
+            if (!l.startsWith("Left=") && !l.startsWith("Top=") && !l.startsWith("Width=")
+                && !l.startsWith("Height=") && !l.startsWith("WindowState="))
+                out << l;
+        return out;
+    };
+    QCOMPARE(withoutGeometry(optionsText()), withoutGeometry(TextFile::readCp1252(fixture).value_or(QString())));
+}
+
+void TestMainWindow::storedWindowStateIsApplied_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("maximised");
+    QTest::newRow("stored 0") << "WindowState=0" << false;
+    QTest::newRow("stored 2") << "WindowState=2" << true;
+    QTest::newRow("stored 1") << "WindowState=1" << true;
+    QTest::newRow("no value") << "WindowState=" << false;
+    QTest::newRow("no line") << "" << false;
+}
+
+void TestMainWindow::storedWindowStateIsApplied()
+{
+    QFETCH(QString, line);
+    QFETCH(bool, maximised);
+    writeOptions({"Left=1500", "Top=1200", "Width=9000", "Height=6000", line, "Assistant=False",
+                  "DontShowNewUpdate=True"});
+    auto w = loaded();
+    QVERIFY(w);
+    QVERIFY(!w->isMinimized());
+    QCOMPARE(w->isMaximized(), maximised);
+    QCOMPARE(G().MainWindow.WindowState, maximised ? 2 : 0);
+    QVERIFY(G().DontShowNewUpdate);
+    QVERIFY(!w->action("Menu_Help_Assistant")->isChecked());
+    if (!maximised)
+        QCOMPARE(w->pos(), QPoint(Twips::toPixels(1500), Twips::toPixels(1200)));
+}
+
+void TestMainWindow::positionOffAllScreens()
+{
+    writeOptions({"Left=-300000", "Top=400000", "Width=9000", "Height=6000", "WindowState=0",
+                  "DontShowNewUpdate=True"});
+    auto w = loaded();
+    QVERIFY(w);
+    QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().intersects(w->geometry()));
+}
+
+void TestMainWindow::commandLineOpensFile()
+{
+    writeOptions({"WindowState=0", "DontShowNewUpdate=True"});
+    Frm_Main w;
+    w.setCommandLine(QStringLiteral("\"/tmp/meine seite.htm\""));
+    QVERIFY(w.Load());
+    QCOMPARE(calls, QStringList{"open:/tmp/meine seite.htm:1"});
+    w.FinishStartUp(); // consumed once
+    QCOMPARE(calls.size(), 1);
+}
+
+void TestMainWindow::missingVocabularyEndsCleanly()
+{
+    writeOptions({"WindowState=0", "DontShowNewUpdate=True"});
+    const QString before = optionsText();
+    QTemporaryDir empty;
+    qputenv("KUV_DATA_DIR", empty.path().toUtf8());
+    MsgBox::queueAnswer(QMessageBox::Ok);
+    {
+        Frm_Main w;
+        QVERIFY(!w.Load());
+        w.close();
+    }
+    QCOMPARE(MsgBox::shownTexts(),
+             QStringList{"Die Datei 'taglist.lst' kann nicht gefunden werden oder enthält einen Fehler."});
+    QCOMPARE(optionsText(), before);
+    QVERIFY(calls.isEmpty());
+}
+
+void TestMainWindow::unwritableOptionsSaidOnce()
+{
+    // A folder in place of the options file: it can be neither read nor written.
+    QVERIFY(QDir().mkpath(Folders::optionsFile()));
+    MsgBox::queueAnswer(QMessageBox::Ok);
+    {
+        auto w = loaded();
+        QVERIFY(w);
+        QVERIFY(w->isMaximized());
+        QVERIFY(w->action("Menu_Help_Assistant")->isChecked());
+        QVERIFY(w->close());
+    }
+    QCOMPARE(MsgBox::shownTexts().size(), 1);
+    QVERIFY(MsgBox::shownTexts()[0].startsWith("Die Einstellungen können nicht gespeichert werden: "));
+    QVERIFY(QDir().rmdir(Folders::optionsFile()));
+}
+
+// --- shutdown and dropped files ---
+
+void TestMainWindow::shutdownWithFailedSaveStaysOpen()
+{
+    auto w = loaded();
+    QVERIFY(w);
+    QFile::remove(Folders::optionsFile());
+    G().DocumentModified = true;
+    Hooks().MenuFileSave = [this] { calls << "save"; G().SaveDone = false; };
+    MsgBox::clearShownTexts();
+    MsgBox::queueAnswer(QMessageBox::Yes);
+    QVERIFY(!w->close());
+    QVERIFY(w->isVisible());
+    QVERIFY(G().DocumentModified);
+    QVERIFY(calls.contains("save"));
+    QVERIFY(!QFile::exists(Folders::optionsFile()));
+    QCOMPARE(MsgBox::shownTexts(),
+             QStringList{"Die aktuelle Datei wurde noch nicht gespeichert. Möchten Sie das jetzt tun?"});
+}
+
+void TestMainWindow::shutdownSavesOptions_data()
+{
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("saveWorks");
+    QTest::newRow("unmodified") << false << 0 << true;
+    QTest::newRow("modified, no") << true << int(QMessageBox::No) << true;
+    QTest::newRow("modified, yes, saved") << true << int(QMessageBox::Yes) << true;
+}
+
+void TestMainWindow::shutdownSavesOptions()
+{
+    QFETCH(bool, modified);
+    QFETCH(int, answer);
+    QFETCH(bool, saveWorks);
+    auto w = loaded();
+    QVERIFY(w);
+    QStringList unloaded;
+    for (const char *name : {"Frm_Color", "Frm_QLS", "Frm_TagTools"})
+        Neighbours().unload.insert(name, [&unloaded, name] { unloaded << name; });
+    QFile::remove(Folders::optionsFile());
+    G().DocumentModified = modified;
+    Hooks().MenuFileSave = [saveWorks] { G().SaveDone = saveWorks; };
+    if (answer)
+        MsgBox::queueAnswer(QMessageBox::StandardButton(answer));
+    QVERIFY(w->close());
+    QVERIFY(!w->isVisible());
+    QVERIFY(QFile::exists(Folders::optionsFile()));
+    QCOMPARE(unloaded, (QStringList{"Frm_Color", "Frm_QLS", "Frm_TagTools"}));
+}
+
+void TestMainWindow::droppedFiles_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("saveWorks");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList two{"/tmp/a.htm", "/tmp/b.htm"};
+    QTest::newRow("two files, first opened") << two << false << 0 << true << QStringList{"open:/tmp/a.htm:1"};
+    QTest::newRow("no files") << QStringList{} << true << 0 << true << QStringList{};
+    QTest::newRow("cancel keeps document") << two << true << int(QMessageBox::Cancel) << true << QStringList{};
+    QTest::newRow("no opens") << two << true << int(QMessageBox::No) << true << QStringList{"open:/tmp/a.htm:1"};
+    QTest::newRow("yes, saved") << two << true << int(QMessageBox::Yes) << true
+                                << QStringList{"save", "open:/tmp/a.htm:1"};
+    QTest::newRow("yes, save failed") << two << true << int(QMessageBox::Yes) << false << QStringList{"save"};
+}
+
+void TestMainWindow::droppedFiles()
+{
+    QFETCH(QStringList, files);
+    QFETCH(bool, modified);
+    QFETCH(int, answer);
+    QFETCH(bool, saveWorks);
+    QFETCH(QStringList, expected);
+    Frm_Main w;
+    G().DocumentModified = modified;
+    Hooks().MenuFileSave = [this, saveWorks] { calls << "save"; G().SaveDone = saveWorks; };
+    if (answer)
+        MsgBox::queueAnswer(QMessageBox::StandardButton(answer));
+    w.DropFiles(files);
+    QCOMPARE(calls, expected);
+    if (answer)
+        QCOMPARE(MsgBox::shownTexts().size(), 1);
+}
+
+// --- commands ---
+
+void TestMainWindow::assistantToggle()
+{
+    Frm_Main w;
+    QAction *a = w.action("Menu_Help_Assistant");
+    Hooks().ShowAssistant = [this] { calls << "show"; return false; }; // unloads itself while loading
+    Hooks().UnloadAssistant = [this] { calls << "unload"; };
+    a->setChecked(false);
+    a->trigger();
+    QCOMPARE(calls, (QStringList{"show", "unload"}));
+    QVERIFY(a->isChecked());
+    QVERIFY(G().MenuHelpAssistant);
+
+    calls.clear();
+    a->trigger();
+    QCOMPARE(calls, QStringList{"unload"});
+    QVERIFY(!a->isChecked());
+    QVERIFY(!G().MenuHelpAssistant);
+}
+
+void TestMainWindow::autoUmlTellsAssistantOnlyWhenSet()
+{
+    Frm_Main w;
+    Hooks().RunAnimation = [this](int index, const QString &text) { calls << QString::number(index) + ":" + text; };
+    G().AssistantLoaded = true;
+    w.action("Menu_Tools_AutoUml")->trigger();
+    QCOMPARE(calls.size(), 1);
+    QVERIFY(calls[0].startsWith("1:Sie haben eben 'AutoUmlaut' aktiviert."));
+    w.action("Menu_Tools_AutoUml")->trigger();
+    QCOMPARE(calls.size(), 1);
+    w.action("Menu_Tools_Option")->trigger();
+    QCOMPARE(calls.size(), 2);
+    QVERIFY(calls[1].startsWith("1:Sie haben eben 'Tags klein speichern' aktiviert."));
+}
+
+void TestMainWindow::speedCheckAfterCancelledSave()
+{
+    Frm_Main w;
+    Neighbours().show.insert("Frm_SpeedCheck", [this] { calls << "speed"; });
+    Hooks().MenuFileSave = [] { G().SaveDone = false; };
+    w.runCommand("Menu_Tools_SpeedCheck");
+    QVERIFY(calls.isEmpty());
+    QVERIFY(MsgBox::shownTexts().isEmpty());
+
+    // Saved, yet no path: the author is told to save first.
+    Hooks().MenuFileSave = [] { G().SaveDone = true; };
+    MsgBox::queueAnswer(QMessageBox::Ok);
+    w.runCommand("Menu_Tools_SpeedCheck");
+    QCOMPARE(MsgBox::shownTexts(), QStringList{"Sie müssen die Seite zuerst speichern."});
+
+    G().CurrentFile = "/tmp/x.htm";
+    w.runCommand("Menu_Tools_SpeedCheck");
+    QCOMPARE(calls, QStringList{"speed"});
+}
+
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
+
+void TestMainWindow::webCommandWithoutAddress()
+{
+    UrlCatcher catcher;
+    for (const char *scheme : {"http", "https", "mailto", "file"})
+        QDesktopServices::setUrlHandler(scheme, &catcher, "open");
+    Frm_Main w;
+    MsgBox::queueAnswer(QMessageBox::Ok);
+    w.action("Menu_Help_MailBug")->trigger();
+    QCOMPARE(MsgBox::shownTexts(), QStringList{"Für diesen Befehl ist keine Adresse eingestellt."});
+    QVERIFY(catcher.urls.isEmpty());
+
+    // An address set by the user is opened; the bug report carries subject and body.
+    QVERIFY(TextFile::writeCp1252(Folders::configDir() + "/links.ini",
+                                  "MailAddress=autor@example.org\r\nSupportFolder=https://example.org/hilfe\r\n"
+                                  "HomePage=javascript:alert(1)\r\n"));
+    w.action("Menu_Help_MailBug")->trigger();
+    w.action("Menu_Help_Internet_WAP")->trigger();
+    QCOMPARE(catcher.urls.size(), 2);
+    QCOMPARE(catcher.urls[0].scheme(), QStringLiteral("mailto"));
+    QCOMPARE(catcher.urls[0].path(), QStringLiteral("autor@example.org"));
+    QVERIFY(catcher.urls[0].query(QUrl::FullyDecoded).contains("subject=Fehlermeldung KUV HTML Editor 3.0"));
+    QCOMPARE(catcher.urls[1].toString(), QStringLiteral("https://example.org/hilfe/wap.htm"));
+
+    // A scheme that could run something is never handed on.
+    MsgBox::queueAnswer(QMessageBox::Ok);
+    w.action("Menu_Help_InWeb")->trigger();
+    QCOMPARE(catcher.urls.size(), 2);
+    QFile::remove(Folders::configDir() + "/links.ini");
+    for (const char *scheme : {"http", "https", "mailto", "file"})
+        QDesktopServices::unsetUrlHandler(scheme);
+}
+
+void TestMainWindow::startBrowser()
+{
+    Frm_Main w;
+    for (const char *name : {"Frm_Welcome", "Frm_Browser", "Frm_Navigation"}) {
+        Neighbours().show.insert(name, [this, name] { calls << QStringLiteral("show:") + name; });
+        Neighbours().unload.insert(name, [this, name] { calls << QStringLiteral("unload:") + name; });
+    }
+    w.StartBrowser();
+    QCOMPARE(calls, (QStringList{"unload:Frm_Welcome", "show:Frm_Browser", "show:Frm_Navigation"}));
+    QCOMPARE(w.windowTitle(), QStringLiteral("KUV HTML Editor 3.0 [Browser]"));
+}
+
+void TestMainWindow::geometryFollowsWindow()
+{
+    writeOptions({"WindowState=0", "DontShowNewUpdate=True"});
+    auto w = loaded();
+    QVERIFY(w);
+    w->resize(800, 600);
+    QCOMPARE(G().MainWindow.WindowState, 0);
+    QCOMPARE(qRound(G().MainWindow.Width), qRound(Twips::fromPixels(800)));
+    w->showMaximized();
+    QTRY_COMPARE(G().MainWindow.WindowState, 2);
+}
+
+void TestMainWindow::screenshot()
+{
+    const QByteArray out = qgetenv("KUV_SCREENSHOT");
+    if (out.isEmpty())
+        QSKIP("set KUV_SCREENSHOT=<file.png> to save a picture of the window");
+    writeOptions({"WindowState=0", "Width=13000", "Height=6000", "DontShowNewUpdate=True"});
+    auto w = loaded();
+    QVERIFY(w);
+    w->action("Menu_File_Open")->setEnabled(true);
+    w->statusPanel(1)->setText("HTML");
+    w->statusPanel(2)->setText("gespeichert");
+    G().DocumentOpen = true;
+    Frm_Code::instance()->Txt_Code->SetText("<html>\r\n<body>\r\n</body>\r\n</html>");
+    w->ActivateFunktions();
+    QVERIFY(w->grab().save(QString::fromLocal8Bit(out)));
+    w->menu("Menu_File")->popup(QPoint(0, 0));
+    QVERIFY(w->menu("Menu_File")->grab().save(QString::fromLocal8Bit(out) + ".menu.png"));
+    Frm_Code::unload();
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
+
