@@ -2,6 +2,7 @@
 
 #include "platform/ui_twips.h"
 #include "shell/global.h"
+#include "shell/links.h"
 #include "shell/ui_dialog_pictures.h"
 #include "shell/ui_dialogs.h"
 #include "shell/ui_shell.h"
@@ -18,13 +19,8 @@ namespace {
 const QString kUpdateNumber = QStringLiteral("14.6");
 const QString kUpdateDate = QStringLiteral("17.07.02");
 
-// The maker's endpoints are settings ("HomePage", "MailAddress"), empty
-// while not set; until the shared link table is in place nothing sets them.
-QString productLink(const QString &key)
-{
-    Q_UNUSED(key);
-    return QString();
-}
+// The maker's endpoints are settings ("HomePage", "MailAddress"), empty while not set.
+QString productLink(const QString &key) { return LinkSetting(key).trimmed(); }
 }
 
 void ClickLabel::mouseReleaseEvent(QMouseEvent *event)
@@ -54,7 +50,8 @@ QString Frm_Info::SupportMailAddress()
 QUrl Frm_Info::HomepageUrl()
 {
     const QString address = HomepageAddress();
-    return address.isEmpty() ? QUrl() : QUrl(address);
+    // "www.example.org" as typed into the settings means a web address.
+    return address.isEmpty() ? QUrl() : QUrl::fromUserInput(address);
 }
 
 QUrl Frm_Info::SupportMailUrl()
@@ -91,8 +88,12 @@ Frm_Info::Frm_Info(QWidget *parent) : QDialog(parent)
     Lbl_GoHomepage = new ClickLabel(QStringLiteral("Homepage: ") + HomepageAddress(), this);
     Lbl_SendMail = new ClickLabel(QStringLiteral("E-Mail: ") + SupportMailAddress(), this);
     for (ClickLabel *link : {Lbl_GoHomepage, Lbl_SendMail}) {
-        // An address that is not set shows greyed and offers no click.
-        const bool set = link == Lbl_GoHomepage ? HomepageUrl().isValid() : SupportMailUrl().isValid();
+        // An address that is not set (or could not be opened) shows greyed and offers no click.
+        const QUrl url = link == Lbl_GoHomepage ? HomepageUrl() : SupportMailUrl();
+        const QString scheme = url.scheme().toLower();
+        const bool set = url.isValid()
+                         && (scheme == QLatin1String("http") || scheme == QLatin1String("https")
+                             || scheme == QLatin1String("mailto"));
         if (!set) {
             link->setEnabled(false);
             continue;

@@ -1,4 +1,5 @@
 #include "fake_shell.h"
+#include "platform/folders.h"
 #include "shell/frm_help.h"
 #include "shell/frm_info.h"
 #include "shell/global.h"
@@ -58,31 +59,53 @@ private slots:
         QCOMPARE(opened.size(), opens ? 1 : 0);
     }
 
+    // The addresses come from the link settings; the labels show them and a
+    // click hands them to the desktop, web and mail only.
+    void aboutWindow_data()
+    {
+        QTest::addColumn<QString>("homePage");
+        QTest::addColumn<QString>("mail");
+        QTest::addColumn<QString>("mailShown");
+        QTest::addColumn<QStringList>("opens");
+        QTest::newRow("both") << "https://www.example.org/" << "support@example.org" << "support@example.org"
+                              << QStringList{"https://www.example.org/", "mailto:support@example.org"};
+        QTest::newRow("bare host, mailto given") << "www.example.org" << "mailto:hilfe@example.org"
+                                                 << "hilfe@example.org"
+                                                 << QStringList{"http://www.example.org", "mailto:hilfe@example.org"};
+        QTest::newRow("not set") << "" << "" << "" << QStringList{};
+        QTest::newRow("script") << "javascript:alert(1)" << "" << "" << QStringList{};
+    }
     void aboutWindow()
     {
+        QFETCH(QString, homePage);
+        QFETCH(QString, mail);
+        QFETCH(QString, mailShown);
+        QFETCH(QStringList, opens);
+        QFile ini(Folders::configDir() + QStringLiteral("/links.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(("HomePage=" + homePage + "\r\nMailAddress=" + mail + "\r\n").toUtf8());
+        ini.close();
+
         Frm_Info dlg;
         QCOMPARE(dlg.windowTitle(), QString());
         QCOMPARE(dlg.Lbl_Info[0]->text(), QStringLiteral("KUV HTML Editor 3.0"));
         dlg.Lbl_Update->setText(QStringLiteral("alt"));
         dlg.show();
         QCOMPARE(dlg.Lbl_Update->text(), QStringLiteral("Update 14.6 - 17.07.02"));
-        QVERIFY(dlg.Lbl_GoHomepage->text().startsWith(QStringLiteral("Homepage: ")));
-        QVERIFY(dlg.Lbl_SendMail->text().startsWith(QStringLiteral("E-Mail: ")));
-
-        QCOMPARE(dlg.Lbl_GoHomepage->text(), QStringLiteral("Homepage: ") + Frm_Info::HomepageAddress());
-        QCOMPARE(dlg.Lbl_SendMail->text(), QStringLiteral("E-Mail: ") + Frm_Info::SupportMailAddress());
+        QCOMPARE(dlg.Lbl_GoHomepage->text(), QStringLiteral("Homepage: ") + homePage);
+        QCOMPARE(dlg.Lbl_SendMail->text(), QStringLiteral("E-Mail: ") + mailShown);
+        QCOMPARE(dlg.Lbl_GoHomepage->isEnabled(), !opens.isEmpty());
         QTest::mouseClick(dlg.Lbl_GoHomepage, Qt::LeftButton);
         QTest::mouseClick(dlg.Lbl_SendMail, Qt::LeftButton);
-        QList<QUrl> expected;
-        if (Frm_Info::HomepageUrl().isValid())
-            expected << Frm_Info::HomepageUrl();
-        if (Frm_Info::SupportMailUrl().isValid())
-            expected << Frm_Info::SupportMailUrl();
-        QCOMPARE(opened, expected);
+        QStringList opened;
+        for (const QUrl &url : this->opened)
+            opened << url.toString();
+        QCOMPARE(opened, opens);
 
         QTest::mouseClick(dlg.Cmd_Exit, Qt::LeftButton);
         QVERIFY(!dlg.isVisible());
         QVERIFY(animations.isEmpty());      // the assistant pane is closed
+        ini.remove();
     }
 
     void aboutTellsAssistantWhileLoaded()

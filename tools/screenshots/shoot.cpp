@@ -1,4 +1,5 @@
 // Shows each shell dialog with sample values and saves a picture of it.
+#include "platform/folders.h"
 #include "platform/ui_msgbox.h"
 #include "shell/frm_help.h"
 #include "shell/frm_info.h"
@@ -43,6 +44,12 @@ int main(int argc, char **argv)
     if (f.open(QIODevice::WriteOnly))
         f.write("<html></html>\r\n");
     f.close();
+
+    // Sample addresses for the about window.
+    QFile links(Folders::configDir() + QStringLiteral("/links.ini"));
+    if (links.open(QIODevice::WriteOnly))
+        links.write("HomePage=https://www.example.org/\r\nMailAddress=support@example.org\r\n");
+    links.close();
 
     Global &g = G();
     g.LastFile = last;
