@@ -3,6 +3,7 @@
 #include "shell/frm_assistant.h"
 #include "shell/frm_main.h"
 #include "shell/frm_newupdate.h"
+#include "shell/ui_dialogs.h"
 #include "shell/ui_documents.h"
 
 #include "platform/ui_msgbox.h"
@@ -24,6 +25,7 @@ int main(int argc, char **argv)
     InstallDocumentCommands();
     InstallAssistant();
     InstallUpdateCheck();
+    InstallShellDialogs();
 
     // The splash stays on top while the main window starts.
     auto *splash = new Frm_Load;

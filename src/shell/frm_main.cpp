@@ -632,7 +632,10 @@ void Frm_Main::buildCommands()
                                                    "Beispiel ein 'ö' schreiben wird 'oe' eingefügt. Sie können auch "
                                                    "'&ö' schreiben. Dann wird '&ouml;' eingefügt."));
     });
-    c.insert("Menu_Tools_Options", hook(&WindowHooks::ShowOptions));
+    c.insert("Menu_Tools_Options", [this] {
+        Hooks().ShowOptions();
+        applyOptionMarks(); // the dialog changes the option marks in the shared state
+    });
 
     // Window
     c.insert("Menu_Window_MaximizeAll", hook(&WindowHooks::WindowMaximizeAll));
