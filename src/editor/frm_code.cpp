@@ -234,6 +234,8 @@ Frm_Code::Frm_Code(QWidget *parent)
     font.setPointSizeF(9.75);
     font.setWeight(QFont::Normal);
     Txt_Code->setFont(font);
+    // Tab stops every half inch, as authors know them from the classic text controls.
+    Txt_Code->setTabStopDistance(Twips::toPixels(720));
 
     Pic_Shadow = new QWidget(this);
     Pic_Shadow->hide();
