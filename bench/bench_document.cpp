@@ -1,10 +1,10 @@
 // Document window benchmarks on a generated 10 MB page. Run by hand:
 //   QT_QPA_PLATFORM=offscreen ./build/bench/bench_document
+#include "common/fake_shell.h"
 #include "editor/frm_code.h"
 #include "editor/undo_stack.h"
 #include "platform/ui_richtextbox.h"
 #include "shell/global.h"
-#include "shell/ui_shell.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -16,33 +16,6 @@
 #include <vector>
 
 namespace {
-
-class BenchShell : public Shell {
-public:
-    BenchShell()
-    {
-        area = new QMdiArea(&main);
-        main.resize(1200, 900);
-        area->setGeometry(0, 0, 1200, 900);
-        main.show();
-    }
-    QWidget *mainWidget() override { return &main; }
-    QMdiArea *clientArea() override { return area; }
-    double widthTwips() const override { return 18000; }
-    double heightTwips() const override { return 13500; }
-    void ActivateFunktions() override {}
-    void OpenFile(const QString &, bool) override {}
-    void MenuFileOpen() override {}
-    void MenuFileSave() override {}
-    void NewDocument(const QString &) override {}
-    void StartBrowser() override {}
-    void ActualizeDockedWindows() override {}
-    bool SetBackgroundPicture(const QString &) override { return true; }
-    void SetAssistantChecked(bool) override {}
-    void CloseSplash() override {}
-    QWidget main;
-    QMdiArea *area = nullptr;
-};
 
 QString GeneratePage(qsizetype chars)
 {
@@ -66,7 +39,10 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    BenchShell shell;
+    FakeShell shell;
+    shell.width = 18000;
+    shell.height = 13500;
+    shell.showAt(1200, 900);
     SetShell(&shell);
     const QString page = GeneratePage(10 * 1000 * 1000);
 

@@ -582,6 +582,15 @@ UndoState &Undo()
     static UndoState s;
     return s;
 }
+
+// Puts an undo or redo snapshot into the control; the caret stays where it was.
+void RestoreSnapshot(RichTextBox *box, const QString &text, qint64 caret)
+{
+    G().UndoRunning = true;
+    box->SetText(text);
+    G().UndoRunning = false;    // the flag never outlives this change
+    box->SetSelStart(caret);
+}
 }
 
 UndoStack &TheUndoStack() { return Undo().stack; }
@@ -615,10 +624,7 @@ void DoUndo()
     const auto text = Undo().stack.Undo(box->Text());
     if (!text)
         return;
-    G().UndoRunning = true;
-    box->SetText(*text);
-    G().UndoRunning = false;    // the flag never outlives this change
-    box->SetSelStart(caret);
+    RestoreSnapshot(box, *text, caret);
 }
 
 void DoRedo()
@@ -634,10 +640,7 @@ void DoRedo()
     }
     CodeHooks().SetRedoEnabled(true);
     CodeHooks().SetUndoEnabled(true);
-    G().UndoRunning = true;
-    box->SetText(*text);
-    G().UndoRunning = false;
-    box->SetSelStart(caret);
+    RestoreSnapshot(box, *text, caret);
 }
 
 void ResetUndo()

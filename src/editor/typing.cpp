@@ -1,5 +1,7 @@
 #include "editor/typing.h"
 
+#include "shell/helpers.h"
+
 namespace Typing {
 
 const QString ForgottenCloseHint = QStringLiteral("Ich glaube Sie haben vergessen den letzten Tag zu schließen.");
@@ -13,10 +15,7 @@ QString UpperExtension(const QString &path)
     const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
     if (dot < 0)
         return QStringLiteral("NONE");
-    QString ext = path.mid(dot + 1, 3);
-    for (QChar &c : ext)
-        c = c.toUpper();
-    return ext;
+    return UCaseChars(path.mid(dot + 1, 3));
 }
 
 ToolBarState ToolBarFor(const QString &currentFile, const QString &documentType, bool showJavaScriptBar)

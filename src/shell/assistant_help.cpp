@@ -1,20 +1,12 @@
 #include "shell/assistant_help.h"
 
 #include "platform/textfile.h"
+#include "shell/helpers.h"
 
 namespace {
-// Capitals character by character, so positions in the copy match the original.
-QString Capitals(const QString &text)
-{
-    QString result = text;
-    for (QChar &c : result)
-        c = c.toUpper();
-    return result;
-}
-
 bool Contains(const QString &list, const QString &item)
 {
-    return Capitals(list).contains(Capitals(item));
+    return UCaseChars(list).contains(UCaseChars(item));
 }
 
 // The leading number of a text as the tip list stores its count ("12" -> 12, "abc" -> 0).
@@ -63,8 +55,9 @@ std::optional<QString> LoadHelpFile(const QString &path)
 
 std::optional<QString> HelpEntryText(const QString &helpText, const QString &tagName)
 {
-    const QString upper = Capitals(helpText);
-    const qsizetype start = upper.indexOf(Capitals(QStringLiteral("<h-") + tagName + u'-'));
+    // Character by character, so positions in the copy match the original.
+    const QString upper = UCaseChars(helpText);
+    const qsizetype start = upper.indexOf(UCaseChars(QStringLiteral("<h-") + tagName + u'-'));
     if (start < 0)
         return std::nullopt;
     const qsizetype blank = upper.indexOf(u' ', start);

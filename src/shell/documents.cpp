@@ -10,11 +10,10 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringList>
+#include <limits>
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
-
-QString fileNameOf(const QString &path) { return GetFileName(path); }
 
 bool isAscii(const QByteArray &bytes)
 {
@@ -66,11 +65,7 @@ QString ShortExtension(const QString &path) { return GetFileExtension(path, QStr
 
 bool IsPictureFile(const QString &path)
 {
-    const QString name = fileNameOf(path);
-    const int dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0)
-        return false;
-    const QString ext = name.mid(dot + 1).toLower();
+    const QString ext = GetFileExtension(path, QString(), std::numeric_limits<int>::max());
     return ext == QLatin1String("gif") || ext == QLatin1String("jpg") || ext == QLatin1String("jpeg")
         || ext == QLatin1String("ico") || ext == QLatin1String("png");
 }
@@ -106,7 +101,7 @@ QString UndeterminedOnSaveText()
 
 QString CaptionForFile(const QString &path)
 {
-    return Templates::ProductTitle() + QStringLiteral(" [") + fileNameOf(path) + QStringLiteral("]");
+    return Templates::ProductTitle() + QStringLiteral(" [") + GetFileName(path) + QStringLiteral("]");
 }
 
 QString CaptionForNew(const QString &suffix) { return Templates::ProductTitle() + suffix; }

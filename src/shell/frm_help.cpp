@@ -2,6 +2,7 @@
 
 #include "platform/folders.h"
 #include "platform/ui_twips.h"
+#include "shell/links.h"
 #include "shell/ui_dialogs.h"
 #include "shell/ui_shell.h"
 
@@ -57,10 +58,8 @@ void Frm_Help::ShowWindow()
 void Frm_Help::FollowLink(const QUrl &url)
 {
     const QUrl target = Browser->source().resolved(url);
-    const QString scheme = target.scheme().toLower();
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")
-        || scheme == QLatin1String("mailto")) {
-        OpenExternalUrl(target);
+    if (WebAndMailSchemes().contains(target.scheme().toLower())) {
+        OpenExternalUrl(target, WebAndMailSchemes());
         return;
     }
     if (!target.isLocalFile())

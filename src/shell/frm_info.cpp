@@ -90,11 +90,7 @@ Frm_Info::Frm_Info(QWidget *parent) : QDialog(parent)
     for (ClickLabel *link : {Lbl_GoHomepage, Lbl_SendMail}) {
         // An address that is not set (or could not be opened) shows greyed and offers no click.
         const QUrl url = link == Lbl_GoHomepage ? HomepageUrl() : SupportMailUrl();
-        const QString scheme = url.scheme().toLower();
-        const bool set = url.isValid()
-                         && (scheme == QLatin1String("http") || scheme == QLatin1String("https")
-                             || scheme == QLatin1String("mailto"));
-        if (!set) {
+        if (!OpenableUrl(url, WebAndMailSchemes()).isValid()) {
             link->setEnabled(false);
             continue;
         }
@@ -139,8 +135,8 @@ Frm_Info::Frm_Info(QWidget *parent) : QDialog(parent)
 }
 
 // A missing browser or mail program shows nothing.
-void Frm_Info::Lbl_GoHomepage_Click() { OpenExternalUrl(HomepageUrl()); }
-void Frm_Info::Lbl_SendMail_Click() { OpenExternalUrl(SupportMailUrl()); }
+void Frm_Info::Lbl_GoHomepage_Click() { OpenExternalUrl(HomepageUrl(), WebAndMailSchemes()); }
+void Frm_Info::Lbl_SendMail_Click() { OpenExternalUrl(SupportMailUrl(), WebAndMailSchemes()); }
 
 void Frm_Info::showEvent(QShowEvent *event)
 {

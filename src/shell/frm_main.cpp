@@ -12,6 +12,7 @@
 #include "shell/links.h"
 #include "shell/options.h"
 #include "shell/startup_rules.h"
+#include "shell/ui_dialogs.h"
 #include "shell/ui_hooks.h"
 #include "shell/ui_neighbours.h"
 #include "shell/vocabulary.h"
@@ -19,7 +20,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -795,12 +795,12 @@ void Frm_Main::webCommand(const QString &address, const QString &title, const QS
 
 void Frm_Main::openAddress(const QString &address, const QString &title)
 {
-    const QUrl url = OpenableUrl(address);
+    const QUrl url = OpenableUrl(address, DesktopSchemes());
     if (!url.isValid()) {
         MsgBox::information(this, QStringLiteral("Die Adresse '%1' kann nicht geöffnet werden.").arg(address), title);
         return;
     }
-    QDesktopServices::openUrl(url);
+    OpenExternalUrl(url, DesktopSchemes());
 }
 
 void Frm_Main::ActivateFunktions()

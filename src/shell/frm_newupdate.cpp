@@ -1,12 +1,13 @@
 #include "shell/frm_newupdate.h"
 
 #include "shell/global.h"
+#include "shell/links.h"
+#include "shell/ui_dialogs.h"
 #include "shell/ui_shell.h"
 #include "shell/update_check.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -66,11 +67,7 @@ void Frm_NewUpdate::Cmd_Control_Click(int index)
 
 bool OpenWebAddress(const QString &address)
 {
-    const QUrl url(address.trimmed(), QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() || (scheme != u"http" && scheme != u"https"))
-        return false;
-    return QDesktopServices::openUrl(url);
+    return OpenExternalUrl(OpenableUrl(address, WebSchemes(), QUrl::StrictMode), WebSchemes());
 }
 
 void StartUpdateCheck(const QString &checkAddress, const QString &downloadAddress)

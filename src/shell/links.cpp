@@ -35,25 +35,44 @@ QString LinkSetting(const QString &key)
     return lookUp(Folders::dataDir() + QStringLiteral("/links.ini"), key).value_or(QString());
 }
 
-QUrl OpenableUrl(const QString &address)
+const QStringList &WebSchemes()
+{
+    static const QStringList schemes{QStringLiteral("http"), QStringLiteral("https")};
+    return schemes;
+}
+
+const QStringList &WebAndMailSchemes()
+{
+    static const QStringList schemes = WebSchemes() + QStringList{QStringLiteral("mailto")};
+    return schemes;
+}
+
+const QStringList &DesktopSchemes()
+{
+    static const QStringList schemes =
+        WebAndMailSchemes() + QStringList{QStringLiteral("ftp"), QStringLiteral("file")};
+    return schemes;
+}
+
+QUrl OpenableUrl(const QUrl &url, const QStringList &allowed)
+{
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || !allowed.contains(scheme))
+        return QUrl();
+    // A web or ftp address without a server names nothing.
+    if ((scheme == u"http" || scheme == u"https" || scheme == u"ftp") && url.host().isEmpty())
+        return QUrl();
+    return url;
+}
+
+QUrl OpenableUrl(const QString &address, const QStringList &allowed, QUrl::ParsingMode mode)
 {
     const QString a = address.trimmed();
     if (a.isEmpty())
         return QUrl();
     if (a.startsWith(u'/'))
-        return QUrl::fromLocalFile(a);
-    const QUrl url(a, QUrl::TolerantMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid())
-        return QUrl();
-    if (scheme == u"http" || scheme == u"https" || scheme == u"ftp") {
-        if (url.host().isEmpty())
-            return QUrl();
-        return url;
-    }
-    if (scheme == u"mailto" || scheme == u"file")
-        return url;
-    return QUrl();
+        return allowed.contains(QStringLiteral("file")) ? QUrl::fromLocalFile(a) : QUrl();
+    return OpenableUrl(QUrl(a, mode), allowed);
 }
 
 QString SupportPage(const QString &page)

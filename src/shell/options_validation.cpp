@@ -1,5 +1,7 @@
 #include "shell/options_validation.h"
 
+#include "shell/helpers.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -17,15 +19,6 @@ const QString kAccuracyMessage = QStringLiteral(
     "Geben Sie für den Debugger eine Zahl ein, die größer als 0 und kleiner gleich 100 ist!");
 
 bool isSkippedBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
-
-// Character by character, so that the length stays as typed.
-QString upperChars(const QString &text)
-{
-    QString out = text;
-    for (QChar &c : out)
-        c = c.toUpper();
-    return out;
-}
 
 bool sameFile(const QString &a, const QString &b)
 {
@@ -135,7 +128,7 @@ QStringList SplitProjectFiles(const QString &projectFiles)
     QStringList entries;
     for (const QString &part : projectFiles.split(u'-')) {
         if (!part.isEmpty())
-            entries << upperChars(part);
+            entries << UCaseChars(part);
     }
     return entries;
 }
@@ -165,7 +158,7 @@ FileTypeCheck CheckNewFileType(const QString &answer, const QStringList &entries
             return r;
         }
     }
-    type = upperChars(type);
+    type = UCaseChars(type);
     if (entries.contains(type))
         return r;
     r.outcome = FileTypeCheck::Add;

@@ -17,15 +17,14 @@ UrlOpener &opener()
 }
 }
 
-bool OpenExternalUrl(const QUrl &url)
+bool OpenExternalUrl(const QUrl &url, const QStringList &allowed)
 {
-    const QString scheme = url.scheme().toLower();
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")
-        && scheme != QLatin1String("mailto"))
+    const QUrl openable = OpenableUrl(url, allowed);
+    if (!openable.isValid())
         return false;
     if (opener())
-        return opener()(url);
-    return QDesktopServices::openUrl(url);
+        return opener()(openable);
+    return QDesktopServices::openUrl(openable);
 }
 
 void SetUrlOpener(UrlOpener o) { opener() = std::move(o); }

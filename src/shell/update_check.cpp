@@ -1,6 +1,7 @@
 #include "shell/update_check.h"
 
 #include "platform/folders.h"
+#include "shell/links.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -75,9 +76,8 @@ bool UpdateCheck::start(const QString &address, int timeoutMs, qint64 maxBytes)
 {
     if (m_reply)
         return false;
-    const QUrl url(address.trimmed(), QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() || (scheme != u"http" && scheme != u"https"))
+    const QUrl url = OpenableUrl(address, WebSchemes(), QUrl::StrictMode);
+    if (!url.isValid())
         return false;
 
     m_page.clear();

@@ -1,3 +1,4 @@
+#include "common/fake_shell.h"
 #include "editor/frm_code.h"
 #include "editor/typing.h"
 #include "editor/undo_stack.h"
@@ -5,7 +6,6 @@
 #include "platform/ui_twips.h"
 #include "shell/global.h"
 #include "shell/ui_hooks.h"
-#include "shell/ui_shell.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -14,36 +14,6 @@
 #include <QTest>
 
 namespace {
-
-class FakeShell : public Shell {
-public:
-    FakeShell()
-    {
-        area = new QMdiArea(&main);
-        main.resize(1200, 900);
-        area->setGeometry(0, 0, 1200, 900);
-        main.show();
-    }
-    QWidget *mainWidget() override { return &main; }
-    QMdiArea *clientArea() override { return area; }
-    double widthTwips() const override { return width; }
-    double heightTwips() const override { return height; }
-    void ActivateFunktions() override { ++activations; }
-    void OpenFile(const QString &, bool) override {}
-    void MenuFileOpen() override {}
-    void MenuFileSave() override {}
-    void NewDocument(const QString &) override {}
-    void StartBrowser() override {}
-    void ActualizeDockedWindows() override {}
-    bool SetBackgroundPicture(const QString &) override { return true; }
-    void SetAssistantChecked(bool) override {}
-    void CloseSplash() override {}
-
-    QWidget main;
-    QMdiArea *area = nullptr;
-    double width = 12000, height = 9000;
-    int activations = 0;
-};
 
 QRect Pixels(const TwipsRect &r)
 {
@@ -73,6 +43,7 @@ private slots:
     void initTestCase()
     {
         shell = new FakeShell;
+        shell->showAt(1200, 900);
         SetShell(shell);
         InstallDocumentWindow();
     }
@@ -121,7 +92,7 @@ private slots:
         // Taking the text back is no edit.
         QVERIFY(!G().DocumentModified);
         QVERIFY(!panels.contains(2));
-        QVERIFY(shell->activations > 0);
+        QVERIFY(shell->count("ActivateFunktions") > 0);
 
         box()->SetSelStart(3);
         box()->SetSelText(QStringLiteral("x"));

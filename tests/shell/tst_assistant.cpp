@@ -1,3 +1,4 @@
+#include "common/fake_shell.h"
 #include "editor/frm_code.h"
 #include "platform/folders.h"
 #include "platform/ui_richtextbox.h"
@@ -7,7 +8,6 @@
 #include "shell/frm_assistant.h"
 #include "shell/global.h"
 #include "shell/ui_hooks.h"
-#include "shell/ui_shell.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,34 +27,6 @@
 namespace {
 const QString Fixtures = QStringLiteral(KUV_TEST_DIR "/fixtures/assistant/");
 const QString TagList = QStringLiteral("-B-TABLE-IMG-I-BR-UL-P-U-");
-
-class FakeShell : public Shell {
-public:
-    QMainWindow window;
-    QMdiArea *area = new QMdiArea;
-    int docked = 0;
-    QList<bool> checkMarks;
-    FakeShell()
-    {
-        window.setCentralWidget(area);
-        window.resize(Twips::toPixels(12000), Twips::toPixels(9000));
-        window.show();
-    }
-    QWidget *mainWidget() override { return &window; }
-    QMdiArea *clientArea() override { return area; }
-    double widthTwips() const override { return Twips::fromPixels(window.width()); }
-    double heightTwips() const override { return Twips::fromPixels(window.height()); }
-    void ActivateFunktions() override {}
-    void OpenFile(const QString &, bool) override {}
-    void MenuFileOpen() override {}
-    void MenuFileSave() override {}
-    void NewDocument(const QString &) override {}
-    void StartBrowser() override {}
-    void ActualizeDockedWindows() override { ++docked; }
-    bool SetBackgroundPicture(const QString &) override { return true; }
-    void SetAssistantChecked(bool checked) override { checkMarks.append(checked); }
-    void CloseSplash() override {}
-};
 
 // Puts a help file where the pane looks first (the user's data folder); an
 // empty name removes it.
@@ -87,6 +59,8 @@ private Q_SLOTS:
         qputenv("KUV_DATA_DIR", m_dataDir);
         PlaceHelpFile(QStringLiteral("assistant.hlp"));
         m_shell = new FakeShell;
+        m_shell->width = m_shell->height = 0;   // the window's own size
+        m_shell->showAt(px(12000), px(9000));
         SetShell(m_shell);
         Frm_Assistant::RandomIdleValue = [] { return 1; };
         Frm_Assistant::SelectedCodeText = [] { return QString(); };
@@ -263,14 +237,14 @@ private Q_SLOTS:
         QFETCH(int, width);
         QVERIFY(Frm_Assistant::Show());
         Frm_Assistant *pane = Frm_Assistant::instance();
-        const int dockedBefore = m_shell->docked;
+        const int dockedBefore = m_shell->count("ActualizeDockedWindows");
         pane->subWindow()->resize(px(dragged), pane->subWindow()->height());
         // Snapped and anchored at the right edge again.
         QTRY_COMPARE(pane->subWindow()->x() + pane->subWindow()->width(),
                      std::min(px(12000 - 180), m_shell->area->viewport()->width()));
         QCOMPARE(pane->subWindow()->width(), px(width));
         if (px(width) != px(2325))
-            QVERIFY(m_shell->docked > dockedBefore);
+            QVERIFY(m_shell->count("ActualizeDockedWindows") > dockedBefore);
         // The controls stay inside the pane.
         for (QWidget *w : {static_cast<QWidget *>(pane->Cmd_UserHelp[0]), static_cast<QWidget *>(pane->Txt_SearchText),
                            static_cast<QWidget *>(pane->Gif_AssistantAnimation)})
@@ -433,7 +407,7 @@ private Q_SLOTS:
         QVERIFY(!Hooks().ShowAssistant());
         QCOMPARE(MsgBox::shownTexts(),
                  QStringList{QStringLiteral("Die Datei 'assistant.hlp' kann nicht gefunden werden oder enthält einen Fehler.")});
-        QCOMPARE(m_shell->checkMarks, QList<bool>{false});
+        QCOMPARE(m_shell->callsTo("SetAssistantChecked"), QStringList{"SetAssistantChecked(false)"});
         QVERIFY(!G().MenuHelpAssistant);
         QVERIFY(!G().AssistantLoaded);
         QVERIFY(!Frm_Assistant::exists());
@@ -483,7 +457,7 @@ private Q_SLOTS:
         QCOMPARE(MsgBox::shownTexts().size(), 1);
         QVERIFY(!G().MenuHelpAssistant);
         QVERIFY(!G().AssistantLoaded);
-        QCOMPARE(m_shell->checkMarks, QList<bool>{false});
+        QCOMPARE(m_shell->callsTo("SetAssistantChecked"), QStringList{"SetAssistantChecked(false)"});
     }
 
     void idleAnimationsEveryFiveSeconds()
@@ -522,12 +496,12 @@ private Q_SLOTS:
     void unloadMakesRoom()
     {
         QVERIFY(Frm_Assistant::Show());
-        const int before = m_shell->docked;
+        const int before = m_shell->count("ActualizeDockedWindows");
         Frm_Assistant::unload();
         QVERIFY(!G().AssistantLoaded);
         QVERIFY(!Frm_Assistant::exists());
         QCOMPARE(Frm_Assistant::WidthTwips(), 0.0);
-        QCOMPARE(m_shell->docked, before + 1);
+        QCOMPARE(m_shell->count("ActualizeDockedWindows"), before + 1);
         QVERIFY(m_shell->area->subWindowList().isEmpty());
         // Loading again reads the help file anew.
         QVERIFY(Frm_Assistant::Show());

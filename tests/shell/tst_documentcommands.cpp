@@ -5,9 +5,8 @@
 #include <QTest>
 #include <QWidget>
 
-#include <csignal>
-#include <sys/resource.h>
-
+#include "common/fake_shell.h"
+#include "common/test_files.h"
 #include "editor/frm_code.h"
 #include "editor/undo_stack.h"
 #include "platform/ui_msgbox.h"
@@ -17,63 +16,9 @@
 #include "shell/templates.h"
 #include "shell/ui_documents.h"
 #include "shell/ui_hooks.h"
-#include "shell/ui_shell.h"
 
 namespace {
 QString fixturePath(const QString &name) { return QStringLiteral(KUV_TEST_DIR "/fixtures/docs/") + name; }
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        qFatal("cannot write %s", qPrintable(path));
-    f.write(bytes);
-}
-
-class FakeShell : public Shell {
-public:
-    QWidget window;
-    QMdiArea area{&window};
-    int activations = 0;
-    int browserStarts = 0;
-    QWidget *mainWidget() override { return &window; }
-    QMdiArea *clientArea() override { return &area; }
-    double widthTwips() const override { return 9600; }
-    double heightTwips() const override { return 7200; }
-    void ActivateFunktions() override { ++activations; }
-    void OpenFile(const QString &, bool) override {}
-    void MenuFileOpen() override {}
-    void MenuFileSave() override {}
-    void NewDocument(const QString &) override {}
-    void StartBrowser() override { ++browserStarts; }
-    void ActualizeDockedWindows() override {}
-    bool SetBackgroundPicture(const QString &) override { return true; }
-    void SetAssistantChecked(bool) override {}
-    void CloseSplash() override {}
-};
-
-// Stands for a full disk: writes beyond the limit fail for every user, root included.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit lim = m_old;
-        lim.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
-
-private:
-    rlimit m_old{};
-};
 }
 
 class TstDocumentCommands : public QObject {
@@ -109,6 +54,8 @@ class TstDocumentCommands : public QObject {
 private slots:
     void initTestCase()
     {
+        m_shell.width = 9600;
+        m_shell.height = 7200;
         SetShell(&m_shell);
         QVERIFY(m_dir.isValid());
         FileDialogHook() = [this](FileDialogKind, const QString &title, const QString &) {
@@ -213,7 +160,7 @@ private slots:
         Menu_File_Save_Click();
         QVERIFY(G().SaveDone);
         QCOMPARE(m_dialogTitles, QStringList{QStringLiteral("Speichern unter")});
-        const QByteArray saved = readAll(path);
+        const QByteArray saved = ReadBytes(path);
         QCOMPARE(saved, Documents::Encode(text() + QStringLiteral("\r\n"), Documents::Encoding::Cp1252));
         QCOMPARE(caption(), QStringLiteral("KUV HTML Editor 3.0 [neu seite.htm]"));
         QCOMPARE(m_panels[2], QStringLiteral("gespeichert"));
@@ -230,7 +177,7 @@ private slots:
         QCOMPARE(G().DocumentType, QStringLiteral("HTML"));
         Menu_File_Save_Click();
         QVERIFY(G().SaveDone);
-        QCOMPARE(readAll(path), saved);
+        QCOMPARE(ReadBytes(path), saved);
     }
 
     void unchangedSaveKeepsBytes_data()
@@ -250,10 +197,10 @@ private slots:
         QVERIFY(!G().DocumentModified);
         Menu_File_Save_Click();
         QVERIFY(G().SaveDone);
-        QCOMPARE(readAll(path), readAll(fixturePath(fixture)));
+        QCOMPARE(ReadBytes(path), ReadBytes(fixturePath(fixture)));
         // The backup of an unedited document is the same file.
         QVERIFY(SaveBackUpFile());
-        QCOMPARE(readAll(path + QStringLiteral(".bak")), readAll(fixturePath(fixture)));
+        QCOMPARE(ReadBytes(path + QStringLiteral(".bak")), ReadBytes(fixturePath(fixture)));
     }
 
     void editedUtf8StaysUtf8()
@@ -263,7 +210,7 @@ private slots:
         type(QStringLiteral("\u2192"));
         Menu_File_Save_Click();
         QVERIFY(G().SaveDone);
-        const QByteArray bytes = readAll(path);
+        const QByteArray bytes = ReadBytes(path);
         QVERIFY(bytes.startsWith("\xef\xbb\xbf"));
         QVERIFY(bytes.endsWith("\xe2\x86\x92\r\n"));
     }
@@ -279,7 +226,7 @@ private slots:
         QVERIFY(!G().SaveDone);
         QVERIFY(G().DocumentModified);
         QCOMPARE(G().CurrentFile, path);
-        QCOMPARE(readAll(path), readAll(fixturePath(QStringLiteral("cp1252.htm"))));
+        QCOMPARE(ReadBytes(path), ReadBytes(fixturePath(QStringLiteral("cp1252.htm"))));
         QVERIFY(MsgBox::shownTexts().constLast().contains(QStringLiteral("Windows-1252")));
 
         MsgBox::queueAnswer(QMessageBox::Yes);
@@ -305,7 +252,7 @@ private slots:
         QCOMPARE(MsgBox::shownTexts().constLast(), Documents::SaveErrorText());
         QCOMPARE(G().CurrentFile, path);
         QVERIFY(G().DocumentModified);
-        QCOMPARE(readAll(path), readAll(fixturePath(QStringLiteral("cp1252.htm"))));
+        QCOMPARE(ReadBytes(path), ReadBytes(fixturePath(QStringLiteral("cp1252.htm"))));
         QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("voll.htm*")}, QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("voll.htm")});
 
@@ -381,7 +328,7 @@ private slots:
     {
         QFETCH(QString, name);
         const QString path = copyFixture(QStringLiteral("Logo.GIF"), name);
-        const QByteArray picture = readAll(path);
+        const QByteArray picture = ReadBytes(path);
         CreateNewHTMLFile();
         G().AutoPreView = false;   // pictures go to the preview whatever the option says
         OpenFile(path, false);
@@ -404,7 +351,7 @@ private slots:
         QVERIFY(m_dialogTitles.isEmpty());
         MsgBox::queueAnswer(QMessageBox::Ok);
         QVERIFY(!SaveBackUpFile());
-        QCOMPARE(readAll(path), picture);
+        QCOMPARE(ReadBytes(path), picture);
         QVERIFY(!QFile::exists(path + QStringLiteral(".bak")));
         QCOMPARE(MsgBox::shownTexts().constLast(),
                  QStringLiteral("Ein Bild kann nicht als Textdatei gespeichert werden."));
@@ -449,13 +396,13 @@ private slots:
         QCOMPARE(MsgBox::shownTexts().constLast(),
                  QStringLiteral("Eine Datei mit diesem Namen existiert bereits.\nSoll sie überschrieben werden?"));
         QFile(existing).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        QCOMPARE(readAll(existing), readAll(fixturePath(QStringLiteral("cp1252.htm"))));
+        QCOMPARE(ReadBytes(existing), ReadBytes(fixturePath(QStringLiteral("cp1252.htm"))));
 
         m_dialogAnswers << existing;
         MsgBox::queueAnswer(QMessageBox::Yes);
         Menu_File_SaveAs_Click();
         QVERIFY(G().SaveDone);
-        QCOMPARE(readAll(existing), Templates::Html().toLatin1() + "\r\n");
+        QCOMPARE(ReadBytes(existing), Templates::Html().toLatin1() + "\r\n");
     }
 
     void wmlSaveTurnsTabsIntoBlanks()
@@ -466,14 +413,14 @@ private slots:
         Menu_File_Save_Click();
         QVERIFY(G().SaveDone);
         QCOMPARE(text(), QStringLiteral("<wml>\r\n      <card>      </card>\r\n</wml>"));
-        QCOMPARE(readAll(tmp(QStringLiteral("deck.wml"))), QByteArray("<wml>\r\n      <card>      </card>\r\n</wml>\r\n"));
+        QCOMPARE(ReadBytes(tmp(QStringLiteral("deck.wml"))), QByteArray("<wml>\r\n      <card>      </card>\r\n</wml>\r\n"));
         QCOMPARE(G().DocumentType, QStringLiteral("WML"));
 
         // Text kept while the window is closed gets three blanks a TAB.
         Frm_Code::unload();
         G().CodeText = QStringLiteral("\t<p/>");
         Menu_File_Save_Click();
-        QCOMPARE(readAll(tmp(QStringLiteral("deck.wml"))), QByteArray("   <p/>\r\n"));
+        QCOMPARE(ReadBytes(tmp(QStringLiteral("deck.wml"))), QByteArray("   <p/>\r\n"));
     }
 
     void lowerCaseTagsOnACopy()
@@ -485,7 +432,7 @@ private slots:
         m_dialogAnswers << tmp(QStringLiteral("klein.htm"));
         Menu_File_Save_Click();
         DocServices().LCaseTags = nullptr;
-        QCOMPARE(readAll(tmp(QStringLiteral("klein.htm"))), QByteArray("<p>x</p>\r\n"));
+        QCOMPARE(ReadBytes(tmp(QStringLiteral("klein.htm"))), QByteArray("<p>x</p>\r\n"));
         QCOMPARE(text(), QStringLiteral("<P>X</P>"));
     }
 
@@ -517,7 +464,7 @@ private slots:
         QCOMPARE(G().DocumentType, QStringLiteral("Text"));
         QVERIFY(!G().DocumentClosed);
         QVERIFY(G().DocumentOpen);
-        QCOMPARE(m_shell.browserStarts, 0);
+        QCOMPARE(m_shell.count("StartBrowser"), 0);
     }
 
     void savePromptAnswers()
@@ -555,7 +502,7 @@ private slots:
         CreateNewTextFile();
         type(QStringLiteral("A"));
         const QString path = tmp(QStringLiteral("import.txt"));
-        writeAll(path, "eins\r\nzwei");
+        QVERIFY(WriteBytes(path, "eins\r\nzwei"));
         m_dialogAnswers << path;
         Menu_File_Import_Click();
         QCOMPARE(m_dialogTitles, QStringList{QStringLiteral("Importieren")});
@@ -581,7 +528,7 @@ private slots:
         const QString title = caption();
         G().SaveDone = false;
         Menu_File_SaveBackUp_Click();
-        QCOMPARE(readAll(path + QStringLiteral(".bak")), readAll(path));  // blank tail dropped, break added
+        QCOMPARE(ReadBytes(path + QStringLiteral(".bak")), ReadBytes(path));  // blank tail dropped, break added
         QCOMPARE(caption(), title);
         QVERIFY(!G().SaveDone);
         QVERIFY(G().DocumentModified);

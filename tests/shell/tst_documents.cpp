@@ -3,46 +3,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
-
+#include "common/test_files.h"
 #include "shell/documents.h"
 
 using namespace Documents;
 
 namespace {
 QString fixturePath(const QString &name) { return QStringLiteral(KUV_TEST_DIR "/fixtures/docs/") + name; }
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-// Lets a test run into a write limit as a full disk would show it; root
-// ignores file rights, so this is the failure every user meets alike.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit lim = m_old;
-        lim.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
-
-private:
-    rlimit m_old{};
-};
 }
 
 class TstDocuments : public QObject {
@@ -210,7 +177,7 @@ private slots:
         QVERIFY2(r.text.contains(needle), qPrintable(r.text));
         QVERIFY(!r.text.startsWith(QChar(0xFEFF)));
         // Encoding the decoded text gives the file back.
-        QCOMPARE(Encode(r.text, r.encoding), readAll(fixturePath(file)));
+        QCOMPARE(Encode(r.text, r.encoding), ReadBytes(fixturePath(file)));
     }
 
     void encodingLimits()
@@ -251,7 +218,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString empty = dir.filePath(QStringLiteral("leer.htm"));
-        writeAll(empty, QByteArray());
+        QVERIFY(WriteBytes(empty, QByteArray()));
         ReadResult r = ReadDocumentFile(empty);
         QVERIFY(r.ok);
         QVERIFY(r.text.isEmpty());
@@ -274,7 +241,7 @@ private slots:
 
         // Blanks, quotes and umlauts in the path.
         const QString odd = dir.filePath(QStringLiteral("Über \"die\" Seite's.htm"));
-        writeAll(odd, "x");
+        QVERIFY(WriteBytes(odd, "x"));
         QVERIFY(ReadDocumentFile(odd).ok);
     }
 
@@ -293,23 +260,23 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("index.htm"));
-        writeAll(path, "alt\r\n");
+        QVERIFY(WriteBytes(path, "alt\r\n"));
         QString error;
         QVERIFY(WriteDocumentBytes(path, "neu\r\n", &error));
-        QCOMPARE(readAll(path), QByteArray("neu\r\n"));
+        QCOMPARE(ReadBytes(path), QByteArray("neu\r\n"));
 
         {
             FileSizeLimit full(64);
             QVERIFY(!WriteDocumentBytes(path, QByteArray(4096, 'x'), &error));
         }
         QCOMPARE(error, SaveErrorText());
-        QCOMPARE(readAll(path), QByteArray("neu\r\n"));
+        QCOMPARE(ReadBytes(path), QByteArray("neu\r\n"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("index.htm")});
 
         // A folder in place of the file, and a file in place of the folder.
         QVERIFY(!WriteDocumentBytes(dir.path(), "x"));
         QVERIFY(!WriteDocumentBytes(path + QStringLiteral("/x.htm"), "x"));
-        QCOMPARE(readAll(path), QByteArray("neu\r\n"));
+        QCOMPARE(ReadBytes(path), QByteArray("neu\r\n"));
     }
 
     // Saving without an edit gives the file's own bytes back; any edit or a

@@ -1,4 +1,5 @@
-#include "fake_shell.h"
+#include "common/fake_shell.h"
+#include "common/opened_urls.h"
 #include "platform/folders.h"
 #include "shell/frm_help.h"
 #include "shell/frm_info.h"
@@ -15,7 +16,7 @@
 class TestInfoHelp : public QObject {
     Q_OBJECT
     FakeShell shell;
-    QList<QUrl> opened;
+    OpenedUrls opened;
     QStringList animations;
 
 private slots:
@@ -23,12 +24,8 @@ private slots:
     {
         ResetGlobal();
         SetShell(&shell);
-        opened.clear();
+        opened.urls.clear();
         animations.clear();
-        SetUrlOpener([this](const QUrl &url) {
-            opened << url;
-            return true;
-        });
         Hooks().RunAnimation = [this](int index, const QString &text) {
             animations << QString::number(index) + u':' + text;
         };
@@ -56,7 +53,7 @@ private slots:
         QFETCH(QString, url);
         QFETCH(bool, opens);
         QCOMPARE(OpenExternalUrl(QUrl(url)), opens);
-        QCOMPARE(opened.size(), opens ? 1 : 0);
+        QCOMPARE(opened.urls.size(), opens ? 1 : 0);
     }
 
     // The addresses come from the link settings; the labels show them and a
@@ -98,7 +95,7 @@ private slots:
         QTest::mouseClick(dlg.Lbl_GoHomepage, Qt::LeftButton);
         QTest::mouseClick(dlg.Lbl_SendMail, Qt::LeftButton);
         QStringList opened;
-        for (const QUrl &url : this->opened)
+        for (const QUrl &url : this->opened.urls)
             opened << url.toString();
         QCOMPARE(opened, opens);
 
@@ -145,7 +142,7 @@ private slots:
         help->FollowLink(QUrl(QStringLiteral("https://example.org/x")));
         help->FollowLink(QUrl(QStringLiteral("javascript:alert(1)")));
         QCOMPARE(help->Browser->source(), before);
-        QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("https://example.org/x"))});
+        QCOMPARE(opened.urls, QList<QUrl>{QUrl(QStringLiteral("https://example.org/x"))});
 
         help->FollowLink(QUrl(QStringLiteral("fehlt.htm")));
         QVERIFY(help->Browser->toPlainText().contains(QStringLiteral("wurde nicht gefunden")));

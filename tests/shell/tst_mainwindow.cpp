@@ -1,3 +1,4 @@
+#include "common/opened_urls.h"
 #include "editor/frm_code.h"
 #include "platform/folders.h"
 #include "platform/ui_richtextbox.h"
@@ -12,7 +13,6 @@
 #include "shell/ui_neighbours.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -700,19 +700,9 @@ void TestMainWindow::speedCheckAfterCancelledSave()
     QCOMPARE(calls, QStringList{"speed"});
 }
 
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls << url; }
-};
-
 void TestMainWindow::webCommandWithoutAddress()
 {
-    UrlCatcher catcher;
-    for (const char *scheme : {"http", "https", "mailto", "file"})
-        QDesktopServices::setUrlHandler(scheme, &catcher, "open");
+    OpenedUrls catcher;
     Frm_Main w;
     MsgBox::queueAnswer(QMessageBox::Ok);
     w.action("Menu_Help_MailBug")->trigger();
@@ -736,8 +726,6 @@ void TestMainWindow::webCommandWithoutAddress()
     w.action("Menu_Help_InWeb")->trigger();
     QCOMPARE(catcher.urls.size(), 2);
     QFile::remove(Folders::configDir() + "/links.ini");
-    for (const char *scheme : {"http", "https", "mailto", "file"})
-        QDesktopServices::unsetUrlHandler(scheme);
 }
 
 void TestMainWindow::startBrowser()

@@ -1,5 +1,6 @@
 // The options file edit.ini: exact bytes written, values read back, the
 // rebuild of a missing or unreadable file, and garbled input.
+#include "common/test_files.h"
 #include "platform/folders.h"
 #include "shell/global.h"
 #include "shell/options.h"
@@ -26,18 +27,9 @@ QByteArray fixture(const QString &name)
     return f.readAll();
 }
 
-QByteArray optionsBytes()
-{
-    QFile f(Folders::optionsFile());
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+QByteArray optionsBytes() { return ReadBytes(Folders::optionsFile()); }
 
-void writeOptions(const QByteArray &bytes)
-{
-    QFile f(Folders::optionsFile());
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
+void writeOptions(const QByteArray &bytes) { QVERIFY(WriteBytes(Folders::optionsFile(), bytes)); }
 
 // Compares line by line first, so that a failure names the line.
 void compareFiles(const QByteArray &actual, const QByteArray &expected)

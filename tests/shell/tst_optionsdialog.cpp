@@ -1,4 +1,5 @@
-#include "fake_shell.h"
+#include "common/fake_shell.h"
+#include "common/test_files.h"
 #include "platform/ui_msgbox.h"
 #include "shell/frm_options.h"
 #include "shell/global.h"
@@ -24,14 +25,6 @@ QString writePicture(const QString &path, int w = 4, int h = 3)
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
     image.save(path, "BMP");
-    return path;
-}
-
-QString writeText(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(bytes);
     return path;
 }
 
@@ -499,7 +492,7 @@ private slots:
         QFETCH(QString, message);
         const QString path = dir.filePath(name);
         if (!bytes.isEmpty())
-            writeText(path, bytes);
+            QVERIFY(WriteBytes(path, bytes));
         G().SkinFileFound = true;   // stale: the file is not there
         Frm_Options dlg;
         MsgBox::queueAnswer(QMessageBox::Ok);
@@ -514,7 +507,8 @@ private slots:
     void badSkinKeepsOldCopy()
     {
         writePicture(skin(), 3, 3);
-        const QString bad = writeText(dir.filePath(QStringLiteral("x.bmp")), "nein");
+        const QString bad = dir.filePath(QStringLiteral("x.bmp"));
+        QVERIFY(WriteBytes(bad, "nein"));
         Frm_Options dlg;
         MsgBox::queueAnswer(QMessageBox::Ok);
         QVERIFY(!dlg.SetSkinFromFile(bad));
@@ -560,7 +554,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("arbeit.bmp"));
         QFile::remove(path);
         if (!bytes.isEmpty())
-            writeText(path, bytes);
+            QVERIFY(WriteBytes(path, bytes));
         Frm_Options dlg;
         dlg.show();
         dlg.Chk_UseSkin[1]->setChecked(true);

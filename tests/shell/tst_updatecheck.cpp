@@ -1,19 +1,17 @@
+#include "common/fake_shell.h"
+#include "common/opened_urls.h"
 #include "shell/frm_newupdate.h"
 #include "shell/frm_updatemessage.h"
 #include "platform/folders.h"
 #include "platform/textfile.h"
 #include "shell/global.h"
 #include "shell/ui_hooks.h"
-#include "shell/ui_shell.h"
 #include "shell/update_check.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QFile>
 #include <QLabel>
-#include <QMainWindow>
-#include <QMdiArea>
 #include <QNetworkProxy>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -93,37 +91,6 @@ private:
     }
     QTcpServer m_server;
     QHash<QTcpSocket *, QByteArray> m_requests;
-};
-
-class FakeShell : public Shell {
-public:
-    QMainWindow window;
-    QMdiArea *area = new QMdiArea;
-    int splashClosed = 0;
-    FakeShell() { window.setCentralWidget(area); }
-    QWidget *mainWidget() override { return &window; }
-    QMdiArea *clientArea() override { return area; }
-    double widthTwips() const override { return 12000; }
-    double heightTwips() const override { return 9000; }
-    void ActivateFunktions() override {}
-    void OpenFile(const QString &, bool) override {}
-    void MenuFileOpen() override {}
-    void MenuFileSave() override {}
-    void NewDocument(const QString &) override {}
-    void StartBrowser() override {}
-    void ActualizeDockedWindows() override {}
-    bool SetBackgroundPicture(const QString &) override { return true; }
-    void SetAssistantChecked(bool) override {}
-    void CloseSplash() override { ++splashClosed; }
-};
-
-// Records the addresses handed to the system's browser instead of opening them.
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public Q_SLOTS:
-    void open(const QUrl &url) { opened.append(url); }
 };
 
 }
@@ -282,7 +249,7 @@ private Q_SLOTS:
         QVERIFY(clock.elapsed() < 500);
         QTest::qWait(700);
         QCOMPARE(caption, shown ? QStringLiteral("Neues Update verfügbar") : QString());
-        QCOMPARE(shell.splashClosed, shown ? 1 : 0);
+        QCOMPARE(shell.count("CloseSplash"), shown ? 1 : 0);
         SetShell(nullptr);
     }
 
@@ -338,8 +305,7 @@ private Q_SLOTS:
         QFETCH(int, button);
         QFETCH(bool, dontShow);
         QFETCH(int, opened);
-        UrlRecorder recorder;
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "open");
+        OpenedUrls recorder;
         Frm_NewUpdate dialog(QStringLiteral("https://example.invalid/update.zip"));
         QCOMPARE(dialog.Label1->text(), QStringLiteral("Neues Update "));
         QCOMPARE(dialog.Cmd_Control[1]->text(), QStringLiteral("&Download"));
@@ -352,8 +318,7 @@ private Q_SLOTS:
             dialog.Cmd_Control[button]->click();
         QVERIFY(!dialog.isVisible());
         QCOMPARE(G().DontShowNewUpdate, dontShow);
-        QCOMPARE(recorder.opened.size(), opened);
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QCOMPARE(recorder.urls.size(), opened);
     }
 
     void downloadOpensOnlyWebAddresses_data()
@@ -371,14 +336,10 @@ private Q_SLOTS:
     {
         QFETCH(QString, address);
         QFETCH(bool, opened);
-        UrlRecorder recorder;
-        for (const char *scheme : {"http", "https", "file", "javascript"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &recorder, "open");
+        OpenedUrls recorder;
         Frm_NewUpdate dialog(address);
         dialog.Cmd_Control_Click(1);
-        QCOMPARE(recorder.opened.size(), opened ? 1 : 0);
-        for (const char *scheme : {"http", "https", "file", "javascript"})
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+        QCOMPARE(recorder.urls.size(), opened ? 1 : 0);
     }
 
     void updateNotes_data()

@@ -1,5 +1,6 @@
 // The vocabulary loaders, the presence tests of optional files, and the
 // shipped vocabulary files themselves.
+#include "common/test_files.h"
 #include "platform/cp1252.h"
 #include "platform/folders.h"
 #include "platform/textfile.h"
@@ -16,13 +17,6 @@
 namespace {
 
 const QString kFixtures = QStringLiteral(KUV_TEST_DIR "/fixtures/vocab");
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 // Joins the lines of a file with one blank after each, as the readers of the
 // tag entries, the script objects and the help texts do.
@@ -199,7 +193,7 @@ private slots:
         QFETCH(QString, count);
         QFETCH(QString, last);
         QTemporaryDir dir;
-        QVERIFY(writeBytes(dir.filePath("attribute.lst"), file));
+        QVERIFY(WriteBytes(dir.filePath("attribute.lst"), file));
         useDataDir(dir.path());
         LoadEventList();
         QCOMPARE(G().EventNames[0], count);
@@ -214,12 +208,12 @@ private slots:
         QByteArray text;
         for (int i = 1; i <= 100; ++i)
             text += "Tipp " + QByteArray::number(i) + "\r\n";
-        QVERIFY(writeBytes(dir.filePath("tips.lst"), text));
+        QVERIFY(WriteBytes(dir.filePath("tips.lst"), text));
         QVERIFY(LoadTips());
         QCOMPARE(G().Tips[0], QStringLiteral("100"));
         QCOMPARE(G().Tips[100], QStringLiteral("Tipp 100"));
 
-        QVERIFY(writeBytes(dir.filePath("tips.lst"), QByteArray()));
+        QVERIFY(WriteBytes(dir.filePath("tips.lst"), QByteArray()));
         QVERIFY(LoadTips());
         QCOMPARE(G().Tips[0], QStringLiteral("0"));
         QVERIFY(G().Tips[1].isEmpty());
@@ -229,7 +223,7 @@ private slots:
     {
         QTemporaryDir dir;
         useDataDir(dir.path());
-        QVERIFY(writeBytes(dir.filePath("taglist.lst"), QByteArray()));
+        QVERIFY(WriteBytes(dir.filePath("taglist.lst"), QByteArray()));
         G().TagList = QStringLiteral("-OLD-/OLD");
         QVERIFY(LoadTagList());
         QVERIFY(G().TagList.isEmpty());
@@ -241,15 +235,15 @@ private slots:
     {
         useDataDir(kFixtures + QStringLiteral("/faulty"));
         QVERIFY(!LoadTips());
-        QVERIFY(writeBytes(Folders::userDataDir() + QStringLiteral("/tips.lst"), "Eigener Tipp\r\n"));
+        QVERIFY(WriteBytes(Folders::userDataDir() + QStringLiteral("/tips.lst"), "Eigener Tipp\r\n"));
         QVERIFY(LoadTips());
         QCOMPARE(G().Tips[1], QStringLiteral("Eigener Tipp"));
 
         QVERIFY(!UpdateLogExists());
-        QVERIFY(writeBytes(Folders::userDataDir() + QStringLiteral("/update.log"), "x"));
+        QVERIFY(WriteBytes(Folders::userDataDir() + QStringLiteral("/update.log"), "x"));
         QVERIFY(UpdateLogExists());
 
-        QVERIFY(writeBytes(Folders::userDataDir() + QStringLiteral("/skin.bmp"), "BM"));
+        QVERIFY(WriteBytes(Folders::userDataDir() + QStringLiteral("/skin.bmp"), "BM"));
         QVERIFY(SearchSkinFile());
         QVERIFY(G().SkinFileFound);
     }

@@ -1,4 +1,4 @@
-#include "fake_shell.h"
+#include "common/fake_shell.h"
 #include "platform/folders.h"
 #include "shell/frm_welcome.h"
 #include "shell/global.h"

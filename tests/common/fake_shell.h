@@ -1,0 +1,68 @@
+#pragma once
+// The main window stand-in for tests and benchmarks: a real window with a
+// client area for the docked and document windows, an outer size in twips
+// that the test chooses, and a record of every call the windows make on it.
+#include "platform/ui_twips.h"
+#include "shell/ui_shell.h"
+
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QStringList>
+
+class FakeShell : public Shell {
+public:
+    QMainWindow window;
+    QMdiArea *area = new QMdiArea;   // owned by the window
+    // Every call in order, as "Name" or "Name(arguments)".
+    QStringList calls;
+    // What SetBackgroundPicture answers.
+    bool backgroundResult = true;
+    // Outer size in twips; 0 follows the window's own size.
+    double width = 12000, height = 9000;
+
+    FakeShell() { window.setCentralWidget(area); }
+
+    // Shows the window at the given size in pixels.
+    void showAt(int widthPixels, int heightPixels)
+    {
+        window.resize(widthPixels, heightPixels);
+        window.show();
+    }
+
+    // The calls of one function, whatever their arguments.
+    QStringList callsTo(const QString &name) const
+    {
+        QStringList found;
+        for (const QString &call : calls)
+            if (call == name || call.startsWith(name + u'('))
+                found << call;
+        return found;
+    }
+    int count(const QString &name) const { return int(callsTo(name).size()); }
+
+    QWidget *mainWidget() override { return &window; }
+    QMdiArea *clientArea() override { return area; }
+    double widthTwips() const override { return width > 0 ? width : Twips::fromPixels(window.width()); }
+    double heightTwips() const override { return height > 0 ? height : Twips::fromPixels(window.height()); }
+    void ActivateFunktions() override { calls << QStringLiteral("ActivateFunktions"); }
+    void OpenFile(const QString &path, bool viewPage) override
+    {
+        calls << QStringLiteral("OpenFile(%1,%2)").arg(path, viewPage ? "true" : "false");
+    }
+    void MenuFileOpen() override { calls << QStringLiteral("MenuFileOpen"); }
+    void MenuFileSave() override { calls << QStringLiteral("MenuFileSave"); }
+    void NewDocument(const QString &kind) override { calls << QStringLiteral("NewDocument(%1)").arg(kind); }
+    void StartBrowser() override { calls << QStringLiteral("StartBrowser"); }
+    void ActualizeDockedWindows() override { calls << QStringLiteral("ActualizeDockedWindows"); }
+    bool SetBackgroundPicture(const QString &path) override
+    {
+        calls << QStringLiteral("SetBackgroundPicture(%1)").arg(path);
+        return backgroundResult;
+    }
+    void SetAssistantChecked(bool checked) override
+    {
+        calls << QStringLiteral("SetAssistantChecked(%1)").arg(checked ? "true" : "false");
+    }
+    void CloseSplash() override { calls << QStringLiteral("CloseSplash"); }
+    void SetSplashText(const QString &text) override { calls << QStringLiteral("SetSplashText(%1)").arg(text); }
+};
