@@ -70,14 +70,14 @@ bool OpenWebAddress(const QString &address)
     return OpenExternalUrl(OpenableUrl(address, WebSchemes(), QUrl::StrictMode), WebSchemes());
 }
 
-void StartUpdateCheck(const QString &checkAddress, const QString &downloadAddress)
+void StartUpdateCheck(const QString &checkAddress, const QString &downloadAddress, int timeoutMs)
 {
     // One check per start; a second call while one runs is ignored.
     static QPointer<UpdateCheck> running;
     if (running)
         return;
     auto *check = new UpdateCheck(qApp);
-    if (!check->start(checkAddress)) {
+    if (!check->start(checkAddress, timeoutMs)) {
         delete check;
         return;
     }
@@ -85,7 +85,10 @@ void StartUpdateCheck(const QString &checkAddress, const QString &downloadAddres
     QObject::connect(check, &UpdateCheck::finished, check, [check, downloadAddress](UpdateCheckResult result) {
         check->deleteLater();
         if (result == UpdateCheckResult::TimedOut) {
-            QApplication::beep();
+            if (Shell *shell = TheShell())
+                shell->SetSplashText(QStringLiteral("Timeout..."));
+            // The text stays a second before the beep; start-up does not wait for it.
+            QTimer::singleShot(1000, qApp, [] { QApplication::beep(); });
             return;
         }
         if (result != UpdateCheckResult::NewUpdate)

@@ -33,9 +33,11 @@ bool OpenWebAddress(const QString &address);
 
 // Runs the update check at start-up: nothing when the author turned it off
 // or no address is set; otherwise a background fetch that shows
-// Frm_NewUpdate when the page announces a newer update and beeps when it
-// times out. Returns at once.
-void StartUpdateCheck(const QString &checkAddress, const QString &downloadAddress);
+// Frm_NewUpdate when the page announces a newer update; when it times out,
+// "Timeout..." on the splash window (while it is still open) and a beep a
+// second later. Returns at once.
+void StartUpdateCheck(const QString &checkAddress, const QString &downloadAddress,
+                      int timeoutMs = 5000);
 
 // Installs RunUpdateCheck and ShowUpdateMessage into Hooks().
 void InstallUpdateCheck();

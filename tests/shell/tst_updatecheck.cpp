@@ -253,6 +253,30 @@ private Q_SLOTS:
         SetShell(nullptr);
     }
 
+    // No answer in time: the splash window says so, and no dialog follows.
+    void startUpdateCheckTimesOut()
+    {
+        PageServer server;
+        FakeShell shell;
+        SetShell(&shell);
+        bool dialogShown = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (auto *dialog = qobject_cast<Frm_NewUpdate *>(QApplication::activeModalWidget())) {
+                dialogShown = true;
+                dialog->reject();
+            }
+        });
+        poll.start(10);
+        StartUpdateCheck(server.url(QStringLiteral("slow")), QString(), 200);
+        QVERIFY(shell.calls.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(shell.callsTo("SetSplashText"), QStringList{"SetSplashText(Timeout...)"}, 2000);
+        QTest::qWait(200);
+        QVERIFY(!dialogShown);
+        QCOMPARE(shell.count("CloseSplash"), 0);
+        SetShell(nullptr);
+    }
+
     // The start-up hook: the option turns the check off before anything is
     // fetched; the addresses come from the links file.
     void startUpHook_data()
