@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <cmath>
 #include <sys/stat.h>
 
@@ -112,7 +113,9 @@ NumberCheck CheckDebugAccuracy(const QString &text)
         r.message = kAccuracyMessage;
         return r;
     }
-    r.value = static_cast<int16_t>(RoundHalfEven(value));
+    // 0.3 passes the check but would round to 0, which the box itself
+    // refuses the next time: take the smallest accuracy instead.
+    r.value = static_cast<int16_t>(std::max(1.0, RoundHalfEven(value)));
     return r;
 }
 

@@ -136,6 +136,8 @@ private slots:
         QTest::newRow("letters") << "viel" << 0;
         QTest::newRow("negative") << "-50" << 0;
         QTest::newRow("fraction") << "50.5" << 50;
+        QTest::newRow("below one") << "0.3" << 1;
+        QTest::newRow("half") << "0.5" << 1;
         QTest::newRow("huge") << "1000000000000" << 0;
     }
     void debugAccuracy()
