@@ -489,14 +489,9 @@ bool Frm_Options::SaveOptionsToRAM()
                                 kTitle);
     }
 
-    const QString before = g.WorkScreenSkin;
+    // The main window shows the new background from the next start on, as
+    // the note on the Design tab tells the author.
     g.WorkScreenSkin = Chk_UseSkin[1]->isChecked() ? Txt_SkinFile->text() : QString();
-    if (g.WorkScreenSkin != before && TheShell()
-        && !TheShell()->SetBackgroundPicture(g.WorkScreenSkin))
-        MsgBox::exclamation(this,
-                            QStringLiteral("Das Bild '%1' kann nicht als Hintergrund angezeigt werden.")
-                                .arg(QFileInfo(g.WorkScreenSkin).fileName()),
-                            kTitle);
     return true;
 }
 

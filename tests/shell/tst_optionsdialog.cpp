@@ -528,7 +528,8 @@ private slots:
         QCOMPARE(dlg.Txt_SkinFile->text(), picture);
         QVERIFY(dlg.SaveOptionsToRAM());
         QCOMPARE(G().WorkScreenSkin, picture);
-        QCOMPARE(shell.calls, QStringList{"SetBackgroundPicture(" + picture + ")"});
+        // The background itself changes only at the next start.
+        QVERIFY(shell.callsTo(QStringLiteral("SetBackgroundPicture")).isEmpty());
 
         shell.calls.clear();
         Frm_Options again;
@@ -537,7 +538,7 @@ private slots:
         again.Chk_UseSkin[1]->setChecked(false);
         QVERIFY(again.SaveOptionsToRAM());
         QCOMPARE(G().WorkScreenSkin, QString());
-        QCOMPARE(shell.calls, QStringList{"SetBackgroundPicture()"});
+        QVERIFY(shell.callsTo(QStringLiteral("SetBackgroundPicture")).isEmpty());
     }
 
     void badWorkScreenPictureIsRefused_data()
