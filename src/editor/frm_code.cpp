@@ -522,9 +522,12 @@ void Frm_Code::TxtCodeKeyDown(int *keyCode, int shift, bool *handled)
     if (ctrl && code == 88 && Txt_Code->SelLength() > 0)
         h.MenuEditCopy();
     if (ctrl && code == 67) {
-        // Copy leaves the document as it is.
-        if (Txt_Code->SelLength() > 0)
+        // Copy leaves the document as it is; the selection collapses to a
+        // caret after the copied text, as when it had been pasted back.
+        if (Txt_Code->SelLength() > 0) {
             h.MenuEditCopy();
+            Txt_Code->SetSelStart(Txt_Code->SelStart() + Txt_Code->SelLength());
+        }
         *handled = true;
         return;
     }

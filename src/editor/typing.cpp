@@ -12,10 +12,8 @@ const QString UnknownTagHint = QStringLiteral(
 
 QString UpperExtension(const QString &path)
 {
-    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0)
-        return QStringLiteral("NONE");
-    return UCaseChars(path.mid(dot + 1, 3));
+    // A dot in a folder name is no extension ("/old.css/readme" has none).
+    return UCaseChars(GetFileExtension(path, QStringLiteral("none"), 3));
 }
 
 ToolBarState ToolBarFor(const QString &currentFile, const QString &documentType, bool showJavaScriptBar)

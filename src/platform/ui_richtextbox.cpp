@@ -398,7 +398,8 @@ int RichTextBox::WindowsKeyCode(int key, Qt::KeyboardModifiers modifiers, quint3
 
 bool RichTextBox::MenuClaims(const QKeyEvent *e) const
 {
-    const QKeySequence pressed(e->keyCombination());
+    // The keypad's Del counts as Del, as the shortcut itself takes it.
+    const QKeySequence pressed(QKeyCombination(e->modifiers() & ~Qt::KeypadModifier, Qt::Key(e->key())));
     QWidget *top = window();
     if (!top || top == this)
         return false;

@@ -187,7 +187,9 @@ ReadResult ReadDocumentFile(const QString &path)
     ReadResult r;
     r.error = OpenErrorText();
     const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists() || info.isDir())
+    // Only regular files: opening a named pipe would wait for a writer, and a
+    // device may never end.
+    if (path.isEmpty() || !info.exists() || !info.isFile())
         return r;
     if (info.size() > MaxDocumentBytes) {
         r.error = QStringLiteral("Die Datei ist größer als %1 MB und kann nicht geöffnet werden.")

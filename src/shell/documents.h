@@ -83,7 +83,8 @@ struct ReadResult {
 };
 
 // Reads a document whole. Refuses (with a German message) a file that cannot
-// be read, is a folder, is too large, or holds NUL bytes (binary data).
+// be read, is no regular file (a folder, pipe or device), is too large, or
+// holds NUL bytes (binary data).
 ReadResult ReadDocumentFile(const QString &path);
 
 // The text to insert for an imported file: a line ends at CR or CR LF (a lone

@@ -412,12 +412,14 @@ void OpenFile(const QString &FileName, bool ViewPage)
         RichTextBox *box = codeBox();
         box->SetText(read.text);
         Documents::Memo() = Documents::FileMemo{true, box->Text(), read.bytes, read.encoding};
-        Frm_Code::instance()->ActivateToolBar();
         if (G().CurrentExtension.toUpper() == QLatin1String("HTM") && ViewPage)
             DocServices().ShowInPreview(path);
         else
             bringCodeToFront();
         setKind(Documents::KindOnOpen(box->Text(), G().CurrentExtension), Documents::UndeterminedOnOpenText());
+        // After the kind is known: with the previous document's kind a page
+        // opened after a new script would show as script, without preview.
+        Frm_Code::instance()->ActivateToolBar();
         refreshToolsAfterOpen();
     }
 

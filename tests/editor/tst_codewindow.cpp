@@ -275,6 +275,20 @@ private slots:
         QTEST(QApplication::clipboard()->text(), "clipboard");
     }
 
+    void ctrlCLeavesTheCaretAfterTheCopiedText()
+    {
+        Frm_Code::instance();
+        box()->SetText(QStringLiteral("one\r\ntwo three"));
+        box()->SetSelStart(3);
+        box()->SetSelLength(5);
+        G().DocumentModified = false;
+        QTest::keyClick(box(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("\r\ntwo"));
+        QCOMPARE(box()->SelStart(), qint64(8));
+        QCOMPARE(box()->SelLength(), qint64(0));
+        QVERIFY(!G().DocumentModified);
+    }
+
     void tabGoesInFrontOfTheSelection()
     {
         Frm_Code::instance();

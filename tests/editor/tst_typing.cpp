@@ -30,6 +30,7 @@ private slots:
         QTest::newRow("type CSS without name") << "" << "CSS" << false << "HTML Code" << false << true;
         QTest::newRow("htm with bar") << "/p/a.htm" << "HTML" << true << "HTML Code" << true << true;
         QTest::newRow("dot in a folder") << "/p/my.js/index" << "HTML" << false << "HTML Code" << false << true;
+        QTest::newRow("css folder") << "/p/old.css/readme" << "HTML" << false << "HTML Code" << false << true;
     }
     void toolBar()
     {

@@ -321,6 +321,10 @@ private slots:
         QCOMPARE(allSpy.size(), 1);
         QCOMPARE(box->Text(), QStringLiteral("abc"));
         QCOMPARE(box->SelLength(), qint64(0));
+        // The keypad's Del as well.
+        QTest::keyClick(box, Qt::Key_Delete, Qt::KeypadModifier);
+        QCOMPARE(delSpy.size(), 2);
+        QCOMPARE(box->Text(), QStringLiteral("abc"));
         // A disabled menu item leaves the key to the control.
         del->setEnabled(false);
         QTest::keyClick(box, Qt::Key_Delete);

@@ -564,6 +564,21 @@ private slots:
         QCOMPARE(m_panels[2], QStringLiteral("gespeichert"));
     }
 
+    // The window follows the kind of the file just opened, not the one before.
+    void openedPageLeavesScriptMode()
+    {
+        QList<bool> preview;
+        CodeHooks().SetPreviewCommandsEnabled = [&](bool on) { preview << on; };
+        CreateNewJavaScript();
+        QCOMPARE(Frm_Code::instance()->windowTitle(), QStringLiteral("JavaScript Code"));
+        OpenFile(copyFixture(QStringLiteral("cp1252.htm")), false);
+        CodeHooks().SetPreviewCommandsEnabled = [](bool) {};
+        QCOMPARE(G().DocumentType, QStringLiteral("Text"));
+        QCOMPARE(Frm_Code::instance()->windowTitle(), QStringLiteral("HTML Code"));
+        QCOMPARE(Frm_Code::instance()->TextTop(), 0.0);
+        QCOMPARE(preview.last(), true);
+    }
+
     // The main window and the start dialog reach the commands through Hooks().
     void installedHooks()
     {

@@ -3,6 +3,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 #include "common/test_files.h"
 #include "shell/documents.h"
 
@@ -238,6 +240,15 @@ private slots:
         r = ReadDocumentFile(fixturePath(QStringLiteral("mixed.txt")));
         QVERIFY(r.ok);
         QCOMPARE(r.text, QStringLiteral("a\r\nb\nc\rd\n\re\r\n\r\n  \t"));
+
+        // A named pipe without a writer and an endless device are refused
+        // instead of waiting or reading on.
+        const QString pipe = dir.filePath(QStringLiteral("rohr.htm"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        r = ReadDocumentFile(pipe);
+        QVERIFY(!r.ok);
+        QCOMPARE(r.error, OpenErrorText());
+        QVERIFY(!ReadDocumentFile(QStringLiteral("/dev/zero")).ok);
 
         // Blanks, quotes and umlauts in the path.
         const QString odd = dir.filePath(QStringLiteral("Über \"die\" Seite's.htm"));
