@@ -60,12 +60,12 @@ void information(QWidget *parent, const QString &text, const QString &title)
 }
 
 QMessageBox::StandardButton question(QWidget *parent, const QString &text, const QString &title,
-                                     bool withCancel)
+                                     bool withCancel, QMessageBox::Icon icon)
 {
     QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
     if (withCancel)
         buttons |= QMessageBox::Cancel;
-    return run(parent, QMessageBox::Question, text, title, buttons, QMessageBox::Yes);
+    return run(parent, icon, text, title, buttons, QMessageBox::Yes);
 }
 
 QString input(QWidget *parent, const QString &prompt, const QString &title,

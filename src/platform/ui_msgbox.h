@@ -13,9 +13,10 @@ void installGermanTranslation();
 void critical(QWidget *parent, const QString &text, const QString &title = QStringLiteral("Fehler"));
 void exclamation(QWidget *parent, const QString &text, const QString &title);
 void information(QWidget *parent, const QString &text, const QString &title);
-// Yes/No or Yes/No/Cancel with the question icon; returns the button pressed.
+// Yes/No or Yes/No/Cancel, with the question icon unless another is given;
+// returns the button pressed.
 QMessageBox::StandardButton question(QWidget *parent, const QString &text, const QString &title,
-                                     bool withCancel);
+                                     bool withCancel, QMessageBox::Icon icon = QMessageBox::Question);
 // Input box; ok is false when cancelled.
 QString input(QWidget *parent, const QString &prompt, const QString &title,
               const QString &defaultText, bool *ok);

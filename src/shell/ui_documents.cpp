@@ -456,7 +456,7 @@ void Menu_File_SaveAs_Click()
         const auto answer = MsgBox::question(ownerWidget(),
                                              QStringLiteral("Eine Datei mit diesem Namen existiert bereits.\n"
                                                             "Soll sie überschrieben werden?"),
-                                             QStringLiteral("Speichern"), false);
+                                             QStringLiteral("Speichern"), false, QMessageBox::Warning);
         if (answer != QMessageBox::Yes)
             return;
     }
@@ -532,13 +532,11 @@ void Menu_File_Browser_Click()
 
 void Menu_File_Exit_Click()
 {
-    if (DocServices().Shutdown) {
-        DocServices().Shutdown();
+    // The main window's close handler runs the shutdown; it refuses to close
+    // when the author wanted to save and the save failed, and then the
+    // program must go on.
+    if (QWidget *w = ownerWidget(); w && !w->close())
         return;
-    }
-    // The main window's close handler runs the shutdown.
-    if (QWidget *w = ownerWidget())
-        w->close();
     QCoreApplication::quit();
 }
 

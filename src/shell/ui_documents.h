@@ -31,8 +31,6 @@ struct DocumentServices {
     std::function<void()> UnloadDocumentTools = [] {};
     std::function<void()> ShowPrint = [] {};
     std::function<void()> ShowUploadAssistant = [] {};
-    // The main window's shutdown; the stand-in closes the main window.
-    std::function<void()> Shutdown;
 };
 DocumentServices &DocServices();
 
