@@ -901,12 +901,16 @@ bool Frm_Main::Load()
         const double height = OptionToNumber(GetOption(QStringLiteral("Height"), 480), &ok);
         const int h = ok ? Twips::toPixels(height) : cur.height();
         move(x, y);
-        resize(w, h);
+        // The window never grows beyond the desktop, as a window there cannot.
+        QSize size(w, h);
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            size = size.boundedTo(screen->availableVirtualGeometry().size());
+        resize(size);
         // A position stored on a screen that is no longer attached would
         // leave the window out of sight.
         bool visible = false;
         for (const QScreen *screen : QGuiApplication::screens())
-            visible = visible || screen->availableGeometry().intersects(QRect(x, y, w, h));
+            visible = visible || screen->availableGeometry().intersects(QRect(QPoint(x, y), this->size()));
         if (!visible && QGuiApplication::primaryScreen())
             move(QGuiApplication::primaryScreen()->availableGeometry().topLeft());
     }

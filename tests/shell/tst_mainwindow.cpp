@@ -56,6 +56,8 @@ private slots:
     void storedWindowStateIsApplied_data();
     void storedWindowStateIsApplied();
     void positionOffAllScreens();
+    void unreasonableGeometry_data();
+    void unreasonableGeometry();
     void commandLineOpensFile();
     void missingVocabularyEndsCleanly();
     void unwritableOptionsSaidOnce();
@@ -510,6 +512,31 @@ void TestMainWindow::positionOffAllScreens()
     auto w = loaded();
     QVERIFY(w);
     QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().intersects(w->geometry()));
+}
+
+void TestMainWindow::unreasonableGeometry_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("huge size") << QStringList{"Left=0", "Top=0", "Width=999999999", "Height=999999999"};
+    QTest::newRow("size beyond every number") << QStringList{"Left=0", "Top=0", "Width=1e300", "Height=1e300"};
+    QTest::newRow("position beyond every number") << QStringList{"Left=1e300", "Top=-1e300", "Width=9000",
+                                                                 "Height=6000"};
+    QTest::newRow("negative size") << QStringList{"Left=0", "Top=0", "Width=-9000", "Height=-6000"};
+}
+
+void TestMainWindow::unreasonableGeometry()
+{
+    // A hand-edited options file must not give a window larger than the
+    // screen or out of sight.
+    QFETCH(QStringList, lines);
+    writeOptions(lines + QStringList{"WindowState=0", "DontShowNewUpdate=True"});
+    auto w = loaded();
+    QVERIFY(w);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY2(w->width() <= screen.width() && w->height() <= screen.height(),
+             qPrintable(QStringLiteral("%1x%2").arg(w->width()).arg(w->height())));
+    QVERIFY(w->width() > 0 && w->height() > 0);
+    QVERIFY(screen.intersects(w->geometry()));
 }
 
 void TestMainWindow::commandLineOpensFile()
