@@ -355,6 +355,11 @@ Frm_Main::Frm_Main(QWidget *parent)
     buildCommands();
     SetShell(this);
     installDocumentHooks();
+    // The core routines that must tell the author something (a link that
+    // cannot be converted) do so through this box.
+    SetCriticalMessageHandler([](const QString &text, const QString &title) {
+        MsgBox::critical(QApplication::activeWindow(), text, title);
+    });
 }
 
 Frm_Main::~Frm_Main()

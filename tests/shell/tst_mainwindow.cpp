@@ -8,6 +8,7 @@
 #include "shell/enabling.h"
 #include "shell/frm_main.h"
 #include "shell/global.h"
+#include "shell/helpers.h"
 #include "shell/startup_rules.h"
 #include "shell/ui_hooks.h"
 #include "shell/ui_neighbours.h"
@@ -73,6 +74,7 @@ private slots:
     void speedCheckAfterCancelledSave();
     void webCommandWithoutAddress();
     void startBrowser();
+    void climbingLinkIsTold();
     void geometryFollowsWindow();
     void screenshot();
 
@@ -765,6 +767,14 @@ void TestMainWindow::startBrowser()
     w.StartBrowser();
     QCOMPARE(calls, (QStringList{"unload:Frm_Welcome", "show:Frm_Browser", "show:Frm_Navigation"}));
     QCOMPARE(w.windowTitle(), QStringLiteral("KUV HTML Editor 3.0 [Browser]"));
+}
+
+void TestMainWindow::climbingLinkIsTold()
+{
+    Frm_Main w;
+    MsgBox::queueAnswer(QMessageBox::Ok);
+    QCOMPARE(GetAbsolutePath(QStringLiteral("../../x.htm"), QStringLiteral("/web/")), QString());
+    QCOMPARE(MsgBox::shownTexts(), QStringList{"Beim Konvertieren eines Pfades ist ein Fehler aufgetreten."});
 }
 
 void TestMainWindow::geometryFollowsWindow()
