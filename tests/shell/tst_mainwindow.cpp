@@ -6,6 +6,7 @@
 #include "platform/ui_msgbox.h"
 #include "platform/ui_twips.h"
 #include "shell/enabling.h"
+#include "shell/frm_load.h"
 #include "shell/frm_main.h"
 #include "shell/global.h"
 #include "shell/helpers.h"
@@ -14,6 +15,10 @@
 #include "shell/ui_neighbours.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -62,6 +67,7 @@ private slots:
     void commandLineOpensFile();
     void missingVocabularyEndsCleanly();
     void unwritableOptionsSaidOnce();
+    void startUpMessageNotUnderSplash();
 
     void shutdownWithFailedSaveStaysOpen();
     void shutdownSavesOptions_data();
@@ -584,6 +590,37 @@ void TestMainWindow::unwritableOptionsSaidOnce()
     }
     QCOMPARE(MsgBox::shownTexts().size(), 1);
     QVERIFY(MsgBox::shownTexts()[0].startsWith("Die Einstellungen können nicht gespeichert werden: "));
+    QVERIFY(QDir().rmdir(Folders::optionsFile()));
+}
+
+void TestMainWindow::startUpMessageNotUnderSplash()
+{
+    // The splash stays on top of every window; a box under it could not be answered.
+    QVERIFY(QDir().mkpath(Folders::optionsFile()));
+    auto *splash = new Frm_Load;
+    splash->show();
+    QPointer<Frm_Load> guard(splash);
+    bool splashShownUnderBox = true;
+    QString boxText;
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            splashShownUnderBox = guard && guard->isVisible();
+            boxText = box->text();
+            box->accept();
+        }
+    });
+    poll.start();
+    {
+        Frm_Main w;
+        w.setSplash(splash);
+        QVERIFY(w.Load());
+        QVERIFY(w.close());
+    }
+    poll.stop();
+    QVERIFY(boxText.startsWith("Die Einstellungen können nicht gespeichert werden: "));
+    QVERIFY(!splashShownUnderBox);
     QVERIFY(QDir().rmdir(Folders::optionsFile()));
 }
 
