@@ -888,6 +888,7 @@ void Frm_Main::warnOptionsNotSaved()
 
 bool Frm_Main::Load()
 {
+    m_loading = true;
     // 1. The assistant's mark; the first read rebuilds a missing options file.
     {
         bool ok = false;
@@ -993,6 +994,7 @@ bool Frm_Main::Load()
     splashText(QStringLiteral("Lade Editor..."));
     CloseSplash();
     setEnabled(true);
+    m_loading = false;
     m_startedUp = true;
 
     // 23.
@@ -1073,6 +1075,12 @@ void Frm_Main::closeEvent(QCloseEvent *event)
 {
     if (m_closing) {
         event->accept();
+        return;
+    }
+    if (m_loading) {
+        // Disabled while it starts: like any disabled window it cannot be
+        // closed, and the start-up goes on.
+        event->ignore();
         return;
     }
     if (G().DocumentModified) {

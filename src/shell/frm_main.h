@@ -34,6 +34,9 @@ public:
     void setSplash(Frm_Load *splash);
     // The program's argument text (all arguments joined by blanks).
     void setCommandLine(const QString &text);
+    // The window has been closed for good (also during start-up, before the
+    // event loop runs: the program must then end instead of entering it).
+    bool isClosing() const { return m_closing; }
 
     // --- controls other windows use ---
     QAction *action(const QString &name) const;      // menu item by name ("Menu_File_Open")
@@ -120,5 +123,6 @@ private:
     QString m_commandLine;
     bool m_optionsWarned = false;
     bool m_closing = false;
+    bool m_loading = false;     // start-up running, the window disabled
     bool m_startedUp = false;
 };

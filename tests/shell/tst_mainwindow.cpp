@@ -10,6 +10,7 @@
 #include "shell/frm_main.h"
 #include "shell/global.h"
 #include "shell/helpers.h"
+#include "shell/options.h"
 #include "shell/startup_rules.h"
 #include "shell/ui_hooks.h"
 #include "shell/ui_neighbours.h"
@@ -68,6 +69,7 @@ private slots:
     void missingVocabularyEndsCleanly();
     void unwritableOptionsSaidOnce();
     void startUpMessageNotUnderSplash();
+    void closeDuringStartUp();
 
     void shutdownWithFailedSaveStaysOpen();
     void shutdownSavesOptions_data();
@@ -106,6 +108,7 @@ void TestMainWindow::init()
     Frm_Code::ShowJavaScriptBar = false;
     MsgBox::clearShownTexts();
     calls.clear();
+    SaveOptions(); // clears a failed write left by an earlier test
     QFile::remove(Folders::optionsFile());
     qputenv("KUV_DATA_DIR", QByteArray(KUV_TEST_DIR "/../../data"));
     Hooks().ShowWelcome = [this] { calls << "welcome"; };
@@ -622,6 +625,26 @@ void TestMainWindow::startUpMessageNotUnderSplash()
     QVERIFY(boxText.startsWith("Die Einstellungen können nicht gespeichert werden: "));
     QVERIFY(!splashShownUnderBox);
     QVERIFY(QDir().rmdir(Folders::optionsFile()));
+}
+
+void TestMainWindow::closeDuringStartUp()
+{
+    writeOptions({"WindowState=0"});
+    Frm_Main w;
+    // While it starts, the window is disabled and refuses to close.
+    bool closedEarly = true;
+    Hooks().RunUpdateCheck = [&] { closedEarly = w.close(); };
+    QVERIFY(w.Load());
+    QVERIFY(!closedEarly);
+    QVERIFY(w.isVisible() && w.isEnabled() && !w.isClosing());
+
+    // Closed from the start dialog, before the event loop runs: the program
+    // must know it is to end.
+    Frm_Main v;
+    Hooks().RunUpdateCheck = [] {};
+    Hooks().ShowWelcome = [&v] { QVERIFY(v.close()); };
+    QVERIFY(v.Load());
+    QVERIFY(v.isClosing());
 }
 
 // --- shutdown and dropped files ---
