@@ -1098,12 +1098,25 @@ void Frm_Main::closeEvent(QCloseEvent *event)
     for (const char *w : {"Frm_Color", "Frm_QLS", "Frm_TagTools"})
         UnloadNeighbourWindow(QString::fromLatin1(w));
     rememberGeometry();
-    if (m_startedUp && !SaveOptions() && !m_optionsWarned) {
-        m_optionsWarned = true;
-        MsgBox::exclamation(this,
-                            QStringLiteral("Die Einstellungen können nicht gespeichert werden: %1")
-                                .arg(Folders::optionsFile()),
-                            QStringLiteral("Beenden"));
+    if (m_startedUp) {
+        if (!SaveOptions()) {
+            if (!m_optionsWarned) {
+                m_optionsWarned = true;
+                MsgBox::exclamation(this,
+                                    QStringLiteral("Die Einstellungen können nicht gespeichert werden: %1")
+                                        .arg(Folders::optionsFile()),
+                                    QStringLiteral("Beenden"));
+            }
+        } else if (OptionsLostCharacters()) {
+            // The file holds only Windows-1252: a path in another script
+            // comes back with "?" in it.
+            MsgBox::exclamation(this,
+                                QStringLiteral("Einige Zeichen der Einstellungen (etwa im Pfad der zuletzt "
+                                               "gespeicherten Datei) kann die Datei %1 nicht aufnehmen. Sie "
+                                               "wurden durch '?' ersetzt.")
+                                    .arg(Folders::optionsFile()),
+                                QStringLiteral("Beenden"));
+        }
     }
     hide();
     Folders::removeTempDir();

@@ -74,6 +74,7 @@ private slots:
     void shutdownWithFailedSaveStaysOpen();
     void shutdownSavesOptions_data();
     void shutdownSavesOptions();
+    void shutdownTellsLostCharacters();
     void droppedFiles_data();
     void droppedFiles();
 
@@ -696,6 +697,19 @@ void TestMainWindow::shutdownSavesOptions()
     QVERIFY(!w->isVisible());
     QVERIFY(QFile::exists(Folders::optionsFile()));
     QCOMPARE(unloaded, (QStringList{"Frm_Color", "Frm_QLS", "Frm_TagTools"}));
+}
+
+void TestMainWindow::shutdownTellsLostCharacters()
+{
+    auto w = loaded();
+    QVERIFY(w);
+    MsgBox::clearShownTexts();
+    G().LastFile = QStringLiteral("/home/a/Документы/seite.htm");
+    MsgBox::queueAnswer(QMessageBox::Ok);
+    QVERIFY(w->close());
+    QCOMPARE(MsgBox::shownTexts().size(), 1);
+    QVERIFY(MsgBox::shownTexts()[0].startsWith("Einige Zeichen der Einstellungen"));
+    QVERIFY(optionsText().contains("LastFile=/home/a/?????????/seite.htm\r\n"));
 }
 
 void TestMainWindow::droppedFiles_data()
