@@ -521,6 +521,11 @@ void Frm_Main::buildStatusBar()
     m_progress->setTextVisible(false);
     m_progress->hide();
     bar->addPermanentWidget(m_progress);
+    // Shown by long jobs of other windows beside the progress bar.
+    m_pleaseWait = new QLabel(QStringLiteral("Bitte warten..."), bar);
+    m_pleaseWait->setObjectName(QStringLiteral("Pic_PleaceWait"));
+    m_pleaseWait->hide();
+    bar->addPermanentWidget(m_pleaseWait);
 }
 
 void Frm_Main::InitToolBarMenus()
@@ -711,6 +716,7 @@ QLabel *Frm_Main::statusPanel(int index) const
 }
 
 QProgressBar *Frm_Main::progressBar() const { return m_progress; }
+QLabel *Frm_Main::pleaseWait() const { return m_pleaseWait; }
 QToolBar *Frm_Main::toolBar() const { return m_toolBar; }
 
 QStringList Frm_Main::toolBarKeys() const

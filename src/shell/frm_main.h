@@ -43,6 +43,7 @@ public:
     QMenu *menu(const QString &name) const;          // menu or submenu by name ("Menu_Code")
     QLabel *statusPanel(int index) const;            // panels 1 to 5
     QProgressBar *progressBar() const;               // Prb_Work, hidden until used
+    QLabel *pleaseWait() const;                      // Pic_PleaceWait, hidden until used
     QToolBar *toolBar() const;
     QStringList toolBarKeys() const;                 // slot order; empty text for a gap
     QAction *toolBarSlot(int slot) const;            // 1 to 33
@@ -112,6 +113,7 @@ private:
     QMdiArea *m_area = nullptr;
     QToolBar *m_toolBar = nullptr;
     QProgressBar *m_progress = nullptr;
+    QLabel *m_pleaseWait = nullptr;
     std::vector<QLabel *> m_panels;
     std::vector<QAction *> m_slots;                     // index 0 = slot 1
     QHash<QString, QAction *> m_actions;

@@ -409,6 +409,8 @@ void TestMainWindow::statusBarPanels()
     QCOMPARE(w.statusPanel(5)->text(), QStringLiteral("Sp "));
     QCOMPARE(w.progressBar()->objectName(), QStringLiteral("Prb_Work"));
     QVERIFY(w.progressBar()->isHidden());
+    QCOMPARE(w.pleaseWait()->objectName(), QStringLiteral("Pic_PleaceWait"));
+    QVERIFY(w.pleaseWait()->isHidden());
 }
 
 // --- start-up rules ---
