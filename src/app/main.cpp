@@ -38,5 +38,9 @@ int main(int argc, char **argv)
     main.setCommandLine(QCoreApplication::arguments().mid(1).join(u' '));
     if (!main.Load())
         return 1;
+    // Closed while the start dialog or the first document was opening: the
+    // event loop would run on without a window.
+    if (main.isClosing())
+        return 0;
     return app.exec();
 }

@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace Twips {
@@ -19,7 +21,15 @@ double perPixel()
     return 1440.0 / dpi;
 }
 
-int toPixels(double twips) { return int(std::lround(twips / perPixel())); }
+int toPixels(double twips)
+{
+    // A stored value far outside any screen must still give a number that
+    // later arithmetic can add to without overflowing.
+    const double pixels = std::round(twips / perPixel());
+    if (std::isnan(pixels))
+        return 0;
+    return int(std::clamp(pixels, double(INT_MIN / 4), double(INT_MAX / 4)));
+}
 
 double fromPixels(int pixels) { return pixels * perPixel(); }
 

@@ -355,6 +355,11 @@ Frm_Main::Frm_Main(QWidget *parent)
     buildCommands();
     SetShell(this);
     installDocumentHooks();
+    // The core routines that must tell the author something (a link that
+    // cannot be converted) do so through this box.
+    SetCriticalMessageHandler([](const QString &text, const QString &title) {
+        MsgBox::critical(QApplication::activeWindow(), text, title);
+    });
 }
 
 Frm_Main::~Frm_Main()
@@ -516,6 +521,11 @@ void Frm_Main::buildStatusBar()
     m_progress->setTextVisible(false);
     m_progress->hide();
     bar->addPermanentWidget(m_progress);
+    // Shown by long jobs of other windows beside the progress bar.
+    m_pleaseWait = new QLabel(QStringLiteral("Bitte warten..."), bar);
+    m_pleaseWait->setObjectName(QStringLiteral("Pic_PleaceWait"));
+    m_pleaseWait->hide();
+    bar->addPermanentWidget(m_pleaseWait);
 }
 
 void Frm_Main::InitToolBarMenus()
@@ -706,6 +716,7 @@ QLabel *Frm_Main::statusPanel(int index) const
 }
 
 QProgressBar *Frm_Main::progressBar() const { return m_progress; }
+QLabel *Frm_Main::pleaseWait() const { return m_pleaseWait; }
 QToolBar *Frm_Main::toolBar() const { return m_toolBar; }
 
 QStringList Frm_Main::toolBarKeys() const
@@ -867,15 +878,23 @@ void Frm_Main::warnOptionsNotSaved()
     if (m_optionsWarned || !OptionsSaveFailed())
         return;
     m_optionsWarned = true;
+    // The splash stays above every window: the box would open hidden behind
+    // it and the start-up would seem to hang.
+    const bool splashShown = m_splash && m_splash->isVisible();
+    if (splashShown)
+        m_splash->hide();
     MsgBox::exclamation(this,
                         QStringLiteral("Die Einstellungen können nicht gespeichert werden: %1\n"
                                        "Der Editor arbeitet mit den Standardeinstellungen.")
                             .arg(Folders::optionsFile()),
                         QStringLiteral("Optionen"));
+    if (splashShown && m_splash)
+        m_splash->show();
 }
 
 bool Frm_Main::Load()
 {
+    m_loading = true;
     // 1. The assistant's mark; the first read rebuilds a missing options file.
     {
         bool ok = false;
@@ -901,12 +920,16 @@ bool Frm_Main::Load()
         const double height = OptionToNumber(GetOption(QStringLiteral("Height"), 480), &ok);
         const int h = ok ? Twips::toPixels(height) : cur.height();
         move(x, y);
-        resize(w, h);
+        // The window never grows beyond the desktop, as a window there cannot.
+        QSize size(w, h);
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            size = size.boundedTo(screen->availableVirtualGeometry().size());
+        resize(size);
         // A position stored on a screen that is no longer attached would
         // leave the window out of sight.
         bool visible = false;
         for (const QScreen *screen : QGuiApplication::screens())
-            visible = visible || screen->availableGeometry().intersects(QRect(x, y, w, h));
+            visible = visible || screen->availableGeometry().intersects(QRect(QPoint(x, y), this->size()));
         if (!visible && QGuiApplication::primaryScreen())
             move(QGuiApplication::primaryScreen()->availableGeometry().topLeft());
     }
@@ -977,6 +1000,7 @@ bool Frm_Main::Load()
     splashText(QStringLiteral("Lade Editor..."));
     CloseSplash();
     setEnabled(true);
+    m_loading = false;
     m_startedUp = true;
 
     // 23.
@@ -1059,6 +1083,12 @@ void Frm_Main::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
+    if (m_loading) {
+        // Disabled while it starts: like any disabled window it cannot be
+        // closed, and the start-up goes on.
+        event->ignore();
+        return;
+    }
     if (G().DocumentModified) {
         if (MsgBox::question(this, kUnsaved, QStringLiteral("Beenden"), false) == QMessageBox::Yes) {
             Hooks().MenuFileSave();
@@ -1074,12 +1104,25 @@ void Frm_Main::closeEvent(QCloseEvent *event)
     for (const char *w : {"Frm_Color", "Frm_QLS", "Frm_TagTools"})
         UnloadNeighbourWindow(QString::fromLatin1(w));
     rememberGeometry();
-    if (m_startedUp && !SaveOptions() && !m_optionsWarned) {
-        m_optionsWarned = true;
-        MsgBox::exclamation(this,
-                            QStringLiteral("Die Einstellungen können nicht gespeichert werden: %1")
-                                .arg(Folders::optionsFile()),
-                            QStringLiteral("Beenden"));
+    if (m_startedUp) {
+        if (!SaveOptions()) {
+            if (!m_optionsWarned) {
+                m_optionsWarned = true;
+                MsgBox::exclamation(this,
+                                    QStringLiteral("Die Einstellungen können nicht gespeichert werden: %1")
+                                        .arg(Folders::optionsFile()),
+                                    QStringLiteral("Beenden"));
+            }
+        } else if (OptionsLostCharacters()) {
+            // The file holds only Windows-1252: a path in another script
+            // comes back with "?" in it.
+            MsgBox::exclamation(this,
+                                QStringLiteral("Einige Zeichen der Einstellungen (etwa im Pfad der zuletzt "
+                                               "gespeicherten Datei) kann die Datei %1 nicht aufnehmen. Sie "
+                                               "wurden durch '?' ersetzt.")
+                                    .arg(Folders::optionsFile()),
+                                QStringLiteral("Beenden"));
+        }
     }
     hide();
     Folders::removeTempDir();

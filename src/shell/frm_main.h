@@ -34,12 +34,16 @@ public:
     void setSplash(Frm_Load *splash);
     // The program's argument text (all arguments joined by blanks).
     void setCommandLine(const QString &text);
+    // The window has been closed for good (also during start-up, before the
+    // event loop runs: the program must then end instead of entering it).
+    bool isClosing() const { return m_closing; }
 
     // --- controls other windows use ---
     QAction *action(const QString &name) const;      // menu item by name ("Menu_File_Open")
     QMenu *menu(const QString &name) const;          // menu or submenu by name ("Menu_Code")
     QLabel *statusPanel(int index) const;            // panels 1 to 5
     QProgressBar *progressBar() const;               // Prb_Work, hidden until used
+    QLabel *pleaseWait() const;                      // Pic_PleaceWait, hidden until used
     QToolBar *toolBar() const;
     QStringList toolBarKeys() const;                 // slot order; empty text for a gap
     QAction *toolBarSlot(int slot) const;            // 1 to 33
@@ -109,6 +113,7 @@ private:
     QMdiArea *m_area = nullptr;
     QToolBar *m_toolBar = nullptr;
     QProgressBar *m_progress = nullptr;
+    QLabel *m_pleaseWait = nullptr;
     std::vector<QLabel *> m_panels;
     std::vector<QAction *> m_slots;                     // index 0 = slot 1
     QHash<QString, QAction *> m_actions;
@@ -120,5 +125,6 @@ private:
     QString m_commandLine;
     bool m_optionsWarned = false;
     bool m_closing = false;
+    bool m_loading = false;     // start-up running, the window disabled
     bool m_startedUp = false;
 };

@@ -6,13 +6,20 @@
 #include "platform/ui_msgbox.h"
 #include "platform/ui_twips.h"
 #include "shell/enabling.h"
+#include "shell/frm_load.h"
 #include "shell/frm_main.h"
 #include "shell/global.h"
+#include "shell/helpers.h"
+#include "shell/options.h"
 #include "shell/startup_rules.h"
 #include "shell/ui_hooks.h"
 #include "shell/ui_neighbours.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -56,13 +63,18 @@ private slots:
     void storedWindowStateIsApplied_data();
     void storedWindowStateIsApplied();
     void positionOffAllScreens();
+    void unreasonableGeometry_data();
+    void unreasonableGeometry();
     void commandLineOpensFile();
     void missingVocabularyEndsCleanly();
     void unwritableOptionsSaidOnce();
+    void startUpMessageNotUnderSplash();
+    void closeDuringStartUp();
 
     void shutdownWithFailedSaveStaysOpen();
     void shutdownSavesOptions_data();
     void shutdownSavesOptions();
+    void shutdownTellsLostCharacters();
     void droppedFiles_data();
     void droppedFiles();
 
@@ -71,6 +83,7 @@ private slots:
     void speedCheckAfterCancelledSave();
     void webCommandWithoutAddress();
     void startBrowser();
+    void climbingLinkIsTold();
     void geometryFollowsWindow();
     void screenshot();
 
@@ -96,6 +109,7 @@ void TestMainWindow::init()
     Frm_Code::ShowJavaScriptBar = false;
     MsgBox::clearShownTexts();
     calls.clear();
+    SaveOptions(); // clears a failed write left by an earlier test
     QFile::remove(Folders::optionsFile());
     qputenv("KUV_DATA_DIR", QByteArray(KUV_TEST_DIR "/../../data"));
     Hooks().ShowWelcome = [this] { calls << "welcome"; };
@@ -395,6 +409,8 @@ void TestMainWindow::statusBarPanels()
     QCOMPARE(w.statusPanel(5)->text(), QStringLiteral("Sp "));
     QCOMPARE(w.progressBar()->objectName(), QStringLiteral("Prb_Work"));
     QVERIFY(w.progressBar()->isHidden());
+    QCOMPARE(w.pleaseWait()->objectName(), QStringLiteral("Pic_PleaceWait"));
+    QVERIFY(w.pleaseWait()->isHidden());
 }
 
 // --- start-up rules ---
@@ -512,6 +528,31 @@ void TestMainWindow::positionOffAllScreens()
     QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().intersects(w->geometry()));
 }
 
+void TestMainWindow::unreasonableGeometry_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("huge size") << QStringList{"Left=0", "Top=0", "Width=999999999", "Height=999999999"};
+    QTest::newRow("size beyond every number") << QStringList{"Left=0", "Top=0", "Width=1e300", "Height=1e300"};
+    QTest::newRow("position beyond every number") << QStringList{"Left=1e300", "Top=-1e300", "Width=9000",
+                                                                 "Height=6000"};
+    QTest::newRow("negative size") << QStringList{"Left=0", "Top=0", "Width=-9000", "Height=-6000"};
+}
+
+void TestMainWindow::unreasonableGeometry()
+{
+    // A hand-edited options file must not give a window larger than the
+    // screen or out of sight.
+    QFETCH(QStringList, lines);
+    writeOptions(lines + QStringList{"WindowState=0", "DontShowNewUpdate=True"});
+    auto w = loaded();
+    QVERIFY(w);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY2(w->width() <= screen.width() && w->height() <= screen.height(),
+             qPrintable(QStringLiteral("%1x%2").arg(w->width()).arg(w->height())));
+    QVERIFY(w->width() > 0 && w->height() > 0);
+    QVERIFY(screen.intersects(w->geometry()));
+}
+
 void TestMainWindow::commandLineOpensFile()
 {
     writeOptions({"WindowState=0", "DontShowNewUpdate=True"});
@@ -556,6 +597,57 @@ void TestMainWindow::unwritableOptionsSaidOnce()
     QCOMPARE(MsgBox::shownTexts().size(), 1);
     QVERIFY(MsgBox::shownTexts()[0].startsWith("Die Einstellungen können nicht gespeichert werden: "));
     QVERIFY(QDir().rmdir(Folders::optionsFile()));
+}
+
+void TestMainWindow::startUpMessageNotUnderSplash()
+{
+    // The splash stays on top of every window; a box under it could not be answered.
+    QVERIFY(QDir().mkpath(Folders::optionsFile()));
+    auto *splash = new Frm_Load;
+    splash->show();
+    QPointer<Frm_Load> guard(splash);
+    bool splashShownUnderBox = true;
+    QString boxText;
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            splashShownUnderBox = guard && guard->isVisible();
+            boxText = box->text();
+            box->accept();
+        }
+    });
+    poll.start();
+    {
+        Frm_Main w;
+        w.setSplash(splash);
+        QVERIFY(w.Load());
+        QVERIFY(w.close());
+    }
+    poll.stop();
+    QVERIFY(boxText.startsWith("Die Einstellungen können nicht gespeichert werden: "));
+    QVERIFY(!splashShownUnderBox);
+    QVERIFY(QDir().rmdir(Folders::optionsFile()));
+}
+
+void TestMainWindow::closeDuringStartUp()
+{
+    writeOptions({"WindowState=0"});
+    Frm_Main w;
+    // While it starts, the window is disabled and refuses to close.
+    bool closedEarly = true;
+    Hooks().RunUpdateCheck = [&] { closedEarly = w.close(); };
+    QVERIFY(w.Load());
+    QVERIFY(!closedEarly);
+    QVERIFY(w.isVisible() && w.isEnabled() && !w.isClosing());
+
+    // Closed from the start dialog, before the event loop runs: the program
+    // must know it is to end.
+    Frm_Main v;
+    Hooks().RunUpdateCheck = [] {};
+    Hooks().ShowWelcome = [&v] { QVERIFY(v.close()); };
+    QVERIFY(v.Load());
+    QVERIFY(v.isClosing());
 }
 
 // --- shutdown and dropped files ---
@@ -607,6 +699,19 @@ void TestMainWindow::shutdownSavesOptions()
     QVERIFY(!w->isVisible());
     QVERIFY(QFile::exists(Folders::optionsFile()));
     QCOMPARE(unloaded, (QStringList{"Frm_Color", "Frm_QLS", "Frm_TagTools"}));
+}
+
+void TestMainWindow::shutdownTellsLostCharacters()
+{
+    auto w = loaded();
+    QVERIFY(w);
+    MsgBox::clearShownTexts();
+    G().LastFile = QStringLiteral("/home/a/Документы/seite.htm");
+    MsgBox::queueAnswer(QMessageBox::Ok);
+    QVERIFY(w->close());
+    QCOMPARE(MsgBox::shownTexts().size(), 1);
+    QVERIFY(MsgBox::shownTexts()[0].startsWith("Einige Zeichen der Einstellungen"));
+    QVERIFY(optionsText().contains("LastFile=/home/a/?????????/seite.htm\r\n"));
 }
 
 void TestMainWindow::droppedFiles_data()
@@ -738,6 +843,14 @@ void TestMainWindow::startBrowser()
     w.StartBrowser();
     QCOMPARE(calls, (QStringList{"unload:Frm_Welcome", "show:Frm_Browser", "show:Frm_Navigation"}));
     QCOMPARE(w.windowTitle(), QStringLiteral("KUV HTML Editor 3.0 [Browser]"));
+}
+
+void TestMainWindow::climbingLinkIsTold()
+{
+    Frm_Main w;
+    MsgBox::queueAnswer(QMessageBox::Ok);
+    QCOMPARE(GetAbsolutePath(QStringLiteral("../../x.htm"), QStringLiteral("/web/")), QString());
+    QCOMPARE(MsgBox::shownTexts(), QStringList{"Beim Konvertieren eines Pfades ist ein Fehler aufgetreten."});
 }
 
 void TestMainWindow::geometryFollowsWindow()
