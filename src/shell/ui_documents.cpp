@@ -10,7 +10,6 @@
 #include "shell/ui_hooks.h"
 #include "shell/ui_shell.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -285,7 +284,6 @@ void InstallDocumentCommands()
     h.MenuFileClose = Menu_File_Close_Click;
     h.MenuFileImport = Menu_File_Import_Click;
     h.MenuFileSaveBackUp = Menu_File_SaveBackUp_Click;
-    h.MenuFileExit = Menu_File_Exit_Click;
     h.MenuFileBrowser = Menu_File_Browser_Click;
     h.NewDocument = [](const QString &kind) {
         if (kind == QLatin1String("HTML"))
@@ -528,16 +526,6 @@ void Menu_File_Browser_Click()
     Menu_File_Close_Click();
     if (G().DocumentClosed && TheShell())
         TheShell()->StartBrowser();
-}
-
-void Menu_File_Exit_Click()
-{
-    // The main window's close handler runs the shutdown; it refuses to close
-    // when the author wanted to save and the save failed, and then the
-    // program must go on.
-    if (QWidget *w = ownerWidget(); w && !w->close())
-        return;
-    QCoreApplication::quit();
 }
 
 void Menu_File_SaveBackUp_Click() { SaveBackUpFile(); }

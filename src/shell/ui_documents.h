@@ -75,7 +75,6 @@ void Menu_File_Import_Click();
 void Menu_File_Close_Click();
 void CloseDocument();
 void Menu_File_Browser_Click();
-void Menu_File_Exit_Click();
 void Menu_File_SaveBackUp_Click();
 // Writes CurrentFile + ".bak"; false (after a message) when it was not written.
 bool SaveBackUpFile();

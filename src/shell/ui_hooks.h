@@ -30,7 +30,6 @@ struct WindowHooks {
     std::function<void()> MenuFileClose = [] {};
     std::function<void()> MenuFileImport = [] {};
     std::function<void()> MenuFileSaveBackUp = [] {};
-    std::function<void()> MenuFileExit = [] {};
     std::function<void()> MenuFileBrowser = [] {};
     // kind: "HTML", "XHTML", "WML", "JavaScript", "Text"
     std::function<void(const QString &kind)> NewDocument = [](const QString &) {};

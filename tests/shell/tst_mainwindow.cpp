@@ -711,7 +711,7 @@ void TestMainWindow::shutdownTellsLostCharacters()
     QVERIFY(w->close());
     QCOMPARE(MsgBox::shownTexts().size(), 1);
     QVERIFY(MsgBox::shownTexts()[0].startsWith("Einige Zeichen der Einstellungen"));
-    QVERIFY(optionsText().contains("LastFile=/home/a/?????????/seite.htm\r\n"));
+    QVERIFY(optionsText().contains(QStringLiteral("LastFile=/home/a/") + QString(9, u'?') + QStringLiteral("/seite.htm\r\n")));
 }
 
 void TestMainWindow::droppedFiles_data()
