@@ -63,19 +63,6 @@ double LeadingNumber(const QString &text)
     return value;
 }
 
-double RoundHalfEven(double value)
-{
-    if (!std::isfinite(value))
-        return value;
-    const double lower = std::floor(value);
-    const double diff = value - lower;
-    if (diff > 0.5)
-        return lower + 1;
-    if (diff < 0.5)
-        return lower;
-    return std::fmod(lower, 2.0) == 0 ? lower : lower + 1;
-}
-
 NumberCheck CheckLinkDeep(const QString &text)
 {
     NumberCheck r;

@@ -13,9 +13,6 @@ namespace OptionsValidation {
 // starts with anything else. "12abc" -> 12, "abc" -> 0, "-3" -> -3.
 double LeadingNumber(const QString &text);
 
-// Rounds to an integer with halves to even (2.5 -> 2, 3.5 -> 4).
-double RoundHalfEven(double value);
-
 // Result of checking one number box: ok, or refused with the text the box
 // shows afterwards and the warning to show (title "Optionen").
 struct NumberCheck {
