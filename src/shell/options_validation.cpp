@@ -1,10 +1,10 @@
 #include "shell/options_validation.h"
 
+#include "platform/textfile.h"
 #include "shell/helpers.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <sys/stat.h>
@@ -181,23 +181,13 @@ bool ReplaceFileWithCopy(const QString &source, const QString &target, QString *
     if (sameFile(source, target))
         return true;
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
+    const QByteArray bytes = in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    if (!in.isOpen() || in.error() != QFileDevice::NoError)
         return fail(QStringLiteral("Die Datei '%1' kann nicht gelesen werden.")
                         .arg(QFileInfo(source).fileName()));
-    // Writing beside the target and renaming at the end keeps the old copy
+    // Written beside the target and renamed at the end: the old copy stays
     // when anything fails on the way.
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("Die Datei '%1' kann nicht geschrieben werden.").arg(target));
-    bool copied = true;
-    while (copied && !in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 16);
-        if (in.error() != QFileDevice::NoError || out.write(chunk) != chunk.size())
-            copied = false;
-    }
-    if (!copied)
-        out.cancelWriting();
-    if (!copied || !out.commit())
+    if (!TextFile::writeBytes(target, bytes))
         return fail(QStringLiteral("Die Datei '%1' kann nicht geschrieben werden.").arg(target));
     return true;
 }
