@@ -69,10 +69,11 @@ PictureFacts readPictureFacts(const QString &path)
     if (facts.fileSize > MaxPictureFileSize || facts.width > MaxPictureSide
         || facts.height > MaxPictureSide)
         return facts;
-    // Decoding once catches a damaged file that only looks like a picture.
-    facts.readable = reader.canRead() && !reader.read().isNull();
+    // Decoding once catches a damaged file that only looks like a picture,
+    // and gives the size where the header did not tell it.
+    const QImage image = reader.read();
+    facts.readable = !image.isNull();
     if (facts.readable && (facts.width <= 0 || facts.height <= 0)) {
-        const QImage image(path);
         facts.width = image.width();
         facts.height = image.height();
     }
