@@ -80,6 +80,14 @@ PictureFacts readPictureFacts(const QString &path)
     return facts;
 }
 
+QStringList listEntries(const QListWidget *list)
+{
+    QStringList entries;
+    for (int i = 0; i < list->count(); ++i)
+        entries << list->item(i)->text();
+    return entries;
+}
+
 QLineEdit *numberBox(QWidget *parent)
 {
     auto *box = new QLineEdit(parent);
@@ -392,10 +400,7 @@ void Frm_Options::Cmd_OpenFile_Click()
 
 void Frm_Options::AddFileType(const QString &answer)
 {
-    QStringList entries;
-    for (int i = 0; i < Lst_FileTypes->count(); ++i)
-        entries << Lst_FileTypes->item(i)->text();
-    const FileTypeCheck check = CheckNewFileType(answer, entries);
+    const FileTypeCheck check = CheckNewFileType(answer, listEntries(Lst_FileTypes));
     if (check.outcome == FileTypeCheck::Add)
         Lst_FileTypes->addItem(check.entry);
     else if (check.outcome == FileTypeCheck::Refuse)
@@ -464,10 +469,7 @@ bool Frm_Options::SaveOptionsToRAM()
     g.MaxLinkDeep = deep.value;
     g.ListLinkErrors = Chk_ProjectManager[0]->isChecked();
     g.ShowExternLinks = Chk_ProjectManager[1]->isChecked();
-    QStringList entries;
-    for (int i = 0; i < Lst_FileTypes->count(); ++i)
-        entries << Lst_FileTypes->item(i)->text();
-    g.ProjectFiles = JoinProjectFiles(entries);
+    g.ProjectFiles = JoinProjectFiles(listEntries(Lst_FileTypes));
     g.AutoPreView = Chk_General[0]->isChecked();
     g.AutoDebug = Chk_General[1]->isChecked();
     g.AutoProjectManager = Chk_General[2]->isChecked();
