@@ -30,10 +30,9 @@ QIcon programIcon(const QString &key)
         return DialogPictures::PageIcon(QStringLiteral("JS"), QColor(200, 160, 0));
     if (key == QLatin1String("NewTXT"))
         return DialogPictures::PageIcon(QStringLiteral("TXT"), QColor(90, 90, 90));
-    if (key == QLatin1String("OpenFile"))
-        return DialogPictures::FolderIcon();
-    if (key == QLatin1String("Browser"))
-        return DialogPictures::GlobeIcon();
+    // The same pictures as the main window's tool bar buttons.
+    if (key == QLatin1String("OpenFile") || key == QLatin1String("Browser"))
+        return QIcon(QStringLiteral(":/resources/icons/%1.svg").arg(key));
     return QIcon();
 }
 

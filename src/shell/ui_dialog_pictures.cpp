@@ -77,45 +77,6 @@ QIcon PageIcon(const QString &label, const QColor &band)
     });
 }
 
-QIcon FolderIcon()
-{
-    return scaled([](QPainter &p, int s) {
-        const QColor dark(196, 150, 40), light(244, 204, 96);
-        p.setPen(QPen(dark, qMax(1.0, s / 32.0)));
-        p.setBrush(dark);
-        p.drawRoundedRect(QRectF(s * 0.08, s * 0.2, s * 0.4, s * 0.2), s / 20.0, s / 20.0);
-        p.setBrush(light);
-        p.drawRoundedRect(QRectF(s * 0.08, s * 0.3, s * 0.84, s * 0.55), s / 20.0, s / 20.0);
-        // An arrow out of the folder: "open".
-        p.setPen(QPen(QColor(40, 110, 40), qMax(1.5, s / 12.0), Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(s * 0.5, s * 0.75), QPointF(s * 0.5, s * 0.45));
-        p.drawLine(QPointF(s * 0.38, s * 0.57), QPointF(s * 0.5, s * 0.45));
-        p.drawLine(QPointF(s * 0.62, s * 0.57), QPointF(s * 0.5, s * 0.45));
-    });
-}
-
-QIcon GlobeIcon()
-{
-    return scaled([](QPainter &p, int s) {
-        const QRectF r(s * 0.1, s * 0.1, s * 0.8, s * 0.8);
-        QRadialGradient g(r.center() - QPointF(s * 0.12, s * 0.12), s * 0.5);
-        g.setColorAt(0, QColor(140, 200, 255));
-        g.setColorAt(1, QColor(30, 90, 180));
-        p.setPen(QPen(QColor(20, 60, 130), qMax(1.0, s / 32.0)));
-        p.setBrush(g);
-        p.drawEllipse(r);
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(QColor(230, 240, 255), qMax(1.0, s / 40.0)));
-        p.drawEllipse(QRectF(r.center().x() - r.width() * 0.2, r.top(), r.width() * 0.4, r.height()));
-        p.drawLine(QPointF(r.center().x(), r.top()), QPointF(r.center().x(), r.bottom()));
-        p.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
-        p.drawLine(QPointF(r.left() + s * 0.07, r.top() + r.height() * 0.28),
-                   QPointF(r.right() - s * 0.07, r.top() + r.height() * 0.28));
-        p.drawLine(QPointF(r.left() + s * 0.07, r.bottom() - r.height() * 0.28),
-                   QPointF(r.right() - s * 0.07, r.bottom() - r.height() * 0.28));
-    });
-}
-
 QPixmap Banner(int width, int height, bool vertical)
 {
     QPixmap pm(width, height);
@@ -143,10 +104,9 @@ QPixmap Banner(int width, int height, bool vertical)
     if (vertical) {
         p.translate(width / 2.0, height / 2.0);
         p.rotate(-90);
-        p.drawText(QRectF(-height / 2.0, -width / 2.0, height, width), Qt::AlignCenter,
-                   QStringLiteral("KUV HTML Editor 3.0"));
+        p.drawText(QRectF(-height / 2.0, -width / 2.0, height, width), Qt::AlignCenter, title);
     } else {
-        p.drawText(pm.rect(), Qt::AlignCenter, QStringLiteral("KUV HTML Editor 3.0"));
+        p.drawText(pm.rect(), Qt::AlignCenter, title);
     }
     p.end();
     return pm;

@@ -9,8 +9,6 @@
 namespace DialogPictures {
 // A sheet of paper with a coloured band carrying a short label ("HTML", "JS").
 QIcon PageIcon(const QString &label, const QColor &band);
-QIcon FolderIcon();
-QIcon GlobeIcon();
 // The product banner: title on a blue gradient, size in pixels.
 QPixmap Banner(int width, int height, bool vertical);
 }
