@@ -6,6 +6,7 @@
 #include "shell/ui_dialog_pictures.h"
 #include "shell/ui_dialogs.h"
 #include "shell/ui_shell.h"
+#include "shell/update_check.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -15,8 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-// The update level the options file records as well.
-const QString kUpdateNumber = QStringLiteral("14.6");
 const QString kUpdateDate = QStringLiteral("17.07.02");
 
 // The maker's endpoints are settings ("HomePage", "MailAddress"), empty while not set.
@@ -145,7 +144,7 @@ void Frm_Info::showEvent(QShowEvent *event)
         m_activated = true;
         TellAssistant(1, QStringLiteral("Das ist dieser Editor"));
     }
-    Lbl_Update->setText(QStringLiteral("Update ") + kUpdateNumber + QStringLiteral(" - ") + kUpdateDate);
+    Lbl_Update->setText(QStringLiteral("Update ") + OwnUpdateText + QStringLiteral(" - ") + kUpdateDate);
 }
 
 void Frm_Info::done(int result)

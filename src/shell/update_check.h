@@ -11,7 +11,9 @@
 class QNetworkAccessManager;
 class QTimer;
 
-// The program's own update number without its decimal point.
+// The program's own update as the about window shows it, and its number
+// without the decimal point.
+inline const QString OwnUpdateText = QStringLiteral("14.6");
 inline constexpr int OwnUpdateNumber = 146;
 
 // True when Title is exactly three digits forming a number above OwnUpdateNumber.
