@@ -16,6 +16,14 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+namespace {
+// Only an http or https address is opened in the system's browser.
+bool OpenWebAddress(const QString &address)
+{
+    return OpenExternalUrl(OpenableUrl(address, WebSchemes(), QUrl::StrictMode), WebSchemes());
+}
+}
+
 Frm_NewUpdate::Frm_NewUpdate(const QString &downloadAddress, QWidget *parent)
     : QDialog(parent)
     , m_downloadAddress(downloadAddress)
@@ -63,11 +71,6 @@ void Frm_NewUpdate::Cmd_Control_Click(int index)
     if (index == 1)
         OpenWebAddress(m_downloadAddress);   // a failing start is not reported
     accept();
-}
-
-bool OpenWebAddress(const QString &address)
-{
-    return OpenExternalUrl(OpenableUrl(address, WebSchemes(), QUrl::StrictMode), WebSchemes());
 }
 
 void StartUpdateCheck(const QString &checkAddress, const QString &downloadAddress, int timeoutMs)

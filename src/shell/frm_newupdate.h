@@ -27,10 +27,6 @@ private:
     QString m_downloadAddress;
 };
 
-// Opens Address in the system's browser when it is an http or https address;
-// false otherwise (nothing is opened then).
-bool OpenWebAddress(const QString &address);
-
 // Runs the update check at start-up: nothing when the author turned it off
 // or no address is set; otherwise a background fetch that shows
 // Frm_NewUpdate when the page announces a newer update; when it times out,
