@@ -81,7 +81,6 @@ bool UpdateCheck::start(const QString &address, int timeoutMs, qint64 maxBytes)
         return false;
 
     m_page.clear();
-    m_title.clear();
     m_maxBytes = maxBytes;
     m_tooLarge = false;
     m_done = false;
@@ -122,8 +121,7 @@ void UpdateCheck::onFinished()
         finish(UpdateCheckResult::Failed);
         return;
     }
-    m_title = PageTitle(m_page);
-    finish(TitleAnnouncesUpdate(m_title) ? UpdateCheckResult::NewUpdate : UpdateCheckResult::NoUpdate);
+    finish(TitleAnnouncesUpdate(PageTitle(m_page)) ? UpdateCheckResult::NewUpdate : UpdateCheckResult::NoUpdate);
 }
 
 void UpdateCheck::onTimeout()
@@ -146,8 +144,6 @@ void UpdateCheck::finish(UpdateCheckResult result)
         reply->deleteLater();
     }
     m_page.clear();
-    if (result != UpdateCheckResult::NewUpdate && result != UpdateCheckResult::NoUpdate)
-        m_title.clear();
     Q_EMIT finished(result);
 }
 

@@ -50,8 +50,6 @@ public:
     bool start(const QString &address, int timeoutMs = DefaultTimeoutMs,
                qint64 maxBytes = DefaultMaxBytes);
     bool running() const { return m_reply != nullptr; }
-    // The title of the page that was loaded (empty unless it loaded).
-    QString title() const { return m_title; }
 
 Q_SIGNALS:
     void finished(UpdateCheckResult result);
@@ -66,7 +64,6 @@ private:
     QPointer<QNetworkReply> m_reply;
     QTimer *m_timer = nullptr;
     QByteArray m_page;
-    QString m_title;
     qint64 m_maxBytes = DefaultMaxBytes;
     bool m_tooLarge = false;
     bool m_done = false;
