@@ -1,6 +1,5 @@
 #include "shell/frm_options.h"
 
-#include "platform/folders.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_twips.h"
 #include "shell/global.h"
@@ -309,10 +308,7 @@ QCheckBox *Frm_Options::makeCheck(QWidget *frame, const QString &caption)
     return box;
 }
 
-QString Frm_Options::SkinFilePath()
-{
-    return Folders::userDataDir() + u'/' + SkinFileName();
-}
+QString Frm_Options::SkinFilePath() { return OptionsValidation::SkinFilePath(); }
 
 void Frm_Options::Tab_Options_Click()
 {

@@ -1,5 +1,6 @@
 #include "shell/options_validation.h"
 
+#include "platform/folders.h"
 #include "platform/textfile.h"
 #include "shell/helpers.h"
 
@@ -169,6 +170,11 @@ QString CheckPicture(const QString &path, const PictureFacts &facts)
     if (!facts.readable || facts.width <= 0 || facts.height <= 0)
         return QStringLiteral("Die Datei '%1' ist kein lesbares Bild.").arg(name);
     return QString();
+}
+
+QString SkinFilePath()
+{
+    return Folders::userDataDir() + QStringLiteral("/skin.bmp");
 }
 
 bool ReplaceFileWithCopy(const QString &source, const QString &target, QString *error)

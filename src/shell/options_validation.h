@@ -59,8 +59,8 @@ constexpr qint64 MaxPictureFileSize = 64LL * 1024 * 1024;
 constexpr int MaxPictureSide = 6000;
 QString CheckPicture(const QString &path, const PictureFacts &facts);
 
-// Name of the list background picture in the user's data folder.
-inline QString SkinFileName() { return QStringLiteral("skin.bmp"); }
+// Full path of the list background picture skin.bmp in the user's data folder.
+QString SkinFilePath();
 
 // Copies source over target, replacing it, without ever losing either file:
 // the same file (also through a link) counts as done; the copy is written to
