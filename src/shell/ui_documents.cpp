@@ -261,8 +261,6 @@ DocumentServices &DocServices()
                                      "Frm_ProjectManager"})
                 UnloadNeighbourWindow(QString::fromLatin1(name));
         };
-        d.ShowPrint = [] { ShowNeighbourWindow(QStringLiteral("Frm_Print")); };
-        d.ShowUploadAssistant = [] { ShowNeighbourWindow(QStringLiteral("Frm_UploadAssistant")); };
         return d;
     }();
     return services;
@@ -558,7 +556,3 @@ bool SaveBackUpFile()
     }
     return true;
 }
-
-void Menu_File_Print_Click() { DocServices().ShowPrint(); }
-
-void Menu_File_UploadAssistant_Click() { DocServices().ShowUploadAssistant(); }
