@@ -375,6 +375,19 @@ void Frm_Code::SetGeometry(const TwipsRect &r)
     frame->setGeometry(ToPixels(r));
 }
 
+void Frm_Code::BringToFront()
+{
+    if (m_sub) {
+        m_sub->show();
+        m_sub->raise();
+        if (QMdiArea *area = m_sub->mdiArea())
+            area->setActiveSubWindow(m_sub);
+    } else {
+        show();
+        raise();
+    }
+}
+
 void Frm_Code::ToggleFilledLayout()
 {
     if (SimWindowState == 0) {
@@ -716,18 +729,7 @@ void InstallDocumentWindow()
     h.Undo = DoUndo;
     h.Redo = DoRedo;
     h.UndoAvailable = UndoUsed;
-    h.ShowCode = [] {
-        Frm_Code *form = Frm_Code::instance();
-        if (QMdiSubWindow *sub = form->subWindow()) {
-            sub->show();
-            sub->raise();
-            if (QMdiArea *area = sub->mdiArea())
-                area->setActiveSubWindow(sub);
-        } else {
-            form->show();
-            form->raise();
-        }
-    };
+    h.ShowCode = [] { Frm_Code::instance()->BringToFront(); };
     h.WindowMaximizeAll = [] { MaximizeOrRestoreAll(2); };
     h.WindowMinimizeAll = [] { MaximizeOrRestoreAll(0); };
     h.WindowSetH = [] { Tile(true); };

@@ -13,8 +13,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QWidget>
 
 namespace {
@@ -43,17 +41,7 @@ void runAnimation(int index, const QString &text)
 
 RichTextBox *codeBox() { return Frm_Code::instance()->Txt_Code; }
 
-void bringCodeToFront()
-{
-    Frm_Code *code = Frm_Code::instance();
-    if (QMdiSubWindow *sub = code->subWindow()) {
-        if (sub->mdiArea())
-            sub->mdiArea()->setActiveSubWindow(sub);
-        sub->raise();
-    } else {
-        code->raise();
-    }
-}
+void bringCodeToFront() { Frm_Code::instance()->BringToFront(); }
 
 // The document text wherever it lives: in the document window or, while that
 // is closed, in CodeText.
