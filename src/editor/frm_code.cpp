@@ -7,6 +7,7 @@
 #include "platform/textfile.h"
 #include "platform/ui_richtextbox.h"
 #include "platform/ui_twips.h"
+#include "shell/assistant_help.h"
 #include "shell/global.h"
 #include "shell/ui_hooks.h"
 #include "shell/ui_shell.h"
@@ -45,19 +46,19 @@ constexpr std::array<ToolState, 6> ToolStates{{
 }};
 constexpr size_t FormatSubClassIndex = 5;
 
-QString JoinedLines(const QString &file, bool onlyScriptObjects)
+// A data file's lines joined the way the assistant pane joins its help
+// text; with onlyScriptObjects only the "<js-" lines.
+QString JoinedLines(const std::optional<QStringList> &lines, bool onlyScriptObjects = false)
 {
-    QString out;
-    const auto lines = TextFile::readLines(Folders::dataFile(file));
     if (!lines)
-        return out;
-    for (const QString &line : *lines) {
-        if (onlyScriptObjects && !line.startsWith(QLatin1String("<js-")))
-            continue;
-        out += line;
-        out += QLatin1Char(' ');
-    }
-    return out;
+        return QString();
+    if (!onlyScriptObjects)
+        return JoinHelpLines(*lines);
+    QStringList scriptObjects;
+    for (const QString &line : *lines)
+        if (line.startsWith(QLatin1String("<js-")))
+            scriptObjects.append(line);
+    return JoinHelpLines(scriptObjects);
 }
 
 void ActivateFunktions()
@@ -296,9 +297,10 @@ void Frm_Code::FormLoad()
         h.Tools[i].SetGeometry(r);
     }
 
-    AssistantHelpText = JoinedLines(QStringLiteral("assistant.hlp"), false);
-    AttributeListText = JoinedLines(QStringLiteral("attribute.lst"), false);
-    JavaScriptObjectText = JoinedLines(QStringLiteral("attribute.lst"), true);
+    AssistantHelpText = JoinedLines(TextFile::readLines(Folders::dataFile(QStringLiteral("assistant.hlp"))));
+    const auto attributes = TextFile::readLines(Folders::dataFile(QStringLiteral("attribute.lst")));
+    AttributeListText = JoinedLines(attributes);
+    JavaScriptObjectText = JoinedLines(attributes, true);
 
     // Taking the kept text back is no edit: it leaves the document's
     // modified state alone and only becomes the first undo snapshot.
@@ -371,6 +373,19 @@ void Frm_Code::SetGeometry(const TwipsRect &r)
 {
     QWidget *frame = m_sub ? static_cast<QWidget *>(m_sub) : this;
     frame->setGeometry(ToPixels(r));
+}
+
+void Frm_Code::BringToFront()
+{
+    if (m_sub) {
+        m_sub->show();
+        m_sub->raise();
+        if (QMdiArea *area = m_sub->mdiArea())
+            area->setActiveSubWindow(m_sub);
+    } else {
+        show();
+        raise();
+    }
 }
 
 void Frm_Code::ToggleFilledLayout()
@@ -714,18 +729,7 @@ void InstallDocumentWindow()
     h.Undo = DoUndo;
     h.Redo = DoRedo;
     h.UndoAvailable = UndoUsed;
-    h.ShowCode = [] {
-        Frm_Code *form = Frm_Code::instance();
-        if (QMdiSubWindow *sub = form->subWindow()) {
-            sub->show();
-            sub->raise();
-            if (QMdiArea *area = sub->mdiArea())
-                area->setActiveSubWindow(sub);
-        } else {
-            form->show();
-            form->raise();
-        }
-    };
+    h.ShowCode = [] { Frm_Code::instance()->BringToFront(); };
     h.WindowMaximizeAll = [] { MaximizeOrRestoreAll(2); };
     h.WindowMinimizeAll = [] { MaximizeOrRestoreAll(0); };
     h.WindowSetH = [] { Tile(true); };

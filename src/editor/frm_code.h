@@ -110,6 +110,9 @@ public:
     QMdiSubWindow *subWindow() const { return m_sub; }
     double TextTop() const { return m_textTop; }   // 0, or 330 with the bar uncovered
 
+    // Shows the window in front, as the active sub-window of the main window.
+    void BringToFront();
+
     // The maximise button (or a command that maximises): filled layout on/off.
     void ToggleFilledLayout();
 

@@ -1,5 +1,6 @@
 #include "editor/typing.h"
 
+#include "shell/assistant_help.h"
 #include "shell/helpers.h"
 
 namespace Typing {
@@ -7,8 +8,6 @@ namespace Typing {
 const QString ForgottenCloseHint = QStringLiteral("Ich glaube Sie haben vergessen den letzten Tag zu schließen.");
 const QString EmptyTagHint = QStringLiteral(
     "Haaalt, so etwas gibt es nicht. Nach einem Kleiner-Zeichen beginnt sofort der Name des Tag's");
-const QString UnknownTagHint = QStringLiteral(
-    "Diesen Tag kenne ich nicht. Überprüfen Sie, ob Sie ihn richtig geschrieben haben. Falscher Tag: <");
 
 QString UpperExtension(const QString &path)
 {
@@ -71,21 +70,6 @@ bool IsKnownTag(const QString &tagList, const QString &name)
     return tagList.contains(QLatin1Char('-') + name + QLatin1Char('-'), Qt::CaseInsensitive);
 }
 
-std::optional<QString> HelpEntryText(const QString &helpText, const QString &name)
-{
-    const qsizetype start = helpText.indexOf(QLatin1String("<h-") + name + QLatin1Char('-'), 0, Qt::CaseInsensitive);
-    if (start < 0)
-        return std::nullopt;
-    const qsizetype blank = helpText.indexOf(QLatin1Char(' '), start);
-    const qsizetype end = helpText.indexOf(QLatin1String("<e-"), start, Qt::CaseInsensitive);
-    if (blank < 0 || end < 0 || blank + 1 > end)
-        return std::nullopt;
-    const QString entry = helpText.mid(blank + 1, end - blank - 1);
-    if (entry.isEmpty())
-        return std::nullopt;
-    return entry;
-}
-
 TagHint CheckTypedTag(const QString &text, qsizetype caret, const QString &tagList, const QString &helpText)
 {
     TagHint hint;
@@ -118,7 +102,8 @@ TagHint CheckTypedTag(const QString &text, qsizetype caret, const QString &tagLi
         hint.index = 2;
         hint.text = EmptyTagHint;
     } else if (IsKnownTag(tagList, name)) {
-        if (const auto entry = HelpEntryText(helpText, name)) {
+        // The assistant pane's own entry lookup; an entry without text gives no hint.
+        if (const auto entry = ::HelpEntryText(helpText, name); entry && !entry->isEmpty()) {
             hint.kind = TagHint::Animation;
             hint.index = 1;
             hint.text = *entry;
@@ -126,7 +111,7 @@ TagHint CheckTypedTag(const QString &text, qsizetype caret, const QString &tagLi
     } else if (c == QLatin1Char('>') && !IsKnownTag(tagList, name.left(name.size() - 1))) {
         hint.kind = TagHint::Animation;
         hint.index = 2;
-        hint.text = UnknownTagHint + name + QLatin1Char('>');
+        hint.text = UnknownTagMessage(name);
     }
     return hint;
 }

@@ -25,11 +25,9 @@ QString UmlautInsertion(const QString &text, qsizetype caret);
 
 // Known tag: "-" + name + "-" occurs in the tag list, ignoring case.
 bool IsKnownTag(const QString &tagList, const QString &name);
-// The help text of a tag in the joined help file; nullopt without an entry
-// or without a usable text.
-std::optional<QString> HelpEntryText(const QString &helpText, const QString &name);
 
-// The live tag hint after a change.
+// The live tag hint after a change (an unknown tag gets the assistant
+// pane's UnknownTagMessage).
 struct TagHint {
     enum Kind { None, Label, Animation } kind = None;
     int index = 0;      // animation index
@@ -52,6 +50,5 @@ QString KeyComboText(int keyCode, const Array &keyCombos)
 
 extern const QString ForgottenCloseHint;
 extern const QString EmptyTagHint;
-extern const QString UnknownTagHint;   // followed by the name and ">"
 
 }

@@ -186,14 +186,15 @@ ReadResult ReadDocumentFile(const QString &path)
 {
     ReadResult r;
     r.error = OpenErrorText();
+    const QString tooLarge = QStringLiteral("Die Datei ist größer als %1 MB und kann nicht geöffnet werden.")
+                                 .arg(MaxDocumentBytes / (1024 * 1024));
     const QFileInfo info(path);
     // Only regular files: opening a named pipe would wait for a writer, and a
     // device may never end.
     if (path.isEmpty() || !info.exists() || !info.isFile())
         return r;
     if (info.size() > MaxDocumentBytes) {
-        r.error = QStringLiteral("Die Datei ist größer als %1 MB und kann nicht geöffnet werden.")
-                      .arg(MaxDocumentBytes / (1024 * 1024));
+        r.error = tooLarge;
         return r;
     }
     QFile file(path);
@@ -206,8 +207,7 @@ ReadResult ReadDocumentFile(const QString &path)
         return r;
     if (r.bytes.size() > MaxDocumentBytes) {
         r.bytes.clear();
-        r.error = QStringLiteral("Die Datei ist größer als %1 MB und kann nicht geöffnet werden.")
-                      .arg(MaxDocumentBytes / (1024 * 1024));
+        r.error = tooLarge;
         return r;
     }
     if (r.bytes.contains('\0')) {
@@ -264,10 +264,14 @@ std::optional<QByteArray> BytesToSave(const QString &windowText, const QString &
     if (memo.valid && memo.encoding == encoding && windowText == memo.text
         && preparedText == DropBlankTail(windowText))
         return memo.bytes;
-    const QString content = preparedText + kCrLf;
-    if (!CanEncode(content, encoding))
+    if (!CanEncode(preparedText, encoding))
         return std::nullopt;
-    return Encode(content, encoding);
+    return FileBytes(preparedText, encoding);
+}
+
+QByteArray FileBytes(const QString &preparedText, Encoding encoding)
+{
+    return Encode(preparedText + kCrLf, encoding);
 }
 
 QString OpenFilter()

@@ -116,6 +116,9 @@ void ForgetFile();         // a new or closed document: nothing remembered, Wind
 // cannot hold the text.
 std::optional<QByteArray> BytesToSave(const QString &windowText, const QString &preparedText,
                                       Encoding encoding);
+// The file's bytes for preparedText: the text followed by CR LF, in the
+// given encoding (check CanEncode first for Windows-1252).
+QByteArray FileBytes(const QString &preparedText, Encoding encoding);
 
 // --- file dialogs ---
 

@@ -13,8 +13,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QWidget>
 
 namespace {
@@ -43,17 +41,7 @@ void runAnimation(int index, const QString &text)
 
 RichTextBox *codeBox() { return Frm_Code::instance()->Txt_Code; }
 
-void bringCodeToFront()
-{
-    Frm_Code *code = Frm_Code::instance();
-    if (QMdiSubWindow *sub = code->subWindow()) {
-        if (sub->mdiArea())
-            sub->mdiArea()->setActiveSubWindow(sub);
-        sub->raise();
-    } else {
-        code->raise();
-    }
-}
+void bringCodeToFront() { Frm_Code::instance()->BringToFront(); }
 
 // The document text wherever it lives: in the document window or, while that
 // is closed, in CodeText.
@@ -127,70 +115,6 @@ void askThenCreate(void (*create)())
         create();
 }
 
-// The save path: write, then bring state, caption and panels in step.
-// Nothing after the write can turn a written file into a failed save.
-bool saveTo(const QString &path, bool refreshProject)
-{
-    G().SaveDone = false;
-    if (isPictureDocument()) {
-        refusePictureSave();
-        return false;
-    }
-    const bool wml = Documents::ShortExtension(path) == QLatin1String("wml");
-    QString windowText;
-    if (G().CodeLoaded) {
-        RichTextBox *box = codeBox();
-        if (wml && box->Text().contains(QLatin1Char('\t')))
-            box->SetText(Documents::WmlWindowText(box->Text()));
-        windowText = box->Text();
-    } else {
-        windowText = G().CodeText;
-    }
-    std::function<QString(const QString &)> lower;
-    if (G().MenuToolsSaveSmallTags)
-        lower = DocServices().LCaseTags;
-    const QString prepared = Documents::PrepareSaveText(windowText, wml, lower);
-
-    Documents::Encoding encoding = Documents::Memo().encoding;
-    std::optional<QByteArray> bytes = Documents::BytesToSave(windowText, prepared, encoding);
-    if (!bytes) {
-        // Windows-1252 cannot hold every character: never drop one silently.
-        const auto answer = MsgBox::question(
-            ownerWidget(),
-            QStringLiteral("Die Datei enthält Zeichen, die in der Zeichenkodierung Windows-1252 nicht "
-                           "gespeichert werden können.\nSoll die Datei im Format UTF-8 gespeichert werden? "
-                           "Bei \"Nein\" wird die Datei nicht gespeichert."),
-            QStringLiteral("Speichern"), false);
-        if (answer != QMessageBox::Yes)
-            return false;
-        encoding = Documents::Encoding::Utf8;
-        bytes = Documents::Encode(prepared + QStringLiteral("\r\n"), encoding);
-    }
-
-    if (!Documents::WriteDocumentBytes(path, *bytes)) {
-        MsgBox::critical(ownerWidget(), Documents::SaveErrorText());
-        return false;
-    }
-
-    Documents::Memo() = Documents::FileMemo{true, windowText, *bytes, encoding};
-    G().CurrentFile = path;
-    setCaption(Documents::CaptionForFile(path));
-    G().LastFile = path;
-    G().SaveDone = true;
-    G().DocumentOpen = true;
-    G().DocumentModified = false;
-    setPanel(2, QStringLiteral("gespeichert"));
-    setKind(Documents::KindAfterSave(prepared, Documents::ShortExtension(path)),
-            Documents::UndeterminedOnSaveText());
-    if (refreshProject && G().ProjectManagerLoaded)
-        DocServices().SearchLinks();
-    if (G().FormatSubClassLoaded)
-        DocServices().UpdateClassList();
-    activateFunktions();
-    Frm_Code::instance()->ActivateToolBar();
-    return true;
-}
-
 void saveCurrent(bool refreshProject)
 {
     G().SaveDone = false;
@@ -261,8 +185,6 @@ DocumentServices &DocServices()
                                      "Frm_ProjectManager"})
                 UnloadNeighbourWindow(QString::fromLatin1(name));
         };
-        d.ShowPrint = [] { ShowNeighbourWindow(QStringLiteral("Frm_Print")); };
-        d.ShowUploadAssistant = [] { ShowNeighbourWindow(QStringLiteral("Frm_UploadAssistant")); };
         return d;
     }();
     return services;
@@ -430,7 +352,63 @@ void OpenFile(const QString &FileName, bool ViewPage)
 
 // --- save ---
 
-bool SaveDocumentFile(const QString &path, bool RefreshProject) { return saveTo(path, RefreshProject); }
+// The save path: write, then bring state, caption and panels in step.
+// Nothing after the write can turn a written file into a failed save.
+bool SaveDocumentFile(const QString &path, bool RefreshProject)
+{
+    G().SaveDone = false;
+    if (isPictureDocument()) {
+        refusePictureSave();
+        return false;
+    }
+    const bool wml = Documents::ShortExtension(path) == QLatin1String("wml");
+    if (G().CodeLoaded && wml && codeBox()->Text().contains(QLatin1Char('\t')))
+        codeBox()->SetText(Documents::WmlWindowText(codeBox()->Text()));
+    const QString windowText = documentText();
+    std::function<QString(const QString &)> lower;
+    if (G().MenuToolsSaveSmallTags)
+        lower = DocServices().LCaseTags;
+    const QString prepared = Documents::PrepareSaveText(windowText, wml, lower);
+
+    Documents::Encoding encoding = Documents::Memo().encoding;
+    std::optional<QByteArray> bytes = Documents::BytesToSave(windowText, prepared, encoding);
+    if (!bytes) {
+        // Windows-1252 cannot hold every character: never drop one silently.
+        const auto answer = MsgBox::question(
+            ownerWidget(),
+            QStringLiteral("Die Datei enthält Zeichen, die in der Zeichenkodierung Windows-1252 nicht "
+                           "gespeichert werden können.\nSoll die Datei im Format UTF-8 gespeichert werden? "
+                           "Bei \"Nein\" wird die Datei nicht gespeichert."),
+            QStringLiteral("Speichern"), false);
+        if (answer != QMessageBox::Yes)
+            return false;
+        encoding = Documents::Encoding::Utf8;
+        bytes = Documents::FileBytes(prepared, encoding);
+    }
+
+    if (!Documents::WriteDocumentBytes(path, *bytes)) {
+        MsgBox::critical(ownerWidget(), Documents::SaveErrorText());
+        return false;
+    }
+
+    Documents::Memo() = Documents::FileMemo{true, windowText, *bytes, encoding};
+    G().CurrentFile = path;
+    setCaption(Documents::CaptionForFile(path));
+    G().LastFile = path;
+    G().SaveDone = true;
+    G().DocumentOpen = true;
+    G().DocumentModified = false;
+    setPanel(2, QStringLiteral("gespeichert"));
+    setKind(Documents::KindAfterSave(prepared, Documents::ShortExtension(path)),
+            Documents::UndeterminedOnSaveText());
+    if (RefreshProject && G().ProjectManagerLoaded)
+        DocServices().SearchLinks();
+    if (G().FormatSubClassLoaded)
+        DocServices().UpdateClassList();
+    activateFunktions();
+    Frm_Code::instance()->ActivateToolBar();
+    return true;
+}
 
 void Menu_File_Save_Click() { saveCurrent(true); }
 
@@ -550,7 +528,7 @@ bool SaveBackUpFile()
     // The copy must hold every character: when the file's encoding cannot,
     // it is written as UTF-8.
     if (!bytes)
-        bytes = Documents::Encode(prepared + QStringLiteral("\r\n"), Documents::Encoding::Utf8);
+        bytes = Documents::FileBytes(prepared, Documents::Encoding::Utf8);
     if (!Documents::WriteDocumentBytes(path, *bytes)) {
         MsgBox::critical(ownerWidget(),
                          QStringLiteral("Die Sicherungskopie \"%1\" konnte nicht geschrieben werden.").arg(path));
@@ -558,7 +536,3 @@ bool SaveBackUpFile()
     }
     return true;
 }
-
-void Menu_File_Print_Click() { DocServices().ShowPrint(); }
-
-void Menu_File_UploadAssistant_Click() { DocServices().ShowUploadAssistant(); }

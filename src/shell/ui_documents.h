@@ -29,8 +29,6 @@ struct DocumentServices {
     // Frm_Color, Frm_DeBug, Frm_InsertStyle, Frm_QLS, Frm_Search, Frm_TagTools,
     // Frm_UmlCorrection, Frm_Characters, Frm_Events, Frm_ProjectManager.
     std::function<void()> UnloadDocumentTools = [] {};
-    std::function<void()> ShowPrint = [] {};
-    std::function<void()> ShowUploadAssistant = [] {};
 };
 DocumentServices &DocServices();
 
@@ -78,5 +76,3 @@ void Menu_File_Browser_Click();
 void Menu_File_SaveBackUp_Click();
 // Writes CurrentFile + ".bak"; false (after a message) when it was not written.
 bool SaveBackUpFile();
-void Menu_File_Print_Click();
-void Menu_File_UploadAssistant_Click();

@@ -1,4 +1,5 @@
 #include "editor/typing.h"
+#include "shell/assistant_help.h"
 
 #include <QTest>
 
@@ -70,13 +71,12 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("hint");
-        const QString unknown = Typing::UnknownTagHint;
         QTest::newRow("forgotten close") << "<p <" << int(Typing::TagHint::Label) << 0 << Typing::ForgottenCloseHint;
         QTest::newRow("closed before") << "<p> <" << int(Typing::TagHint::None) << 0 << "";
         QTest::newRow("first character") << "<" << int(Typing::TagHint::None) << 0 << "";
         QTest::newRow("empty name >") << "x<>" << int(Typing::TagHint::Animation) << 2 << Typing::EmptyTagHint;
         QTest::newRow("empty name blank") << "x< " << int(Typing::TagHint::Animation) << 2 << Typing::EmptyTagHint;
-        QTest::newRow("misspelt") << "<tabel>" << int(Typing::TagHint::Animation) << 2 << unknown + "tabel>";
+        QTest::newRow("misspelt") << "<tabel>" << int(Typing::TagHint::Animation) << 2 << UnknownTagMessage(QStringLiteral("tabel"));
         QTest::newRow("misspelt then blank") << "<tabel " << int(Typing::TagHint::None) << 0 << "";
         QTest::newRow("br/") << "<br/>" << int(Typing::TagHint::None) << 0 << "";
         QTest::newRow("known with help") << "<TABLE " << int(Typing::TagHint::Animation) << 1 << "Eine Tabelle. ";
