@@ -22,7 +22,6 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
 #include <QMdiArea>
@@ -328,15 +327,6 @@ QString plainCaption(const QString &caption)
     return c.remove(u'&');
 }
 
-QString pluginProgramPath()
-{
-    const QString name = QString::fromLatin1(PluginFileName);
-    const QString data = Folders::dataFile(name);
-    if (QFileInfo(data).isFile())
-        return data;
-    return QCoreApplication::applicationDirPath() + u'/' + name;
-}
-
 } // namespace
 
 Frm_Main::Frm_Main(QWidget *parent)
@@ -626,7 +616,7 @@ void Frm_Main::buildCommands()
     c.insert("Menu_Tools_Dravix", [this] {
         if (!G().PluginFound)
             return;
-        const QString program = pluginProgramPath();
+        const QString program = PluginProgramPath();
         if (!QProcess::startDetached(program, {}))
             MsgBox::exclamation(this, QStringLiteral("Das Programm '%1' kann nicht gestartet werden.").arg(program),
                                 QStringLiteral("Dravix"));
