@@ -776,13 +776,6 @@ void Frm_Main::Menu_Tools_ProjectManager_Click()
     Neighbours().SearchLinks();
 }
 
-void Frm_Main::ActivateTagTool() { showWindow(QStringLiteral("Frm_TagTools")); }
-void Frm_Main::ActivateColorTool() { showWindow(QStringLiteral("Frm_Color")); }
-void Frm_Main::ActivateQLSTool() { showWindow(QStringLiteral("Frm_QLS")); }
-void Frm_Main::ActivateEventTool() { showWindow(QStringLiteral("Frm_Events")); }
-void Frm_Main::ActivateCharactersTool() { showWindow(QStringLiteral("Frm_Characters")); }
-void Frm_Main::ActivateFormatSubClassAttributesTool() { showWindow(QStringLiteral("Frm_FormatSubClass")); }
-
 void Frm_Main::webCommand(const QString &address, const QString &title, const QString &assistantText)
 {
     if (address.trimmed().isEmpty()) {
