@@ -889,18 +889,23 @@ bool Frm_Main::Load()
     }
     // 2. Disabled until the start-up has run.
     setEnabled(false);
+    // Steps 3 to 6 take their keys from one reading of the (possibly rebuilt) file.
+    const auto stored = ReadOptionLines();
+    auto option = [&stored](const char *key, const QVariant &fallback) {
+        return OptionValue(stored, QString::fromLatin1(key), fallback);
+    };
 
     // 3. Position and size (twips).
     {
         bool ok = false;
         const QRect cur = geometry();
-        const double left = OptionToNumber(GetOption(QStringLiteral("Left"), 0), &ok);
+        const double left = OptionToNumber(option("Left", 0), &ok);
         const int x = ok ? Twips::toPixels(left) : cur.x();
-        const double top = OptionToNumber(GetOption(QStringLiteral("Top"), 0), &ok);
+        const double top = OptionToNumber(option("Top", 0), &ok);
         const int y = ok ? Twips::toPixels(top) : cur.y();
-        const double width = OptionToNumber(GetOption(QStringLiteral("Width"), 640), &ok);
+        const double width = OptionToNumber(option("Width", 640), &ok);
         const int w = ok ? Twips::toPixels(width) : cur.width();
-        const double height = OptionToNumber(GetOption(QStringLiteral("Height"), 480), &ok);
+        const double height = OptionToNumber(option("Height", 480), &ok);
         const int h = ok ? Twips::toPixels(height) : cur.height();
         move(x, y);
         // The window never grows beyond the desktop, as a window there cannot.
@@ -917,14 +922,14 @@ bool Frm_Main::Load()
             move(QGuiApplication::primaryScreen()->availableGeometry().topLeft());
     }
     // 4. Window state: never minimised.
-    const int state = StartWindowState(GetOption(QStringLiteral("WindowState"), QString()), G().OptionsRecreated);
+    const int state = StartWindowState(option("WindowState", QString()), G().OptionsRecreated);
     setWindowState(state == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
     // 5.
     show();
     rememberGeometry();
 
     // 6. Update check unless turned off.
-    if (GetOption(QStringLiteral("DontShowNewUpdate"), QString()) == QLatin1String("True"))
+    if (option("DontShowNewUpdate", QString()) == QLatin1String("True"))
         G().DontShowNewUpdate = true;
     else
         Hooks().RunUpdateCheck();

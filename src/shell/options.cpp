@@ -45,11 +45,11 @@ void rebuild()
 // the defaults are then in memory.
 std::optional<QStringList> readOrRebuild()
 {
-    auto lines = TextFile::readLines(Folders::optionsFile());
+    auto lines = ReadOptionLines();
     if (lines)
         return lines;
     rebuild();
-    return TextFile::readLines(Folders::optionsFile());
+    return ReadOptionLines();
 }
 
 QString boolText(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
@@ -127,12 +127,21 @@ void setIf(T &target, const std::optional<T> &v)
 
 QString GetOption(const QString &Key, const QVariant &Default)
 {
-    const auto lines = TextFile::readLines(Folders::optionsFile());
+    const auto lines = ReadOptionLines();
     if (!lines) {
         rebuild();
         return QString();
     }
-    const QString value = valueIn(*lines, Key);
+    return OptionValue(lines, Key, Default);
+}
+
+std::optional<QStringList> ReadOptionLines() { return TextFile::readLines(Folders::optionsFile()); }
+
+QString OptionValue(const std::optional<QStringList> &Lines, const QString &Key, const QVariant &Default)
+{
+    if (!Lines)
+        return QString();
+    const QString value = valueIn(*Lines, Key);
     if (value.isEmpty())
         return Default.toString();
     return value;
