@@ -967,14 +967,8 @@ bool Frm_Main::Load()
     splashText(QStringLiteral("Lade Optionen..."));
     LoadOptions();
     applyOptionMarks();
-    if (!G().WorkScreenSkin.isEmpty()) {
-        if (SetBackgroundPicture(G().WorkScreenSkin)) {
-            hide();
-            show();
-        }
-    } else {
-        SetBackgroundPicture(QString());
-    }
+    // The client area repaints itself with the new background.
+    SetBackgroundPicture(G().WorkScreenSkin);
     warnOptionsNotSaved();
 
     // 18. Tips.
