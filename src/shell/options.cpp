@@ -5,6 +5,7 @@
 #include "platform/textfile.h"
 #include "shell/global.h"
 #include "shell/helpers.h"
+#include "shell/startup_rules.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -72,27 +73,19 @@ QString oneLine(const QString &s)
     return r;
 }
 
-// Number conversion of a text as the runtime's conversion functions take it:
-// blanks around it are allowed, nothing else.
+// The start-up's conversions, with nullopt for a text that is not a value.
 std::optional<double> toNumber(const QString &value)
 {
     bool ok = false;
-    const double d = value.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(d))
-        return std::nullopt;
-    return d;
+    const double d = OptionToNumber(value, &ok);
+    return ok ? std::optional<double>(d) : std::nullopt;
 }
 
 std::optional<bool> toBoolean(const QString &value)
 {
-    const QString t = value.trimmed();
-    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-        return true;
-    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
-        return false;
-    if (const auto d = toNumber(t))
-        return *d != 0.0;
-    return std::nullopt;
+    bool ok = false;
+    const bool b = OptionToBool(value, &ok);
+    return ok ? std::optional<bool>(b) : std::nullopt;
 }
 
 std::optional<int16_t> toWhole(const QString &value)
