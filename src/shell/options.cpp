@@ -162,9 +162,8 @@ QString OptionValue(const std::optional<QStringList> &Lines, const QString &Key,
 
 bool SaveOptions()
 {
-    const QString text = OptionsFileText();
-    g_lostCharacters = !Cp1252::canEncode(text);
-    g_saveFailed = !TextFile::writeCp1252(Folders::optionsFile(), text);
+    const QByteArray bytes = Cp1252::encode(OptionsFileText(), &g_lostCharacters);
+    g_saveFailed = !TextFile::writeBytes(Folders::optionsFile(), bytes);
     return !g_saveFailed;
 }
 
