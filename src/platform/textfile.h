@@ -10,9 +10,8 @@ std::optional<QString> readCp1252(const QString &path);
 // The file's lines without their line ends (CR LF, LF or a lone CR end a line);
 // a final line end does not give an extra empty line. nullopt when unreadable.
 std::optional<QStringList> readLines(const QString &path);
-// Writes text as Windows-1252 through QSaveFile; false when the write failed
-// (the old file is then left as it was).
 // Writes bytes through QSaveFile; false when any step failed, the old file then untouched.
 bool writeBytes(const QString &path, const QByteArray &bytes);
+// Writes text as Windows-1252 the same way.
 bool writeCp1252(const QString &path, const QString &text);
 }

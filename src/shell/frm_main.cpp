@@ -22,7 +22,6 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
 #include <QMdiArea>
@@ -328,15 +327,6 @@ QString plainCaption(const QString &caption)
     return c.remove(u'&');
 }
 
-QString pluginProgramPath()
-{
-    const QString name = QString::fromLatin1(PluginFileName);
-    const QString data = Folders::dataFile(name);
-    if (QFileInfo(data).isFile())
-        return data;
-    return QCoreApplication::applicationDirPath() + u'/' + name;
-}
-
 } // namespace
 
 Frm_Main::Frm_Main(QWidget *parent)
@@ -626,7 +616,7 @@ void Frm_Main::buildCommands()
     c.insert("Menu_Tools_Dravix", [this] {
         if (!G().PluginFound)
             return;
-        const QString program = pluginProgramPath();
+        const QString program = PluginProgramPath();
         if (!QProcess::startDetached(program, {}))
             MsgBox::exclamation(this, QStringLiteral("Das Programm '%1' kann nicht gestartet werden.").arg(program),
                                 QStringLiteral("Dravix"));
@@ -786,13 +776,6 @@ void Frm_Main::Menu_Tools_ProjectManager_Click()
     Neighbours().SearchLinks();
 }
 
-void Frm_Main::ActivateTagTool() { showWindow(QStringLiteral("Frm_TagTools")); }
-void Frm_Main::ActivateColorTool() { showWindow(QStringLiteral("Frm_Color")); }
-void Frm_Main::ActivateQLSTool() { showWindow(QStringLiteral("Frm_QLS")); }
-void Frm_Main::ActivateEventTool() { showWindow(QStringLiteral("Frm_Events")); }
-void Frm_Main::ActivateCharactersTool() { showWindow(QStringLiteral("Frm_Characters")); }
-void Frm_Main::ActivateFormatSubClassAttributesTool() { showWindow(QStringLiteral("Frm_FormatSubClass")); }
-
 void Frm_Main::webCommand(const QString &address, const QString &title, const QString &assistantText)
 {
     if (address.trimmed().isEmpty()) {
@@ -906,18 +889,23 @@ bool Frm_Main::Load()
     }
     // 2. Disabled until the start-up has run.
     setEnabled(false);
+    // Steps 3 to 6 take their keys from one reading of the (possibly rebuilt) file.
+    const auto stored = ReadOptionLines();
+    auto option = [&stored](const char *key, const QVariant &fallback) {
+        return OptionValue(stored, QString::fromLatin1(key), fallback);
+    };
 
     // 3. Position and size (twips).
     {
         bool ok = false;
         const QRect cur = geometry();
-        const double left = OptionToNumber(GetOption(QStringLiteral("Left"), 0), &ok);
+        const double left = OptionToNumber(option("Left", 0), &ok);
         const int x = ok ? Twips::toPixels(left) : cur.x();
-        const double top = OptionToNumber(GetOption(QStringLiteral("Top"), 0), &ok);
+        const double top = OptionToNumber(option("Top", 0), &ok);
         const int y = ok ? Twips::toPixels(top) : cur.y();
-        const double width = OptionToNumber(GetOption(QStringLiteral("Width"), 640), &ok);
+        const double width = OptionToNumber(option("Width", 640), &ok);
         const int w = ok ? Twips::toPixels(width) : cur.width();
-        const double height = OptionToNumber(GetOption(QStringLiteral("Height"), 480), &ok);
+        const double height = OptionToNumber(option("Height", 480), &ok);
         const int h = ok ? Twips::toPixels(height) : cur.height();
         move(x, y);
         // The window never grows beyond the desktop, as a window there cannot.
@@ -934,14 +922,14 @@ bool Frm_Main::Load()
             move(QGuiApplication::primaryScreen()->availableGeometry().topLeft());
     }
     // 4. Window state: never minimised.
-    const int state = StartWindowState(GetOption(QStringLiteral("WindowState"), QString()), G().OptionsRecreated);
+    const int state = StartWindowState(option("WindowState", QString()), G().OptionsRecreated);
     setWindowState(state == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
     // 5.
     show();
     rememberGeometry();
 
     // 6. Update check unless turned off.
-    if (GetOption(QStringLiteral("DontShowNewUpdate"), QString()) == QLatin1String("True"))
+    if (option("DontShowNewUpdate", QString()) == QLatin1String("True"))
         G().DontShowNewUpdate = true;
     else
         Hooks().RunUpdateCheck();
@@ -979,14 +967,8 @@ bool Frm_Main::Load()
     splashText(QStringLiteral("Lade Optionen..."));
     LoadOptions();
     applyOptionMarks();
-    if (!G().WorkScreenSkin.isEmpty()) {
-        if (SetBackgroundPicture(G().WorkScreenSkin)) {
-            hide();
-            show();
-        }
-    } else {
-        SetBackgroundPicture(QString());
-    }
+    // The client area repaints itself with the new background.
+    SetBackgroundPicture(G().WorkScreenSkin);
     warnOptionsNotSaved();
 
     // 18. Tips.

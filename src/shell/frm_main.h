@@ -62,12 +62,6 @@ public:
     void ToolBar_ButtonClick(const QString &key);
     void ToolBar_ButtonMenuClick(const QString &key);
     void Menu_Tools_ProjectManager_Click();
-    void ActivateTagTool();
-    void ActivateColorTool();
-    void ActivateQLSTool();
-    void ActivateEventTool();
-    void ActivateCharactersTool();
-    void ActivateFormatSubClassAttributesTool();
     // Puts the option check marks from the shared state onto the menu items.
     void applyOptionMarks();
 

@@ -5,6 +5,7 @@
 #include "platform/textfile.h"
 #include "shell/global.h"
 #include "shell/helpers.h"
+#include "shell/startup_rules.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -45,11 +46,11 @@ void rebuild()
 // the defaults are then in memory.
 std::optional<QStringList> readOrRebuild()
 {
-    auto lines = TextFile::readLines(Folders::optionsFile());
+    auto lines = ReadOptionLines();
     if (lines)
         return lines;
     rebuild();
-    return TextFile::readLines(Folders::optionsFile());
+    return ReadOptionLines();
 }
 
 QString boolText(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
@@ -72,27 +73,19 @@ QString oneLine(const QString &s)
     return r;
 }
 
-// Number conversion of a text as the runtime's conversion functions take it:
-// blanks around it are allowed, nothing else.
+// The start-up's conversions, with nullopt for a text that is not a value.
 std::optional<double> toNumber(const QString &value)
 {
     bool ok = false;
-    const double d = value.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(d))
-        return std::nullopt;
-    return d;
+    const double d = OptionToNumber(value, &ok);
+    return ok ? std::optional<double>(d) : std::nullopt;
 }
 
 std::optional<bool> toBoolean(const QString &value)
 {
-    const QString t = value.trimmed();
-    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-        return true;
-    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
-        return false;
-    if (const auto d = toNumber(t))
-        return *d != 0.0;
-    return std::nullopt;
+    bool ok = false;
+    const bool b = OptionToBool(value, &ok);
+    return ok ? std::optional<bool>(b) : std::nullopt;
 }
 
 std::optional<int16_t> toWhole(const QString &value)
@@ -117,6 +110,26 @@ double leadingNumber(const QString &value)
     return std::isfinite(d) ? d : 0.0;
 }
 
+// The tool windows whose positions the file keeps: "<Name>Left", "<Name>Top"
+// and, up to element Last, "<Name>Width" and "<Name>Height".
+struct ToolPositions {
+    const char *comment;
+    const char *name;
+    PosArray Global::*field;
+    int last;
+};
+const ToolPositions kToolPositions[] = {
+    {"// tagtoolwindow", "TagTool", &Global::TagToolPos, 5},
+    {"// colortoolwindow", "ColorTool", &Global::ColorToolPos, 3},
+    {"// qlstoolwindow", "QLSTool", &Global::QLSToolPos, 3},
+    {"// eventtoolwindow", "EventTool", &Global::EventToolPos, 3},
+    {"// characterstoolwindow", "CharactersTool", &Global::CharactersToolPos, 5},
+    {"// formatsubclasswindow", "FormatSubClass", &Global::FormatSubClassPos, 3},
+    {"// navigationbar", "Navigation", &Global::NavigationPos, 3},
+    {"// linezoom", "LineZoom", &Global::LineZoomPos, 5},
+};
+const char *const kPosSuffix[] = {"", "", "Left", "Top", "Width", "Height"};
+
 template <typename T>
 void setIf(T &target, const std::optional<T> &v)
 {
@@ -127,12 +140,21 @@ void setIf(T &target, const std::optional<T> &v)
 
 QString GetOption(const QString &Key, const QVariant &Default)
 {
-    const auto lines = TextFile::readLines(Folders::optionsFile());
+    const auto lines = ReadOptionLines();
     if (!lines) {
         rebuild();
         return QString();
     }
-    const QString value = valueIn(*lines, Key);
+    return OptionValue(lines, Key, Default);
+}
+
+std::optional<QStringList> ReadOptionLines() { return TextFile::readLines(Folders::optionsFile()); }
+
+QString OptionValue(const std::optional<QStringList> &Lines, const QString &Key, const QVariant &Default)
+{
+    if (!Lines)
+        return QString();
+    const QString value = valueIn(*Lines, Key);
     if (value.isEmpty())
         return Default.toString();
     return value;
@@ -140,9 +162,8 @@ QString GetOption(const QString &Key, const QVariant &Default)
 
 bool SaveOptions()
 {
-    const QString text = OptionsFileText();
-    g_lostCharacters = !Cp1252::canEncode(text);
-    g_saveFailed = !TextFile::writeCp1252(Folders::optionsFile(), text);
+    const QByteArray bytes = Cp1252::encode(OptionsFileText(), &g_lostCharacters);
+    g_saveFailed = !TextFile::writeBytes(Folders::optionsFile(), bytes);
     return !g_saveFailed;
 }
 
@@ -189,14 +210,14 @@ void SetDefaultOptions()
     g.DebugAccuracy = 100;
     g.ShowExternLinks = true;
     g.OptionsRecreated = 2;
-    for (PosArray *p : {&g.TagToolPos, &g.ColorToolPos, &g.QLSToolPos, &g.EventToolPos,
-                        &g.CharactersToolPos, &g.FormatSubClassPos, &g.NavigationPos, &g.LineZoomPos}) {
-        (*p)[2] = QStringLiteral("600");
-        (*p)[3] = QStringLiteral("600");
-    }
-    for (PosArray *p : {&g.TagToolPos, &g.CharactersToolPos, &g.LineZoomPos}) {
-        (*p)[4].clear();
-        (*p)[5].clear();
+    for (const ToolPositions &t : kToolPositions) {
+        PosArray &pos = g.*t.field;
+        pos[2] = QStringLiteral("600");
+        pos[3] = QStringLiteral("600");
+        if (t.last == 5) {
+            pos[4].clear();
+            pos[5].clear();
+        }
     }
 }
 
@@ -266,21 +287,12 @@ QString OptionsFileText()
     key("FTP_UserName", g.FTPUserName);
     blank();
 
-    auto positions = [&](const char *title, const char *name, const PosArray &pos, int last) {
-        static const char *const kSuffix[] = {"", "", "Left", "Top", "Width", "Height"};
-        comment(title);
-        for (int i = 2; i <= last; ++i)
-            l << QLatin1String(name) + QLatin1String(kSuffix[i]) + u'=' + oneLine(pos[i]);
+    for (const ToolPositions &t : kToolPositions) {
+        comment(t.comment);
+        for (int i = 2; i <= t.last; ++i)
+            l << QLatin1String(t.name) + QLatin1String(kPosSuffix[i]) + u'=' + oneLine((g.*t.field)[i]);
         blank();
-    };
-    positions("// tagtoolwindow", "TagTool", g.TagToolPos, 5);
-    positions("// colortoolwindow", "ColorTool", g.ColorToolPos, 3);
-    positions("// qlstoolwindow", "QLSTool", g.QLSToolPos, 3);
-    positions("// eventtoolwindow", "EventTool", g.EventToolPos, 3);
-    positions("// characterstoolwindow", "CharactersTool", g.CharactersToolPos, 5);
-    positions("// formatsubclasswindow", "FormatSubClass", g.FormatSubClassPos, 3);
-    positions("// navigationbar", "Navigation", g.NavigationPos, 3);
-    positions("// linezoom", "LineZoom", g.LineZoomPos, 5);
+    }
 
     return l.join(kCrLf) + kCrLf;
 }
@@ -306,19 +318,9 @@ void LoadOptions()
     for (int d = 0; d <= 9; ++d)
         g.KeyCombos[d + 1] = DecodeLineBreaks(value(QStringLiteral("Key%1").arg(d)));
     // 4
-    auto positions = [&](const QString &name, PosArray &pos, int last) {
-        static const char *const kSuffix[] = {"", "", "Left", "Top", "Width", "Height"};
-        for (int i = 2; i <= last; ++i)
-            pos[i] = value(name + QLatin1String(kSuffix[i]));
-    };
-    positions(QStringLiteral("TagTool"), g.TagToolPos, 5);
-    positions(QStringLiteral("ColorTool"), g.ColorToolPos, 3);
-    positions(QStringLiteral("QLSTool"), g.QLSToolPos, 3);
-    positions(QStringLiteral("EventTool"), g.EventToolPos, 3);
-    positions(QStringLiteral("CharactersTool"), g.CharactersToolPos, 5);
-    positions(QStringLiteral("FormatSubClass"), g.FormatSubClassPos, 3);
-    positions(QStringLiteral("Navigation"), g.NavigationPos, 3);
-    positions(QStringLiteral("LineZoom"), g.LineZoomPos, 5);
+    for (const ToolPositions &t : kToolPositions)
+        for (int i = 2; i <= t.last; ++i)
+            (g.*t.field)[i] = value(QLatin1String(t.name) + QLatin1String(kPosSuffix[i]));
     // 5
     if (value(QStringLiteral("ScriptMenu")) == QLatin1String("True"))
         g.MenuScriptVisible = true;

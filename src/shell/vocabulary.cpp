@@ -191,14 +191,19 @@ bool SearchHelpFile()
     return G().HelpFileFound;
 }
 
-bool SearchPlugin()
+QString PluginProgramPath()
 {
     const QString name = QString::fromLatin1(PluginFileName);
-    bool found = canOpen(Folders::dataFile(name));
-    if (!found && QCoreApplication::instance())
-        found = canOpen(QCoreApplication::applicationDirPath() + u'/' + name);
-    G().PluginFound = found;
-    return found;
+    const QString data = Folders::dataFile(name);
+    if (canOpen(data) || !QCoreApplication::instance())
+        return data;
+    return QCoreApplication::applicationDirPath() + u'/' + name;
+}
+
+bool SearchPlugin()
+{
+    G().PluginFound = canOpen(PluginProgramPath());
+    return G().PluginFound;
 }
 
 bool SearchSkinFile()

@@ -21,6 +21,9 @@ bool UpdateLogExists();      // update.log present
 // File name of the separate FTP program that SearchPlugin looks for: in the
 // data folder (or the user's data folder) or beside the executable.
 inline constexpr char PluginFileName[] = "dravix";
+// Where that program is: the copy in the data folders when it can be opened,
+// else the one beside the executable (which may be missing as well).
+QString PluginProgramPath();
 
 // "Die Datei '<name>' kann nicht gefunden werden oder enthält einen Fehler."
 QString FatalVocabularyMessage(const QString &fileName);

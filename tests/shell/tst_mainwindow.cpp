@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -63,6 +64,8 @@ private slots:
     void storedWindowStateIsApplied_data();
     void storedWindowStateIsApplied();
     void positionOffAllScreens();
+    void backgroundPicture_data();
+    void backgroundPicture();
     void unreasonableGeometry_data();
     void unreasonableGeometry();
     void commandLineOpensFile();
@@ -526,6 +529,31 @@ void TestMainWindow::positionOffAllScreens()
     auto w = loaded();
     QVERIFY(w);
     QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().intersects(w->geometry()));
+}
+
+void TestMainWindow::backgroundPicture_data()
+{
+    QTest::addColumn<QString>("skin");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("picture") << QStringLiteral("skin.png") << true;
+    QTest::newRow("not a picture") << QStringLiteral("skin.txt") << false;
+    QTest::newRow("none") << QString() << false;
+}
+
+void TestMainWindow::backgroundPicture()
+{
+    QFETCH(QString, skin);
+    QFETCH(bool, shown);
+    QTemporaryDir dir;
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(dir.filePath(QStringLiteral("skin.png"))));
+    QVERIFY(TextFile::writeCp1252(dir.filePath(QStringLiteral("skin.txt")), QStringLiteral("text")));
+    writeOptions({"WorkScreenSkin=" + (skin.isEmpty() ? skin : dir.filePath(skin)), "DontShowNewUpdate=True"});
+    auto w = loaded();
+    QVERIFY(w);
+    QVERIFY(w->isVisible());
+    QCOMPARE(!w->clientArea()->background().texture().isNull(), shown);
 }
 
 void TestMainWindow::unreasonableGeometry_data()
