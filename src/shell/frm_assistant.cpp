@@ -118,8 +118,7 @@ void Frm_Assistant::unload()
     else
         delete pane;
     thePane() = nullptr;
-    if (Shell *shell = TheShell())
-        shell->ActualizeDockedWindows();
+    Hooks().ActualizeDocked();
 }
 
 bool Frm_Assistant::Show()
@@ -394,7 +393,7 @@ void Frm_Assistant::Form_Resize()
     m_inResize = false;
     // 8. The other docked windows make room.
     if (shell && m_sub && !m_placedByMain && frame->geometry() != before)
-        shell->ActualizeDockedWindows();
+        Hooks().ActualizeDocked();
 }
 
 void Frm_Assistant::PlaceByMainWindow()

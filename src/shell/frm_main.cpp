@@ -1155,11 +1155,6 @@ QWidget *Frm_Main::mainWidget() { return this; }
 QMdiArea *Frm_Main::clientArea() { return m_area; }
 double Frm_Main::widthTwips() const { return Twips::fromPixels(frameGeometry().width()); }
 double Frm_Main::heightTwips() const { return Twips::fromPixels(frameGeometry().height()); }
-void Frm_Main::OpenFile(const QString &path, bool viewPage) { Hooks().OpenFile(path, viewPage); }
-void Frm_Main::MenuFileOpen() { Hooks().MenuFileOpen(); }
-void Frm_Main::MenuFileSave() { Hooks().MenuFileSave(); }
-void Frm_Main::NewDocument(const QString &kind) { Hooks().NewDocument(kind); }
-void Frm_Main::ActualizeDockedWindows() { Hooks().ActualizeDocked(); }
 
 void Frm_Main::StartBrowser()
 {

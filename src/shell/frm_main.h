@@ -71,12 +71,7 @@ public:
     double widthTwips() const override;
     double heightTwips() const override;
     void ActivateFunktions() override;
-    void OpenFile(const QString &path, bool viewPage) override;
-    void MenuFileOpen() override;
-    void MenuFileSave() override;
-    void NewDocument(const QString &kind) override;
     void StartBrowser() override;
-    void ActualizeDockedWindows() override;
     bool SetBackgroundPicture(const QString &path) override;
     void SetAssistantChecked(bool checked) override;
     void CloseSplash() override;

@@ -5,6 +5,7 @@
 #include "shell/helpers.h"
 #include "shell/ui_dialog_pictures.h"
 #include "shell/ui_dialogs.h"
+#include "shell/ui_hooks.h"
 #include "shell/ui_shell.h"
 
 #include <QEvent>
@@ -171,25 +172,23 @@ void Frm_Welcome::reject() { Cmd_Control_Click(1); }
 
 void Frm_Welcome::RunStartAction(const QString &action)
 {
-    Shell *shell = TheShell();
-    if (!shell)
-        return;
+    WindowHooks &h = Hooks();
     if (action == QLatin1String("NewHTML"))
-        shell->NewDocument(QStringLiteral("HTML"));
+        h.NewDocument(QStringLiteral("HTML"));
     else if (action == QLatin1String("NewXHTML"))
-        shell->NewDocument(QStringLiteral("XHTML"));
+        h.NewDocument(QStringLiteral("XHTML"));
     else if (action == QLatin1String("NewTXT"))
-        shell->NewDocument(QStringLiteral("Text"));
+        h.NewDocument(QStringLiteral("Text"));
     else if (action == QLatin1String("NewWAP"))
-        shell->NewDocument(QStringLiteral("WML"));
+        h.NewDocument(QStringLiteral("WML"));
     else if (action == QLatin1String("NewJavaScript"))
-        shell->NewDocument(QStringLiteral("JavaScript"));
+        h.NewDocument(QStringLiteral("JavaScript"));
     else if (action == QLatin1String("OpenFile"))
-        shell->MenuFileOpen();
+        h.MenuFileOpen();
     else if (action == QLatin1String("LastFile"))
-        shell->OpenFile(G().LastFile, true);
-    else if (action == QLatin1String("Browser"))
-        shell->StartBrowser();
+        h.OpenFile(G().LastFile, true);
+    else if (action == QLatin1String("Browser") && TheShell())
+        TheShell()->StartBrowser();
 }
 
 void Frm_Welcome::showEvent(QShowEvent *event)

@@ -21,16 +21,10 @@ public:
 
     virtual void ActivateFunktions() = 0;
 
-    // Document commands of the main window.
-    virtual void OpenFile(const QString &path, bool viewPage) = 0;
-    virtual void MenuFileOpen() = 0;        // save question, file dialog, open
-    virtual void MenuFileSave() = 0;        // sets G().SaveDone
-    // kind: "HTML", "XHTML", "WML", "JavaScript", "Text"
-    virtual void NewDocument(const QString &kind) = 0;
+    // Document commands and the docked layout are reached through Hooks()
+    // (src/shell/ui_hooks.h); the browser mode is the main window's own.
     virtual void StartBrowser() = 0;
 
-    // Re-lays out the docked windows after the assistant pane opened, closed or resized.
-    virtual void ActualizeDockedWindows() = 0;
     // The main window's background picture; an empty path removes it.
     // False when the picture could not be loaded (the background is then unchanged).
     virtual bool SetBackgroundPicture(const QString &path) = 0;

@@ -3,6 +3,7 @@
 // client area for the docked and document windows, an outer size in twips
 // that the test chooses, and a record of every call the windows make on it.
 #include "platform/ui_twips.h"
+#include "shell/ui_hooks.h"
 #include "shell/ui_shell.h"
 
 #include <QMainWindow>
@@ -20,7 +21,23 @@ public:
     // Outer size in twips; 0 follows the window's own size.
     double width = 12000, height = 9000;
 
-    FakeShell() { window.setCentralWidget(area); }
+    // The document commands and the docked layout, which the windows reach
+    // through Hooks(), are recorded here too while this fake lives.
+    FakeShell() : m_savedHooks(Hooks())
+    {
+        window.setCentralWidget(area);
+        WindowHooks &h = Hooks();
+        h.OpenFile = [this](const QString &path, bool viewPage) {
+            calls << QStringLiteral("OpenFile(%1,%2)").arg(path, viewPage ? "true" : "false");
+        };
+        h.MenuFileOpen = [this] { calls << QStringLiteral("MenuFileOpen"); };
+        h.MenuFileSave = [this] { calls << QStringLiteral("MenuFileSave"); };
+        h.NewDocument = [this](const QString &kind) { calls << QStringLiteral("NewDocument(%1)").arg(kind); };
+        h.ActualizeDocked = [this] { calls << QStringLiteral("ActualizeDockedWindows"); };
+    }
+    ~FakeShell() override { Hooks() = m_savedHooks; }
+    FakeShell(const FakeShell &) = delete;
+    FakeShell &operator=(const FakeShell &) = delete;
 
     // Shows the window at the given size in pixels.
     void showAt(int widthPixels, int heightPixels)
@@ -45,15 +62,7 @@ public:
     double widthTwips() const override { return width > 0 ? width : Twips::fromPixels(window.width()); }
     double heightTwips() const override { return height > 0 ? height : Twips::fromPixels(window.height()); }
     void ActivateFunktions() override { calls << QStringLiteral("ActivateFunktions"); }
-    void OpenFile(const QString &path, bool viewPage) override
-    {
-        calls << QStringLiteral("OpenFile(%1,%2)").arg(path, viewPage ? "true" : "false");
-    }
-    void MenuFileOpen() override { calls << QStringLiteral("MenuFileOpen"); }
-    void MenuFileSave() override { calls << QStringLiteral("MenuFileSave"); }
-    void NewDocument(const QString &kind) override { calls << QStringLiteral("NewDocument(%1)").arg(kind); }
     void StartBrowser() override { calls << QStringLiteral("StartBrowser"); }
-    void ActualizeDockedWindows() override { calls << QStringLiteral("ActualizeDockedWindows"); }
     bool SetBackgroundPicture(const QString &path) override
     {
         calls << QStringLiteral("SetBackgroundPicture(%1)").arg(path);
@@ -65,4 +74,7 @@ public:
     }
     void CloseSplash() override { calls << QStringLiteral("CloseSplash"); }
     void SetSplashText(const QString &text) override { calls << QStringLiteral("SetSplashText(%1)").arg(text); }
+
+private:
+    WindowHooks m_savedHooks;
 };

@@ -58,14 +58,14 @@ private Q_SLOTS:
         MsgBox::clearShownTexts();
         qputenv("KUV_DATA_DIR", m_dataDir);
         PlaceHelpFile(QStringLiteral("assistant.hlp"));
+        Hooks() = WindowHooks();
+        CodeHooks() = CodeWindowHooks();
         m_shell = new FakeShell;
         m_shell->width = m_shell->height = 0;   // the window's own size
         m_shell->showAt(px(12000), px(9000));
         SetShell(m_shell);
         Frm_Assistant::RandomIdleValue = [] { return 1; };
         Frm_Assistant::SelectedCodeText = [] { return QString(); };
-        Hooks() = WindowHooks();
-        CodeHooks() = CodeWindowHooks();
     }
     void cleanup()
     {
