@@ -86,13 +86,19 @@ DockedPanels CurrentPanels()
     return p;
 }
 
+} // namespace
+
 QRect ToPixels(const TwipsRect &r)
 {
     return QRect(Twips::toPixels(r.Left), Twips::toPixels(r.Top),
                  std::max(0, Twips::toPixels(r.Width)), std::max(0, Twips::toPixels(r.Height)));
 }
 
-} // namespace
+TwipsRect ToTwips(const QRect &r)
+{
+    return {Twips::fromPixels(r.x()), Twips::fromPixels(r.y()), Twips::fromPixels(r.width()),
+            Twips::fromPixels(r.height())};
+}
 
 // The sub-window that holds the document window.
 class CodeSubWindow : public QMdiSubWindow {
@@ -364,9 +370,7 @@ void Frm_Code::FormUnload()
 TwipsRect Frm_Code::Geometry() const
 {
     const QWidget *frame = m_sub ? static_cast<const QWidget *>(m_sub) : this;
-    const QRect g = m_sub ? frame->geometry() : frame->frameGeometry();
-    return {Twips::fromPixels(g.x()), Twips::fromPixels(g.y()), Twips::fromPixels(g.width()),
-            Twips::fromPixels(g.height())};
+    return ToTwips(m_sub ? frame->geometry() : frame->frameGeometry());
 }
 
 void Frm_Code::SetGeometry(const TwipsRect &r)

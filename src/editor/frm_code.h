@@ -73,6 +73,10 @@ struct CodeWindowHooks {
 };
 CodeWindowHooks &CodeHooks();
 
+// Window rectangles between pixels and twips.
+QRect ToPixels(const TwipsRect &r);
+TwipsRect ToTwips(const QRect &r);
+
 class Frm_Code : public QWidget {
     Q_OBJECT
 public:

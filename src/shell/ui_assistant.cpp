@@ -29,9 +29,7 @@ void InstallAssistant()
             return TwipsRect{};
         Frm_Assistant *pane = Frm_Assistant::instance();
         const QWidget *frame = pane->subWindow() ? static_cast<const QWidget *>(pane->subWindow()) : pane;
-        const QRect g = frame->geometry();
-        return TwipsRect{Twips::fromPixels(g.x()), Twips::fromPixels(g.y()), Twips::fromPixels(g.width()),
-                         Twips::fromPixels(g.height())};
+        return ToTwips(frame->geometry());
     };
     // The main window's resize loads the pane while its menu item is ticked;
     // the pane's own rules then decide its place and size.
