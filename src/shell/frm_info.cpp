@@ -16,8 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kUpdateDate = QStringLiteral("17.07.02");
-
 // The maker's endpoints are settings ("HomePage", "MailAddress"), empty while not set.
 QString productLink(const QString &key) { return LinkSetting(key).trimmed(); }
 }
@@ -144,7 +142,7 @@ void Frm_Info::showEvent(QShowEvent *event)
         m_activated = true;
         TellAssistant(1, QStringLiteral("Das ist dieser Editor"));
     }
-    Lbl_Update->setText(QStringLiteral("Update ") + OwnUpdateText + QStringLiteral(" - ") + kUpdateDate);
+    Lbl_Update->setText(QStringLiteral("Update ") + OwnUpdateText + QStringLiteral(" - ") + OwnUpdateDate);
 }
 
 void Frm_Info::done(int result)

@@ -6,6 +6,7 @@
 #include "shell/global.h"
 #include "shell/helpers.h"
 #include "shell/startup_rules.h"
+#include "shell/update_check.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -233,8 +234,8 @@ QString OptionsFileText()
     auto comment = [&l](const char *text) { l << QLatin1String(text); };
 
     comment("// KUV HTML Editor 3.0 - options");
-    key("UpDate", QStringLiteral("17.07.02"));
-    key("UpDateNo", QStringLiteral("14.6"));
+    key("UpDate", OwnUpdateDate);
+    key("UpDateNo", OwnUpdateText);
     blank();
 
     comment("// window position and size");

@@ -2,7 +2,6 @@
 // document window, and the document window's selection for the "Hilfe" button.
 #include "editor/frm_code.h"
 #include "platform/ui_richtextbox.h"
-#include "platform/ui_twips.h"
 #include "shell/frm_assistant.h"
 
 #include <QMdiSubWindow>

@@ -14,6 +14,7 @@ class QTimer;
 // The program's own update as the about window shows it, and its number
 // without the decimal point.
 inline const QString OwnUpdateText = QStringLiteral("14.6");
+inline const QString OwnUpdateDate = QStringLiteral("17.07.02");
 inline constexpr int OwnUpdateNumber = 146;
 
 // True when Title is exactly three digits forming a number above OwnUpdateNumber.

@@ -3,6 +3,7 @@
 #include "platform/folders.h"
 #include "platform/textfile.h"
 #include "shell/global.h"
+#include "shell/options_validation.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -208,7 +209,7 @@ bool SearchPlugin()
 
 bool SearchSkinFile()
 {
-    G().SkinFileFound = canOpen(Folders::userDataDir() + QStringLiteral("/skin.bmp"));
+    G().SkinFileFound = canOpen(OptionsValidation::SkinFilePath());
     return G().SkinFileFound;
 }
 
