@@ -299,7 +299,9 @@ QVariant BoolToCheckValue(const QVariant &Value)
 
 bool FileExists(const QString &FileName)
 {
-    if (FileName.isEmpty() || QFileInfo(FileName).isDir())
+    // Only regular files: opening a named pipe for reading would wait for a
+    // writer and freeze the window.
+    if (FileName.isEmpty() || !QFileInfo(FileName).isFile())
         return false;
     QFile f(FileName);
     return f.open(QIODevice::ReadOnly);

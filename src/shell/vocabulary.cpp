@@ -3,6 +3,7 @@
 #include "platform/folders.h"
 #include "platform/textfile.h"
 #include "shell/global.h"
+#include "shell/helpers.h"
 #include "shell/options_validation.h"
 
 #include <QCoreApplication>
@@ -20,15 +21,6 @@ std::optional<QStringList> readItems(const QString &name)
     if (!text)
         return std::nullopt;
     return SplitItems(*text);
-}
-
-// A file counts as present when it can be opened for reading.
-bool canOpen(const QString &path)
-{
-    if (!QFileInfo(path).isFile())
-        return false;
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly);
 }
 
 bool isLineEnd(QChar c) { return c == u'\r' || c == u'\n'; }
@@ -188,7 +180,7 @@ bool LoadTips()
 
 bool SearchHelpFile()
 {
-    G().HelpFileFound = canOpen(Folders::dataFile(QStringLiteral("support/index.htm")));
+    G().HelpFileFound = FileExists(Folders::dataFile(QStringLiteral("support/index.htm")));
     return G().HelpFileFound;
 }
 
@@ -196,24 +188,24 @@ QString PluginProgramPath()
 {
     const QString name = QString::fromLatin1(PluginFileName);
     const QString data = Folders::dataFile(name);
-    if (canOpen(data) || !QCoreApplication::instance())
+    if (FileExists(data) || !QCoreApplication::instance())
         return data;
     return QCoreApplication::applicationDirPath() + u'/' + name;
 }
 
 bool SearchPlugin()
 {
-    G().PluginFound = canOpen(PluginProgramPath());
+    G().PluginFound = FileExists(PluginProgramPath());
     return G().PluginFound;
 }
 
 bool SearchSkinFile()
 {
-    G().SkinFileFound = canOpen(OptionsValidation::SkinFilePath());
+    G().SkinFileFound = FileExists(OptionsValidation::SkinFilePath());
     return G().SkinFileFound;
 }
 
 bool UpdateLogExists()
 {
-    return canOpen(Folders::dataFile(QStringLiteral("update.log")));
+    return FileExists(Folders::dataFile(QStringLiteral("update.log")));
 }

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 QStringList g_messages;
 void recordMessage(const QString &text, const QString &title) { g_messages << title + u'|' + text; }
@@ -331,6 +333,10 @@ private slots:
         QVERIFY(FileExists(file));
         QVERIFY(!FileExists(dir.path()));
         QVERIFY(!FileExists(QString()));
+        // A named pipe is no file: asking must not wait for a writer.
+        const QByteArray fifo = QFile::encodeName(dir.filePath(QStringLiteral("pipe")));
+        QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+        QVERIFY(!FileExists(QFile::decodeName(fifo)));
 
         const QString before = QDir::currentPath();
         QVERIFY(ChangeDirectory(dir.path()));
