@@ -14,4 +14,4 @@ if [ "$(cat "$BUILD_DIR/.kuv_sources" 2>/dev/null)" != "$sources" ]; then
   find "$BUILD_DIR" -path '*_autogen/timestamp' -delete
   echo "$sources" > "$BUILD_DIR/.kuv_sources"
 fi
-cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+cmake --build "$BUILD_DIR" --parallel "${KUV_JOBS:-$(nproc)}"

@@ -11,8 +11,15 @@
 #include <QApplication>
 #include <QIcon>
 
+#include <unistd.h>
+
 int main(int argc, char **argv)
 {
+    // The preview's browser engine refuses to start its sandbox as root;
+    // a normal user keeps it.
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("kuvedit"));
     QCoreApplication::setApplicationName(QStringLiteral("kuvedit"));
