@@ -52,7 +52,7 @@ Frm_DefaultStyles::Frm_DefaultStyles(QWidget *parent)
     grid->addWidget(new QLabel(QStringLiteral("Wählen Sie ein Design aus:"), this), 0, 0);
     grid->addWidget(new QLabel(QStringLiteral("Vorschau:"), this), 0, 1);
     grid->addWidget(Lst_Design, 1, 0);
-    grid->addWidget(Pic_PreView, 1, 1);
+    grid->addWidget(Pic_PreView, 1, 1, Qt::AlignTop);
     body()->addLayout(grid, 1);
     Cmd_Control[1] = addButton(QStringLiteral("S&chließen"));
     Cmd_Control[0] = addButton(QStringLiteral("&Einfügen"), true);

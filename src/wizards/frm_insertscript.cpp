@@ -22,10 +22,7 @@ Frm_InsertScript::Frm_InsertScript(QWidget *parent)
     Cmb_Language->addItems({QStringLiteral("JavaScript"), QStringLiteral("VBScript")});
     Cmb_Language->setCurrentIndex(-1);
     Cmb_Language->setMinimumWidth(Twips::toPixels(2055));
-    auto *row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("Wählen Sie eine Scriptsprache aus:"), this));
-    row->addWidget(Cmb_Language, 1);
-    body()->addLayout(row);
+    addLabelled(QStringLiteral("Wählen Sie eine Scriptsprache aus:"), Cmb_Language);
     body()->addStretch();
     Cmd_Control[1] = addButton(QStringLiteral("S&chließen"));
     Cmd_Control[0] = addButton(QStringLiteral("&Ok"), true);

@@ -32,10 +32,7 @@ Frm_InsertStyle::Frm_InsertStyle(QWidget *parent)
     Cmb_Object->setEditable(true);
     Cmb_Object->setInsertPolicy(QComboBox::NoInsert);
     Cmb_Object->setMinimumWidth(Twips::toPixels(2415));
-    auto *element = new QHBoxLayout;
-    element->addWidget(new QLabel(QStringLiteral("Wählen Sie ein Element aus:"), this));
-    element->addWidget(Cmb_Object, 1);
-    body()->addLayout(element);
+    addLabelled(QStringLiteral("Wählen Sie ein Element aus:"), Cmb_Object);
 
     Lst_AllAttributes = new QListWidget(this);
     Lst_AllAttributes->setObjectName(QStringLiteral("Lst_AllAttributes"));
@@ -45,10 +42,7 @@ Frm_InsertStyle::Frm_InsertStyle(QWidget *parent)
     Txt_AttributeValue = new QLineEdit(this);
     Txt_AttributeValue->setObjectName(QStringLiteral("Txt_AttributeValue"));
     Txt_AttributeValue->setEnabled(false);
-    auto *value = new QHBoxLayout;
-    value->addWidget(new QLabel(QStringLiteral("Wert:"), this));
-    value->addWidget(Txt_AttributeValue, 1);
-    body()->addLayout(value);
+    addLabelled(QStringLiteral("Wert:"), Txt_AttributeValue);
 
     Chk_Option[0] = new QCheckBox(QStringLiteral("Nur eine Zeile ohne Tag und geschweifte Klammern erstellen."), this);
     Chk_Option[1] = new QCheckBox(QStringLiteral("Mehrere Zeilen ohne Tag und geschweifte Klammern erstellen."), this);

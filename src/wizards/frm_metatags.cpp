@@ -38,10 +38,7 @@ Frm_MetaTags::Frm_MetaTags(QWidget *parent)
     Txt_AttributeValue = new QLineEdit(this);
     Txt_AttributeValue->setObjectName(QStringLiteral("Txt_AttributeValue"));
     Txt_AttributeValue->setMaxLength(MaxMetaValueLength);
-    auto *value = new QHBoxLayout;
-    value->addWidget(new QLabel(QStringLiteral("Wert:"), this));
-    value->addWidget(Txt_AttributeValue, 1);
-    body()->addLayout(value);
+    addLabelled(QStringLiteral("Wert:"), Txt_AttributeValue);
     Cmd_Control[1] = addButton(QStringLiteral("S&chließen"));
     Cmd_Control[0] = addButton(QStringLiteral("&Einfügen"), true);
 

@@ -49,6 +49,7 @@ Frm_Table::Frm_Table(QWidget *parent)
     auto *size = new QHBoxLayout;
     size->addWidget(new QLabel(QStringLiteral("Geben Sie die Größe der Tabelle an:"), this));
     size->addStretch();
+    size->addSpacing(Twips::toPixels(200));
     size->addWidget(new QLabel(QStringLiteral("Spalten:"), this));
     size->addWidget(Txt_Cols);
     size->addSpacing(Twips::toPixels(200));
@@ -68,10 +69,7 @@ Frm_Table::Frm_Table(QWidget *parent)
     Txt_FieldText = new QLineEdit(this);
     Txt_FieldText->setObjectName(QStringLiteral("Txt_FieldText"));
     Txt_FieldText->setEnabled(false);
-    auto *field = new QHBoxLayout;
-    field->addWidget(new QLabel(QStringLiteral("Feldinhalt:"), this));
-    field->addWidget(Txt_FieldText, 1);
-    body()->addLayout(field);
+    addLabelled(QStringLiteral("Feldinhalt:"), Txt_FieldText);
 
     Cmd_Control[3] = addButton(QStringLiteral("&Speichern..."));
     Cmd_Control[2] = addButton(QStringLiteral("&Optionen..."));

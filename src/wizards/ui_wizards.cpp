@@ -24,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 WizardDialog::WizardDialog(const QString &caption, const QString &heading, const QString &helpText, QWidget *parent)
@@ -35,10 +36,7 @@ WizardDialog::WizardDialog(const QString &caption, const QString &heading, const
 
     Pic_InsertPicture = new QLabel(this);
     Pic_InsertPicture->setObjectName(QStringLiteral("Pic_InsertPicture"));
-    Pic_InsertPicture->setPixmap(DialogPictures::Banner(Twips::toPixels(1200), Twips::toPixels(4500), true));
     Pic_InsertPicture->setFixedWidth(Twips::toPixels(1200));
-    Pic_InsertPicture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Pic_InsertPicture->setScaledContents(false);
 
     Label_Heading = new QLabel(heading, this);
     QFont bold(QStringLiteral("Arial"));
@@ -68,6 +66,8 @@ WizardDialog::WizardDialog(const QString &caption, const QString &heading, const
     outer->setSpacing(0);
     outer->addWidget(Pic_InsertPicture);
     outer->addLayout(right, 1);
+    // The narrowest of the insert dialogs' client areas.
+    setMinimumWidth(Twips::toPixels(6360));
 }
 
 QPushButton *WizardDialog::addButton(const QString &caption, bool isDefault)
@@ -78,6 +78,22 @@ QPushButton *WizardDialog::addButton(const QString &caption, bool isDefault)
     b->setDefault(isDefault);
     m_buttons->addWidget(b);
     return b;
+}
+
+QHBoxLayout *WizardDialog::addLabelled(const QString &label, QWidget *control)
+{
+    auto *row = new QHBoxLayout;
+    row->addWidget(new QLabel(label, this));
+    row->addWidget(control, 1);
+    m_body->addLayout(row);
+    return row;
+}
+
+void WizardDialog::resizeEvent(QResizeEvent *e)
+{
+    QDialog::resizeEvent(e);
+    // The banner fills the dialog's whole height.
+    Pic_InsertPicture->setPixmap(DialogPictures::Banner(Pic_InsertPicture->width(), height(), true));
 }
 
 bool WizardDialog::event(QEvent *e)

@@ -25,11 +25,14 @@ public:
     // Where the dialog puts its controls, and its buttons (left to right).
     QVBoxLayout *body() const { return m_body; }
     QPushButton *addButton(const QString &caption, bool isDefault = false);
+    // A label and its control on one line of the body; the control takes the rest.
+    QHBoxLayout *addLabelled(const QString &label, QWidget *control);
 
     void done(int result) override;
 
 protected:
     bool event(QEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
     // Form_Unload: tells the assistant what stays after the dialog; by default clears it.
     virtual void FormUnload();
 
