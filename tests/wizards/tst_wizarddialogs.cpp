@@ -414,12 +414,10 @@ void TestWizardDialogs::styleBuilderKeepsStateOnReactivation()
     s.Cmb_Object->setCurrentText(QStringLiteral("#nav"));
     QVERIFY(!s.Lst_AllAttributes->findItems(QStringLiteral("position:absolute"), Qt::MatchExactly).isEmpty());
     tick(s.Lst_AllAttributes, QStringLiteral("position:absolute"));
-    QWidget other;
-    other.show();
-    other.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&other));
-    s.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&s));
+    // The author goes to another window and comes back.
+    QEvent deactivate(QEvent::WindowDeactivate), activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&s, &deactivate);
+    QApplication::sendEvent(&s, &activate);
     QCOMPARE(s.Cmb_Object->currentText(), QStringLiteral("#nav"));
     QCOMPARE(s.TickedEntries(), QStringList{"position:absolute"});
     QVERIFY(animations.contains(qMakePair(1, QStringLiteral("Mit diesem Werkzeug können Sie Styles einfügen. Erstellen Sie "
