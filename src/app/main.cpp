@@ -5,6 +5,7 @@
 #include "shell/frm_newupdate.h"
 #include "shell/ui_dialogs.h"
 #include "shell/ui_documents.h"
+#include "project/frm_projectmanager.h"
 #include "wizards/ui_wizards.h"
 
 #include "platform/ui_msgbox.h"
@@ -34,6 +35,7 @@ int main(int argc, char **argv)
     InstallAssistant();
     InstallUpdateCheck();
     InstallShellDialogs();
+    InstallProjectManager();
     InstallWizards();
 
     // The splash stays on top while the main window starts.
