@@ -908,11 +908,13 @@ bool Frm_Main::Load()
         const double height = OptionToNumber(option("Height", 480), &ok);
         const int h = ok ? Twips::toPixels(height) : cur.height();
         move(x, y);
-        // The window never grows beyond the desktop, as a window there cannot.
+        // Width and Height are the outer size, frame included; the window
+        // never grows beyond the desktop, as a window there cannot.
         QSize size(w, h);
         if (const QScreen *screen = QGuiApplication::primaryScreen())
             size = size.boundedTo(screen->availableVirtualGeometry().size());
-        resize(size);
+        m_storedOuterSize = size;
+        resize((size - frameExtra()).expandedTo(QSize(1, 1)));
         // A position stored on a screen that is no longer attached would
         // leave the window out of sight.
         bool visible = false;
@@ -926,6 +928,9 @@ bool Frm_Main::Load()
     setWindowState(state == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
     // 5.
     show();
+    // The frame is known once the window is shown: the outer size stays as stored.
+    if (state != 2 && !frameExtra().isNull())
+        resize((m_storedOuterSize - frameExtra()).expandedTo(QSize(1, 1)));
     rememberGeometry();
 
     // 6. Update check unless turned off.
@@ -1123,8 +1128,8 @@ void Frm_Main::rememberGeometry()
     if (mw.WindowState == 0) {
         mw.Left = Twips::fromPixels(x());
         mw.Top = Twips::fromPixels(y());
-        mw.Width = Twips::fromPixels(width());
-        mw.Height = Twips::fromPixels(height());
+        mw.Width = Twips::fromPixels(frameGeometry().width());
+        mw.Height = Twips::fromPixels(frameGeometry().height());
     }
 }
 
@@ -1150,6 +1155,8 @@ void Frm_Main::changeEvent(QEvent *event)
 
 // ---------------------------------------------------------------------------
 // Shell
+
+QSize Frm_Main::frameExtra() const { return frameGeometry().size() - size(); }
 
 QWidget *Frm_Main::mainWidget() { return this; }
 QMdiArea *Frm_Main::clientArea() { return m_area; }
@@ -1178,3 +1185,11 @@ bool Frm_Main::SetBackgroundPicture(const QString &path)
 }
 
 void Frm_Main::SetAssistantChecked(bool checked) { action(QStringLiteral("Menu_Help_Assistant"))->setChecked(checked); }
+
+void SetApplicationIdentity()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("kuvedit"));
+    QCoreApplication::setApplicationName(QStringLiteral("kuvedit"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("kuvedit"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/resources/icons/kuvedit.svg")));
+}

@@ -481,8 +481,7 @@ void TestMainWindow::firstStartWritesDefaults()
     QVERIFY(w->action("Menu_Help_Assistant")->isChecked());
 
     const QString fixture = QStringLiteral(KUV_TEST_DIR "/fixtures/options/default.ini");
-    if (!QFile::exists(fixture))
-        QSKIP("no default options fixture");
+    QVERIFY2(QFile::exists(fixture), qPrintable(fixture));
     auto withoutGeometry = [](const QString &text) {
         QStringList out;
         for (const QString &l : text.split(QStringLiteral("\r\n")))
@@ -881,15 +880,26 @@ void TestMainWindow::climbingLinkIsTold()
     QCOMPARE(MsgBox::shownTexts(), QStringList{"Beim Konvertieren eines Pfades ist ein Fehler aufgetreten."});
 }
 
+// Width and Height are the outer size, frame included: a window comes back
+// from the options file with the size it had.
 void TestMainWindow::geometryFollowsWindow()
 {
-    writeOptions({"WindowState=0", "DontShowNewUpdate=True"});
+    writeOptions({"Left=1500", "Top=1200", "Width=9000", "Height=6000", "WindowState=0", "DontShowNewUpdate=True"});
     auto w = loaded();
     QVERIFY(w);
+    QCOMPARE(w->frameGeometry().size(), QSize(Twips::toPixels(9000), Twips::toPixels(6000)));
     w->resize(800, 600);
     QCOMPARE(G().MainWindow.WindowState, 0);
-    QCOMPARE(qRound(G().MainWindow.Width), qRound(Twips::fromPixels(800)));
-    w->showMaximized();
+    QCOMPARE(qRound(G().MainWindow.Width), qRound(Twips::fromPixels(w->frameGeometry().width())));
+    QCOMPARE(qRound(G().MainWindow.Height), qRound(Twips::fromPixels(w->frameGeometry().height())));
+    w->resize(Twips::toPixels(9000) - (w->frameGeometry().width() - w->width()),
+              Twips::toPixels(6000) - (w->frameGeometry().height() - w->height()));
+    QVERIFY(w->close());
+    QVERIFY(optionsText().contains(QStringLiteral("\r\nWidth=9000\r\nHeight=6000\r\n")));
+
+    auto maximised = loaded();
+    QVERIFY(maximised);
+    maximised->showMaximized();
     QTRY_COMPARE(G().MainWindow.WindowState, 2);
 }
 

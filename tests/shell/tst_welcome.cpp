@@ -4,6 +4,7 @@
 #include "shell/global.h"
 #include "shell/ui_hooks.h"
 
+#include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
@@ -194,6 +195,23 @@ private slots:
         }
     }
 
+    // The greeting comes each time the dialog becomes active again.
+    void greetingOnEveryActivation()
+    {
+        G().AssistantLoaded = true;
+        Frm_Welcome dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        dlg.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        QCOMPARE(animations, (QStringList{"2:Willkommen im KUV HT", "2:Willkommen im KUV HT"}));
+        QCOMPARE(QApplication::focusWidget(), dlg.Lvw_StartOption);
+    }
+
     void assistantOnlyWhenLoaded()
     {
         {
@@ -205,6 +223,7 @@ private slots:
         G().AssistantLoaded = true;
         Frm_Welcome dlg;
         dlg.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
         QTest::keyClick(&dlg, Qt::Key_Escape);
         QVERIFY(!dlg.isVisible());
         QVERIFY(shell.calls.isEmpty());
