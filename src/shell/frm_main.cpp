@@ -1160,8 +1160,12 @@ QSize Frm_Main::frameExtra() const { return frameGeometry().size() - size(); }
 
 QWidget *Frm_Main::mainWidget() { return this; }
 QMdiArea *Frm_Main::clientArea() { return m_area; }
-double Frm_Main::widthTwips() const { return Twips::fromPixels(frameGeometry().width()); }
-double Frm_Main::heightTwips() const { return Twips::fromPixels(frameGeometry().height()); }
+// The layout formulas subtract a fixed frame and bars from the main window's
+// size: 180 twips across, 1365 down. This window's own frame and bars differ,
+// so its size is given as the client area plus exactly those margins; the
+// docked windows then fill the client area to its edges.
+double Frm_Main::widthTwips() const { return Twips::fromPixels(m_area->viewport()->width()) + 180; }
+double Frm_Main::heightTwips() const { return Twips::fromPixels(m_area->viewport()->height()) + 1365; }
 
 void Frm_Main::StartBrowser()
 {

@@ -6,6 +6,7 @@
 #include "platform/ui_msgbox.h"
 #include "platform/ui_twips.h"
 #include "shell/enabling.h"
+#include "shell/frm_assistant.h"
 #include "shell/frm_load.h"
 #include "shell/frm_main.h"
 #include "shell/global.h"
@@ -25,6 +26,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -88,6 +90,7 @@ private slots:
     void startBrowser();
     void climbingLinkIsTold();
     void geometryFollowsWindow();
+    void dockedWindowsFillClientArea();
     void screenshot();
 
 private:
@@ -901,6 +904,40 @@ void TestMainWindow::geometryFollowsWindow()
     QVERIFY(maximised);
     maximised->showMaximized();
     QTRY_COMPARE(G().MainWindow.WindowState, 2);
+}
+
+// The assistant pane and the filled document window reach the client area's
+// edges, whatever this window's frame and bars measure; the JavaScript bar's
+// button fits its room.
+void TestMainWindow::dockedWindowsFillClientArea()
+{
+    writeOptions({"WindowState=0", "Width=12000", "Height=9000", "DontShowNewUpdate=True", "Assistant=True"});
+    InstallDocumentWindow();
+    InstallAssistant();
+    auto w = loaded();
+    QVERIFY(w);
+    G().CurrentFile = QStringLiteral("/w/a.js");
+    Frm_Code *code = Frm_Code::instance();
+    code->ActivateToolBar();
+    Frm_Code::SimWindowState = 2;
+    Hooks().ActualizeDocked();
+    QVERIFY(Frm_Assistant::exists());
+    const QWidget *viewport = w->clientArea()->viewport();
+    const QRect pane = Frm_Assistant::instance()->subWindow()->geometry();
+    QCOMPARE(pane.right() + 1, viewport->width());
+    QCOMPARE(pane.height(), viewport->height());
+    QVERIFY(qAbs(code->subWindow()->geometry().right() + 1 - pane.left()) <= 1);
+
+    QVERIFY(code->Pic_ToolBar->isVisible());
+    const QToolButton *newFunction = qobject_cast<QToolButton *>(
+        code->Tlb_JavaScript->widgetForAction(code->Tlb_JavaScript->actions().constFirst()));
+    QVERIFY(newFunction);
+    QCOMPARE(newFunction->toolTip(), QStringLiteral("Neue Funktion"));
+    QVERIFY(!newFunction->icon().isNull());
+    QVERIFY(newFunction->sizeHint().width() <= code->Tlb_JavaScript->width());
+    Frm_Code::SimWindowState = 0;
+    Frm_Code::unload();
+    Frm_Assistant::unload();
 }
 
 void TestMainWindow::screenshot()
