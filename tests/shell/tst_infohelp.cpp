@@ -1,3 +1,4 @@
+#include "common/activation.h"
 #include "common/fake_shell.h"
 #include "common/opened_urls.h"
 #include "platform/folders.h"
@@ -114,12 +115,7 @@ private slots:
         dlg.show();
         QVERIFY(QTest::qWaitForWindowActive(&dlg));
         QCOMPARE(animations, QStringList{"1:Das ist dieser Editor"});
-        QWidget other;
-        other.show();
-        other.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&other));
-        dlg.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        QVERIFY(ReactivateWindow(&dlg));
         QCOMPARE(animations, (QStringList{"1:Das ist dieser Editor", "1:Das ist dieser Editor"}));
         dlg.reject();                       // Esc or the window's close button
         QCOMPARE(animations.last(), QStringLiteral("0:"));

@@ -1,3 +1,4 @@
+#include "common/activation.h"
 #include "common/fake_shell.h"
 #include "platform/folders.h"
 #include "shell/frm_welcome.h"
@@ -202,12 +203,7 @@ private slots:
         Frm_Welcome dlg;
         dlg.show();
         QVERIFY(QTest::qWaitForWindowActive(&dlg));
-        QWidget other;
-        other.show();
-        other.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&other));
-        dlg.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        QVERIFY(ReactivateWindow(&dlg));
         QCOMPARE(animations, (QStringList{"2:Willkommen im KUV HT", "2:Willkommen im KUV HT"}));
         QCOMPARE(QApplication::focusWidget(), dlg.Lvw_StartOption);
     }
