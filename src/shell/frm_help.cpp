@@ -4,7 +4,6 @@
 #include "platform/ui_twips.h"
 #include "shell/links.h"
 #include "shell/ui_dialogs.h"
-#include "shell/ui_shell.h"
 
 #include <QFileInfo>
 #include <QPointer>

@@ -88,6 +88,7 @@ private slots:
     void speedCheckAfterCancelledSave();
     void webCommandWithoutAddress();
     void startBrowser();
+    void captionsAreTheEditorsOwn();
     void climbingLinkIsTold();
     void geometryFollowsWindow();
     void dockedWindowsFillClientArea();
@@ -873,6 +874,15 @@ void TestMainWindow::startBrowser()
     w.StartBrowser();
     QCOMPARE(calls, (QStringList{"unload:Frm_Welcome", "show:Frm_Browser", "show:Frm_Navigation"}));
     QCOMPARE(w.windowTitle(), QStringLiteral("KUV HTML Editor 3.0 [Browser]"));
+}
+
+// The window system appends an application display name to every caption
+// once one is set; none is, so a caption reads exactly as the editor sets it.
+void TestMainWindow::captionsAreTheEditorsOwn()
+{
+    SetApplicationIdentity();
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("kuvedit"));
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
 }
 
 void TestMainWindow::climbingLinkIsTold()
