@@ -12,7 +12,6 @@
 #include "platform/ui_msgbox.h"
 
 #include <QApplication>
-#include <QIcon>
 
 #include <unistd.h>
 
@@ -24,11 +23,7 @@ int main(int argc, char **argv)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("kuvedit"));
-    QCoreApplication::setApplicationName(QStringLiteral("kuvedit"));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("KUV HTML Editor 3.0"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("kuvedit"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/resources/icons/kuvedit.svg")));
+    SetApplicationIdentity();
     MsgBox::installGermanTranslation();
     // The parts that build other windows connect them to the main window.
     InstallDocumentWindow();
