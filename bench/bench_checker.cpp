@@ -170,35 +170,33 @@ int main(int argc, char **argv)
         PressEnter(box);
         Wait(100);
     }
+    // The longest time of five Enter keys at the end of the page, each
+    // waiting for the check it started.
+    auto longestEnter = [box] {
+        double longest = 0;
+        for (int round = 0; round < 5; ++round) {
+            box->SetSelStart(box->TextLength());
+            QElapsedTimer t;
+            t.start();
+            PressEnter(box);
+            QCoreApplication::processEvents();
+            longest = std::max(longest, double(t.nsecsElapsed()) / 1e6);
+            while (Frm_DeBug::exists() && Frm_DeBug::instance()->CheckRunning())
+                Wait(10);
+        }
+        return longest;
+    };
     // The same keys without the panel, for comparison on stderr.
-    std::vector<double> bare;
-    for (int round = 0; round < 5; ++round) {
-        box->SetSelStart(box->TextLength());
-        QElapsedTimer t;
-        t.start();
-        PressEnter(box);
-        QCoreApplication::processEvents();
-        bare.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
+    const double bare = longestEnter();
     ShowNeighbourWindow(QStringLiteral("Frm_DeBug"));
     Wait(1000);
     // Back in the document: its activation is not part of the key.
     Frm_Code::instance()->BringToFront();
     box->setFocus();
     Wait(200);
-    std::vector<double> enter;
-    for (int round = 0; round < 5; ++round) {
-        box->SetSelStart(box->TextLength());
-        QElapsedTimer t;
-        t.start();
-        PressEnter(box);
-        QCoreApplication::processEvents();
-        enter.push_back(double(t.nsecsElapsed()) / 1e6);
-        while (Frm_DeBug::instance()->CheckRunning())
-            Wait(10);
-    }
-    std::fprintf(stderr, "enter without the panel: %.1f ms\n", *std::max_element(bare.begin(), bare.end()));
-    std::printf("enter_5mb_block_ms %.1f\n", *std::max_element(enter.begin(), enter.end()));
+    const double withPanel = longestEnter();
+    std::fprintf(stderr, "enter without the panel: %.1f ms\n", bare);
+    std::printf("enter_5mb_block_ms %.1f\n", withPanel);
     Frm_Code::unload();
     return 0;
 }

@@ -1,6 +1,7 @@
 // The fast checks against a slow, literal reference of the same scans,
 // written here with a plain search from the start position for every step,
 // on generated tag soup at every accuracy.
+#include "checks/fault_lines.h"
 #include "checks/html_checker.h"
 
 #include <QRandomGenerator>
@@ -328,9 +329,7 @@ QString Soup(QRandomGenerator &rng, int maxPieces)
 
 QString Describe(const SyntaxCheckResult &r)
 {
-    QStringList out;
-    for (const FaultLine &l : r.Lines)
-        out << QStringLiteral("%1|%2|%3|%4").arg(l.Icon, l.Text, l.Tag).arg(l.Position);
+    QStringList out{Describe(r.Lines)};
     out << QStringLiteral("caption: ") + r.Caption.value_or(QStringLiteral("(unchanged)"));
     for (const OpenTag &t : r.UnclosedTags)
         out << QStringLiteral("open: %1 %2").arg(t.Name).arg(t.Position);

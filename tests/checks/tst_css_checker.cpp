@@ -1,10 +1,9 @@
 // The style sheet check of one block: comments, declaration values, and where
 // each line points.
+#include "checks/fault_lines.h"
 #include "checks/css_checker.h"
 
 #include <QTest>
-
-Q_DECLARE_METATYPE(QList<FaultLine>)
 
 namespace {
 FaultLine Alert(const QString &text, const QString &tag, qint64 pos) { return {"Alert", text, tag, pos}; }
@@ -23,14 +22,6 @@ FaultLine NoValue(const QString &value, qint64 pos)
     return Error("     Es ist kein Wert eingetragen.", "ukt@>" + value, pos);
 }
 FaultLine NoSemicolon(qint64 pos) { return Error("     Am Ende eines Wertes steht kein Semikolon.", "ukt@>_", pos); }
-
-QString Describe(const QList<FaultLine> &lines)
-{
-    QStringList out;
-    for (const FaultLine &l : lines)
-        out << QStringLiteral("%1|%2|%3|%4").arg(l.Icon, l.Text, l.Tag).arg(l.Position);
-    return out.join(u'\n');
-}
 }
 
 class TestCssChecker : public QObject {

@@ -78,6 +78,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!Frm_DeBug::exists());
         QVERIFY(!G().DebugLoaded);
+        QVERIFY(!shell->window.findChild<Frm_DeBug *>());   // closing destroys it
     }
 
     void loadsDockedAlongTheBottom()

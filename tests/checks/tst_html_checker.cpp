@@ -1,12 +1,10 @@
 // The markup check of a whole document: every line it writes, with the
 // positions that a click on the line selects.
+#include "checks/fault_lines.h"
 #include "checks/html_checker.h"
 
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTest>
-
-Q_DECLARE_METATYPE(QList<FaultLine>)
 
 namespace {
 const QString Tags = QStringLiteral("-b-/b-i-/i-p-/p-br-/br-style-/style-html-/html");
@@ -31,14 +29,6 @@ FaultLine Fault(const QString &text, const QString &name = QString(), qint64 pos
 FaultLine Info(const QString &text) { return {"Info", text, QString(), 0}; }
 FaultLine Plain(const QString &text) { return {QString(), text, QString(), 0}; }
 FaultLine Notice() { return {"Alert", "Die Debuggenauigkeit steht nicht auf 100%.", QString(), 0}; }
-
-QString Describe(const QList<FaultLine> &lines)
-{
-    QStringList out;
-    for (const FaultLine &l : lines)
-        out << QStringLiteral("%1|%2|%3|%4").arg(l.Icon, l.Text, l.Tag).arg(l.Position);
-    return out.join(u'\n');
-}
 }
 
 class TestHtmlChecker : public QObject {
