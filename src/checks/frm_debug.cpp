@@ -207,7 +207,18 @@ Frm_DeBug::Frm_DeBug(QWidget *parent)
 
 Frm_DeBug::~Frm_DeBug()
 {
-    FormUnload();
+    // Destroyed without a close (the main window going away): the other
+    // windows go too, so only the flags are put back.
+    if (!m_unloaded) {
+        m_unloaded = true;
+        if (thePanel() == this)
+            thePanel() = nullptr;
+        G().DebugLoaded = false;
+    }
+    // A check still running reads nothing of the panel, but it must not
+    // outlive the program's shared data.
+    if (m_worker)
+        m_worker->wait();
 }
 
 void Frm_DeBug::FormLoad()
@@ -383,6 +394,7 @@ void Frm_DeBug::StartWorker(SyntaxCheckInput input)
     const QString text = input.Text;
     auto result = std::make_shared<SyntaxCheckResult>();
     QThread *worker = QThread::create([input = std::move(input), result] { *result = ::CheckSyntax(input); });
+    m_worker = worker;
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     connect(worker, &QThread::finished, this, [this, request, text, result] {
         m_running = false;

@@ -12,6 +12,8 @@
 
 #include <QHash>
 #include <QIcon>
+#include <QPointer>
+#include <QThread>
 #include <QWidget>
 
 class QMdiSubWindow;
@@ -74,6 +76,7 @@ private:
     bool m_running = false;     // a worker is checking
     bool m_pending = false;     // a check was asked for while it ran
     quint64 m_request = 0;      // number of the newest request
+    QPointer<QThread> m_worker;
 };
 
 // Registers the panel under "Frm_DeBug", the check for the other windows and
