@@ -359,7 +359,10 @@ const QList<FaultLine> &Frm_DeBug::Lines() const { return m_model->lines; }
 
 void Frm_DeBug::Apply(const SyntaxCheckResult &result)
 {
-    m_model->SetLines(result.Lines);
+    // Activating the panel by a click checks again; an unchanged list stays
+    // as it is, so the click lands on the line under the mouse.
+    if (result.Lines != m_model->lines)
+        m_model->SetLines(result.Lines);
     UnclosedTags = result.UnclosedTags;
     CSSErrorCount = result.Css.Errors;
     CSSWarningCount = result.Css.Warnings;

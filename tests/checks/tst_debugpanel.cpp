@@ -178,6 +178,29 @@ private slots:
         QTEST(box()->SelText(), "selected");
     }
 
+    void clickIntoAnInactivePanelAfterScrolling()
+    {
+        QString text;
+        for (int i = 0; i < 300; ++i)
+            text += QStringLiteral("<x%1>\r\n").arg(i);
+        box()->SetText(text);
+        ShowNeighbourWindow(QStringLiteral("Frm_DeBug"));
+        QTreeView *list = panel()->Lvw_Errors;
+        list->scrollTo(list->model()->index(450, 0), QAbstractItemView::PositionAtTop);
+        QCoreApplication::processEvents();
+        Frm_Code::instance()->BringToFront();
+        QVERIFY(shell->area->activeSubWindow() != panel()->subWindow());
+        // The press activates the panel, which checks again; the line under
+        // the mouse is still the one clicked.
+        const QModelIndex index = list->indexAt(QPoint(5, 5));
+        QVERIFY(index.row() > 100);
+        const FaultLine line = panel()->Lines()[index.row()];
+        QVERIFY(line.Tag.startsWith(QStringLiteral("ukt@>x")));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(index).center());
+        QCOMPARE(box()->SelStart(), line.Position);
+        QCOMPARE(QStringLiteral("ukt@>") + box()->SelText(), line.Tag);
+    }
+
     void largeDocumentIsCheckedOnAWorker()
     {
         Frm_DeBug::AsyncThreshold = 1000;
