@@ -201,6 +201,19 @@ private slots:
         QCOMPARE(QStringLiteral("ukt@>") + box()->SelText(), line.Tag);
     }
 
+    void syntaxColorsEndAtALessThanWithoutGreaterThan()
+    {
+        box()->SetText(QStringLiteral("<b>x</b>\r\n<p") + QStringLiteral("<").repeated(20000));
+        ShowNeighbourWindow(QStringLiteral("Frm_DeBug"));
+        panel()->ActualizeSyntaxColors();
+        // The selection stays on the last coloured tag, without its ">".
+        QCOMPARE(box()->SelStart(), qint64(4));
+        QCOMPARE(box()->SelText(), QStringLiteral("</b"));
+        QTextCursor c(box()->document());
+        c.setPosition(5);
+        QCOMPARE(c.charFormat().foreground().color(), QColor(50, 50, 100));
+    }
+
     void largeDocumentIsCheckedOnAWorker()
     {
         Frm_DeBug::AsyncThreshold = 1000;
