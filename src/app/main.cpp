@@ -1,3 +1,4 @@
+#include "checks/frm_debug.h"
 #include "editor/frm_code.h"
 #include "shell/frm_load.h"
 #include "shell/frm_assistant.h"
@@ -31,6 +32,7 @@ int main(int argc, char **argv)
     InstallAssistant();
     InstallUpdateCheck();
     InstallShellDialogs();
+    InstallDebugPanel();
     InstallProjectManager();
     InstallProjectBackup();
     InstallWizards();

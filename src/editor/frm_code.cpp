@@ -261,6 +261,10 @@ Frm_Code::Frm_Code(QWidget *parent)
     connect(Txt_Code, &RichTextBox::selChanged, this, &Frm_Code::TxtCodeSelChange);
     connect(Txt_Code, &RichTextBox::keyDown, this, &Frm_Code::TxtCodeKeyDown);
     connect(Txt_Code, &RichTextBox::keyUp, this, [this](int code, int shift) { Txt_Code_KeyUp(code, shift); });
+    connect(Txt_Code, &RichTextBox::mouseDown, this, [](int, int, double, double) {
+        if (G().DebugLoaded)
+            CodeHooks().CheckSyntax();
+    });
     connect(Txt_Code, &RichTextBox::mouseMove, this, [](int, int, double x, double y) {
         MouseX = x;
         MouseY = y;
