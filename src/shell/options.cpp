@@ -100,17 +100,6 @@ std::optional<int16_t> toWhole(const QString &value)
     return int16_t(r);
 }
 
-// The number at the start of a text, 0 when it starts with none.
-double leadingNumber(const QString &value)
-{
-    static const QRegularExpression re(QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?)"));
-    const auto m = re.match(value);
-    if (!m.hasMatch())
-        return 0.0;
-    const double d = m.captured(0).trimmed().toDouble();
-    return std::isfinite(d) ? d : 0.0;
-}
-
 // The tool windows whose positions the file keeps: "<Name>Left", "<Name>Top"
 // and, up to element Last, "<Name>Width" and "<Name>Height".
 struct ToolPositions {
@@ -220,6 +209,16 @@ void SetDefaultOptions()
             pos[5].clear();
         }
     }
+}
+
+double LeadingNumber(const QString &value)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?)"));
+    const auto m = re.match(value);
+    if (!m.hasMatch())
+        return 0.0;
+    const double d = m.captured(0).trimmed().toDouble();
+    return std::isfinite(d) ? d : 0.0;
 }
 
 QString OptionsFileText()
@@ -353,7 +352,7 @@ void LoadOptions()
     if (accuracy.isEmpty()) {
         g.DebugAccuracy = 100;
     } else {
-        const double r = RoundHalfEven(leadingNumber(accuracy));
+        const double r = RoundHalfEven(LeadingNumber(accuracy));
         if (r >= std::numeric_limits<int16_t>::min() && r <= std::numeric_limits<int16_t>::max())
             g.DebugAccuracy = int16_t(r);
     }

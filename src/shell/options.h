@@ -28,6 +28,10 @@ bool OptionsSaveFailed();
 // cannot hold (it is stored as "?"); the main window may tell the author.
 bool OptionsLostCharacters();
 
+// The number at the start of a text, 0 when it starts with none (a stored
+// position such as " 1200", "-15" or "abc").
+double LeadingNumber(const QString &value);
+
 QString EncodeLineBreaks(const QString &Text);
 QString DecodeLineBreaks(const QString &Text);
 
