@@ -24,7 +24,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("kuvedit"));
     QCoreApplication::setApplicationName(QStringLiteral("kuvedit"));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("KUV HTML Editor 3.0"));
+    // No display name: the window system would append it to every caption
+    // ("Tags — KUV HTML Editor 3.0"), and each window sets its own caption.
     QGuiApplication::setDesktopFileName(QStringLiteral("kuvedit"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/resources/icons/kuvedit.svg")));
     MsgBox::installGermanTranslation();

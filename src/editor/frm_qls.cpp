@@ -86,19 +86,19 @@ Frm_QLS::Frm_QLS()
     Picture1->move(3, 3);
     const int x = PictureSize + 10;
     auto *nameLabel = new QLabel(QStringLiteral("Farbe:"), this);
-    nameLabel->setGeometry(x, 4, 36, 20);
+    nameLabel->setGeometry(x, 4, 40, 20);
     Txt_ColorName = new QLineEdit(this);
     Txt_ColorName->setEnabled(false);
-    Txt_ColorName->setGeometry(x + 36, 4, 76, 20);
+    Txt_ColorName->setGeometry(x + 42, 4, 70, 20);
     auto *hexLabel = new QLabel(QStringLiteral("Hex:"), this);
-    hexLabel->setGeometry(x, 28, 36, 20);
+    hexLabel->setGeometry(x, 28, 40, 20);
     Txt_ColorHex = new QLineEdit(this);
     Txt_ColorHex->setEnabled(false);
-    Txt_ColorHex->setGeometry(x + 36, 28, 76, 20);
+    Txt_ColorHex->setGeometry(x + 42, 28, 70, 20);
     Shp_ShowColor = new ColorShape(this);
     Shp_ShowColor->move(x + 6, 58);
     Cmd_Control = new QPushButton(QStringLiteral("&Einfügen"), this);
-    Cmd_Control->setGeometry(x + 36, 54, 76, 26);
+    Cmd_Control->setGeometry(x + 42, 54, 70, 26);
     connect(Picture1, &ColorCircle::ColorChoice, this, [this](int i) { Img_ColorChoice_Click(i); });
     connect(Cmd_Control, &QPushButton::clicked, this, [this] { Cmd_Control_Click(); });
 }

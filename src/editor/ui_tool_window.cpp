@@ -27,7 +27,11 @@ constexpr int ButtonSize = 22;   // pixels: a 16 x 16 picture and its frame
 QWidget *Owner() { return TheShell() ? TheShell()->mainWidget() : nullptr; }
 }
 
-ToolWindow::ToolWindow(const Setup &setup) : QWidget(Owner(), Qt::Tool), m_setup(setup)
+// A small caption bar with only a close button, so that the caption of a
+// narrow tool still shows.
+ToolWindow::ToolWindow(const Setup &setup)
+    : QWidget(Owner(), Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_setup(setup)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(setup.caption);
