@@ -270,6 +270,24 @@ private slots:
         QCOMPARE(mixer->Cmd_Control->text(), QStringLiteral("&Einfügen"));
     }
 
+    // The tag tool gives the keyboard back to the document; the colour mixer keeps it.
+    void focusAfterInserting()
+    {
+        ShowNeighbourWindow(QStringLiteral("Frm_Color"));
+        Frm_Color *mixer = Frm_Color::instance();
+        QVERIFY(QTest::qWaitForWindowActive(mixer));
+        mixer->Cmd_Control->setFocus();
+        Prepare(true);
+        mixer->Cmd_Control->click();
+        QCOMPARE(QApplication::activeWindow(), mixer);
+        QCOMPARE(QApplication::focusWidget(), mixer->Cmd_Control);
+
+        ShowNeighbourWindow(QStringLiteral("Frm_TagTools"));
+        QVERIFY(QTest::qWaitForWindowActive(Frm_TagTools::instance()));
+        Frm_TagTools::instance()->Tlb_Tag->Button("Bold")->click();
+        QTRY_COMPARE(QApplication::focusWidget(), Box());
+    }
+
     void mixerStartsBlack()
     {
         ShowNeighbourWindow(QStringLiteral("Frm_Color"));
