@@ -1,6 +1,7 @@
 #include "common/test_files.h"
 #include "editor/class_list.h"
 #include "platform/cp1252.h"
+#include "shell/helpers.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -95,6 +96,25 @@ private slots:
             ClassList::Collect(Fixture("broken.css"), [&](const QString &m) { messages << m; });
         QCOMPARE(list, QStringList{".before"});
         QCOMPARE(messages, QStringList{"Unerwarteter Fehler."});
+    }
+
+    // A path that climbs above the top folder is refused once, not once for
+    // every position after it; links to other computers are never followed.
+    void refusedReferences()
+    {
+        static int refused = 0;
+        refused = 0;
+        SetCriticalMessageHandler([](const QString &, const QString &) { ++refused; });
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("page.htm"));
+        QString page = QStringLiteral("<link href=\"");
+        for (int i = 0; i < 40; ++i)
+            page += QStringLiteral("../");
+        page += QStringLiteral("x.css\"><link href=\"http://example.org/a.css\"><style>.a {</style>");
+        QVERIFY(WriteBytes(path, page.toUtf8()));
+        QCOMPARE(ClassList::Collect(path, {}), QStringList{".a"});
+        QCOMPARE(refused, 1);
+        SetCriticalMessageHandler(nullptr);
     }
 
     void unclosedCommentInAFile()
