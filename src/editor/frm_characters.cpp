@@ -1,9 +1,7 @@
 #include "editor/frm_characters.h"
 
-#include "editor/frm_tagtools.h"
 #include "editor/tool_texts.h"
 
-#include <QResizeEvent>
 
 Frm_Characters::Frm_Characters()
     : SingleToolWindow({&Global::CharactersToolLoaded, &Global::CharactersToolPos, QStringLiteral("Sonderzeichen"),
@@ -11,6 +9,7 @@ Frm_Characters::Frm_Characters()
                         1875, 1065})
 {
     Tlb_Characters = new ButtonBar(this);
+    m_fittedBar = Tlb_Characters;
     for (const ToolTexts::CharacterButton &b : ToolTexts::CharacterButtons()) {
         // The picture shows the character; "&&" is one ampersand.
         QString shown = b.toolTip;
@@ -23,12 +22,6 @@ Frm_Characters::Frm_Characters()
     }
     connect(Tlb_Characters, &ButtonBar::ButtonClick, this,
             [this](const QString &key) { Tlb_Characters_ButtonClick(key); });
-}
-
-void Frm_Characters::resizeEvent(QResizeEvent *e)
-{
-    QWidget::resizeEvent(e);
-    FitButtonBar(this, Tlb_Characters);
 }
 
 void Frm_Characters::Tlb_Characters_ButtonClick(const QString &key)

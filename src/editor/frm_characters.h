@@ -8,9 +8,6 @@ public:
     ButtonBar *Tlb_Characters = nullptr;
     void Tlb_Characters_ButtonClick(const QString &key);
 
-protected:
-    void resizeEvent(QResizeEvent *e) override;
-
 private:
     friend class SingleToolWindow<Frm_Characters>;
     Frm_Characters();

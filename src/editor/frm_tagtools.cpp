@@ -3,10 +3,8 @@
 #include "editor/frm_code.h"
 #include "editor/tool_texts.h"
 #include "platform/ui_richtextbox.h"
-#include "platform/ui_twips.h"
 
 #include <QPainter>
-#include <QResizeEvent>
 
 namespace {
 
@@ -72,14 +70,6 @@ QPixmap TagPicture(const QString &key)
 
 } // namespace
 
-void FitButtonBar(QWidget *window, QWidget *bar)
-{
-    const int w = window->frameGeometry().width() - Twips::toPixels(140);
-    const int h = window->frameGeometry().height() - Twips::toPixels(200);
-    if (w > 0 && h > 0)
-        bar->setGeometry(0, 0, w, h);
-}
-
 Frm_TagTools::Frm_TagTools()
     : SingleToolWindow({&Global::TagToolLoaded, &Global::TagToolPos, QStringLiteral("Tags"),
                         QStringLiteral("Dieses Tool erleichtert das Bearbeiten von Text. Markieren Sie einen Text "
@@ -87,17 +77,12 @@ Frm_TagTools::Frm_TagTools()
                         true, 2625, 1695})
 {
     Tlb_Tag = new ButtonBar(this);
+    m_fittedBar = Tlb_Tag;
     for (const ToolTexts::TagButton &b : ToolTexts::TagButtons()) {
         const QString key = QLatin1String(b.key);
         Tlb_Tag->AddButton(key, b.toolTip, TagPicture(key));
     }
     connect(Tlb_Tag, &ButtonBar::ButtonClick, this, [this](const QString &key) { Tlb_Tag_ButtonClick(key); });
-}
-
-void Frm_TagTools::resizeEvent(QResizeEvent *e)
-{
-    QWidget::resizeEvent(e);
-    FitButtonBar(this, Tlb_Tag);
 }
 
 void Frm_TagTools::Tlb_Tag_ButtonClick(const QString &key)

@@ -8,14 +8,7 @@ public:
     ButtonBar *Tlb_Tag = nullptr;
     void Tlb_Tag_ButtonClick(const QString &key);
 
-protected:
-    void resizeEvent(QResizeEvent *e) override;
-
 private:
     friend class SingleToolWindow<Frm_TagTools>;
     Frm_TagTools();
 };
-
-// Sizes a button bar to its window, less 140 twips across and 200 down; a
-// window too small for that leaves the bar as it was.
-void FitButtonBar(QWidget *window, QWidget *bar);

@@ -90,6 +90,17 @@ void ToolWindow::showEvent(QShowEvent *e)
     }
 }
 
+void ToolWindow::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    if (!m_fittedBar)
+        return;
+    const int w = frameGeometry().width() - Twips::toPixels(140);
+    const int h = frameGeometry().height() - Twips::toPixels(200);
+    if (w > 0 && h > 0)
+        m_fittedBar->setGeometry(0, 0, w, h);
+}
+
 TwipsRect ToolWindow::Geometry() const
 {
     return ToTwips(isVisible() ? frameGeometry() : QRect(pos(), size()));

@@ -49,6 +49,10 @@ protected:
     virtual void FormUnload();
     void closeEvent(QCloseEvent *e) override;
     void showEvent(QShowEvent *e) override;
+    // A sizable tool's button bar follows the window: 140 twips less across
+    // and 200 less down; a window too small for that leaves the bar as it was.
+    void resizeEvent(QResizeEvent *e) override;
+    QWidget *m_fittedBar = nullptr;
     // Called once on unload: the single instance forgets this window.
     virtual void Forget() = 0;
 
