@@ -1,5 +1,6 @@
 #include "checks/frm_debug.h"
 #include "editor/frm_code.h"
+#include "editor/ui_tool_window.h"
 #include "shell/frm_load.h"
 #include "shell/frm_assistant.h"
 #include "shell/frm_main.h"
@@ -28,6 +29,7 @@ int main(int argc, char **argv)
     MsgBox::installGermanTranslation();
     // The parts that build other windows connect them to the main window.
     InstallDocumentWindow();
+    InstallToolWindows();
     InstallDocumentCommands();
     InstallAssistant();
     InstallUpdateCheck();
