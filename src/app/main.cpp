@@ -1,4 +1,5 @@
 #include "editor/frm_code.h"
+#include "editor/ui_editing_tools.h"
 #include "shell/frm_load.h"
 #include "shell/frm_assistant.h"
 #include "shell/frm_main.h"
@@ -33,6 +34,7 @@ int main(int argc, char **argv)
     InstallAssistant();
     InstallUpdateCheck();
     InstallShellDialogs();
+    InstallEditingTools();
 
     // The splash stays on top while the main window starts.
     auto *splash = new Frm_Load;
