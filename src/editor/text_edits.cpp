@@ -189,7 +189,7 @@ QStringList WordAlternatives(const QString &wordChangeList, const QString &selec
     const qint64 at = list.indexOf(u'ß' + LCaseChars(selection) + u'ß');
     if (at < 0)
         return words;
-    const qint64 groupStart = list.lastIndexOf(QLatin1String("<wß"), at);
+    const qint64 groupStart = list.lastIndexOf(QStringLiteral("<wß"), at);
     if (groupStart < 0)
         return words;
     const qint64 groupEnd = list.indexOf(QLatin1String("<e-"), groupStart);
