@@ -5,6 +5,7 @@
 #include "shell/helpers.h"
 
 #include <QSet>
+#include <QStringMatcher>
 #include <QStringView>
 
 namespace TextEdits {
@@ -255,13 +256,15 @@ std::optional<QString> EndTagBefore(const QString &text, qint64 position, const 
 QString CompactCode(const QString &text)
 {
     const QString stripped = RemoveHTMLComments(text);
-    QString out;
-    out.reserve(stripped.size());
-    bool blank = false;
     const qint64 n = stripped.size();
+    QString out(n, Qt::Uninitialized);
+    const QChar *in = stripped.constData();
+    QChar *to = out.data();
+    qint64 k = 0;
+    bool blank = false;
     for (qint64 i = 0; i < n; ++i) {
-        QChar c = stripped[i];
-        if (c == u'\r' && i + 1 < n && stripped[i + 1] == u'\n') {
+        QChar c = in[i];
+        if (c == u'\r' && i + 1 < n && in[i + 1] == u'\n') {
             ++i;
             c = u' ';
         } else if (c == u'\t') {
@@ -274,8 +277,9 @@ QString CompactCode(const QString &text)
         } else {
             blank = false;
         }
-        out += c;
+        to[k++] = c;
     }
+    out.truncate(k);
     return out;
 }
 
@@ -410,9 +414,11 @@ ReplaceAllResult ReplaceAll(const QString &text, const QString &what, const QStr
     // Each search starts behind the last replacement, and the text there is
     // the original's: so the matches are those of the original, one after
     // the other without overlap, and the result is built in one pass.
+    const QStringMatcher matcher(what, cs);
+    r.result.reserve(std::max<qint64>(0, std::min<qint64>(rangeEnd, text.size()) - rangeStart) + 16);
     qint64 pos = rangeStart;
     while (true) {
-        const qint64 at = text.indexOf(what, pos, cs);
+        const qint64 at = matcher.indexIn(text, pos);
         if (at < 0 || at >= rangeEnd)
             break;
         r.result += QStringView(text).mid(pos, at - pos);
