@@ -186,6 +186,14 @@ Frm_Code *Frm_Code::instance()
         sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                             | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
         area->addSubWindow(sub);
+        // The sub-window's close item takes Ctrl+W on Linux, which would make
+        // the View menu's line zoom shortcut ambiguous: only Ctrl+F4 stays.
+        if (QMenu *system = sub->systemMenu())
+            for (QAction *a : system->actions()) {
+                QList<QKeySequence> keys = a->shortcuts();
+                keys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_W));
+                a->setShortcuts(keys);
+            }
         form->m_sub = sub;
         sub->resize(sub->sizeHint());
         // Its maximise button (or a command that maximises) toggles the filled layout.

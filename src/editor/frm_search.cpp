@@ -66,6 +66,10 @@ Frm_Search::Frm_Search(QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     setFixedSize(Twips::toPixels(7110), Twips::toPixels(2190));
+    // The captions were laid out for a small dialog font.
+    QFont small = font();
+    small.setPointSizeF(8);
+    setFont(small);
 
     auto *label0 = new QLabel(QStringLiteral("suchen nach:"), this);
     label0->setGeometry(Place(120, 120, 1095, 255));
@@ -144,6 +148,8 @@ void Frm_Search::closeEvent(QCloseEvent *e)
     FormUnload();
     QDialog::closeEvent(e);
 }
+
+void Frm_Search::reject() { close(); }
 
 void Frm_Search::FormUnload()
 {

@@ -29,6 +29,9 @@ public:
 
     void Cmd_Control_Click(int index);
 
+    // Escape closes the dialog like its close button.
+    void reject() override;
+
 protected:
     void closeEvent(QCloseEvent *e) override;
 

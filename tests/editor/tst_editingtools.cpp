@@ -18,6 +18,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -180,6 +182,15 @@ private slots:
     }
 
     // --- line zoom ---
+
+    void ctrlWIsLeftToTheLineZoom()
+    {
+        // The document's sub-window must not claim Ctrl+W for its close item.
+        QMdiSubWindow *sub = Frm_Code::instance()->subWindow();
+        QVERIFY(sub);
+        for (QAction *a : sub->findChildren<QAction *>())
+            QVERIFY(!a->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_W)));
+    }
 
     void lineZoomEditsTheCaretsLine()
     {
