@@ -308,6 +308,7 @@ QString PrefixNumbersIn(const QString &selection, const QString &prefix)
 QStringList FunctionNames(const QString &text)
 {
     QStringList names;
+    QSet<QString> listed;   // the list compares exactly; a set keeps many names quick
     const QLatin1String keyword("function ");
     NextFinder paren(text, QStringLiteral("("));
     NextFinder brace(text, QStringLiteral("{"));
@@ -323,7 +324,8 @@ QStringList FunctionNames(const QString &text)
         if (end < 0)
             break;   // neither follows this one nor any later one
         const QString name = text.mid(after, end - after);
-        if (!name.contains(CrLf) && !name.contains(QLatin1String("function")) && !names.contains(name)) {
+        if (!name.contains(CrLf) && !name.contains(QLatin1String("function")) && !listed.contains(name)) {
+            listed.insert(name);
             names << name;
             p = end + 1;
         } else {
@@ -336,6 +338,7 @@ QStringList FunctionNames(const QString &text)
 QStringList VariableNames(const QString &text)
 {
     QStringList names;
+    QSet<QString> listed;
     const QLatin1String keyword("var ");
     NextFinder lineEnd(text, CrLf);
     NextFinder semicolon(text, QStringLiteral(";"));
@@ -360,8 +363,10 @@ QStringList VariableNames(const QString &text)
             for (QString piece : declaration.split(u',')) {
                 piece = CutStringAt(RemoveChar(RemoveChar(piece, QStringLiteral(" ")), QStringLiteral("\t")),
                                     QStringLiteral(";"));
-                if (!piece.isEmpty() && !names.contains(piece))
+                if (!piece.isEmpty() && !listed.contains(piece)) {
+                    listed.insert(piece);
                     names << piece;
+                }
             }
             p = end + 1;
             continue;
@@ -369,7 +374,8 @@ QStringList VariableNames(const QString &text)
         QString name = CutStringAt(declaration, QStringLiteral(" "));
         name = CutStringAt(name, QStringLiteral("\t"));
         name = CutStringAt(name, QStringLiteral(";"));
-        if (!name.contains(CrLf) && !name.contains(QLatin1String("var")) && !names.contains(name)) {
+        if (!name.contains(CrLf) && !name.contains(QLatin1String("var")) && !listed.contains(name)) {
+            listed.insert(name);
             names << name;
             p = end + 1;
         } else {

@@ -195,6 +195,24 @@ private slots:
         QCOMPARE(EndTagBefore(text, text.size(), QStringLiteral("ßBRß")).value_or(QString()), QStringLiteral("</div>"));
     }
 
+    // Pages with many definitions, one long line, unbalanced brackets: every
+    // routine gives its answer (a hang would end the test run).
+    void largeAndUnbalancedInput()
+    {
+        QString script;
+        for (int i = 0; i < 100000; ++i)
+            script += QStringLiteral("function f%1(a) { var v%1; } ").arg(i);
+        QCOMPARE(FunctionNames(script).size(), 100000);
+        QCOMPARE(VariableNames(script).size(), 100000);
+
+        const QString line = QStringLiteral("<p title=\"x ") + QString(10'000'000, u'a') + QStringLiteral(" <br");
+        QCOMPARE(FindTagAtCaret(line, line.size() / 2).name, QStringLiteral("p"));
+        QVERIFY(!FindTagAtCaret(line, line.size()).found);   // "<br" never ends
+        QCOMPARE(EndTagBefore(line, line.size(), QStringLiteral("ßBRß")).value_or(QString()), QStringLiteral("</p>"));
+        QCOMPARE(CompleteWord(line, 12).words.size(), 1);
+        QCOMPARE(CurrentLine(line, line.size() / 2).length, line.size());
+    }
+
     void compact()
     {
         QCOMPARE(CompactCode(QStringLiteral("a\r\n\tb  <!-- x -->c")), QStringLiteral("a b c"));
