@@ -166,6 +166,7 @@ private:
     void SetUpJavaScriptBar();
     void PlaceList(int items, double x, double y);
     void ShowPopupList();
+    void OpenFocusedList(const QString &helpText);
     void FitListIntoCode();
     void PickListItem();
     void ListKeyPress(int keyAscii);

@@ -1,5 +1,6 @@
 #include "editor/frm_keycombo.h"
 
+#include "editor/frm_code.h"
 #include "platform/ui_richtextbox.h"
 #include "platform/ui_twips.h"
 #include "shell/global.h"
@@ -17,10 +18,7 @@
 #include <QScreen>
 
 namespace {
-QRect Place(double left, double top, double width, double height)
-{
-    return QRect(Twips::toPixels(left), Twips::toPixels(top), Twips::toPixels(width), Twips::toPixels(height));
-}
+QRect Place(double left, double top, double width, double height) { return ToPixels({left, top, width, height}); }
 }
 
 Frm_KeyCombo::Frm_KeyCombo(QWidget *parent)

@@ -23,10 +23,7 @@ namespace {
 
 Frm_Search *s_search = nullptr;
 
-QRect Place(double left, double top, double width, double height)
-{
-    return QRect(Twips::toPixels(left), Twips::toPixels(top), Twips::toPixels(width), Twips::toPixels(height));
-}
+QRect Place(double left, double top, double width, double height) { return ToPixels({left, top, width, height}); }
 
 RichTextBox *Code() { return Frm_Code::exists() ? Frm_Code::instance()->Txt_Code : nullptr; }
 

@@ -339,6 +339,10 @@ QStringList VariableNames(const QString &text)
 {
     QStringList names;
     QSet<QString> listed;
+    const auto add = [&](const QString &name) {
+        listed.insert(name);
+        names << name;
+    };
     const QLatin1String keyword("var ");
     NextFinder lineEnd(text, CrLf);
     NextFinder semicolon(text, QStringLiteral(";"));
@@ -363,10 +367,8 @@ QStringList VariableNames(const QString &text)
             for (QString piece : declaration.split(u',')) {
                 piece = CutStringAt(RemoveChar(RemoveChar(piece, QStringLiteral(" ")), QStringLiteral("\t")),
                                     QStringLiteral(";"));
-                if (!piece.isEmpty() && !listed.contains(piece)) {
-                    listed.insert(piece);
-                    names << piece;
-                }
+                if (!piece.isEmpty() && !listed.contains(piece))
+                    add(piece);
             }
             p = end + 1;
             continue;
@@ -375,8 +377,7 @@ QStringList VariableNames(const QString &text)
         name = CutStringAt(name, QStringLiteral("\t"));
         name = CutStringAt(name, QStringLiteral(";"));
         if (!name.contains(CrLf) && !name.contains(QLatin1String("var")) && !listed.contains(name)) {
-            listed.insert(name);
-            names << name;
+            add(name);
             p = end + 1;
         } else {
             p = v + 1;

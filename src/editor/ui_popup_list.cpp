@@ -258,12 +258,7 @@ void Frm_Code::ShowObjectMembers(const QString &objectName)
     PopupListMode = true;
     if (members.isEmpty())
         return;
-    ListActive = true;
-    FitListIntoCode();
-    ShowPopupList();
-    Lvw_Attributes->setCurrentRow(0);
-    Lvw_Attributes->setFocus();
-    Tell(1, MemberListText);
+    OpenFocusedList(MemberListText);
 }
 
 void Frm_Code::CompleteWordAtCaret(int addChar)
@@ -285,12 +280,19 @@ void Frm_Code::CompleteWordAtCaret(int addChar)
     PopupListMode = true;
     if (c.words.isEmpty())
         return;
+    OpenFocusedList(CompletionText);
+}
+
+void Frm_Code::OpenFocusedList(const QString &helpText)
+{
+    // Opened from the keyboard: the list takes the focus and stays open
+    // while the text loses it.
     ListActive = true;
     FitListIntoCode();
     ShowPopupList();
     Lvw_Attributes->setCurrentRow(0);
     Lvw_Attributes->setFocus();
-    Tell(1, CompletionText);
+    Tell(1, helpText);
 }
 
 void Frm_Code::PickListItem()

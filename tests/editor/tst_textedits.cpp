@@ -208,8 +208,8 @@ private slots:
         const QString line = QStringLiteral("<p title=\"x ") + QString(10'000'000, u'a') + QStringLiteral(" <br");
         QCOMPARE(FindTagAtCaret(line, line.size() / 2).name, QStringLiteral("p"));
         QVERIFY(!FindTagAtCaret(line, line.size()).found);   // "<br" never ends
-        QCOMPARE(EndTagBefore(line, line.size(), QStringLiteral("ßBRß")).value_or(QString()), QStringLiteral("</p>"));
-        QCOMPARE(CompleteWord(line, 12).words.size(), 1);
+        QVERIFY(!EndTagBefore(line, line.size(), QStringLiteral("ßBRß")));   // neither ">" nor blank after "<br"
+        QCOMPARE(CompleteWord(line, 13).words.size(), 1);   // the long word after "a"
         QCOMPARE(CurrentLine(line, line.size() / 2).length, line.size());
     }
 
