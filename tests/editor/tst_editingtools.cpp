@@ -10,6 +10,7 @@
 #include "editor/ui_text_routines.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_richtextbox.h"
+#include "platform/ui_twips.h"
 #include "shell/global.h"
 #include "shell/ui_documents.h"
 #include "shell/ui_neighbours.h"
@@ -350,6 +351,35 @@ private slots:
         box()->SetSelStart(18);
         form->Txt_Code_MouseDown(2, 0, 300, 300);
         QVERIFY(!form->Lvw_Attributes->isVisible());
+    }
+
+    void listStaysInsideTheTextAndMenuModeUsesTheContextMenu()
+    {
+        setText(QStringLiteral("<table >"));
+        box()->SetSelStart(7);
+        Frm_Code *form = Frm_Code::instance();
+        const QRect text = box()->geometry();
+        form->Txt_Code_MouseDown(2, 0, Twips::fromPixels(text.width()), Twips::fromPixels(text.height()));
+        QVERIFY(text.contains(form->Lvw_Attributes->geometry()));
+        QCOMPARE(form->Lvw_Attributes->height(), Twips::toPixels(2250));
+
+        G().UseWindowsMenu = true;
+        int menus = 0, unloads = 0;
+        CodeHooks().ShowCodeMenu = [&](const QPoint &) { ++menus; };
+        CodeHooks().UnloadMenuAttributes = [&] { ++unloads; };
+        menuItems.clear();
+        form->Lvw_Attributes->hide();
+        form->Txt_Code_MouseDown(2, 0, 100, 100);
+        QVERIFY(!form->Lvw_Attributes->isVisible());
+        QCOMPARE(menus, 1);
+        QCOMPARE(unloads, 1);
+        QVERIFY(menuItems.contains(QStringLiteral("border")));
+        // Outside a tag the menu still opens, without attribute items.
+        box()->SetSelStart(8);
+        menuItems.clear();
+        form->Txt_Code_MouseDown(2, 0, 100, 100);
+        QCOMPARE(menus, 2);
+        QVERIFY(menuItems.isEmpty());
     }
 
     void rightClickOnAWordOffersItsGroup()
