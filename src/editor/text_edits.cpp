@@ -419,7 +419,7 @@ ReplaceAllResult ReplaceAll(const QString &text, const QString &what, const QStr
         return r;
     const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
     // Each search starts behind the last replacement, and the text there is
-    // the original's: so the matches are those of the original, one after
+    // the unchanged text's: so the matches are those of the given text, one after
     // the other without overlap, and the result is built in one pass.
     const QStringMatcher matcher(what, cs);
     r.result.reserve(std::max<qint64>(0, std::min<qint64>(rangeEnd, text.size()) - rangeStart) + 16);

@@ -94,7 +94,7 @@ qint64 FindText(const QString &text, const QString &what, qint64 from, bool matc
 
 // Replaces every match that begins in [rangeStart, rangeEnd) (offsets),
 // each search starting behind the last replacement. replacedTo is the
-// original offset up to which text changed (a match may reach beyond the
+// offset in the given text up to which it changed (a match may reach beyond the
 // range); result holds the new text of [rangeStart, replacedTo).
 struct ReplaceAllResult {
     qint64 count = 0;
