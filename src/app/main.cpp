@@ -6,6 +6,8 @@
 #include "shell/frm_newupdate.h"
 #include "shell/ui_dialogs.h"
 #include "shell/ui_documents.h"
+#include "project/frm_projectbackup.h"
+#include "project/frm_projectmanager.h"
 
 #include "platform/ui_msgbox.h"
 
@@ -35,6 +37,8 @@ int main(int argc, char **argv)
     InstallUpdateCheck();
     InstallShellDialogs();
     InstallEditingTools();
+    InstallProjectManager();
+    InstallProjectBackup();
 
     // The splash stays on top while the main window starts.
     auto *splash = new Frm_Load;
