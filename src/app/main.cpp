@@ -1,5 +1,6 @@
 #include "checks/frm_debug.h"
 #include "editor/frm_code.h"
+#include "editor/ui_editing_tools.h"
 #include "editor/ui_tool_window.h"
 #include "shell/frm_load.h"
 #include "shell/frm_assistant.h"
@@ -35,6 +36,7 @@ int main(int argc, char **argv)
     InstallUpdateCheck();
     InstallShellDialogs();
     InstallDebugPanel();
+    InstallEditingTools();
     InstallProjectManager();
     InstallProjectBackup();
     InstallWizards();

@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QToolBar>
 
 namespace {
@@ -124,6 +125,19 @@ CodeWindowHooks::CodeWindowHooks()
         Tools[i].Activate = [name] { ShowNeighbourWindow(name); };
         Tools[i].Close = [name] { UnloadNeighbourWindow(name); };
     }
+    OpenAutoWord = [](int addChar) {
+        if (Frm_Code::exists())
+            Frm_Code::instance()->CompleteWordAtCaret(addChar);
+    };
+    ShowObjectMembers = [](const QString &name) {
+        if (Frm_Code::exists())
+            Frm_Code::instance()->ShowObjectMembers(name);
+    };
+    ShowCodeMenu = [](const QPoint &pos) {
+        if (Shell *shell = TheShell())
+            if (auto *menu = shell->mainWidget()->findChild<QMenu *>(QStringLiteral("Menu_Code")))
+                menu->popup(pos);
+    };
     MenuEditCopy = [] {
         if (Frm_Code::exists())
             QGuiApplication::clipboard()->setText(Frm_Code::instance()->Txt_Code->SelText());
@@ -172,6 +186,14 @@ Frm_Code *Frm_Code::instance()
         sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                             | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
         area->addSubWindow(sub);
+        // The sub-window's close item takes Ctrl+W on Linux, which would make
+        // the View menu's line zoom shortcut ambiguous: only Ctrl+F4 stays.
+        if (QMenu *system = sub->systemMenu())
+            for (QAction *a : system->actions()) {
+                QList<QKeySequence> keys = a->shortcuts();
+                keys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_W));
+                a->setShortcuts(keys);
+            }
         form->m_sub = sub;
         sub->resize(sub->sizeHint());
         // Its maximise button (or a command that maximises) toggles the filled layout.
@@ -251,6 +273,8 @@ Frm_Code::Frm_Code(QWidget *parent)
     Pic_Shadow->hide();
     Lvw_Attributes = new QListWidget(this);
     Lvw_Attributes->hide();
+    SetUpPopupList();
+    SetUpJavaScriptBar();
 
     // Key preview: the window sees every key of its controls first.
     for (QWidget *w : {static_cast<QWidget *>(Txt_Code), static_cast<QWidget *>(Cmb_Functions),

@@ -17,6 +17,7 @@ class RichTextBox;
 class QComboBox;
 class QListWidget;
 class QMdiSubWindow;
+class QPoint;
 class QToolBar;
 class UndoStack;
 
@@ -43,6 +44,12 @@ struct CodeWindowHooks {
     // Word completion and the member list of a script object.
     std::function<void(int addChar)> OpenAutoWord = [](int) {};
     std::function<void(const QString &objectName)> ShowObjectMembers = [](const QString &) {};
+    // The main window's context menu Menu_Code: its attribute items, and
+    // showing it at a screen point (a right click with UseWindowsMenu).
+    std::function<void()> UnloadMenuAttributes = [] {};
+    std::function<void(const QString &caption, const QString &tag)> AddMenuAttribute =
+        [](const QString &, const QString &) {};
+    std::function<void(const QPoint &globalPos)> ShowCodeMenu = [](const QPoint &) {};
 
     // The six tool windows, in the order tag tools, colour mixer, named
     // colours, events, characters, class list. Activate shows the window
@@ -91,6 +98,7 @@ public:
     QToolBar *Tlb_JavaScript = nullptr;
     QListWidget *Lvw_Attributes = nullptr;  // the popup list (hidden)
     QWidget *Pic_Shadow = nullptr;
+    QWidget *Pic_List = nullptr;
 
     // Fields that outlive the window.
     static short SimWindowState;            // 2 in the filled layout, else 0
@@ -101,12 +109,22 @@ public:
     static double SavedLeft, SavedTop, SavedHeight, SavedWidth;
     static double MouseX, MouseY;
     static bool PopupListMode, ListActive, SyntaxCheckFired;
+    static qint64 TagStart, TagNameLength;
+    static qint64 AutoWordStart, AutoWordEnd;
 
     void ActivateToolBar();
     void ActualizeSize();
     void GetCursorPos();
     void Txt_Code_KeyUp(int KeyCode, int Shift);
     void OpenAutoWord(int AddChar = -1);
+    // The popup list: inserts a picked item (an attribute into the tag found
+    // at the last right click, or a word over the selection).
+    void InsertAttribute(const QString &CurrentAttributeName);
+    void ShowObjectMembers(const QString &objectName);
+    // Word completion after moving the caret by addChar.
+    void CompleteWordAtCaret(int addChar);
+    // Right click (button 2) or left click (1) in the text, x and y in twips.
+    void Txt_Code_MouseDown(int button, int shift, double x, double y);
 
     // The window's outer place and size in the client area, in twips.
     TwipsRect Geometry() const;
@@ -143,6 +161,23 @@ private:
     void TxtCodeSelChange();
     void CheckTypedTag();
     void HidePopupList();
+    // Popup list, word completion and JavaScript bar (their own file).
+    void SetUpPopupList();
+    void SetUpJavaScriptBar();
+    void PlaceList(int items, double x, double y);
+    void ShowPopupList();
+    void OpenFocusedList(const QString &helpText);
+    void FitListIntoCode();
+    void PickListItem();
+    void ListKeyPress(int keyAscii);
+    void AddListItem(const QString &text, const QString &icon, const QString &tag);
+    void OfferWordAlternatives(const QStringList &words);
+    void OfferAttributes();
+    void FillFunctionList();
+    void FillVariableList();
+    void Cmb_Functions_Click();
+    void Cmb_Variables_Click();
+    void NewFunction();
 
     QMdiSubWindow *m_sub = nullptr;
     double m_textTop = 0;
