@@ -11,6 +11,7 @@
 #include "shell/global.h"
 #include "shell/ui_hooks.h"
 #include "shell/ui_shell.h"
+#include "shell/ui_text_commands.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -124,16 +125,8 @@ CodeWindowHooks::CodeWindowHooks()
         Tools[i].Activate = [name] { ShowNeighbourWindow(name); };
         Tools[i].Close = [name] { UnloadNeighbourWindow(name); };
     }
-    MenuEditCopy = [] {
-        if (Frm_Code::exists())
-            QGuiApplication::clipboard()->setText(Frm_Code::instance()->Txt_Code->SelText());
-    };
-    MenuEditPaste = [] {
-        if (!Frm_Code::exists())
-            return;
-        SaveUndo();
-        Frm_Code::instance()->Txt_Code->SetSelText(QGuiApplication::clipboard()->text());
-    };
+    MenuEditCopy = Menu_Edit_Copy_Click;
+    MenuEditPaste = Menu_Edit_Paste_Click;
 }
 
 CodeWindowHooks &CodeHooks()
@@ -711,7 +704,12 @@ void MainWindowResized()
         if (place.Height)
             a.Height = *place.Height;
         if (!h.SetAssistantGeometry(a)) {
+            // The pane unloaded itself: its mark goes too, so that the next
+            // resize does not load it again.
             Hooks().UnloadAssistant();
+            G().MenuHelpAssistant = false;
+            if (Shell *shell = TheShell())
+                shell->SetAssistantChecked(false);
             return;
         }
     }

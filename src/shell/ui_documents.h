@@ -16,12 +16,18 @@ struct DocumentServices {
     // Preview window: bring it to the front and show the file; unload it.
     std::function<void(const QString &path)> ShowInPreview = [](const QString &) {};
     std::function<void()> UnloadBrowser = [] {};
+    // WAP preview: converts the page and every file it uses into the folder
+    // given (kept below the page's folder structure); false when that failed.
+    // The file collector does not exist yet: until it does, this reports failure.
+    std::function<bool(const QString &folder)> CreateWAPPreview = [](const QString &) { return false; };
     // Checker panel.
     std::function<void()> CheckSyntax = [] {};
     std::function<void()> ShowDebug = [] {};
     // Project manager.
     std::function<void()> SearchLinks = [] {};
     std::function<void()> ShowProjectManager = [] {};
+    // The project's index page; empty means the current page.
+    std::function<QString()> ReturnIndexFile = [] { return QString(); };
     std::function<void()> DeleteFileIndex = [] {};
     // CSS class tool.
     std::function<void()> UpdateClassList = [] {};
