@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QToolBar>
 
 namespace {
@@ -165,6 +166,11 @@ Frm_Code *Frm_Code::instance()
         sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                             | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
         area->addSubWindow(sub);
+        // The sub-window's own menu claims Ctrl+W for closing, which would
+        // leave the main window's Ctrl+W (line zoom) ambiguous and dead.
+        if (QMenu *systemMenu = sub->systemMenu())
+            for (QAction *a : systemMenu->actions())
+                a->setShortcuts({});
         form->m_sub = sub;
         sub->resize(sub->sizeHint());
         // Its maximise button (or a command that maximises) toggles the filled layout.
