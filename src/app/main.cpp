@@ -5,6 +5,7 @@
 #include "shell/frm_newupdate.h"
 #include "shell/ui_dialogs.h"
 #include "shell/ui_documents.h"
+#include "project/frm_projectmanager.h"
 
 #include "platform/ui_msgbox.h"
 
@@ -33,6 +34,7 @@ int main(int argc, char **argv)
     InstallAssistant();
     InstallUpdateCheck();
     InstallShellDialogs();
+    InstallProjectManager();
 
     // The splash stays on top while the main window starts.
     auto *splash = new Frm_Load;
