@@ -26,8 +26,6 @@ struct DocumentServices {
     // Project manager.
     std::function<void()> SearchLinks = [] {};
     std::function<void()> ShowProjectManager = [] {};
-    // The project's index page; empty means the current page.
-    std::function<QString()> ReturnIndexFile = [] { return QString(); };
     std::function<void()> DeleteFileIndex = [] {};
     // CSS class tool.
     std::function<void()> UpdateClassList = [] {};

@@ -3,6 +3,7 @@
 #include "platform/folders.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_richtextbox.h"
+#include "project/frm_projectmanager.h"
 #include "shell/documents.h"
 #include "shell/global.h"
 #include "shell/text_commands.h"
@@ -35,12 +36,7 @@ QString savedPreviewTarget(bool indexPage)
     Hooks().MenuFileSave();
     if (!G().SaveDone)
         return QString();
-    QString target = G().CurrentFile;
-    if (indexPage) {
-        const QString index = DocServices().ReturnIndexFile();
-        if (!index.isEmpty())
-            target = index;
-    }
+    const QString target = indexPage ? Frm_ProjectManager::ReturnIndexFile() : G().CurrentFile;
     if (!PreviewPossible(target)) {
         tellAssistant(QStringLiteral("Für diesen Dateityp ist keine Vorschau möglich."));
         return QString();
@@ -70,7 +66,10 @@ void tempPreview(QWidget *owner)
     Documents::Encoding encoding = Documents::Memo().encoding;
     if (encoding == Documents::Encoding::Cp1252 && !Documents::CanEncode(text, encoding))
         encoding = Documents::Encoding::Utf8;
-    const QString path = QDir(Folders::tempDir()).filePath(TempPreviewFileName(G().CurrentFile));
+    // The private folder may have been cleared by the system meanwhile.
+    const QString folder = Folders::tempDir();
+    QDir().mkpath(folder);
+    const QString path = QDir(folder).filePath(TempPreviewFileName(G().CurrentFile));
     QString error;
     if (!Documents::WriteDocumentBytes(path, Documents::FileBytes(text, encoding), &error)) {
         // Never show an earlier preview as if it were the current text.
