@@ -139,41 +139,31 @@ void madCode(QWidget *owner)
                          "Kommentare, Tabulatoren, Leerzeichen und Zeilenumbrüche entfernt. Die Seite wird aber "
                          "trotzdem noch normal angezeigt. Sie sollten aber doch ein Backup erstellen, da bei der "
                          "Codierung auch Fehler entstehen können."));
-    if (G().CurrentFile.isEmpty()) {
-        const auto answer = MsgBox::question(
-            owner,
-            QStringLiteral("Die aktuelle Datei wurde noch nicht gespeichert. Sie sollten sie\r\n"
-                           "speichern, da Sie sonst keine Originalversion der Datei haben.\r\n"
-                           "Möchten Sie das jetzt tun?"),
-            kMadCodeTitle, true, QMessageBox::Warning);
-        if (answer == QMessageBox::Yes) {
-            Hooks().MenuFileSave();
-            if (G().SaveDone)
-                MadCode();
-        } else if (answer == QMessageBox::No) {
-            MadCode();
-        }
+    // A page never saved is saved first; a saved one gets its backup copy.
+    const bool saved = !G().CurrentFile.isEmpty();
+    const QString question =
+        saved ? QStringLiteral("Sie sollten von der aktuellen Datei ein Backup erstellen, um bei\r\n"
+                               "einem Codierungsfehler die Daten wiederherstellen zu können.\r\n"
+                               "Möchten Sie das jetzt tun?")
+              : QStringLiteral("Die aktuelle Datei wurde noch nicht gespeichert. Sie sollten sie\r\n"
+                               "speichern, da Sie sonst keine Originalversion der Datei haben.\r\n"
+                               "Möchten Sie das jetzt tun?");
+    const auto answer = MsgBox::question(owner, question, kMadCodeTitle, true, QMessageBox::Warning);
+    if (answer != QMessageBox::Yes && answer != QMessageBox::No)
+        return;
+    if (answer == QMessageBox::Yes && !saved) {
+        Hooks().MenuFileSave();
+        if (!G().SaveDone)
+            return;
+    } else if (answer == QMessageBox::Yes && !SaveBackUpFile()) {
+        // Without the copy the author asked for there is no way back.
+        MsgBox::exclamation(owner,
+                            QStringLiteral("Der Code wurde nicht verschlüsselt, weil das Backup nicht "
+                                           "erstellt werden konnte."),
+                            kMadCodeTitle);
         return;
     }
-    const auto answer = MsgBox::question(
-        owner,
-        QStringLiteral("Sie sollten von der aktuellen Datei ein Backup erstellen, um bei\r\n"
-                       "einem Codierungsfehler die Daten wiederherstellen zu können.\r\n"
-                       "Möchten Sie das jetzt tun?"),
-        kMadCodeTitle, true, QMessageBox::Warning);
-    if (answer == QMessageBox::Yes) {
-        // Without the copy the author asked for there is no way back.
-        if (!SaveBackUpFile()) {
-            MsgBox::exclamation(owner,
-                                QStringLiteral("Der Code wurde nicht verschlüsselt, weil das Backup nicht "
-                                               "erstellt werden konnte."),
-                                kMadCodeTitle);
-            return;
-        }
-        MadCode();
-    } else if (answer == QMessageBox::No) {
-        MadCode();
-    }
+    MadCode();
 }
 
 } // namespace

@@ -341,6 +341,22 @@ void TestMainCommands::compactionWithoutBackup()
     main->runCommand("Menu_Tools_MadCode");
     QCOMPARE(MsgBox::shownTexts().size(), 1);
     QCOMPARE(box->Text(), QStringLiteral("<!-- x -->\r\n<p> a </p>"));
+    // A page never saved: Yes saves first, and a cancelled save ends it.
+    G().CurrentFile.clear();
+    int saves = 0;
+    Hooks().MenuFileSave = [&saves] {
+        ++saves;
+        G().SaveDone = false;
+    };
+    MsgBox::clearShownTexts();
+    MsgBox::queueAnswer(QMessageBox::Yes);
+    main->runCommand("Menu_Tools_MadCode");
+    QCOMPARE(MsgBox::shownTexts(),
+             QStringList{"Die aktuelle Datei wurde noch nicht gespeichert. Sie sollten sie\r\n"
+                         "speichern, da Sie sonst keine Originalversion der Datei haben.\r\n"
+                         "Möchten Sie das jetzt tun?"});
+    QCOMPARE(saves, 1);
+    QCOMPARE(box->Text(), QStringLiteral("<!-- x -->\r\n<p> a </p>"));
 }
 
 void TestMainCommands::contextMenu()

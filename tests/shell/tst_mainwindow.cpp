@@ -788,10 +788,12 @@ void TestMainWindow::assistantToggle()
     a->setChecked(false);
     a->trigger();
     QCOMPARE(calls, (QStringList{"show", "unload"}));
-    QVERIFY(a->isChecked());
-    QVERIFY(G().MenuHelpAssistant);
+    // The mark says whether the pane is there.
+    QVERIFY(!a->isChecked());
+    QVERIFY(!G().MenuHelpAssistant);
 
     calls.clear();
+    a->setChecked(true);
     a->trigger();
     QCOMPARE(calls, QStringList{"unload"});
     QVERIFY(!a->isChecked());
@@ -851,7 +853,8 @@ void TestMainWindow::webCommandWithoutAddress()
     QCOMPARE(catcher.urls.size(), 2);
     QCOMPARE(catcher.urls[0].scheme(), QStringLiteral("mailto"));
     QCOMPARE(catcher.urls[0].path(), QStringLiteral("autor@example.org"));
-    QVERIFY(catcher.urls[0].query(QUrl::FullyDecoded).contains("subject=Fehlermeldung KUV HTML Editor 3.0"));
+    QCOMPARE(catcher.urls[0].query(QUrl::FullyEncoded),
+             QStringLiteral("subject=Fehlermeldung%20KUV%20HTML%20Editor%203.0&body=Fehlerbeschreibung%3A"));
     QCOMPARE(catcher.urls[1].toString(), QStringLiteral("https://example.org/hilfe/wap.htm"));
 
     // A scheme that could run something is never handed on.
