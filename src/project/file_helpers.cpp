@@ -93,3 +93,10 @@ QString ResolveLocalLink(const QString &link, const QString &baseFolder)
     // it was joined to the page's folder above and is only cleaned here.
     return target.isEmpty() ? target : QDir::cleanPath(target);
 }
+
+bool IsPlainFolderName(const QString &name)
+{
+    if (name.trimmed().isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    return std::none_of(name.begin(), name.end(), [](QChar c) { return c == u'/' || c.unicode() < 32; });
+}

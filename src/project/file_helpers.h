@@ -27,3 +27,7 @@ bool IsExternalLink(const QString &link);
 // link climbs above the top folder. A query ("?...") is dropped and "%20"
 // read as a blank unless a file of the name as written exists.
 QString ResolveLocalLink(const QString &link, const QString &baseFolder);
+
+// A folder name typed by the author: one plain name, not empty, not "." or
+// "..", without "/" or control characters.
+bool IsPlainFolderName(const QString &name);

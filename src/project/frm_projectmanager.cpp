@@ -173,6 +173,8 @@ Frm_ProjectManager::Frm_ProjectManager(QWidget *parent)
     Tlb_Navigation = new QToolBar(this);
     Tlb_Navigation->setIconSize(QSize(16, 16));
     Tlb_Navigation->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // Five buttons in the narrow docked strip without an overflow arrow.
+    Tlb_Navigation->setStyleSheet(QStringLiteral("QToolBar { spacing: 0px; padding: 0px; } QToolButton { padding: 1px; }"));
     struct ButtonDef {
         const char *key, *tip, *label;
         QColor color;

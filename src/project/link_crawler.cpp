@@ -1,55 +1,12 @@
 #include "project/link_crawler.h"
 
 #include "project/file_helpers.h"
-#include "shell/documents.h"
+#include "project/page_links.h"
 #include "shell/helpers.h"
 
-#include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
-#include <sys/stat.h>
-
-struct LinkCrawler::FileState {
-    bool missing = true;
-    bool regular = false;
-    qint64 size = 0;
-    QPair<quint64, quint64> id{0, 0};
-};
-
 namespace {
-
-using FileState = LinkCrawler::FileState;
-
-FileState Stat(const QString &path)
-{
-    FileState s;
-    struct stat st {};
-    const QByteArray native = QFile::encodeName(path);
-    if (::stat(native.constData(), &st) != 0) {
-        // Only a name that leads nowhere counts as missing; a file that is
-        // there but cannot be read is listed and read as empty.
-        s.missing = errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG || errno == ELOOP;
-        return s;
-    }
-    s.missing = false;
-    s.regular = S_ISREG(st.st_mode);
-    s.size = st.st_size;
-    s.id = {quint64(st.st_dev), quint64(st.st_ino)};
-    return s;
-}
-
-QString ReadPage(const QString &path, const FileState &state)
-{
-    // Pipes and devices would block the read; larger files are no pages.
-    if (!state.regular || state.size > Documents::MaxDocumentBytes)
-        return QString();
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QString();
-    const QByteArray bytes = f.readAll();
-    return Documents::Decode(bytes, Documents::DetectEncoding(bytes));
-}
 
 QString UpperFileName(const QString &path) { return UCaseChars(GetFileName(path)); }
 
@@ -68,11 +25,8 @@ QString TitleOf(const QString &text, const QString &lower)
 
 struct LinkCrawler::Frame {
     QString path;
-    QString text;
-    QString lower;    // same positions as text
     QString base;     // the page's folder with a closing "/"
-    qsizetype pos = 0;
-    qsizetype next[4] = {-2, -2, -2, -2};   // next place of each opening, -2 unknown
+    PageLinks links;
 };
 
 bool LinkCrawler::isListedKind(const QString &path) const
@@ -95,7 +49,7 @@ bool LinkCrawler::isListed(const QString &target, FileState *state) const
         return true;
     // The same file under another name (a symbolic link, a folder link in a
     // loop) counts as listed, so every loop ends.
-    *state = Stat(target);
+    *state = StatFile(target);
     return !state->missing && m_listedFiles.contains(state->id);
 }
 
@@ -119,46 +73,23 @@ QList<CrawlItem> LinkCrawler::crawl(const QString &startPage)
 
     QList<Frame> stack;
     scanFile(startPage, startPage, GetFileName(startPage), stack);
-    static const QLatin1StringView openings[4] = {QLatin1StringView("href=\""), QLatin1StringView("src=\""),
-                                                  QLatin1StringView("url("), QLatin1StringView("navigate(")};
     while (!stack.isEmpty()) {
         if (shouldStop()) {
             m_stopped = true;
             break;
         }
         Frame &f = stack.last();
-        int which = -1;
-        qsizetype at = -1;
-        for (int i = 0; i < 4; ++i) {
-            if (f.next[i] != -1 && f.next[i] < f.pos)
-                f.next[i] = f.lower.indexOf(openings[i], f.pos);
-            if (f.next[i] >= 0 && (at < 0 || f.next[i] < at)) {
-                at = f.next[i];
-                which = i;
-            }
-        }
-        if (which < 0) {
+        QString link;
+        const PageLinks::Result found = f.links.next(&link);
+        if (found == PageLinks::Result::End) {
             stack.removeLast();
             continue;
         }
-        qsizetype from = -1, close = -1;
-        if (which == 2) {
-            from = f.lower.indexOf(u'(', at) + 1;
-            close = f.lower.indexOf(u')', from);
-        } else if (which == 3) {
-            from = f.lower.indexOf(u'"', at) + 1;
-            close = from > 0 ? f.lower.indexOf(u'"', from) : -1;
-        } else {
-            from = f.lower.indexOf(u'=', at) + 2;
-            close = f.lower.indexOf(u'"', from);
-        }
-        if (close < 0) {
+        if (found == PageLinks::Result::Unterminated) {
             onError(QStringLiteral("Unerwarteter Fehler."));
             stack.removeLast();
             continue;
         }
-        const QString link = f.text.mid(from, close - from);
-        f.pos = close;
         const QString linkingPage = f.path;
         const bool external = IsExternalLink(link);
         QString target = external ? link : ResolveLocalLink(link, f.base);
@@ -191,8 +122,8 @@ bool LinkCrawler::scanFile(QString path, const QString &linkedFrom, const QStrin
     }
     if (path.isEmpty())
         return false;
-    const FileState state = known ? *known : Stat(path);
-    const QString text = state.missing ? QString() : ReadPage(path, state);
+    const FileState state = known ? *known : StatFile(path);
+    const QString text = state.missing ? QString() : ReadPageText(path, state);
     const QString lower = LCaseChars(text);
     const QString name = GetFileName(path);
     if (!name.isEmpty()) {
@@ -232,12 +163,7 @@ bool LinkCrawler::scanFile(QString path, const QString &linkedFrom, const QStrin
         return false;
     if (state.missing || UpperFileName(path).contains(QLatin1String(".CSS")))
         return false;
-    Frame f;
-    f.path = path;
-    f.text = text;
-    f.lower = lower;
-    f.base = GetDirectory(path) + u'/';
-    stack.append(std::move(f));
+    stack.append(Frame{path, GetDirectory(path) + u'/', PageLinks(text, lower, false)});
     return true;
 }
 

@@ -3,6 +3,8 @@
 // sheet and script it reaches, with the broken and external links as the
 // options say. Works on the file system only; the project manager shows the
 // result.
+#include "project/page_links.h"
+
 #include <QList>
 #include <QPair>
 #include <QSet>
@@ -50,7 +52,6 @@ public:
     bool isCrawledKind(const QString &path) const;
     bool isListedKind(const QString &path) const;
 
-    struct FileState;   // what stat says of a path
 
 private:
     struct Frame;
