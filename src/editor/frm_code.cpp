@@ -11,6 +11,7 @@
 #include "shell/global.h"
 #include "shell/ui_hooks.h"
 #include "shell/ui_shell.h"
+#include "shell/ui_text_commands.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -133,21 +134,12 @@ CodeWindowHooks::CodeWindowHooks()
         if (Frm_Code::exists())
             Frm_Code::instance()->ShowObjectMembers(name);
     };
-    ShowCodeMenu = [](const QPoint &pos) {
-        if (Shell *shell = TheShell())
-            if (auto *menu = shell->mainWidget()->findChild<QMenu *>(QStringLiteral("Menu_Code")))
-                menu->popup(pos);
-    };
-    MenuEditCopy = [] {
+    InsertAttribute = [](const QString &name) {
         if (Frm_Code::exists())
-            QGuiApplication::clipboard()->setText(Frm_Code::instance()->Txt_Code->SelText());
+            Frm_Code::instance()->InsertAttribute(name);
     };
-    MenuEditPaste = [] {
-        if (!Frm_Code::exists())
-            return;
-        SaveUndo();
-        Frm_Code::instance()->Txt_Code->SetSelText(QGuiApplication::clipboard()->text());
-    };
+    MenuEditCopy = Menu_Edit_Copy_Click;
+    MenuEditPaste = Menu_Edit_Paste_Click;
 }
 
 CodeWindowHooks &CodeHooks()
@@ -752,7 +744,12 @@ void MainWindowResized()
         if (place.Height)
             a.Height = *place.Height;
         if (!h.SetAssistantGeometry(a)) {
+            // The pane unloaded itself: its mark goes too, so that the next
+            // resize does not load it again.
             Hooks().UnloadAssistant();
+            G().MenuHelpAssistant = false;
+            if (Shell *shell = TheShell())
+                shell->SetAssistantChecked(false);
             return;
         }
     }

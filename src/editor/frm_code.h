@@ -8,6 +8,7 @@
 // change handling (undo snapshot, "geändert", umlauts, tag hints) runs.
 #include "editor/layout.h"
 
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -31,10 +32,19 @@ struct CodeWindowHooks {
     // Menu_Edit_Undo with toolbar button 10; Menu_Edit_Redo with button 11.
     std::function<void(bool enabled)> SetUndoEnabled = [](bool) {};
     std::function<void(bool enabled)> SetRedoEnabled = [](bool) {};
-    // Menu_Edit_Copy_Click and Menu_Edit_Paste_Click. The stand-ins copy the
-    // selection as plain text and paste plain text over it (with a snapshot).
+    // Menu_Edit_Copy_Click and Menu_Edit_Paste_Click of the main window.
     std::function<void()> MenuEditCopy;
     std::function<void()> MenuEditPaste;
+    // The main window's context menu Menu_Code: its attribute items are
+    // emptied (the cut and copy items follow the selection), added one by one,
+    // and the menu shown at a point of the screen.
+    std::function<void()> UnloadMenuAttributes = [] {};
+    std::function<void(const QString &caption, const QString &tag)> AddMenuAttribute = [](const QString &,
+                                                                                          const QString &) {};
+    std::function<void(const QPoint &globalPos)> ShowCodeMenu = [](const QPoint &) {};
+    // Writes an attribute (or word) picked in the popup list or the context
+    // menu into the document; the popup list installs it.
+    std::function<void(const QString &name)> InsertAttribute = [](const QString &) {};
     // The assistant pane's help text box Lbl_HelpText.
     std::function<void(const QString &text)> SetAssistantHelpText = [](const QString &) {};
     // Checker panel Frm_DeBug (only called while G().DebugLoaded).
@@ -44,12 +54,6 @@ struct CodeWindowHooks {
     // Word completion and the member list of a script object.
     std::function<void(int addChar)> OpenAutoWord = [](int) {};
     std::function<void(const QString &objectName)> ShowObjectMembers = [](const QString &) {};
-    // The main window's context menu Menu_Code: its attribute items, and
-    // showing it at a screen point (a right click with UseWindowsMenu).
-    std::function<void()> UnloadMenuAttributes = [] {};
-    std::function<void(const QString &caption, const QString &tag)> AddMenuAttribute =
-        [](const QString &, const QString &) {};
-    std::function<void(const QPoint &globalPos)> ShowCodeMenu = [](const QPoint &) {};
 
     // The six tool windows, in the order tag tools, colour mixer, named
     // colours, events, characters, class list. Activate shows the window
