@@ -38,10 +38,14 @@ bool LinkCrawler::isCrawledKind(const QString &path) const
     return kinds.contains(ext) || (QStringLiteral("-") + UCaseChars(m_options.projectFiles)).contains(ext);
 }
 
-bool LinkCrawler::isListed(const QString &target, FileState *state) const
+bool LinkCrawler::isListed(const QString &target, bool external, FileState *state) const
 {
-    if (m_listedUpper.contains(UCaseChars(target)))
+    // Most links repeat a listed name exactly; only the others pay for the
+    // comparison in any letter case.
+    if (m_listed.contains(target) || m_listedUpper.contains(UCaseChars(target)))
         return true;
+    if (external)
+        return false;
     // The same file under another name (a symbolic link, a folder link in a
     // loop) counts as listed, so every loop ends.
     *state = StatFile(target);
@@ -51,6 +55,7 @@ bool LinkCrawler::isListed(const QString &target, FileState *state) const
 void LinkCrawler::add(const CrawlItem &item, const FileState &state)
 {
     m_items.append(item);
+    m_listed.insert(item.toolTip);
     m_listedUpper.insert(UCaseChars(item.toolTip));
     if (!state.missing)
         m_listedFiles.insert(state.id);
@@ -60,6 +65,7 @@ void LinkCrawler::add(const CrawlItem &item, const FileState &state)
 QList<CrawlItem> LinkCrawler::crawl(const QString &startPage)
 {
     m_items.clear();
+    m_listed.clear();
     m_listedUpper.clear();
     m_listedFiles.clear();
     m_scanCount = 0;
@@ -80,14 +86,14 @@ QList<CrawlItem> LinkCrawler::crawl(const QString &startPage)
         if (target.endsWith(QLatin1String("')")))
             target.chop(2);
         FileState state;
-        if (isListed(target, &state))
+        if (isListed(target, external, &state))
             continue;
         // The "." is counted in the file name: sites often live in folders
         // named after their domain.
         if (!external && GetFileName(target).count(u'.') == 1 && isCrawledKind(target))
             scanFile(target, linkingPage, link, pages, &state);
         else
-            listForeignLink(target, linkingPage, link, external);
+            listForeignLink(target, linkingPage, link, external, state);
     }
     return m_items;
 }
@@ -148,9 +154,9 @@ bool LinkCrawler::scanFile(QString path, const QString &linkedFrom, const QStrin
 }
 
 void LinkCrawler::listForeignLink(const QString &link, const QString &linkedFrom, const QString &linkText,
-                                  bool external)
+                                  bool external, const FileState &state)
 {
-    if (!external && QFileInfo::exists(link))
+    if (!external && !state.missing)
         return;   // pictures, archives and the like are not listed
     CrawlItem item;
     item.linkedFrom = linkedFrom;

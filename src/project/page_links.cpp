@@ -6,6 +6,8 @@
 #include <QFile>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 FileState StatFile(const QString &path)
@@ -31,10 +33,23 @@ QString ReadPageText(const QString &path, const FileState &state)
     // Pipes and devices would block the read; larger files are no pages.
     if (!state.regular || state.size > Documents::MaxDocumentBytes)
         return QString();
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    // Straight system calls: a site is read page by page, and the size is
+    // known from the stat already.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return QString();
-    const QByteArray bytes = f.readAll();
+    QByteArray bytes(qsizetype(state.size), Qt::Uninitialized);
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    ::close(fd);
+    bytes.truncate(done);
     return Documents::Decode(bytes, Documents::DetectEncoding(bytes));
 }
 
