@@ -13,6 +13,8 @@ void installGermanTranslation();
 void critical(QWidget *parent, const QString &text, const QString &title = QStringLiteral("Fehler"));
 void exclamation(QWidget *parent, const QString &text, const QString &title);
 void information(QWidget *parent, const QString &text, const QString &title);
+// A box without icon, titled with the program's name unless a title is given.
+void plain(QWidget *parent, const QString &text, const QString &title = QString());
 // Yes/No or Yes/No/Cancel, with the question icon unless another is given;
 // returns the button pressed.
 QMessageBox::StandardButton question(QWidget *parent, const QString &text, const QString &title,

@@ -1,0 +1,32 @@
+#pragma once
+// Glue shared by the dialogs of the checking tools (download-time estimate,
+// umlauts, printing, spelling, comments), and their registration by name.
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+// Registers Frm_SpeedCheck, Frm_UmlCorrection, Frm_Print, Frm_PrintPreView,
+// Frm_SpellingCheck and Frm_DeleteComments in Neighbours().show / .unload.
+void InstallCheckTools();
+
+namespace CheckTools {
+// The main window (owner of the dialogs); null without a shell.
+QWidget *Owner();
+// Places a control by its rectangle in twips.
+void Place(QWidget *w, double left, double top, double width, double height);
+// The white banner box at the dialog's left edge.
+QLabel *Banner(QWidget *parent, double width, double height);
+// The bold heading of a banner dialog.
+QLabel *Heading(QWidget *parent, const QString &text);
+// The separator line above the buttons.
+void Separator(QWidget *parent, double left, double top, double width);
+// The open document's text: the document window's when it is loaded, else the kept text.
+QString DocumentText();
+// Puts text into the document window as one change (one undo step); the caret
+// stays where it was as far as the text allows. Nothing happens when text is
+// the same as before.
+void ReplaceDocumentText(const QString &text);
+// Tells the assistant pane a sentence (an empty text clears it) while it is loaded.
+void Assistant(const QString &text);
+}
