@@ -86,7 +86,6 @@ void Frm_UmlCorrection::Cmd_Control_Click(int index)
 void Frm_UmlCorrection::ConvertUmlauts()
 {
     if (Frm_Code::exists()) {
-        SaveUndo();
         const QString text = CheckTools::DocumentText();
         CheckTools::ReplaceDocumentText(Opt_UmlOptions[0]->isChecked() ? EncodeUmlauts(text) : DecodeUmlauts(text));
     }

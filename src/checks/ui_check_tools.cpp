@@ -102,6 +102,9 @@ void ReplaceDocumentText(const QString &text)
     if (box->Text() == text)
         return;
     const qint64 caret = box->SelStart();
+    // The text from before is the newest snapshot (a second one of the same
+    // text is not kept), so one Undo brings it back.
+    SaveUndo();
     box->SetText(text);
     box->SetSelStart(std::min<qint64>(caret, box->TextLength()));
 }

@@ -23,7 +23,8 @@ QLabel *Heading(QWidget *parent, const QString &text);
 void Separator(QWidget *parent, double left, double top, double width);
 // The open document's text: the document window's when it is loaded, else the kept text.
 QString DocumentText();
-// Puts text into the document window as one change (one undo step); the caret
+// Puts text into the document window as one change (one undo step, the text
+// from before kept as a snapshot); the caret
 // stays where it was as far as the text allows. Nothing happens when text is
 // the same as before.
 void ReplaceDocumentText(const QString &text);
