@@ -21,6 +21,8 @@ QPointer<Frm_SpellingCheck> s_instance;
 const QString kTitle = QStringLiteral("Rechtschreibung");
 }
 
+QString Frm_SpellingCheck::DefaultWordsFile = QStringLiteral("german.wds");
+
 QString Frm_SpellingCheck::UserWordListPath(const QString &name) { return Folders::userDataDir() + u'/' + name; }
 
 QString Frm_SpellingCheck::WordListPath(const QString &name)
@@ -65,7 +67,7 @@ Frm_SpellingCheck::Frm_SpellingCheck(QWidget *parent) : QDialog(parent)
     auto *label1 = new QLabel(QStringLiteral("Datei:"), this);
     label1->setObjectName(QStringLiteral("Label1"));
     CheckTools::Place(label1, 4560, 2160, 495, 255);
-    Txt_WordsFile = new QLineEdit(QStringLiteral("german.wds"), this);
+    Txt_WordsFile = new QLineEdit(DefaultWordsFile, this);
     Txt_WordsFile->setObjectName(QStringLiteral("Txt_WordsFile"));
     CheckTools::Place(Txt_WordsFile, 5160, 2160, 2055, 285);
     Lbl_WordCount = new QLabel(QStringLiteral("0 Wörter"), this);

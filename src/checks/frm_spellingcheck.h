@@ -35,6 +35,8 @@ public:
     // Where the word list of that name is read: the user's copy, else the
     // one shipped with the program, else the one made by the build.
     static QString WordListPath(const QString &name);
+    // The word list a new dialog opens ("german.wds").
+    static QString DefaultWordsFile;
     // The user's copy, which receives added words.
     static QString UserWordListPath(const QString &name);
 
