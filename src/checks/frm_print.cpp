@@ -62,6 +62,7 @@ Frm_Print::Frm_Print(QWidget *parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint);
     setFixedSize(Twips::toPixels(6360), Twips::toPixels(4095));
+    CheckTools::UseDialogFont(this);
 
     Pic_InsertPicture = CheckTools::Banner(this, 1200, 4500);
     CheckTools::Heading(this, QStringLiteral("Drucken..."));

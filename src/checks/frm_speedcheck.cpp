@@ -56,6 +56,7 @@ Frm_SpeedCheck::Frm_SpeedCheck(QWidget *parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint);
     setFixedSize(Twips::toPixels(6495), Twips::toPixels(4545));
+    CheckTools::UseDialogFont(this);
 
     Lvw_Files = ListView(this, QStringLiteral("Lvw_Files"),
                          {QStringLiteral("Typ"), QStringLiteral("Datei"), QStringLiteral("Größe")}, {800, 4500, 900});

@@ -46,6 +46,7 @@ Frm_SpellingCheck::Frm_SpellingCheck(QWidget *parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint);
     setFixedSize(Twips::toPixels(10650), Twips::toPixels(3345));
+    CheckTools::UseDialogFont(this);
 
     Lst_Words = new QListWidget(this);
     Lst_Words->setObjectName(QStringLiteral("Lst_Words"));

@@ -21,6 +21,7 @@ Frm_UmlCorrection::Frm_UmlCorrection(QWidget *parent) : QDialog(parent)
     setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint);
     setFixedSize(Twips::toPixels(6390), Twips::toPixels(2235));
+    CheckTools::UseDialogFont(this);
 
     Pic_InsertPicture = CheckTools::Banner(this, 1200, 2250);
     CheckTools::Heading(this, QStringLiteral("Umlaute korrigieren..."));

@@ -15,6 +15,7 @@
 #include "shell/ui_neighbours.h"
 #include "shell/ui_shell.h"
 
+#include <QAbstractButton>
 #include <QFrame>
 #include <QLabel>
 
@@ -43,9 +44,21 @@ QWidget *Owner()
     return shell ? shell->mainWidget() : nullptr;
 }
 
+void UseDialogFont(QWidget *dialog)
+{
+    // The layouts in twips were made for a small dialog font.
+    QFont font = dialog->font();
+    font.setPointSizeF(8);
+    dialog->setFont(font);
+}
+
 void Place(QWidget *w, double left, double top, double width, double height)
 {
-    w->setGeometry(Twips::toPixels(left), Twips::toPixels(top), Twips::toPixels(width), Twips::toPixels(height));
+    int pixels = Twips::toPixels(width);
+    // Captions keep their whole text where this system's font is wider.
+    if (qobject_cast<QAbstractButton *>(w) || qobject_cast<QLabel *>(w))
+        pixels = std::max(pixels, w->sizeHint().width());
+    w->setGeometry(Twips::toPixels(left), Twips::toPixels(top), pixels, Twips::toPixels(height));
 }
 
 QLabel *Banner(QWidget *parent, double width, double height)

@@ -13,7 +13,9 @@ void InstallCheckTools();
 namespace CheckTools {
 // The main window (owner of the dialogs); null without a shell.
 QWidget *Owner();
-// Places a control by its rectangle in twips.
+// The small font the dialogs' layouts were made for.
+void UseDialogFont(QWidget *dialog);
+// Places a control by its rectangle in twips (a caption is never cut off).
 void Place(QWidget *w, double left, double top, double width, double height);
 // The white banner box at the dialog's left edge.
 QLabel *Banner(QWidget *parent, double width, double height);
