@@ -14,7 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace {
+namespace
+{
 QPointer<Frm_DeleteComments> s_instance;
 }
 
@@ -23,27 +24,23 @@ Frm_DeleteComments::Frm_DeleteComments(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("Frm_DeleteComments"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Kommentare löschen"));
-    setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setFixedSize(Twips::toPixels(6390), Twips::toPixels(2235));
     CheckTools::UseDialogFont(this);
 
     Pic_InsertPicture = CheckTools::Banner(this, 1200, 2250);
     CheckTools::Heading(this, QStringLiteral("Kommentare löschen..."));
-    Opt_BackUp[0] = new QRadioButton(QStringLiteral("Sicherheitskopie dieser Seite erstellen"), this);
-    Opt_BackUp[0]->setObjectName(QStringLiteral("Opt_BackUp_0"));
-    CheckTools::Place(Opt_BackUp[0], 1440, 720, 3135, 255);
-    Opt_BackUp[1] = new QRadioButton(QStringLiteral("keine Sicherheitskopie erstellen"), this);
-    Opt_BackUp[1]->setObjectName(QStringLiteral("Opt_BackUp_1"));
-    CheckTools::Place(Opt_BackUp[1], 1440, 1080, 2655, 255);
+    Opt_BackUp[0] = CheckTools::Captioned<QRadioButton>(this, QStringLiteral("Sicherheitskopie dieser Seite erstellen"),
+                                                        QStringLiteral("Opt_BackUp_0"), 1440, 720, 3135, 255);
+    Opt_BackUp[1] = CheckTools::Captioned<QRadioButton>(this, QStringLiteral("keine Sicherheitskopie erstellen"),
+                                                        QStringLiteral("Opt_BackUp_1"), 1440, 1080, 2655, 255);
     CheckTools::Separator(this, 1320, 1485, 4935);
-    Cmd_Control[1] = new QPushButton(QStringLiteral("A&bbrechen"), this);
-    Cmd_Control[1]->setObjectName(QStringLiteral("Cmd_Control_1"));
-    CheckTools::Place(Cmd_Control[1], 3000, 1740, 1575, 375);
-    Cmd_Control[0] = new QPushButton(QStringLiteral("&Löschen"), this);
-    Cmd_Control[0]->setObjectName(QStringLiteral("Cmd_Control_0"));
+    Cmd_Control[1] = CheckTools::Captioned<QPushButton>(this, QStringLiteral("A&bbrechen"),
+                                                        QStringLiteral("Cmd_Control_1"), 3000, 1740, 1575, 375);
+    Cmd_Control[0] = CheckTools::Captioned<QPushButton>(this, QStringLiteral("&Löschen"),
+                                                        QStringLiteral("Cmd_Control_0"), 4680, 1740, 1575, 375);
     Cmd_Control[0]->setDefault(true);
-    CheckTools::Place(Cmd_Control[0], 4680, 1740, 1575, 375);
     for (int i = 0; i < 2; ++i)
         connect(Cmd_Control[i], &QPushButton::clicked, this, [this, i] { Cmd_Control_Click(i); });
 
@@ -55,20 +52,9 @@ Frm_DeleteComments::Frm_DeleteComments(QWidget *parent) : QDialog(parent)
 
 Frm_DeleteComments *Frm_DeleteComments::current() { return s_instance; }
 
-void Frm_DeleteComments::ShowWindow()
-{
-    if (!s_instance)
-        s_instance = new Frm_DeleteComments(CheckTools::Owner());
-    s_instance->show();
-    s_instance->raise();
-    s_instance->activateWindow();
-}
+void Frm_DeleteComments::ShowWindow() { CheckTools::ShowModeless(s_instance); }
 
-void Frm_DeleteComments::Unload()
-{
-    if (s_instance)
-        s_instance->close();
-}
+void Frm_DeleteComments::Unload() { CheckTools::CloseOpen(s_instance); }
 
 void Frm_DeleteComments::showEvent(QShowEvent *event)
 {
@@ -102,8 +88,8 @@ void Frm_DeleteComments::Cmd_Control_Click(int index)
         if (!SaveBackUpFile())
             return;
     } else if (MsgBox::question(this, QStringLiteral("Sind Sie sicher, dass Sie keine Sicherheitskopie machen wollen?"),
-                                QStringLiteral("Kommentare löschen"), false, QMessageBox::Warning)
-               != QMessageBox::Yes) {
+                                QStringLiteral("Kommentare löschen"), false,
+                                QMessageBox::Warning) != QMessageBox::Yes) {
         return;
     }
     CheckTools::ReplaceDocumentText(RemoveHTMLComments(CheckTools::DocumentText()));

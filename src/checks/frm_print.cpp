@@ -25,7 +25,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-namespace {
+namespace
+{
 QPointer<Frm_Print> s_instance;
 const QString kTitle = QStringLiteral("Drucken");
 
@@ -59,8 +60,8 @@ Frm_Print::Frm_Print(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Frm_Print"));
     setWindowTitle(kTitle);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setFixedSize(Twips::toPixels(6360), Twips::toPixels(4095));
     CheckTools::UseDialogFont(this);
 
@@ -69,18 +70,18 @@ Frm_Print::Frm_Print(QWidget *parent) : QDialog(parent)
     const char *options[2] = {"gesamten Text drucken", "markierten Text drucken"};
     const double optionPlace[2][2] = {{840, 2055}, {1200, 2175}};
     for (int i = 0; i < 2; ++i) {
-        Opt_PrintOption[i] = new QRadioButton(QString::fromUtf8(options[i]), this);
-        Opt_PrintOption[i]->setObjectName(QStringLiteral("Opt_PrintOption_%1").arg(i));
-        CheckTools::Place(Opt_PrintOption[i], 1560, optionPlace[i][0], optionPlace[i][1], 255);
+        Opt_PrintOption[i] = CheckTools::Captioned<QRadioButton>(this, QString::fromUtf8(options[i]),
+                                                                 QStringLiteral("Opt_PrintOption_%1").arg(i), 1560,
+                                                                 optionPlace[i][0], optionPlace[i][1], 255);
     }
     Opt_PrintOption[0]->setChecked(true);
     const char *checks[3] = {"Dateiinformationen drucken", "eigenen Seitenkopf festlegen",
                              "Syntax-Highlights hervorheben"};
     const double checkPlace[3][2] = {{1800, 2295}, {2160, 2535}, {3000, 2535}};
     for (int i = 0; i < 3; ++i) {
-        Chk_PrintOption[i] = new QCheckBox(QString::fromUtf8(checks[i]), this);
-        Chk_PrintOption[i]->setObjectName(QStringLiteral("Chk_PrintOption_%1").arg(i));
-        CheckTools::Place(Chk_PrintOption[i], 1560, checkPlace[i][0], checkPlace[i][1], 255);
+        Chk_PrintOption[i] = CheckTools::Captioned<QCheckBox>(this, QString::fromUtf8(checks[i]),
+                                                              QStringLiteral("Chk_PrintOption_%1").arg(i), 1560,
+                                                              checkPlace[i][0], checkPlace[i][1], 255);
         connect(Chk_PrintOption[i], &QCheckBox::clicked, this, [this, i] { Chk_PrintOption_Click(i); });
     }
     Chk_PrintOption[0]->setChecked(true);
@@ -89,9 +90,7 @@ Frm_Print::Frm_Print(QWidget *parent) : QDialog(parent)
     Txt_PageHead->setEnabled(false);
     CheckTools::Place(Txt_PageHead, 1920, 2520, 4215, 285);
 
-    auto *label2 = new QLabel(QStringLiteral("Schriftgröße:"), this);
-    label2->setObjectName(QStringLiteral("Label2"));
-    CheckTools::Place(label2, 4080, 840, 975, 255);
+    CheckTools::Captioned<QLabel>(this, QStringLiteral("Schriftgröße:"), QStringLiteral("Label2"), 4080, 840, 975, 255);
     Cmb_FontSize = new QComboBox(this);
     Cmb_FontSize->setObjectName(QStringLiteral("Cmb_FontSize"));
     Cmb_FontSize->setEditable(true);
@@ -99,26 +98,21 @@ Frm_Print::Frm_Print(QWidget *parent) : QDialog(parent)
         Cmb_FontSize->addItem(QString::number(size));
     Cmb_FontSize->setCurrentText(QStringLiteral("10"));
     CheckTools::Place(Cmb_FontSize, 5160, 840, 975, 315);
-    auto *label3 = new QLabel(QStringLiteral("Anzahl:"), this);
-    label3->setObjectName(QStringLiteral("Label3"));
-    CheckTools::Place(label3, 4080, 1320, 975, 255);
+    CheckTools::Captioned<QLabel>(this, QStringLiteral("Anzahl:"), QStringLiteral("Label3"), 4080, 1320, 975, 255);
     Txt_Number = new QLineEdit(QStringLiteral("1"), this);
     Txt_Number->setObjectName(QStringLiteral("Txt_Number"));
     Txt_Number->setMaxLength(2);
     CheckTools::Place(Txt_Number, 5160, 1320, 975, 285);
 
-    Cmd_PreView = new QPushButton(QStringLiteral("Vorschau..."), this);
-    Cmd_PreView->setObjectName(QStringLiteral("Cmd_PreView"));
-    CheckTools::Place(Cmd_PreView, 4560, 2960, 1575, 375);
+    Cmd_PreView = CheckTools::Captioned<QPushButton>(this, QStringLiteral("Vorschau..."), QStringLiteral("Cmd_PreView"),
+                                                     4560, 2960, 1575, 375);
     connect(Cmd_PreView, &QPushButton::clicked, this, [] { Frm_PrintPreView::ShowModal(); });
     CheckTools::Separator(this, 1320, 3390, 4935);
-    Cmd_Control[1] = new QPushButton(QStringLiteral("S&chließen"), this);
-    Cmd_Control[1]->setObjectName(QStringLiteral("Cmd_Control_1"));
-    CheckTools::Place(Cmd_Control[1], 3000, 3630, 1575, 375);
-    Cmd_Control[0] = new QPushButton(QStringLiteral("&Drucken"), this);
-    Cmd_Control[0]->setObjectName(QStringLiteral("Cmd_Control_0"));
+    Cmd_Control[1] = CheckTools::Captioned<QPushButton>(this, QStringLiteral("S&chließen"),
+                                                        QStringLiteral("Cmd_Control_1"), 3000, 3630, 1575, 375);
+    Cmd_Control[0] = CheckTools::Captioned<QPushButton>(this, QStringLiteral("&Drucken"),
+                                                        QStringLiteral("Cmd_Control_0"), 4680, 3630, 1575, 375);
     Cmd_Control[0]->setDefault(true);
-    CheckTools::Place(Cmd_Control[0], 4680, 3630, 1575, 375);
     for (int i = 0; i < 2; ++i)
         connect(Cmd_Control[i], &QPushButton::clicked, this, [this, i] { Cmd_Control_Click(i); });
 
@@ -133,21 +127,9 @@ Frm_Print::Frm_Print(QWidget *parent) : QDialog(parent)
 
 Frm_Print *Frm_Print::current() { return s_instance; }
 
-void Frm_Print::ShowModal()
-{
-    if (s_instance)
-        return;
-    auto *dialog = new Frm_Print(CheckTools::Owner());
-    s_instance = dialog;
-    dialog->exec();
-    delete dialog;
-}
+void Frm_Print::ShowModal() { CheckTools::ShowModalOnce(s_instance); }
 
-void Frm_Print::Unload()
-{
-    if (s_instance)
-        s_instance->reject();
-}
+void Frm_Print::Unload() { CheckTools::CloseOpen(s_instance); }
 
 void Frm_Print::done(int result)
 {
@@ -170,7 +152,8 @@ void Frm_Print::Cmd_Control_Click(int index)
         reject();
         return;
     }
-    const QString numbersOnly = QStringLiteral("Geben Sie für die Schriftgröße und die Seitenanzahl nur Zahlenwerte ein.");
+    const QString numbersOnly =
+        QStringLiteral("Geben Sie für die Schriftgröße und die Seitenanzahl nur Zahlenwerte ein.");
     const auto fontSize = ParsePrintNumber(Cmb_FontSize->currentText());
     if (!fontSize) {
         MsgBox::exclamation(this, numbersOnly, kTitle);
@@ -263,8 +246,7 @@ std::unique_ptr<QTextDocument> Frm_Print::StyledDocument(const QString &text, co
     };
     auto sameLook = [&](qint64 a, qint64 b) {
         const CharLook &x = looks[size_t(a)], &y = looks[size_t(b)];
-        return x.colour == y.colour && x.bold == y.bold && x.italic == y.italic
-               && (a >= sizedFrom) == (b >= sizedFrom);
+        return x.colour == y.colour && x.bold == y.bold && x.italic == y.italic && (a >= sizedFrom) == (b >= sizedFrom);
     };
     const qint64 n = text.size();
     qint64 start = 0;
@@ -281,7 +263,7 @@ std::unique_ptr<QTextDocument> Frm_Print::StyledDocument(const QString &text, co
         const QChar c = text[i];
         if (c == u'\r') {
             if (i + 1 < n && text[i + 1] == u'\n')
-                continue;   // the LF of this CR LF ends the line
+                continue; // the LF of this CR LF ends the line
             segment += u'\n';
         } else {
             segment += c;

@@ -10,7 +10,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 QPointer<Frm_PrintPreView> s_instance;
 }
 
@@ -18,8 +19,8 @@ Frm_PrintPreView::Frm_PrintPreView(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Frm_PrintPreView"));
     setWindowTitle(QStringLiteral("Syntaxfarben-Vorschau"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
     resize(Twips::toPixels(7890), Twips::toPixels(5865));
     Txt_Code = new QTextEdit(this);
     Txt_Code->setObjectName(QStringLiteral("Txt_Code"));
@@ -48,18 +49,6 @@ Frm_PrintPreView::Frm_PrintPreView(QWidget *parent) : QDialog(parent)
 
 Frm_PrintPreView *Frm_PrintPreView::current() { return s_instance; }
 
-void Frm_PrintPreView::ShowModal()
-{
-    if (s_instance)
-        return;
-    auto *dialog = new Frm_PrintPreView(CheckTools::Owner());
-    s_instance = dialog;
-    dialog->exec();
-    delete dialog;
-}
+void Frm_PrintPreView::ShowModal() { CheckTools::ShowModalOnce(s_instance); }
 
-void Frm_PrintPreView::Unload()
-{
-    if (s_instance)
-        s_instance->reject();
-}
+void Frm_PrintPreView::Unload() { CheckTools::CloseOpen(s_instance); }

@@ -14,7 +14,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-namespace {
+namespace
+{
 QPointer<Frm_SpeedCheck> s_instance;
 
 QIcon ProgramIcon(const QString &key)
@@ -53,8 +54,8 @@ Frm_SpeedCheck::Frm_SpeedCheck(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Frm_SpeedCheck"));
     setWindowTitle(QStringLiteral("SpeedCheck"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setFixedSize(Twips::toPixels(6495), Twips::toPixels(4545));
     CheckTools::UseDialogFont(this);
 
@@ -63,9 +64,8 @@ Frm_SpeedCheck::Frm_SpeedCheck(QWidget *parent) : QDialog(parent)
     CheckTools::Place(Lvw_Files, 0, 0, 6495, 2775);
     Lvw_Message = ListView(this, QStringLiteral("Lvw_Message"), {QStringLiteral("Meldung")}, {6200});
     CheckTools::Place(Lvw_Message, 0, 2760, 6495, 1215);
-    Cmd_Control[0] = new QPushButton(QStringLiteral("S&chließen"), this);
-    Cmd_Control[0]->setObjectName(QStringLiteral("Cmd_Control_0"));
-    CheckTools::Place(Cmd_Control[0], 5040, 4080, 1335, 375);
+    Cmd_Control[0] = CheckTools::Captioned<QPushButton>(this, QStringLiteral("S&chließen"),
+                                                        QStringLiteral("Cmd_Control_0"), 5040, 4080, 1335, 375);
     connect(Cmd_Control[0], &QPushButton::clicked, this, [this] { reject(); });
 }
 
@@ -73,21 +73,9 @@ Frm_SpeedCheck::~Frm_SpeedCheck() = default;
 
 Frm_SpeedCheck *Frm_SpeedCheck::current() { return s_instance; }
 
-void Frm_SpeedCheck::ShowModal()
-{
-    if (s_instance)
-        return;
-    auto *dialog = new Frm_SpeedCheck(CheckTools::Owner());
-    s_instance = dialog;
-    dialog->exec();
-    delete dialog;
-}
+void Frm_SpeedCheck::ShowModal() { CheckTools::ShowModalOnce(s_instance); }
 
-void Frm_SpeedCheck::Unload()
-{
-    if (s_instance)
-        s_instance->reject();
-}
+void Frm_SpeedCheck::Unload() { CheckTools::CloseOpen(s_instance); }
 
 void Frm_SpeedCheck::showEvent(QShowEvent *event)
 {
@@ -119,7 +107,7 @@ void Frm_SpeedCheck::Form_Activate()
         item->setIcon(0, ProgramIcon(row.icon));
         for (int c = 0; c < 3; ++c)
             item->setToolTip(c, row.written);
-        item->setData(0, Qt::UserRole, row.path);   // the row's Tag
+        item->setData(0, Qt::UserRole, row.path); // the row's Tag
         // Keeps the dialog and its close button responsive on a large site.
         QCoreApplication::processEvents();
         return !m_stop;

@@ -16,7 +16,8 @@
 #include <QPointer>
 #include <QPushButton>
 
-namespace {
+namespace
+{
 QPointer<Frm_SpellingCheck> s_instance;
 const QString kTitle = QStringLiteral("Rechtschreibung");
 }
@@ -43,18 +44,17 @@ Frm_SpellingCheck::Frm_SpellingCheck(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("Frm_SpellingCheck"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(kTitle);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setFixedSize(Twips::toPixels(10650), Twips::toPixels(3345));
     CheckTools::UseDialogFont(this);
 
     Lst_Words = new QListWidget(this);
     Lst_Words->setObjectName(QStringLiteral("Lst_Words"));
     CheckTools::Place(Lst_Words, 120, 120, 2415, 2985);
-    Cmd_Control[1] = new QPushButton(QStringLiteral("&Check"), this);
-    Cmd_Control[1]->setObjectName(QStringLiteral("Cmd_Control_1"));
+    Cmd_Control[1] = CheckTools::Captioned<QPushButton>(this, QStringLiteral("&Check"), QStringLiteral("Cmd_Control_1"),
+                                                        2880, 240, 1335, 375);
     Cmd_Control[1]->setDefault(true);
-    CheckTools::Place(Cmd_Control[1], 2880, 240, 1335, 375);
     Txt_CheckText = new QPlainTextEdit(this);
     Txt_CheckText->setObjectName(QStringLiteral("Txt_CheckText"));
     CheckTools::Place(Txt_CheckText, 4560, 120, 2895, 1455);
@@ -62,18 +62,14 @@ Frm_SpellingCheck::Frm_SpellingCheck(QWidget *parent) : QDialog(parent)
     Txt_Words->setObjectName(QStringLiteral("Txt_Words"));
     Txt_Words->setReadOnly(true);
     CheckTools::Place(Txt_Words, 7560, 120, 2895, 1455);
-    Cmd_Control[0] = new QPushButton(QStringLiteral("&Alle hinzufügen"), this);
-    Cmd_Control[0]->setObjectName(QStringLiteral("Cmd_Control_0"));
-    CheckTools::Place(Cmd_Control[0], 4560, 1680, 1335, 375);
-    auto *label1 = new QLabel(QStringLiteral("Datei:"), this);
-    label1->setObjectName(QStringLiteral("Label1"));
-    CheckTools::Place(label1, 4560, 2160, 495, 255);
+    Cmd_Control[0] = CheckTools::Captioned<QPushButton>(this, QStringLiteral("&Alle hinzufügen"),
+                                                        QStringLiteral("Cmd_Control_0"), 4560, 1680, 1335, 375);
+    CheckTools::Captioned<QLabel>(this, QStringLiteral("Datei:"), QStringLiteral("Label1"), 4560, 2160, 495, 255);
     Txt_WordsFile = new QLineEdit(DefaultWordsFile, this);
     Txt_WordsFile->setObjectName(QStringLiteral("Txt_WordsFile"));
     CheckTools::Place(Txt_WordsFile, 5160, 2160, 2055, 285);
-    Lbl_WordCount = new QLabel(QStringLiteral("0 Wörter"), this);
-    Lbl_WordCount->setObjectName(QStringLiteral("Lbl_WordCount"));
-    CheckTools::Place(Lbl_WordCount, 7440, 2160, 2295, 255);
+    Lbl_WordCount = CheckTools::Captioned<QLabel>(this, QStringLiteral("0 Wörter"), QStringLiteral("Lbl_WordCount"),
+                                                  7440, 2160, 2295, 255);
     for (int i = 0; i < 2; ++i)
         connect(Cmd_Control[i], &QPushButton::clicked, this, [this, i] { Cmd_Control_Click(i); });
 
@@ -82,20 +78,9 @@ Frm_SpellingCheck::Frm_SpellingCheck(QWidget *parent) : QDialog(parent)
 
 Frm_SpellingCheck *Frm_SpellingCheck::current() { return s_instance; }
 
-void Frm_SpellingCheck::ShowWindow()
-{
-    if (!s_instance)
-        s_instance = new Frm_SpellingCheck(CheckTools::Owner());
-    s_instance->show();
-    s_instance->raise();
-    s_instance->activateWindow();
-}
+void Frm_SpellingCheck::ShowWindow() { CheckTools::ShowModeless(s_instance); }
 
-void Frm_SpellingCheck::Unload()
-{
-    if (s_instance)
-        s_instance->close();
-}
+void Frm_SpellingCheck::Unload() { CheckTools::CloseOpen(s_instance); }
 
 void Frm_SpellingCheck::Form_Load()
 {
@@ -156,7 +141,8 @@ bool Frm_SpellingCheck::AddAllWords()
     }
     const QString target = UserWordListPath(name);
     const QString source = WordListPath(name);
-    const QString failed = QStringLiteral("Die Wörter können nicht in die Wortliste \"%1\" geschrieben werden.").arg(target);
+    const QString failed =
+        QStringLiteral("Die Wörter können nicht in die Wortliste \"%1\" geschrieben werden.").arg(target);
     // The shipped list is read-only: the user's copy starts as a copy of it.
     if (!QFileInfo::exists(target) && QFileInfo::exists(source) && !QFile::copy(source, target)) {
         MsgBox::exclamation(this, failed, kTitle);

@@ -10,7 +10,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace {
+namespace
+{
 QPointer<Frm_UmlCorrection> s_instance;
 }
 
@@ -18,52 +19,35 @@ Frm_UmlCorrection::Frm_UmlCorrection(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Frm_UmlCorrection"));
     setWindowTitle(QStringLiteral("Umlautkorrektur"));
-    setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setFixedSize(Twips::toPixels(6390), Twips::toPixels(2235));
     CheckTools::UseDialogFont(this);
 
     Pic_InsertPicture = CheckTools::Banner(this, 1200, 2250);
     CheckTools::Heading(this, QStringLiteral("Umlaute korrigieren..."));
-    auto *label2 = new QLabel(QStringLiteral("Wählen Sie eine Korrekturoption aus:"), this);
-    label2->setObjectName(QStringLiteral("Label2"));
-    CheckTools::Place(label2, 1440, 720, 2775, 255);
-    Opt_UmlOptions[0] = new QRadioButton(QStringLiteral("Umlaute codieren"), this);
-    Opt_UmlOptions[0]->setObjectName(QStringLiteral("Opt_UmlOptions_0"));
+    CheckTools::Captioned<QLabel>(this, QStringLiteral("Wählen Sie eine Korrekturoption aus:"),
+                                  QStringLiteral("Label2"), 1440, 720, 2775, 255);
+    Opt_UmlOptions[0] = CheckTools::Captioned<QRadioButton>(this, QStringLiteral("Umlaute codieren"),
+                                                            QStringLiteral("Opt_UmlOptions_0"), 4320, 840, 1695, 255);
     Opt_UmlOptions[0]->setChecked(true);
-    CheckTools::Place(Opt_UmlOptions[0], 4320, 840, 1695, 255);
-    Opt_UmlOptions[1] = new QRadioButton(QStringLiteral("Umlaute decodieren"), this);
-    Opt_UmlOptions[1]->setObjectName(QStringLiteral("Opt_UmlOptions_1"));
-    CheckTools::Place(Opt_UmlOptions[1], 4320, 1200, 1935, 255);
+    Opt_UmlOptions[1] = CheckTools::Captioned<QRadioButton>(this, QStringLiteral("Umlaute decodieren"),
+                                                            QStringLiteral("Opt_UmlOptions_1"), 4320, 1200, 1935, 255);
     CheckTools::Separator(this, 1320, 1485, 4935);
-    Cmd_Control[1] = new QPushButton(QStringLiteral("S&chließen"), this);
-    Cmd_Control[1]->setObjectName(QStringLiteral("Cmd_Control_1"));
-    CheckTools::Place(Cmd_Control[1], 3000, 1740, 1575, 375);
-    Cmd_Control[0] = new QPushButton(QStringLiteral("&Ok"), this);
-    Cmd_Control[0]->setObjectName(QStringLiteral("Cmd_Control_0"));
+    Cmd_Control[1] = CheckTools::Captioned<QPushButton>(this, QStringLiteral("S&chließen"),
+                                                        QStringLiteral("Cmd_Control_1"), 3000, 1740, 1575, 375);
+    Cmd_Control[0] = CheckTools::Captioned<QPushButton>(this, QStringLiteral("&Ok"), QStringLiteral("Cmd_Control_0"),
+                                                        4680, 1740, 1575, 375);
     Cmd_Control[0]->setDefault(true);
-    CheckTools::Place(Cmd_Control[0], 4680, 1740, 1575, 375);
     for (int i = 0; i < 2; ++i)
         connect(Cmd_Control[i], &QPushButton::clicked, this, [this, i] { Cmd_Control_Click(i); });
 }
 
 Frm_UmlCorrection *Frm_UmlCorrection::current() { return s_instance; }
 
-void Frm_UmlCorrection::ShowModal()
-{
-    if (s_instance)
-        return;
-    auto *dialog = new Frm_UmlCorrection(CheckTools::Owner());
-    s_instance = dialog;
-    dialog->exec();
-    delete dialog;
-}
+void Frm_UmlCorrection::ShowModal() { CheckTools::ShowModalOnce(s_instance); }
 
-void Frm_UmlCorrection::Unload()
-{
-    if (s_instance)
-        s_instance->reject();
-}
+void Frm_UmlCorrection::Unload() { CheckTools::CloseOpen(s_instance); }
 
 void Frm_UmlCorrection::showEvent(QShowEvent *event)
 {

@@ -1,10 +1,11 @@
 #pragma once
 // Glue shared by the dialogs of the checking tools (download-time estimate,
 // umlauts, printing, spelling, comments), and their registration by name.
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 class QLabel;
-class QWidget;
 
 // Registers Frm_SpeedCheck, Frm_UmlCorrection, Frm_Print, Frm_PrintPreView,
 // Frm_SpellingCheck and Frm_DeleteComments in Neighbours().show / .unload.
@@ -19,6 +20,46 @@ void UseDialogFont(QWidget *dialog);
 void Place(QWidget *w, double left, double top, double width, double height);
 // The white banner box at the dialog's left edge.
 QLabel *Banner(QWidget *parent, double width, double height);
+// A captioned control (button, option, check box, label) placed in twips.
+template <typename Control>
+Control *Captioned(QWidget *parent, const QString &caption, const QString &name, double left, double top,
+                   double width, double height)
+{
+    auto *control = new Control(caption, parent);
+    control->setObjectName(name);
+    Place(control, left, top, width, height);
+    return control;
+}
+
+// Every dialog has one instance. A modal one lives while it is shown.
+template <typename Dialog>
+void ShowModalOnce(QPointer<Dialog> &instance)
+{
+    if (instance)
+        return;
+    auto *dialog = new Dialog(Owner());
+    instance = dialog;
+    dialog->exec();
+    delete dialog;
+}
+// A modeless one is created on first use and brought to the front.
+template <typename Dialog>
+void ShowModeless(QPointer<Dialog> &instance)
+{
+    if (!instance)
+        instance = new Dialog(Owner());
+    instance->show();
+    instance->raise();
+    instance->activateWindow();
+}
+// Closes the dialog when it is open.
+template <typename Dialog>
+void CloseOpen(const QPointer<Dialog> &instance)
+{
+    if (instance)
+        instance->close();
+}
+
 // The bold heading of a banner dialog.
 QLabel *Heading(QWidget *parent, const QString &text);
 // The separator line above the buttons.
