@@ -1,6 +1,6 @@
 #include "checks/frm_deletecomments.h"
-#include "common/fake_shell.h"
 #include "common/test_files.h"
+#include "document_fixture.h"
 #include "editor/frm_code.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_richtextbox.h"
@@ -21,9 +21,8 @@ const QString kQuestion = QStringLiteral("Sind Sie sicher, dass Sie keine Sicher
 
 class TestDeleteComments : public QObject {
     Q_OBJECT
-    FakeShell *shell = nullptr;
     QTemporaryDir dir;
-    RichTextBox *box() { return Frm_Code::instance()->Txt_Code; }
+    RichTextBox *box() { return DocumentBox(); }
 
     Frm_DeleteComments *open()
     {
@@ -34,10 +33,7 @@ class TestDeleteComments : public QObject {
 private slots:
     void initTestCase()
     {
-        shell = new FakeShell;
-        shell->showAt(1000, 800);
-        SetShell(shell);
-        InstallDocumentWindow();
+        SetUpDocumentWindow();
     }
 
     void init()

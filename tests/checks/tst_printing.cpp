@@ -1,8 +1,8 @@
 #include "checks/frm_print.h"
 #include "checks/frm_printpreview.h"
 #include "checks/print_colours.h"
-#include "common/fake_shell.h"
 #include "common/test_files.h"
+#include "document_fixture.h"
 #include "editor/frm_code.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_richtextbox.h"
@@ -74,9 +74,8 @@ bool hasColour(const QImage &image, QRgb colour)
 
 class TestPrinting : public QObject {
     Q_OBJECT
-    FakeShell *shell = nullptr;
     QTemporaryDir dir;
-    RichTextBox *box() { return Frm_Code::instance()->Txt_Code; }
+    RichTextBox *box() { return DocumentBox(); }
 
     void usePdf(const QString &path)
     {
@@ -91,10 +90,7 @@ class TestPrinting : public QObject {
 private slots:
     void initTestCase()
     {
-        shell = new FakeShell;
-        shell->showAt(1000, 800);
-        SetShell(shell);
-        InstallDocumentWindow();
+        SetUpDocumentWindow();
     }
 
     void init()

@@ -1,7 +1,7 @@
 #include "checks/frm_spellingcheck.h"
 #include "checks/spelling.h"
-#include "common/fake_shell.h"
 #include "common/test_files.h"
+#include "document_fixture.h"
 #include "editor/frm_code.h"
 #include "platform/folders.h"
 #include "platform/ui_msgbox.h"
@@ -27,9 +27,8 @@ QStringList items(const QListWidget *list)
 
 class TestSpelling : public QObject {
     Q_OBJECT
-    FakeShell *shell = nullptr;
     QString shipped;   // the word list beside the program (tests: the data folder)
-    RichTextBox *box() { return Frm_Code::instance()->Txt_Code; }
+    RichTextBox *box() { return DocumentBox(); }
 
     Frm_SpellingCheck *open()
     {
@@ -41,10 +40,7 @@ class TestSpelling : public QObject {
 private slots:
     void initTestCase()
     {
-        shell = new FakeShell;
-        shell->showAt(1000, 800);
-        SetShell(shell);
-        InstallDocumentWindow();
+        SetUpDocumentWindow();
         static QTemporaryDir data;
         qputenv("KUV_DATA_DIR", data.path().toUtf8());
         shipped = data.filePath("german.wds");

@@ -1,6 +1,6 @@
 #include "checks/frm_umlcorrection.h"
 #include "checks/umlauts.h"
-#include "common/fake_shell.h"
+#include "document_fixture.h"
 #include "editor/frm_code.h"
 #include "platform/ui_richtextbox.h"
 #include "shell/global.h"
@@ -12,16 +12,12 @@
 
 class TestUmlauts : public QObject {
     Q_OBJECT
-    FakeShell *shell = nullptr;
-    RichTextBox *box() { return Frm_Code::instance()->Txt_Code; }
+    RichTextBox *box() { return DocumentBox(); }
 
 private slots:
     void initTestCase()
     {
-        shell = new FakeShell;
-        shell->showAt(1000, 800);
-        SetShell(shell);
-        InstallDocumentWindow();
+        SetUpDocumentWindow();
     }
 
     void init()
