@@ -26,8 +26,11 @@ Frm_UmlCorrection::Frm_UmlCorrection(QWidget *parent) : QDialog(parent)
 
     Pic_InsertPicture = CheckTools::Banner(this, 1200, 2250);
     CheckTools::Heading(this, QStringLiteral("Umlaute korrigieren..."));
-    CheckTools::Captioned<QLabel>(this, QStringLiteral("Wählen Sie eine Korrekturoption aus:"),
-                                  QStringLiteral("Label2"), 1440, 720, 2775, 255);
+    auto *label2 = CheckTools::Captioned<QLabel>(this, QStringLiteral("Wählen Sie eine Korrekturoption aus:"),
+                                                 QStringLiteral("Label2"), 1440, 720, 2775, 255);
+    // Two lines where the font is too wide for one beside the options.
+    label2->setWordWrap(true);
+    CheckTools::Place(label2, 1440, 720, 2775, 510);
     Opt_UmlOptions[0] = CheckTools::Captioned<QRadioButton>(this, QStringLiteral("Umlaute codieren"),
                                                             QStringLiteral("Opt_UmlOptions_0"), 4320, 840, 1695, 255);
     Opt_UmlOptions[0]->setChecked(true);

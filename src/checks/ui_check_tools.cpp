@@ -56,7 +56,8 @@ void Place(QWidget *w, double left, double top, double width, double height)
 {
     int pixels = Twips::toPixels(width);
     // Captions keep their whole text where this system's font is wider.
-    if (qobject_cast<QAbstractButton *>(w) || qobject_cast<QLabel *>(w))
+    const auto *label = qobject_cast<QLabel *>(w);
+    if (qobject_cast<QAbstractButton *>(w) || (label && !label->wordWrap()))
         pixels = std::max(pixels, w->sizeHint().width());
     w->setGeometry(Twips::toPixels(left), Twips::toPixels(top), pixels, Twips::toPixels(height));
 }
