@@ -6,11 +6,13 @@
 #include "shell/frm_newupdate.h"
 #include "shell/ui_dialogs.h"
 #include "shell/ui_documents.h"
+#include "project/frm_projectbackup.h"
+#include "project/frm_projectmanager.h"
+#include "wizards/ui_wizards.h"
 
 #include "platform/ui_msgbox.h"
 
 #include <QApplication>
-#include <QIcon>
 
 #include <unistd.h>
 
@@ -22,11 +24,7 @@ int main(int argc, char **argv)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("kuvedit"));
-    QCoreApplication::setApplicationName(QStringLiteral("kuvedit"));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("KUV HTML Editor 3.0"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("kuvedit"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/resources/icons/kuvedit.svg")));
+    SetApplicationIdentity();
     MsgBox::installGermanTranslation();
     // The parts that build other windows connect them to the main window.
     InstallDocumentWindow();
@@ -35,6 +33,9 @@ int main(int argc, char **argv)
     InstallUpdateCheck();
     InstallShellDialogs();
     InstallCheckTools();
+    InstallProjectManager();
+    InstallProjectBackup();
+    InstallWizards();
 
     // The splash stays on top while the main window starts.
     auto *splash = new Frm_Load;

@@ -112,7 +112,7 @@ void Frm_SpeedCheck::Form_Activate()
         QCoreApplication::processEvents();
         return !m_stop;
     };
-    callbacks.unclosedValue = [this] { MsgBox::plain(this, QStringLiteral("Unerwarteter Fehler.")); };
+    callbacks.unclosedValue = [this] { CheckTools::Message(this, QStringLiteral("Unerwarteter Fehler.")); };
     const SpeedResult result = RunSpeedCheck(G().CurrentFile, Files(), callbacks);
     m_running = false;
     if (result.cancelled)

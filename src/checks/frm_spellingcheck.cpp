@@ -101,7 +101,7 @@ void Frm_SpellingCheck::Form_Load()
     QString shown = *text;
     shown.replace(u' ', u'\n');
     Txt_Words->setPlainText(shown);
-    MsgBox::plain(this, QStringLiteral("Bereit"));
+    CheckTools::Message(this, QStringLiteral("Bereit"));
 }
 
 void Frm_SpellingCheck::Cmd_Control_Click(int index)
@@ -109,7 +109,7 @@ void Frm_SpellingCheck::Cmd_Control_Click(int index)
     if (index == 1) {
         CheckSpelling();
     } else if (AddAllWords()) {
-        MsgBox::plain(this, QStringLiteral("Fertig"));
+        CheckTools::Message(this, QStringLiteral("Fertig"));
     }
 }
 
@@ -119,7 +119,7 @@ void Frm_SpellingCheck::CheckSpelling()
     Txt_CheckText->setPlainText(RemoveTags(text));
     Lst_Words->clear();
     Lst_Words->addItems(UnknownWords(text, m_words));
-    MsgBox::plain(this, QStringLiteral("Fertig"));
+    CheckTools::Message(this, QStringLiteral("Fertig"));
 }
 
 bool Frm_SpellingCheck::AddAllWords()

@@ -7,8 +7,10 @@
 #include "checks/frm_spellingcheck.h"
 #include "checks/frm_umlcorrection.h"
 #include "editor/frm_code.h"
+#include "platform/ui_msgbox.h"
 #include "platform/ui_richtextbox.h"
 #include "platform/ui_twips.h"
+#include "shell/frm_main.h"
 #include "shell/global.h"
 #include "shell/ui_dialog_pictures.h"
 #include "shell/ui_hooks.h"
@@ -121,6 +123,11 @@ void ReplaceDocumentText(const QString &text)
     SaveUndo();
     box->SetText(text);
     box->SetSelStart(std::min<qint64>(caret, box->TextLength()));
+}
+
+void Message(QWidget *parent, const QString &text)
+{
+    MsgBox::plain(parent, text, QString::fromLatin1(Frm_Main::Title));
 }
 
 void Assistant(const QString &text)

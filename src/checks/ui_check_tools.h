@@ -71,6 +71,8 @@ QString DocumentText();
 // stays where it was as far as the text allows. Nothing happens when text is
 // the same as before.
 void ReplaceDocumentText(const QString &text);
+// A message without icon, titled with the program's name.
+void Message(QWidget *parent, const QString &text);
 // Tells the assistant pane a sentence (an empty text clears it) while it is loaded.
 void Assistant(const QString &text);
 }

@@ -227,7 +227,10 @@ Frm_Code::Frm_Code(QWidget *parent)
     Pic_ToolBar->setObjectName(QStringLiteral("Pic_ToolBar"));
     Tlb_JavaScript = new QToolBar(Pic_ToolBar);
     Tlb_JavaScript->setIconSize(QSize(16, 16));
-    QAction *newFunction = Tlb_JavaScript->addAction(QStringLiteral("Neue Funktion"));
+    // A picture button: the bar's first 360 twips hold no caption.
+    QAction *newFunction = Tlb_JavaScript->addAction(QIcon(QStringLiteral(":/resources/icons/NewFunction.svg")),
+                                                     QStringLiteral("Neue Funktion"));
+    newFunction->setToolTip(QStringLiteral("Neue Funktion"));
     newFunction->setObjectName(QStringLiteral("NewFunction"));
     Cmb_Functions = new QComboBox(Pic_ToolBar);
     Cmb_Variables = new QComboBox(Pic_ToolBar);
@@ -241,7 +244,7 @@ Frm_Code::Frm_Code(QWidget *parent)
     font.setPointSizeF(9.75);
     font.setWeight(QFont::Normal);
     Txt_Code->setFont(font);
-    // Tab stops every half inch, as authors know them from the classic text controls.
+    // Tab stops every half inch (720 twips), so that tabbed code lines up as authors expect.
     Txt_Code->setTabStopDistance(Twips::toPixels(720));
 
     Pic_Shadow = new QWidget(this);
@@ -444,8 +447,8 @@ void Frm_Code::FormResize()
         return;
     const TwipsRect outer = Geometry();
     const Layout::CodeControls c = Layout::CodeWindowControls(outer.Width, outer.Height, m_textTop);
-    // The formulas assume the frame of the original windows; the controls
-    // never reach past the space this window really has.
+    // The formulas assume a fixed window frame in twips; the controls never
+    // reach past the space this window really has.
     const int top = Twips::toPixels(m_textTop);
     const int textWidth = std::clamp(Twips::toPixels(c.TextWidth), 0, width());
     const int textHeight = std::clamp(Twips::toPixels(c.TextHeight), 0, std::max(0, height() - top));
@@ -538,6 +541,16 @@ void Frm_Code::TxtCodeKeyDown(int *keyCode, int shift, bool *handled)
     const bool ctrl = shift == 2;
     CodeWindowHooks &h = CodeHooks();
     HidePopupList();
+    if (ctrl && (code == 90 || code == 89)) {
+        // Ctrl+Z and Ctrl+Y run the Edit menu's Undo and Redo: the control's
+        // own undo is off, as the editor keeps its own snapshots.
+        if (code == 90)
+            Hooks().Undo();
+        else
+            Hooks().Redo();
+        *handled = true;
+        return;
+    }
     if (ctrl && code == 88 && Txt_Code->SelLength() > 0)
         h.MenuEditCopy();
     if (ctrl && code == 67) {

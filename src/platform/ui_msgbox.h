@@ -13,10 +13,11 @@ void installGermanTranslation();
 void critical(QWidget *parent, const QString &text, const QString &title = QStringLiteral("Fehler"));
 void exclamation(QWidget *parent, const QString &text, const QString &title);
 void information(QWidget *parent, const QString &text, const QString &title);
-// A box without icon, titled with the program's name unless a title is given.
-void plain(QWidget *parent, const QString &text, const QString &title = QString());
+// A box without icon, with only an OK button.
+void plain(QWidget *parent, const QString &text, const QString &title);
 // Yes/No or Yes/No/Cancel, with the question icon unless another is given;
-// returns the button pressed.
+// returns the button pressed. Escape and the window's close button answer
+// Cancel; a Yes/No box ignores them and waits for Yes or No.
 QMessageBox::StandardButton question(QWidget *parent, const QString &text, const QString &title,
                                      bool withCancel, QMessageBox::Icon icon = QMessageBox::Question);
 // Input box; ok is false when cancelled.

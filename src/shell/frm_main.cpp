@@ -908,11 +908,13 @@ bool Frm_Main::Load()
         const double height = OptionToNumber(option("Height", 480), &ok);
         const int h = ok ? Twips::toPixels(height) : cur.height();
         move(x, y);
-        // The window never grows beyond the desktop, as a window there cannot.
+        // Width and Height are the outer size, frame included; the window
+        // never grows beyond the desktop, as a window there cannot.
         QSize size(w, h);
         if (const QScreen *screen = QGuiApplication::primaryScreen())
             size = size.boundedTo(screen->availableVirtualGeometry().size());
-        resize(size);
+        m_storedOuterSize = size;
+        resize((size - frameExtra()).expandedTo(QSize(1, 1)));
         // A position stored on a screen that is no longer attached would
         // leave the window out of sight.
         bool visible = false;
@@ -926,6 +928,9 @@ bool Frm_Main::Load()
     setWindowState(state == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
     // 5.
     show();
+    // The frame is known once the window is shown: the outer size stays as stored.
+    if (state != 2 && !frameExtra().isNull())
+        resize((m_storedOuterSize - frameExtra()).expandedTo(QSize(1, 1)));
     rememberGeometry();
 
     // 6. Update check unless turned off.
@@ -1123,8 +1128,8 @@ void Frm_Main::rememberGeometry()
     if (mw.WindowState == 0) {
         mw.Left = Twips::fromPixels(x());
         mw.Top = Twips::fromPixels(y());
-        mw.Width = Twips::fromPixels(width());
-        mw.Height = Twips::fromPixels(height());
+        mw.Width = Twips::fromPixels(frameGeometry().width());
+        mw.Height = Twips::fromPixels(frameGeometry().height());
     }
 }
 
@@ -1151,10 +1156,16 @@ void Frm_Main::changeEvent(QEvent *event)
 // ---------------------------------------------------------------------------
 // Shell
 
+QSize Frm_Main::frameExtra() const { return frameGeometry().size() - size(); }
+
 QWidget *Frm_Main::mainWidget() { return this; }
 QMdiArea *Frm_Main::clientArea() { return m_area; }
-double Frm_Main::widthTwips() const { return Twips::fromPixels(frameGeometry().width()); }
-double Frm_Main::heightTwips() const { return Twips::fromPixels(frameGeometry().height()); }
+// The layout formulas subtract a fixed frame and bars from the main window's
+// size: 180 twips across, 1365 down. This window's own frame and bars differ,
+// so its size is given as the client area plus exactly those margins; the
+// docked windows then fill the client area to its edges.
+double Frm_Main::widthTwips() const { return Twips::fromPixels(m_area->viewport()->width()) + 180; }
+double Frm_Main::heightTwips() const { return Twips::fromPixels(m_area->viewport()->height()) + 1365; }
 
 void Frm_Main::StartBrowser()
 {
@@ -1178,3 +1189,11 @@ bool Frm_Main::SetBackgroundPicture(const QString &path)
 }
 
 void Frm_Main::SetAssistantChecked(bool checked) { action(QStringLiteral("Menu_Help_Assistant"))->setChecked(checked); }
+
+void SetApplicationIdentity()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("kuvedit"));
+    QCoreApplication::setApplicationName(QStringLiteral("kuvedit"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("kuvedit"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/resources/icons/kuvedit.svg")));
+}

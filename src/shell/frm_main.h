@@ -95,6 +95,8 @@ private:
     bool fatalVocabulary(const QString &fileName);
     void warnOptionsNotSaved();
     void rememberGeometry();
+    // Outer size minus client size: the window frame (empty before it is shown).
+    QSize frameExtra() const;
     void openAddress(const QString &address, const QString &title);
     void webCommand(const QString &address, const QString &title, const QString &assistantText = QString());
     void showWindow(const QString &name);
@@ -112,8 +114,14 @@ private:
     QHash<QString, std::function<void()>> m_commands;
     QPointer<Frm_Load> m_splash;
     QString m_commandLine;
+    QSize m_storedOuterSize;    // Width and Height read at start-up, in pixels
     bool m_optionsWarned = false;
     bool m_closing = false;
     bool m_loading = false;     // start-up running, the window disabled
     bool m_startedUp = false;
 };
+
+// Names and icon of the application. No display name is set: the window
+// system would append it to every caption, and captions are exactly the
+// editor's own texts.
+void SetApplicationIdentity();

@@ -37,6 +37,12 @@ DocumentServices &DocServices();
 enum class FileDialogKind { Open, Save };
 using FileDialogFunction = std::function<QString(FileDialogKind kind, const QString &title, const QString &filter)>;
 FileDialogFunction &FileDialogHook();
+// Where the next file dialog starts: a file path (its folder, with its name
+// filled in), a folder, or empty for the dialog's own choice. The commands set
+// it before each dialog.
+QString &FileDialogStartPath();
+// The folder of the file opened or saved last in this run (empty before).
+QString LastDocumentFolder();
 
 // Puts the commands into Hooks(); NewDocument there runs the creator without
 // asking (the start dialog and the project manager call it).

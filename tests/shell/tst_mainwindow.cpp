@@ -6,6 +6,7 @@
 #include "platform/ui_msgbox.h"
 #include "platform/ui_twips.h"
 #include "shell/enabling.h"
+#include "shell/frm_assistant.h"
 #include "shell/frm_load.h"
 #include "shell/frm_main.h"
 #include "shell/global.h"
@@ -25,6 +26,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -86,8 +88,10 @@ private slots:
     void speedCheckAfterCancelledSave();
     void webCommandWithoutAddress();
     void startBrowser();
+    void captionsAreTheEditorsOwn();
     void climbingLinkIsTold();
     void geometryFollowsWindow();
+    void dockedWindowsFillClientArea();
     void screenshot();
 
 private:
@@ -481,8 +485,7 @@ void TestMainWindow::firstStartWritesDefaults()
     QVERIFY(w->action("Menu_Help_Assistant")->isChecked());
 
     const QString fixture = QStringLiteral(KUV_TEST_DIR "/fixtures/options/default.ini");
-    if (!QFile::exists(fixture))
-        QSKIP("no default options fixture");
+    QVERIFY2(QFile::exists(fixture), qPrintable(fixture));
     auto withoutGeometry = [](const QString &text) {
         QStringList out;
         for (const QString &l : text.split(QStringLiteral("\r\n")))
@@ -873,6 +876,15 @@ void TestMainWindow::startBrowser()
     QCOMPARE(w.windowTitle(), QStringLiteral("KUV HTML Editor 3.0 [Browser]"));
 }
 
+// The window system appends an application display name to every caption
+// once one is set; none is, so a caption reads exactly as the editor sets it.
+void TestMainWindow::captionsAreTheEditorsOwn()
+{
+    SetApplicationIdentity();
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("kuvedit"));
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+}
+
 void TestMainWindow::climbingLinkIsTold()
 {
     Frm_Main w;
@@ -881,16 +893,61 @@ void TestMainWindow::climbingLinkIsTold()
     QCOMPARE(MsgBox::shownTexts(), QStringList{"Beim Konvertieren eines Pfades ist ein Fehler aufgetreten."});
 }
 
+// Width and Height are the outer size, frame included: a window comes back
+// from the options file with the size it had.
 void TestMainWindow::geometryFollowsWindow()
 {
-    writeOptions({"WindowState=0", "DontShowNewUpdate=True"});
+    writeOptions({"Left=1500", "Top=1200", "Width=9000", "Height=6000", "WindowState=0", "DontShowNewUpdate=True"});
     auto w = loaded();
     QVERIFY(w);
+    QCOMPARE(w->frameGeometry().size(), QSize(Twips::toPixels(9000), Twips::toPixels(6000)));
     w->resize(800, 600);
     QCOMPARE(G().MainWindow.WindowState, 0);
-    QCOMPARE(qRound(G().MainWindow.Width), qRound(Twips::fromPixels(800)));
-    w->showMaximized();
+    QCOMPARE(qRound(G().MainWindow.Width), qRound(Twips::fromPixels(w->frameGeometry().width())));
+    QCOMPARE(qRound(G().MainWindow.Height), qRound(Twips::fromPixels(w->frameGeometry().height())));
+    w->resize(Twips::toPixels(9000) - (w->frameGeometry().width() - w->width()),
+              Twips::toPixels(6000) - (w->frameGeometry().height() - w->height()));
+    QVERIFY(w->close());
+    QVERIFY(optionsText().contains(QStringLiteral("\r\nWidth=9000\r\nHeight=6000\r\n")));
+
+    auto maximised = loaded();
+    QVERIFY(maximised);
+    maximised->showMaximized();
     QTRY_COMPARE(G().MainWindow.WindowState, 2);
+}
+
+// The assistant pane and the filled document window reach the client area's
+// edges, whatever this window's frame and bars measure; the JavaScript bar's
+// button fits its room.
+void TestMainWindow::dockedWindowsFillClientArea()
+{
+    writeOptions({"WindowState=0", "Width=12000", "Height=9000", "DontShowNewUpdate=True", "Assistant=True"});
+    InstallDocumentWindow();
+    InstallAssistant();
+    auto w = loaded();
+    QVERIFY(w);
+    G().CurrentFile = QStringLiteral("/w/a.js");
+    Frm_Code *code = Frm_Code::instance();
+    code->ActivateToolBar();
+    Frm_Code::SimWindowState = 2;
+    Hooks().ActualizeDocked();
+    QVERIFY(Frm_Assistant::exists());
+    const QWidget *viewport = w->clientArea()->viewport();
+    const QRect pane = Frm_Assistant::instance()->subWindow()->geometry();
+    QCOMPARE(pane.right() + 1, viewport->width());
+    QCOMPARE(pane.height(), viewport->height());
+    QVERIFY(qAbs(code->subWindow()->geometry().right() + 1 - pane.left()) <= 1);
+
+    QVERIFY(code->Pic_ToolBar->isVisible());
+    const QToolButton *newFunction = qobject_cast<QToolButton *>(
+        code->Tlb_JavaScript->widgetForAction(code->Tlb_JavaScript->actions().constFirst()));
+    QVERIFY(newFunction);
+    QCOMPARE(newFunction->toolTip(), QStringLiteral("Neue Funktion"));
+    QVERIFY(!newFunction->icon().isNull());
+    QVERIFY(newFunction->sizeHint().width() <= code->Tlb_JavaScript->width());
+    Frm_Code::SimWindowState = 0;
+    Frm_Code::unload();
+    Frm_Assistant::unload();
 }
 
 void TestMainWindow::screenshot()

@@ -22,6 +22,9 @@
 #include <QTest>
 #include <cstdio>
 
+// The insert dialogs (shoot_wizards.cpp).
+bool ShootWizards(bool (*save)(QWidget *, const QString &));
+
 namespace {
 QString g_out;
 
@@ -149,5 +152,6 @@ int main(int argc, char **argv)
         w.CheckSpelling();
         ok &= save(&w, QStringLiteral("rechtschreibung"));
     }
+    ok &= ShootWizards(save);
     return ok ? 0 : 1;
 }
