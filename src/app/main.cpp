@@ -1,5 +1,8 @@
+#include "checks/frm_debug.h"
 #include "checks/ui_check_tools.h"
 #include "editor/frm_code.h"
+#include "editor/ui_editing_tools.h"
+#include "editor/ui_tool_window.h"
 #include "shell/frm_load.h"
 #include "shell/frm_assistant.h"
 #include "shell/frm_main.h"
@@ -28,11 +31,14 @@ int main(int argc, char **argv)
     MsgBox::installGermanTranslation();
     // The parts that build other windows connect them to the main window.
     InstallDocumentWindow();
+    InstallToolWindows();
     InstallDocumentCommands();
     InstallAssistant();
     InstallUpdateCheck();
     InstallShellDialogs();
     InstallCheckTools();
+    InstallDebugPanel();
+    InstallEditingTools();
     InstallProjectManager();
     InstallProjectBackup();
     InstallWizards();

@@ -2,7 +2,7 @@
 
 #include "checks/ui_check_tools.h"
 #include "editor/frm_code.h"
-#include "editor/text_routines.h"
+#include "editor/ui_text_routines.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_twips.h"
 #include "shell/global.h"
@@ -92,7 +92,9 @@ void Frm_DeleteComments::Cmd_Control_Click(int index)
                                 QMessageBox::Warning) != QMessageBox::Yes) {
         return;
     }
-    CheckTools::ReplaceDocumentText(RemoveHTMLComments(CheckTools::DocumentText()));
+    // The text from before stays the newest snapshot: one Undo brings the comments back.
+    SaveUndo();
+    DeleteHTMLComments();
     close();
 }
 

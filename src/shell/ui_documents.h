@@ -16,6 +16,10 @@ struct DocumentServices {
     // Preview window: bring it to the front and show the file; unload it.
     std::function<void(const QString &path)> ShowInPreview = [](const QString &) {};
     std::function<void()> UnloadBrowser = [] {};
+    // WAP preview: converts the page and every file it uses into the folder
+    // given (kept below the page's folder structure); false when that failed.
+    // The file collector does not exist yet: until it does, this reports failure.
+    std::function<bool(const QString &folder)> CreateWAPPreview = [](const QString &) { return false; };
     // Checker panel.
     std::function<void()> CheckSyntax = [] {};
     std::function<void()> ShowDebug = [] {};

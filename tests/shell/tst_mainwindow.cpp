@@ -267,18 +267,33 @@ void TestMainWindow::toolBarRouting_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<bool>("dropDown");
     QTest::addColumn<QString>("command");
-    QTest::newRow("open") << "OpenFile" << false << "Menu_File_Open";
-    QTest::newRow("redo though hidden") << "Redo" << false << "Menu_Edit_Redo";
-    QTest::newRow("browser main part") << "Browser" << false << "Menu_View_Browser_Once";
-    QTest::newRow("colour") << "Color" << false << "Menu_View_ColorStandard";
-    QTest::newRow("qls") << "ColorQLS" << false << "Menu_View_ColorQLS";
-    QTest::newRow("style") << "Style" << false << "Menu_Insert_Style";
-    QTest::newRow("table") << "Table" << false << "Menu_Insert_Table_Insert";
-    QTest::newRow("html entry") << "HTML" << true << "Menu_File_NewPage";
-    QTest::newRow("xhtml entry") << "XHTML" << true << "Menu_File_NewXHTMLFile";
-    QTest::newRow("index entry") << "Project" << true << "Menu_View_Browser_Project";
-    QTest::newRow("wap entry") << "WAPBrowser" << true << "Menu_View_Browser_WAP";
-    QTest::newRow("open table entry") << "OpenTable" << true << "Menu_Insert_Table_Open";
+    const char *const buttons[][2] = {
+        {"NewXHTML", "Menu_File_NewXHTMLFile"}, {"OpenFile", "Menu_File_Open"},
+        {"SaveFile", "Menu_File_Save"},         {"Cut", "Menu_Edit_Cut"},
+        {"Copy", "Menu_Edit_Copy"},             {"Paste", "Menu_Edit_Paste"},
+        {"Search", "Menu_Edit_Search"},         {"Undo", "Menu_Edit_Undo"},
+        {"Redo", "Menu_Edit_Redo"},             {"Code", "Menu_View_Code"},
+        {"Browser", "Menu_View_Browser_Once"},  {"Tagtools", "Menu_View_TagTools"},
+        {"Color", "Menu_View_ColorStandard"},   {"ColorQLS", "Menu_View_ColorQLS"},
+        {"Event", "Menu_View_Events"},          {"Characters", "Menu_View_Character"},
+        {"Debug", "Menu_Debug_Start"},          {"DeleteComments", "Menu_Tools_DeleteComment"},
+        {"Uml", "Menu_Tools_Uml"},              {"SpeedCheck", "Menu_Tools_SpeedCheck"},
+        {"ProjectManager", "Menu_Tools_ProjectManager"}, {"Script", "Menu_Insert_Script"},
+        {"StyleTag", "Menu_Insert_StyleTag"},   {"Style", "Menu_Insert_Style"},
+        {"FileName", "Menu_Insert_FileName"},   {"List", "Menu_Insert_List"},
+        {"Table", "Menu_Insert_Table_Insert"},
+    };
+    for (const auto &[key, command] : buttons)
+        QTest::addRow("button %s", key) << key << false << command;
+    const char *const entries[][2] = {
+        {"XHTML", "Menu_File_NewXHTMLFile"},     {"HTML", "Menu_File_NewPage"},
+        {"WML", "Menu_File_NewWAPPage"},         {"Text", "Menu_File_NewFile"},
+        {"Once", "Menu_View_Browser_Once"},      {"Temp", "Menu_View_Browser_Temp"},
+        {"Project", "Menu_View_Browser_Project"}, {"WAPBrowser", "Menu_View_Browser_WAP"},
+        {"InsertTable", "Menu_Insert_Table_Insert"}, {"OpenTable", "Menu_Insert_Table_Open"},
+    };
+    for (const auto &[key, command] : entries)
+        QTest::addRow("entry %s", key) << key << true << command;
 }
 
 void TestMainWindow::toolBarRouting()
@@ -289,13 +304,10 @@ void TestMainWindow::toolBarRouting()
     Frm_Main w;
     w.InitToolBarMenus();
     QStringList ran;
-    for (const char *n : {"Menu_File_Open", "Menu_Edit_Redo", "Menu_View_Browser_Once",
-                                "Menu_View_ColorStandard", "Menu_View_ColorQLS", "Menu_Insert_Style",
-                                "Menu_Insert_Table_Insert", "Menu_File_NewPage", "Menu_File_NewXHTMLFile",
-                                "Menu_View_Browser_Project", "Menu_View_Browser_WAP", "Menu_Insert_Table_Open"})
-    {
-        const QString name = QString::fromLatin1(n);
-        Neighbours().commands.insert(name, [&ran, name] { ran << name; });
+    for (QAction *a : w.findChildren<QAction *>()) {
+        const QString name = a->objectName();
+        if (name.startsWith(QLatin1String("Menu_")))
+            Neighbours().commands.insert(name, [&ran, name] { ran << name; });
     }
     // Real clicks: the toolbar's own button or the drop-down's entry.
     if (dropDown)
@@ -791,10 +803,12 @@ void TestMainWindow::assistantToggle()
     a->setChecked(false);
     a->trigger();
     QCOMPARE(calls, (QStringList{"show", "unload"}));
-    QVERIFY(a->isChecked());
-    QVERIFY(G().MenuHelpAssistant);
+    // The mark says whether the pane is there.
+    QVERIFY(!a->isChecked());
+    QVERIFY(!G().MenuHelpAssistant);
 
     calls.clear();
+    a->setChecked(true);
     a->trigger();
     QCOMPARE(calls, QStringList{"unload"});
     QVERIFY(!a->isChecked());
@@ -854,7 +868,8 @@ void TestMainWindow::webCommandWithoutAddress()
     QCOMPARE(catcher.urls.size(), 2);
     QCOMPARE(catcher.urls[0].scheme(), QStringLiteral("mailto"));
     QCOMPARE(catcher.urls[0].path(), QStringLiteral("autor@example.org"));
-    QVERIFY(catcher.urls[0].query(QUrl::FullyDecoded).contains("subject=Fehlermeldung KUV HTML Editor 3.0"));
+    QCOMPARE(catcher.urls[0].query(QUrl::FullyEncoded),
+             QStringLiteral("subject=Fehlermeldung%20KUV%20HTML%20Editor%203.0&body=Fehlerbeschreibung%3A"));
     QCOMPARE(catcher.urls[1].toString(), QStringLiteral("https://example.org/hilfe/wap.htm"));
 
     // A scheme that could run something is never handed on.
