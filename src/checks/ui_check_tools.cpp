@@ -56,12 +56,12 @@ void UseDialogFont(QWidget *dialog)
 
 void Place(QWidget *w, double left, double top, double width, double height)
 {
-    int pixels = Twips::toPixels(width);
+    QRect r = ToPixels({left, top, width, height});
     // Captions keep their whole text where this system's font is wider.
     const auto *label = qobject_cast<QLabel *>(w);
     if (qobject_cast<QAbstractButton *>(w) || (label && !label->wordWrap()))
-        pixels = std::max(pixels, w->sizeHint().width());
-    w->setGeometry(Twips::toPixels(left), Twips::toPixels(top), pixels, Twips::toPixels(height));
+        r.setWidth(std::max(r.width(), w->sizeHint().width()));
+    w->setGeometry(r);
 }
 
 QLabel *Banner(QWidget *parent, double width, double height)
