@@ -1,4 +1,5 @@
 #include "checks/frm_debug.h"
+#include "checks/ui_check_tools.h"
 #include "editor/frm_code.h"
 #include "editor/ui_editing_tools.h"
 #include "editor/ui_tool_window.h"
@@ -35,6 +36,7 @@ int main(int argc, char **argv)
     InstallAssistant();
     InstallUpdateCheck();
     InstallShellDialogs();
+    InstallCheckTools();
     InstallDebugPanel();
     InstallEditingTools();
     InstallProjectManager();

@@ -94,6 +94,11 @@ void information(QWidget *parent, const QString &text, const QString &title)
     run(parent, QMessageBox::Information, text, title, QMessageBox::Ok, QMessageBox::Ok);
 }
 
+void plain(QWidget *parent, const QString &text, const QString &title)
+{
+    run(parent, QMessageBox::NoIcon, text, title, QMessageBox::Ok, QMessageBox::Ok);
+}
+
 QMessageBox::StandardButton question(QWidget *parent, const QString &text, const QString &title,
                                      bool withCancel, QMessageBox::Icon icon)
 {

@@ -13,6 +13,8 @@ void installGermanTranslation();
 void critical(QWidget *parent, const QString &text, const QString &title = QStringLiteral("Fehler"));
 void exclamation(QWidget *parent, const QString &text, const QString &title);
 void information(QWidget *parent, const QString &text, const QString &title);
+// A box without icon, with only an OK button.
+void plain(QWidget *parent, const QString &text, const QString &title);
 // Yes/No or Yes/No/Cancel, with the question icon unless another is given;
 // returns the button pressed. Escape and the window's close button answer
 // Cancel; a Yes/No box ignores them and waits for Yes or No.
