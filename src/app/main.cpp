@@ -1,3 +1,4 @@
+#include "checks/frm_browser.h"
 #include "editor/frm_code.h"
 #include "shell/frm_load.h"
 #include "shell/frm_assistant.h"
@@ -33,6 +34,7 @@ int main(int argc, char **argv)
     InstallAssistant();
     InstallUpdateCheck();
     InstallShellDialogs();
+    InstallBrowserPreview();
 
     // The splash stays on top while the main window starts.
     auto *splash = new Frm_Load;

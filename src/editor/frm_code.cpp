@@ -88,6 +88,8 @@ DockedPanels CurrentPanels()
 
 } // namespace
 
+TwipsRect FilledLayoutRect() { return Layout::CodeFilled(MainWidth(), MainHeight(), CurrentPanels()); }
+
 QRect ToPixels(const TwipsRect &r)
 {
     return QRect(Twips::toPixels(r.Left), Twips::toPixels(r.Top),
@@ -417,7 +419,7 @@ void Frm_Code::ActualizeSize()
 {
     if (SimWindowState != 2)
         return;
-    SetGeometry(Layout::CodeFilled(MainWidth(), MainHeight(), CurrentPanels()));
+    SetGeometry(FilledLayoutRect());
 }
 
 void Frm_Code::changeEvent(QEvent *e)

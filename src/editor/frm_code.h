@@ -77,6 +77,10 @@ CodeWindowHooks &CodeHooks();
 QRect ToPixels(const TwipsRect &r);
 TwipsRect ToTwips(const QRect &r);
 
+// The rectangle of the document or preview window in the filled layout:
+// the main window's client area less the docked panels that are loaded.
+TwipsRect FilledLayoutRect();
+
 class Frm_Code : public QWidget {
     Q_OBJECT
 public:
