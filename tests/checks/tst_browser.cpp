@@ -11,6 +11,7 @@
 #include "shell/ui_neighbours.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -143,6 +144,36 @@ private slots:
                                   LoadTimeout);
         DocServices().UnloadBrowser();
         QVERIFY(!Frm_Browser::exists());
+    }
+
+    void openFileShowsPicturesAndPagesInThePreview_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("autoPreView");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("picture") << "bild.png" << false << true;
+        QTest::newRow("page with AutoPreView") << "seite.htm" << true << true;
+        QTest::newRow("page without AutoPreView") << "seite.htm" << false << false;
+    }
+    void openFileShowsPicturesAndPagesInThePreview()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, autoPreView);
+        QFETCH(bool, shown);
+        QString path = dir.filePath(name);
+        if (name.endsWith(QLatin1String(".png"))) {
+            QImage picture(4, 4, QImage::Format_RGB32);
+            picture.fill(Qt::red);
+            QVERIFY(picture.save(path));
+        } else {
+            path = page(name, "<html><head><title>Seite</title></head></html>");
+        }
+        G().AutoPreView = autoPreView;
+        OpenFile(path, true);
+        QCOMPARE(Frm_Browser::exists(), shown);
+        if (shown)
+            QTRY_COMPARE_WITH_TIMEOUT(browser()->LocationName(), path, LoadTimeout);
+        Frm_Code::unload();
     }
 
     // --- pages ---
