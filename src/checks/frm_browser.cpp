@@ -59,13 +59,8 @@ Frm_Browser *Frm_Browser::instance()
     if (area) {
         auto *sub = new BrowserSubWindow;
         sub->form = form;
-        sub->setWidget(form);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                            | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-        area->addSubWindow(sub);
+        PlaceInSubWindow(area, sub, form);
         form->m_sub = sub;
-        sub->resize(sub->sizeHint());
         // Its maximise button (or a command that maximises) docks or undocks.
         QObject::connect(sub, &QMdiSubWindow::windowStateChanged, form,
                          [form](Qt::WindowStates, Qt::WindowStates now) {
@@ -177,29 +172,11 @@ void Frm_Browser::BrowserDocumentComplete(const QString &url)
 
 // --- layout ---
 
-TwipsRect Frm_Browser::Geometry() const
-{
-    return ToTwips(m_sub ? m_sub->geometry() : frameGeometry());
-}
+TwipsRect Frm_Browser::Geometry() const { return ChildGeometry(this, m_sub); }
 
-void Frm_Browser::SetGeometry(const TwipsRect &r)
-{
-    QWidget *frame = m_sub ? static_cast<QWidget *>(m_sub) : this;
-    frame->setGeometry(ToPixels(r));
-}
+void Frm_Browser::SetGeometry(const TwipsRect &r) { SetChildGeometry(this, m_sub, r); }
 
-void Frm_Browser::BringToFront()
-{
-    if (m_sub) {
-        m_sub->show();
-        m_sub->raise();
-        if (QMdiArea *area = m_sub->mdiArea())
-            area->setActiveSubWindow(m_sub);
-    } else {
-        show();
-        raise();
-    }
-}
+void Frm_Browser::BringToFront() { BringChildToFront(this, m_sub); }
 
 void Frm_Browser::Maximize()
 {

@@ -100,17 +100,21 @@ Frm_Navigation::Frm_Navigation(QWidget *parent)
         action->setToolTip(QString::fromUtf8(b.tip));
         connect(action, &QAction::triggered, this, [this, key] { Tlb_Navigation_ButtonClick(key); });
     }
-    Tlb_Navigation->setGeometry(0, 0, Twips::toPixels(UrlLeft), barHeight);
+    // The four buttons keep their room where the style draws them wider
+    // than designed; the address box takes the rest of the bar.
+    const int urlLeft = std::max(Twips::toPixels(UrlLeft), Tlb_Navigation->sizeHint().width());
+    const int barWidth = std::max(Twips::toPixels(BarWidth), urlLeft + Twips::toPixels(UrlWidth) / 2);
+    Tlb_Navigation->setGeometry(0, 0, urlLeft, barHeight);
 
     Cmb_Url = new QLineEdit(this);
     Cmb_Url->setObjectName(QStringLiteral("Cmb_Url"));
     Cmb_Url->setMaxLength(1 << 20);   // long addresses are not cut
-    Cmb_Url->setGeometry(Twips::toPixels(UrlLeft), 0, Twips::toPixels(UrlWidth), barHeight);
+    Cmb_Url->setGeometry(urlLeft, 0, barWidth - urlLeft, barHeight);
     Cmb_Url->installEventFilter(this);
     // The whole address stays readable where the box is too narrow.
     connect(Cmb_Url, &QLineEdit::textChanged, Cmb_Url, &QLineEdit::setToolTip);
 
-    setFixedSize(Twips::toPixels(BarWidth), barHeight);
+    setFixedSize(barWidth, barHeight);
 }
 
 Frm_Navigation::~Frm_Navigation()
@@ -125,6 +129,9 @@ void Frm_Navigation::FormLoad()
 {
     TellAssistant(1, QStringLiteral("Mit dieser Leiste können Sie den Browser navigieren."));
     G().NavigationLoaded = true;
+    // The page the preview shows already.
+    if (Frm_Browser::exists())
+        Cmb_Url->setText(Frm_Browser::instance()->Browser->LocationName());
     const PosArray &pos = G().NavigationPos;
     const QPoint stored(Twips::toPixels(PreviewLayout::StoredPosition(pos[2])),
                         Twips::toPixels(PreviewLayout::StoredPosition(pos[3])));

@@ -1,7 +1,6 @@
 #include "platform/ui_webbrowser.h"
 
 #include <QChildEvent>
-#include <QCoreApplication>
 #include <QDir>
 #include <QPointer>
 #include <QWebEnginePage>
@@ -24,15 +23,9 @@ public:
 
 namespace {
 
-// One profile for every preview: off the record, so nothing the pages do
-// is kept on disk. It lives as long as the application, after every page.
-QWebEngineProfile *PreviewProfile()
-{
-    static QPointer<QWebEngineProfile> profile;
-    if (!profile)
-        profile = new QWebEngineProfile(QCoreApplication::instance());
-    return profile;
-}
+// One profile for every preview: the engine's own, which is off the record,
+// so nothing the pages do is kept on disk; the engine ends it after every page.
+QWebEngineProfile *PreviewProfile() { return QWebEngineProfile::defaultProfile(); }
 
 // Where a link clicked in a page (or a page asking for a new window) goes.
 class PreviewPage : public QWebEnginePage {

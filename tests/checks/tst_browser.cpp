@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QWebEngineProfile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -114,6 +115,7 @@ private slots:
         QVERIFY(G().BrowserLoaded);
         QCOMPARE(form->windowTitle(), QStringLiteral("HTML Vorschau"));
         QVERIFY(form->Browser->Offline());
+        QVERIFY(form->Browser->page()->profile()->isOffTheRecord());
         QCOMPARE(Frm_Browser::SimWindowState, short(0));
         QCOMPARE(shell->count(QStringLiteral("ActivateFunktions")), 1);
         QVERIFY(shell->area->subWindowList().contains(form->subWindow()));
@@ -230,6 +232,11 @@ private slots:
         QTest::keyClick(bar->Cmb_Url, Qt::Key_Return, Qt::ShiftModifier);
         QTRY_COMPARE_WITH_TIMEOUT(form->windowTitle(), QStringLiteral("HTML Vorschau - Eins"), LoadTimeout);
         QCOMPARE(bar->Cmb_Url->toolTip(), first);
+
+        // Opened again, the bar shows the page the preview holds.
+        Frm_Navigation::unload();
+        Frm_Navigation::ShowWindow();
+        QCOMPARE(Frm_Navigation::instance()->Cmb_Url->text(), first);
     }
 
     void offlineBlocksTheNetwork()
