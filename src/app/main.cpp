@@ -1,16 +1,21 @@
 #include "checks/frm_browser.h"
+#include "checks/frm_debug.h"
 #include "editor/frm_code.h"
+#include "editor/ui_editing_tools.h"
+#include "editor/ui_tool_window.h"
 #include "shell/frm_load.h"
 #include "shell/frm_assistant.h"
 #include "shell/frm_main.h"
 #include "shell/frm_newupdate.h"
 #include "shell/ui_dialogs.h"
 #include "shell/ui_documents.h"
+#include "project/frm_projectbackup.h"
+#include "project/frm_projectmanager.h"
+#include "wizards/ui_wizards.h"
 
 #include "platform/ui_msgbox.h"
 
 #include <QApplication>
-#include <QIcon>
 
 #include <unistd.h>
 
@@ -22,19 +27,21 @@ int main(int argc, char **argv)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("kuvedit"));
-    QCoreApplication::setApplicationName(QStringLiteral("kuvedit"));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("KUV HTML Editor 3.0"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("kuvedit"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/resources/icons/kuvedit.svg")));
+    SetApplicationIdentity();
     MsgBox::installGermanTranslation();
     // The parts that build other windows connect them to the main window.
     InstallDocumentWindow();
+    InstallToolWindows();
     InstallDocumentCommands();
     InstallAssistant();
     InstallUpdateCheck();
     InstallShellDialogs();
     InstallBrowserPreview();
+    InstallDebugPanel();
+    InstallEditingTools();
+    InstallProjectManager();
+    InstallProjectBackup();
+    InstallWizards();
 
     // The splash stays on top while the main window starts.
     auto *splash = new Frm_Load;

@@ -231,16 +231,26 @@ QString DecToBin(qint64 Value)
 QString UCaseChars(const QString &Text)
 {
     QString result = Text;
-    for (QChar &c : result)
-        c = c.toUpper();
+    for (QChar &c : result) {
+        const char16_t u = c.unicode();
+        if (u < 0x80)   // pages are mostly ASCII: no table lookup for them
+            c = (u >= u'a' && u <= u'z') ? QChar(char16_t(u - 32)) : c;
+        else
+            c = c.toUpper();
+    }
     return result;
 }
 
 QString LCaseChars(const QString &Text)
 {
     QString result = Text;
-    for (QChar &c : result)
-        c = c.toLower();
+    for (QChar &c : result) {
+        const char16_t u = c.unicode();
+        if (u < 0x80)
+            c = (u >= u'A' && u <= u'Z') ? QChar(char16_t(u + 32)) : c;
+        else
+            c = c.toLower();
+    }
     return result;
 }
 

@@ -1,0 +1,141 @@
+#include "project/file_collector.h"
+
+#include "project/file_helpers.h"
+#include "project/page_links.h"
+#include "shell/helpers.h"
+
+
+namespace {
+
+FileCategory CategoryOf(const QString &ext4)
+{
+    static const QStringList pictures = {"JPG", "GIF", "PNG", "ICO", "WBMP"};
+    static const QStringList pages = {"HTM", "HTML", "WML"};
+    if (pictures.contains(ext4))
+        return FileCategory::Pictures;
+    if (pages.contains(ext4))
+        return FileCategory::Pages;
+    if (ext4 == QLatin1String("SWF"))
+        return FileCategory::Flash;
+    if (ext4 == QLatin1String("CSS"))
+        return FileCategory::StyleSheets;
+    if (ext4 == QLatin1String("ZIP"))
+        return FileCategory::Archives;
+    if (ext4 == QLatin1String("VBS") || ext4 == QLatin1String("JS"))
+        return FileCategory::Scripts;
+    return FileCategory::Other;
+}
+
+QString Ext(const QString &path, int length)
+{
+    return UCaseChars(GetFileExtension(path, QStringLiteral("none"), length));
+}
+
+// The "." is counted in the file name only: sites often live in folders named
+// after their domain or below hidden folders.
+int DotsInName(const QString &path) { return int(GetFileName(path).count(u'.')); }
+
+} // namespace
+
+QList<CollectedFile> FileCollector::collect(const QString &currentFile)
+{
+    m_files.clear();
+    m_tags.clear();
+    m_ids.clear();
+    m_stats = CollectStatistics{};
+    m_stopped = false;
+    m_startFolderParent = GetDirectory(GetDirectory(currentFile)) + u'/';
+    const FileState start = StatFile(currentFile);
+    m_stats.files[int(FileCategory::Pages)] = 1;
+    m_stats.bytes[int(FileCategory::Pages)] = start.missing ? 0 : start.size;
+
+    PageStack pages;
+    collectFile(currentFile, pages);
+    QString link;
+    while (pages.nextLink(&link, shouldStop, onError, &m_stopped)) {
+        // Web and mail addresses, "//host" and "javascript:" links are no
+        // files of the site: nothing is listed or counted for them.
+        if (IsExternalLink(link))
+            continue;
+        QString target = ResolveLocalLink(link, pages.top().base);
+        if (target.endsWith(QLatin1String("')")))
+            target.chop(2);
+        if (target.isEmpty()) {
+            pages.popTop();   // the rest of this page is not scanned
+            continue;
+        }
+        if (m_tags.contains(target))
+            continue;
+        const FileState state = StatFile(target);
+        if (!state.missing && m_ids.contains(state.id))
+            continue;   // the same file under another name: a link loop
+        if (!state.missing && !state.regular)
+            continue;   // a folder ("#top" leads to the page's own), pipe or device is nothing to copy
+        const QString ext4 = Ext(target, 4);
+        const FileCategory category = CategoryOf(ext4);
+        const bool crawled = QStringList{"HTM", "HTML", "WML", "CSS", "VBS", "JS"}.contains(ext4);
+        const int dots = DotsInName(target);
+        if (category != FileCategory::Other || dots == 1) {
+            ++m_stats.files[int(category)];
+            if (!state.missing && state.regular)
+                m_stats.bytes[int(category)] += state.size;
+        }
+        if (crawled && dots <= 1) {
+            collectFile(target, pages);
+        } else if (dots == 1 && !GetFileName(target).isEmpty()) {
+            const QString icon = state.missing ? QStringLiteral("Error3")
+                                 : QStringList{"GIF", "JPG", "PNG", "ICO", "WBMP"}.contains(ext4) ? QStringLiteral("Image")
+                                                                                                  : QStringLiteral("Unknown");
+            addFile(target, target, icon, state.missing);
+            if (!state.missing)
+                m_ids.insert(state.id);
+        }
+    }
+    return m_files;
+}
+
+void FileCollector::addFile(const QString &path, const QString &tag, const QString &icon, bool missing)
+{
+    CollectedFile file;
+    file.path = path;
+    file.tag = tag;
+    file.icon = icon;
+    file.missing = missing;
+    file.directory = GetRelativePath(path, m_startFolderParent);
+    file.type = Ext(path, 3);
+    m_files.append(file);
+    if (tag != QLatin1String("Error"))
+        m_tags.insert(tag);
+}
+
+void FileCollector::collectFile(QString path, PageStack &pages)
+{
+    const qsizetype hash = path.indexOf(u'#');
+    if (hash >= 0)
+        path.truncate(hash);
+    if (path.isEmpty())
+        return;
+    const FileState state = StatFile(path);
+    QString text;
+    if (!state.missing) {
+        text = ReadPageText(path, state);
+        m_lastText = text;
+    }
+    if (!GetFileName(path).isEmpty()) {
+        if (state.missing) {
+            addFile(path, QStringLiteral("Error"), QStringLiteral("Error3"), true);
+        } else {
+            static const QHash<QString, QString> icons = {{"HTM", "HTML"}, {"WML", "WML"}, {"CSS", "CSS"},
+                                                          {"VBS", "VBS"},  {"JS", "JS"}};
+            const QString icon = icons.value(Ext(path, 3));
+            if (icon.isEmpty())
+                addFile(path, QStringLiteral("Error"), QStringLiteral("Unknown3"), false);
+            else
+                addFile(path, path, icon, false);
+            m_ids.insert(state.id);
+        }
+    }
+    if (state.missing)
+        return;
+    pages.push(path, text, LCaseChars(text), true);
+}

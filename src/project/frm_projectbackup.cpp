@@ -1,0 +1,351 @@
+#include "project/frm_projectbackup.h"
+
+#include "platform/ui_msgbox.h"
+#include "platform/ui_twips.h"
+#include "project/file_helpers.h"
+#include "project/transfer_plan.h"
+#include "shell/global.h"
+#include "shell/helpers.h"
+#include "shell/ui_dialog_pictures.h"
+#include "shell/ui_hooks.h"
+#include "shell/ui_neighbours.h"
+#include "shell/ui_shell.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QFileSystemModel>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeView>
+#include <QTreeWidget>
+
+namespace {
+
+int px(double twips) { return Twips::toPixels(twips); }
+
+QProgressBar *MainProgress()
+{
+    Shell *shell = TheShell();
+    return shell && shell->mainWidget() ? shell->mainWidget()->findChild<QProgressBar *>(QStringLiteral("Prb_Work"))
+                                        : nullptr;
+}
+
+QWidget *MainPleaseWait()
+{
+    Shell *shell = TheShell();
+    return shell && shell->mainWidget() ? shell->mainWidget()->findChild<QWidget *>(QStringLiteral("Pic_PleaceWait"))
+                                        : nullptr;
+}
+
+QString HelpSentence()
+{
+    return QStringLiteral(
+        "Dieses Tool speichert alle Dateien, die von dieser Seite gebraucht werden in einem beliebigen Verzeichnis. "
+        "Wenn Sie die Seite komplett speichern möchten, sollten Sie die Index-Datei des Projektes öffnen und dann ein "
+        "ProjektBackup erstellen. Sollte das Programm länger keine Dateien finden, schließen Sie vorsichtshalber die "
+        "Vorschau und starten sie das ProjektBackup erneut.");
+}
+
+QIcon KindIcon(const QString &key)
+{
+    static const QHash<QString, QColor> colors = {
+        {QStringLiteral("HTML"), QColor(40, 100, 190)},   {QStringLiteral("WML"), QColor(30, 130, 70)},
+        {QStringLiteral("CSS"), QColor(140, 60, 160)},    {QStringLiteral("VBS"), QColor(120, 90, 40)},
+        {QStringLiteral("JS"), QColor(200, 150, 20)},     {QStringLiteral("Unknown3"), QColor(110, 110, 110)},
+        {QStringLiteral("Error3"), QColor(200, 40, 40)},  {QStringLiteral("Image"), QColor(220, 110, 30)},
+        {QStringLiteral("Unknown"), QColor(150, 150, 150)}};
+    const QString label = key == QLatin1String("Error3") ? QStringLiteral("!") : key.left(2);
+    return DialogPictures::PageIcon(label, colors.value(key, Qt::gray));
+}
+
+} // namespace
+
+Frm_ProjectBackUp::Frm_ProjectBackUp(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Frm_ProjectBackUp"));
+    setWindowTitle(QStringLiteral("ProjektBackup"));
+    setFixedSize(px(7080), px(4785));
+
+    auto *banner = new QLabel(this);
+    banner->setGeometry(0, 0, px(1200), px(4500));
+    banner->setPixmap(DialogPictures::Banner(px(1200), px(4500), true));
+    auto *heading = new QLabel(QStringLiteral("ProjektBackup erstellen..."), this);
+    QFont bold(QStringLiteral("Arial"));
+    bold.setPointSizeF(14.25);
+    bold.setBold(true);
+    heading->setFont(bold);
+    heading->setGeometry(px(1320), px(120), px(5600), px(420));
+
+    auto *filesLabel = new QLabel(QStringLiteral("Dateien:"), this);
+    filesLabel->move(px(1440), px(720));
+    Lvw_Files = new QTreeWidget(this);
+    Lvw_Files->setObjectName(QStringLiteral("Lvw_Files"));
+    Lvw_Files->setRootIsDecorated(false);
+    Lvw_Files->setHeaderLabels({QStringLiteral("Datei"), QStringLiteral("Verzeichnis"), QStringLiteral("Dateityp")});
+    Lvw_Files->setGeometry(px(1440), px(960), px(3255), px(2745));
+
+    auto *placeLabel = new QLabel(QStringLiteral("Speicherort:"), this);
+    placeLabel->move(px(4800), px(720));
+    m_folders = new QFileSystemModel(this);
+    m_folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    m_folders->setRootPath(QStringLiteral("/"));
+    Dir_FolderList = new QTreeView(this);
+    Dir_FolderList->setObjectName(QStringLiteral("Dir_FolderList"));
+    Dir_FolderList->setModel(m_folders);
+    for (int c = 1; c < m_folders->columnCount(); ++c)
+        Dir_FolderList->hideColumn(c);
+    Dir_FolderList->header()->hide();
+    Dir_FolderList->setGeometry(px(4800), px(960), px(2055), px(2250));
+    setTargetFolder(QDir::homePath());
+
+    auto *newFolder = new QToolButton(this);
+    newFolder->setObjectName(QStringLiteral("NewFolder"));
+    newFolder->setToolTip(QStringLiteral("Neuer Ordner"));
+    newFolder->setIcon(DialogPictures::PageIcon(QStringLiteral("+"), QColor(220, 160, 40)));
+    newFolder->setGeometry(px(4800), px(3300), px(420), px(375));
+    connect(newFolder, &QToolButton::clicked, this, &Frm_ProjectBackUp::NewFolder);
+
+    auto *line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setGeometry(px(1320), px(3720), px(5535), px(120));
+
+    const char *captions[3] = {"&Speichern", "A&bbrechen", "&Info..."};
+    const double lefts[3] = {5280, 3480, 1440}, widths[3] = {1575, 1695, 975};
+    for (int i = 0; i < 3; ++i) {
+        Cmd_Control[i] = new QPushButton(QString::fromUtf8(captions[i]), this);
+        Cmd_Control[i]->setGeometry(px(lefts[i]), px(3960), px(widths[i]), px(375));
+        Cmd_Control[i]->setAutoDefault(false);
+    }
+    Cmd_Control[0]->setDefault(true);
+    Cmd_Control[0]->setEnabled(false);
+    Cmd_Control[2]->setEnabled(false);
+    connect(Cmd_Control[0], &QPushButton::clicked, this, &Frm_ProjectBackUp::CopyBackupFiles);
+    connect(Cmd_Control[1], &QPushButton::clicked, this, [this] { close(); });
+    connect(Cmd_Control[2], &QPushButton::clicked, this, &Frm_ProjectBackUp::ShowStatistics);
+}
+
+Frm_ProjectBackUp::~Frm_ProjectBackUp() { m_closing = true; }
+
+QString Frm_ProjectBackUp::targetFolder() const
+{
+    return m_folders->filePath(Dir_FolderList->currentIndex());
+}
+
+void Frm_ProjectBackUp::setTargetFolder(const QString &path)
+{
+    const QModelIndex index = m_folders->index(path);
+    Dir_FolderList->setCurrentIndex(index);
+    Dir_FolderList->scrollTo(index);
+}
+
+void Frm_ProjectBackUp::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    QMetaObject::invokeMethod(this, [this] { Form_Activate(); }, Qt::QueuedConnection);
+}
+
+void Frm_ProjectBackUp::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    // Coming back from the statistics dialog repeats the help sentence only.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_activated && G().AssistantLoaded)
+        Hooks().RunAnimation(1, HelpSentence());
+}
+
+void Frm_ProjectBackUp::Form_Activate()
+{
+    if (G().AssistantLoaded)
+        Hooks().RunAnimation(1, HelpSentence());
+    if (!m_activated) {
+        m_activated = true;
+        StartCheck();
+    }
+}
+
+void Frm_ProjectBackUp::SetWorking(bool working, int maximum)
+{
+    if (QWidget *wait = MainPleaseWait())
+        wait->setVisible(working && maximum == 0);
+    if (QProgressBar *bar = MainProgress()) {
+        bar->setVisible(working && maximum > 0);
+        bar->setRange(1, std::max(maximum, 1));
+    }
+}
+
+void Frm_ProjectBackUp::StartCheck()
+{
+    if (m_collecting)
+        return;
+    m_collecting = true;
+    Lvw_Files->clear();
+    SetWorking(true);
+    QPointer<Frm_ProjectBackUp> self(this);
+    FileCollector collector;
+    QElapsedTimer sincePump;
+    sincePump.start();
+    collector.shouldStop = [&] {
+        if (sincePump.elapsed() >= 30) {
+            QCoreApplication::processEvents();
+            sincePump.restart();
+        }
+        return !self || m_closing;
+    };
+    collector.onError = [&](const QString &text) {
+        MsgBox::information(self ? self.data() : nullptr, text, QStringLiteral("KUV HTML Editor 3.0"));
+    };
+    const QList<CollectedFile> files = collector.collect(G().CurrentFile);
+    SetWorking(false);
+    if (!self || m_closing)
+        return;   // closed meanwhile: nothing touches the window
+    m_files = files;
+    m_stats = collector.statistics();
+    for (const CollectedFile &f : m_files) {
+        auto *item = new QTreeWidgetItem(Lvw_Files, {GetFileName(f.path), f.directory, f.type});
+        item->setToolTip(0, f.path);
+        item->setIcon(0, KindIcon(f.icon));
+    }
+    m_collecting = false;
+    Cmd_Control[0]->setEnabled(true);
+    Cmd_Control[2]->setEnabled(true);
+}
+
+void Frm_ProjectBackUp::NewFolder()
+{
+    bool ok = false;
+    const QString name = MsgBox::input(this, QStringLiteral("Geben Sie einen Namen für den Ordner ein:"),
+                                       QStringLiteral("Neuer Ordner"), QStringLiteral("Neuer Ordner"), &ok);
+    if (!ok)
+        return;
+    if (!IsPlainFolderName(name)) {
+        MsgBox::exclamation(this, QStringLiteral("'%1' ist kein gültiger Ordnername.").arg(name), QStringLiteral("Neuer Ordner"));
+        return;
+    }
+    const QString parent = targetFolder();
+    const QString path = parent.endsWith(u'/') ? parent + name : parent + u'/' + name;
+    if (!QDir().mkdir(path) && !QFileInfo(path).isDir()) {
+        MsgBox::critical(this, QStringLiteral("Der Ordner '%1' kann nicht erstellt werden.").arg(path));
+        return;
+    }
+    setTargetFolder(path);
+}
+
+void Frm_ProjectBackUp::CopyBackupFiles()
+{
+    const QString target = targetFolder();
+    if (target.isEmpty()) {
+        MsgBox::exclamation(this, QStringLiteral("Wählen Sie einen Speicherort aus."), windowTitle());
+        return;
+    }
+    Cmd_Control[0]->setEnabled(false);
+    Cmd_Control[2]->setEnabled(false);
+    const TransferPlan plan = PlanTransfer(m_files, G().CurrentFile);
+    SetWorking(true, int(plan.files.size()));
+    QPointer<Frm_ProjectBackUp> self(this);
+    QStringList failed;
+    for (int i = 0; i < plan.files.size(); ++i) {
+        if (QProgressBar *bar = MainProgress())
+            bar->setValue(i + 1);
+        QString error;
+        if (!CopyThroughTemporary(plan.files.at(i).source, target + u'/' + plan.files.at(i).relative, &error))
+            failed << error;
+        QCoreApplication::processEvents();
+        if (!self || m_closing) {
+            SetWorking(false);
+            return;
+        }
+    }
+    SetWorking(false);
+    // Nothing is said to be copied that was not: what was left out is named.
+    QStringList notes = failed;
+    for (const QString &path : plan.outside)
+        notes << QStringLiteral("Nicht kopiert (liegt außerhalb des Ordners der Seite): %1").arg(path);
+    if (!notes.isEmpty())
+        MsgBox::exclamation(this, notes.join(u'\n'), windowTitle());
+    accept();
+}
+
+QList<QStringList> Frm_ProjectBackUp::StatisticsRows() const
+{
+    struct Row {
+        const char *label;
+        FileCategory category;
+    };
+    const Row rows[] = {{"HTML/WML-Dateien", FileCategory::Pages},   {"Bilder", FileCategory::Pictures},
+                        {"StyleSheet-Dateien", FileCategory::StyleSheets}, {"Script-Dateien", FileCategory::Scripts},
+                        {"Zip-Archive", FileCategory::Archives},     {"Flash Movies", FileCategory::Flash},
+                        {"Sonstige", FileCategory::Other}};
+    QList<QStringList> out;
+    qint64 files = 0, bytes = 0;
+    for (const Row &r : rows) {
+        const qint64 n = m_stats.files[int(r.category)];
+        const qint64 b = m_stats.bytes[int(r.category)];
+        files += n;
+        bytes += b;
+        out.append({QString::fromUtf8(r.label), QString::number(n), FormatFileSize(double(b))});
+    }
+    out.append({QStringLiteral("Gesamt"), QString::number(files), FormatFileSize(double(bytes))});
+    return out;
+}
+
+void Frm_ProjectBackUp::ShowStatistics()
+{
+    QDialog info(this);
+    info.setObjectName(QStringLiteral("Frm_PageInfo"));
+    info.setWindowTitle(QStringLiteral("Info"));
+    info.setFixedSize(px(6000), px(4200));
+    auto *label = new QLabel(QStringLiteral("Info zum ProjektBackup"), &info);
+    QFont bold(QStringLiteral("Arial"));
+    bold.setPointSize(12);
+    bold.setBold(true);
+    label->setFont(bold);
+    label->setGeometry(px(840), px(180), px(5000), px(360));
+    auto *icon = new QLabel(&info);
+    icon->setPixmap(DialogPictures::PageIcon(QStringLiteral("i"), QColor(40, 100, 190)).pixmap(32, 32));
+    icon->setGeometry(px(180), px(120), px(540), px(540));
+    auto *list = new QTreeWidget(&info);
+    list->setObjectName(QStringLiteral("Lvw_Files"));
+    list->setRootIsDecorated(false);
+    list->setHeaderLabels({QStringLiteral("Beschreibung"), QStringLiteral("Anzahl"), QStringLiteral("Größe")});
+    list->setGeometry(px(180), px(780), px(5640), px(2640));
+    list->setColumnWidth(0, px(2600));
+    for (const QStringList &row : StatisticsRows()) {
+        auto *item = new QTreeWidgetItem(list, row);
+        item->setIcon(0, DialogPictures::PageIcon(QStringLiteral("i"), QColor(40, 100, 190)));
+    }
+    auto *close = new QPushButton(QStringLiteral("S&chließen"), &info);
+    close->setGeometry(px(4245), px(3600), px(1575), px(375));
+    connect(close, &QPushButton::clicked, &info, &QDialog::accept);
+    info.exec();
+}
+
+void Frm_ProjectBackUp::closeEvent(QCloseEvent *event)
+{
+    m_closing = true;
+    QDialog::closeEvent(event);
+}
+
+void Frm_ProjectBackUp::done(int result)
+{
+    m_closing = true;
+    SetWorking(false);
+    if (G().AssistantLoaded)
+        Hooks().RunAnimation(0, QString());
+    QDialog::done(result);
+}
+
+void InstallProjectBackup()
+{
+    Neighbours().show.insert(QStringLiteral("Frm_ProjectBackUp"), [] {
+        Shell *shell = TheShell();
+        Frm_ProjectBackUp dialog(shell ? shell->mainWidget() : nullptr);
+        dialog.exec();
+    });
+}

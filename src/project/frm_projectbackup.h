@@ -1,0 +1,62 @@
+#pragma once
+// "ProjektBackup": copies every file the open page needs into a folder of
+// the author's choice, keeping the sub-folders below the page's folder, and
+// shows statistics about them. Its collection also serves the upload and the
+// WAP preview.
+#include "project/file_collector.h"
+
+#include <QDialog>
+
+class QFileSystemModel;
+class QLabel;
+class QPushButton;
+class QTreeView;
+class QTreeWidget;
+
+class Frm_ProjectBackUp : public QDialog {
+    Q_OBJECT
+public:
+    explicit Frm_ProjectBackUp(QWidget *parent = nullptr);
+    ~Frm_ProjectBackUp() override;
+
+    // Collects what CurrentFile needs into Lvw_Files and the statistics.
+    // A second call while one runs does nothing; closing the window ends it.
+    void StartCheck();
+    const QList<CollectedFile> &files() const { return m_files; }
+    const CollectStatistics &statistics() const { return m_stats; }
+    bool collecting() const { return m_collecting; }
+
+    // Copies the collected files below the chosen folder; files outside the
+    // page's folder and missing ones are reported, never copied to a wrong place.
+    void CopyBackupFiles();
+    void NewFolder();
+    // The statistics dialog's eight rows: label, count, size.
+    QList<QStringList> StatisticsRows() const;
+    void ShowStatistics();
+
+    QString targetFolder() const;
+    void setTargetFolder(const QString &path);
+
+    QTreeWidget *Lvw_Files = nullptr;
+    QTreeView *Dir_FolderList = nullptr;
+    QPushButton *Cmd_Control[3] = {nullptr, nullptr, nullptr};   // Speichern, Abbrechen, Info
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void done(int result) override;
+
+private:
+    void Form_Activate();
+    void SetWorking(bool working, int maximum = 0);
+
+    QFileSystemModel *m_folders = nullptr;
+    QList<CollectedFile> m_files;
+    CollectStatistics m_stats;
+    bool m_activated = false;
+    bool m_collecting = false;
+    bool m_closing = false;
+};
+
+void InstallProjectBackup();

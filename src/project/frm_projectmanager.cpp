@@ -1,0 +1,762 @@
+#include "project/frm_projectmanager.h"
+
+#include "editor/frm_code.h"
+#include "editor/ui_text_routines.h"
+#include "platform/trash.h"
+#include "platform/ui_msgbox.h"
+#include "platform/ui_twips.h"
+#include "project/file_helpers.h"
+#include "project/link_crawler.h"
+#include "shell/global.h"
+#include "shell/helpers.h"
+#include "shell/links.h"
+#include "shell/options_validation.h"
+#include "shell/ui_dialogs.h"
+#include "shell/ui_documents.h"
+#include "shell/ui_hooks.h"
+#include "shell/ui_neighbours.h"
+#include "shell/ui_shell.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QUrl>
+
+namespace {
+
+QPointer<Frm_ProjectManager> &theWindow()
+{
+    static QPointer<Frm_ProjectManager> w;
+    return w;
+}
+
+int px(double twips) { return Twips::toPixels(twips); }
+double tw(int pixels) { return Twips::fromPixels(pixels); }
+
+constexpr int HistoryMax = 32767;
+constexpr double StartWidth = 2200;
+
+// Small drawn pictures for the file kinds and the toolbar: a coloured tile
+// with a short label.
+QIcon Tile(const QColor &color, const QString &label)
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(color);
+    p.setPen(color.darker(140));
+    p.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
+    QFont f = p.font();
+    f.setPixelSize(label.size() > 2 ? 6 : 8);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, label);
+    return QIcon(pm);
+}
+
+QIcon FileIcon(const QString &key)
+{
+    static const QHash<QString, QIcon> icons = [] {
+        QHash<QString, QIcon> h;
+        h.insert(QStringLiteral("HTMLFile"), Tile(QColor(40, 100, 190), QStringLiteral("H")));
+        h.insert(QStringLiteral("WMLFile"), Tile(QColor(30, 130, 70), QStringLiteral("W")));
+        h.insert(QStringLiteral("CSS"), Tile(QColor(140, 60, 160), QStringLiteral("C")));
+        h.insert(QStringLiteral("VBS"), Tile(QColor(120, 90, 40), QStringLiteral("VB")));
+        h.insert(QStringLiteral("JS"), Tile(QColor(200, 150, 20), QStringLiteral("JS")));
+        h.insert(QStringLiteral("UserDef2"), Tile(QColor(110, 110, 110), QStringLiteral("D")));
+        h.insert(QStringLiteral("Error3"), Tile(QColor(200, 40, 40), QStringLiteral("!")));
+        h.insert(QStringLiteral("Extern2"), Tile(QColor(20, 150, 170), QStringLiteral("@")));
+        h.insert(QStringLiteral("Image"), Tile(QColor(220, 110, 30), QStringLiteral("B")));
+        return h;
+    }();
+    return icons.value(key);
+}
+
+enum Role { TagRole = Qt::UserRole + 1, IconKeyRole };
+
+// The lists are sorted by their last column, the kind: broken links first,
+// external ones last.
+QTreeWidget *MakeList(QWidget *parent, const QStringList &headers)
+{
+    auto *list = new QTreeWidget(parent);
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setHeaderLabels(headers);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setSortingEnabled(true);
+    list->sortByColumn(int(headers.size()) - 1, Qt::AscendingOrder);
+    list->header()->setSortIndicatorShown(false);
+    list->header()->setSectionsClickable(false);
+    list->setIconSize(QSize(16, 16));
+    return list;
+}
+
+QString Caption() { return QStringLiteral("ProjektManager"); }
+
+} // namespace
+
+QStringList Frm_ProjectManager::FileIndex;
+int Frm_ProjectManager::FileIndexCount = 0;
+QString Frm_ProjectManager::SelectedTag;
+QString Frm_ProjectManager::SelectedLinkedFrom;
+QString Frm_ProjectManager::SelectedLinkText;
+QString Frm_ProjectManager::SelectedText;
+QString Frm_ProjectManager::SelectedList;
+bool Frm_ProjectManager::SearchDone = false;
+double Frm_ProjectManager::SplitterTop = 0;
+
+Frm_ProjectManager *Frm_ProjectManager::instance()
+{
+    if (!theWindow()) {
+        auto *w = new Frm_ProjectManager;
+        theWindow() = w;
+        w->Form_Load();
+    }
+    return theWindow();
+}
+
+bool Frm_ProjectManager::exists() { return !theWindow().isNull(); }
+
+void Frm_ProjectManager::unload()
+{
+    Frm_ProjectManager *w = theWindow();
+    if (!w)
+        return;
+    w->Form_Unload();
+    theWindow() = nullptr;
+    if (w->m_sub)
+        w->m_sub->deleteLater();   // a running search may still be on the stack
+    else
+        w->deleteLater();
+    w->hide();
+    if (w->m_sub)
+        w->m_sub->hide();
+    w->ActualizeSize(false);
+}
+
+void Frm_ProjectManager::Show()
+{
+    Frm_ProjectManager *w = instance();
+    if (w->m_sub)
+        w->m_sub->show();
+    else
+        w->show();
+    w->ActualizeSize(false);
+}
+
+double Frm_ProjectManager::WidthTwips()
+{
+    Frm_ProjectManager *w = theWindow();
+    if (!w)
+        return 0;
+    return tw(w->m_sub ? w->m_sub->width() : w->width());
+}
+
+Frm_ProjectManager::Frm_ProjectManager(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Frm_ProjectManager"));
+    setWindowTitle(Caption());
+
+    Tlb_Navigation = new QToolBar(this);
+    Tlb_Navigation->setIconSize(QSize(16, 16));
+    Tlb_Navigation->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // Five buttons in the narrow docked strip without an overflow arrow.
+    Tlb_Navigation->setStyleSheet(QStringLiteral("QToolBar { spacing: 0px; padding: 0px; } QToolButton { padding: 1px; }"));
+    struct ButtonDef {
+        const char *key, *tip, *label;
+        QColor color;
+    };
+    const ButtonDef buttons[] = {
+        {"Back", "Zurück", "<", QColor(70, 90, 140)},
+        {"Open", "Öffnen", "O", QColor(40, 100, 190)},
+        {"Delete", "Löschen", "X", QColor(200, 40, 40)},
+        {"GoTo", "Gehe zu", ">", QColor(30, 130, 70)},
+        {"New", "Neue XHTML-Seite", "+", QColor(220, 110, 30)},
+    };
+    for (const ButtonDef &b : buttons) {
+        QAction *a = Tlb_Navigation->addAction(Tile(b.color, QString::fromUtf8(b.label)), QString::fromUtf8(b.tip));
+        a->setObjectName(QString::fromLatin1(b.key));
+        a->setToolTip(QString::fromUtf8(b.tip));
+        const QString key = QString::fromLatin1(b.key);
+        connect(a, &QAction::triggered, this, [this, key] { Tlb_Navigation_ButtonClick(key); });
+    }
+
+    Lvw_Files = MakeList(this, {QStringLiteral("Datei"), QStringLiteral("Titel"), QStringLiteral("Verzeichnis"),
+                                QStringLiteral("Verlinkt von"), QStringLiteral("Linkname"), QStringLiteral("Dateityp")});
+    Lvw_Files->setObjectName(QStringLiteral("Lvw_Files"));
+    Lvw_ExtendedFiles = MakeList(this, {QStringLiteral("Datei"), QStringLiteral("Verzeichnis"), QStringLiteral("Dateityp")});
+    Lvw_ExtendedFiles->setObjectName(QStringLiteral("Lvw_ExtendedFiles"));
+    connect(Lvw_Files, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *i) { Lvw_Files_ItemClick(i); });
+    connect(Lvw_ExtendedFiles, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem *i) { Lvw_ExtendedFiles_ItemClick(i); });
+    connect(Lvw_Files, &QTreeWidget::itemDoubleClicked, this, [this] { Lvw_Files_DblClick(); });
+    connect(Lvw_ExtendedFiles, &QTreeWidget::itemDoubleClicked, this, [this] { Lvw_ExtendedFiles_DblClick(); });
+
+    Pic_Resize = new QWidget(this);
+    Pic_Resize->setObjectName(QStringLiteral("Pic_Resize"));
+    Pic_Resize->setCursor(Qt::SizeVerCursor);
+    Pic_Resize->installEventFilter(this);
+}
+
+Frm_ProjectManager::~Frm_ProjectManager()
+{
+    if (theWindow() == this)
+        theWindow() = nullptr;
+}
+
+QAction *Frm_ProjectManager::button(const QString &key) const
+{
+    return Tlb_Navigation->findChild<QAction *>(key, Qt::FindDirectChildrenOnly);
+}
+
+QAction *Frm_ProjectManager::menuEntry(const QString &key) const
+{
+    return m_newMenu ? m_newMenu->findChild<QAction *>(key) : nullptr;
+}
+
+void Frm_ProjectManager::SetButton(const QString &key, bool enabled)
+{
+    if (QAction *a = button(key))
+        a->setEnabled(enabled);
+}
+
+void Frm_ProjectManager::UpdateCaption(const QString &caption)
+{
+    setWindowTitle(caption);
+    if (m_sub)
+        m_sub->setWindowTitle(caption);
+}
+
+void Frm_ProjectManager::Form_Load()
+{
+    Shell *shell = TheShell();
+    if (shell && shell->clientArea()) {
+        m_sub = shell->clientArea()->addSubWindow(
+            this, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        m_sub->setObjectName(QStringLiteral("Frm_ProjectManagerFrame"));
+        m_sub->setAttribute(Qt::WA_DeleteOnClose, false);
+        m_sub->setWindowTitle(Caption());
+        m_sub->installEventFilter(this);
+    }
+    // 1. The list background picture.
+    if (G().SkinFileFound) {
+        const QString skin = QStringLiteral("QTreeWidget { background-image: url(%1); }").arg(OptionsValidation::SkinFilePath());
+        Lvw_Files->setStyleSheet(skin);
+        Lvw_ExtendedFiles->setStyleSheet(skin);
+    }
+    // 2. to 4.
+    SplitPercent = 70;
+    G().ProjectListValid = true;
+    LoadExtendedFiles();
+    G().ProjectManagerLoaded = true;
+    if (shell)
+        shell->ActivateFunktions();
+    // 5.
+    BuildNewFileMenu();
+    for (const char *key : {"Back", "Open", "Delete", "GoTo"})
+        SetButton(QString::fromLatin1(key), false);
+    SetButton(QStringLiteral("Back"), FileIndexCount > 0);
+    // 6.
+    if (G().AssistantLoaded)
+        Hooks().RunAnimation(
+            1, QStringLiteral(
+                   "In diesem Fenster werden alle HTML-Dateien angezeigt, die von dieser Seite erreichbar sind. "
+                   "Doppelklicken Sie auf eine Datei, um sie zu öffnen. Sie können auch Dateien löschen oder sich "
+                   "mit der Schaltflache 'Gehe zu' den Link anzeigen lassen. Um diese Funktion voll auszunutzen, "
+                   "laden Sie die Index-Datei des Projektes. Sollte der ProjektManager keine Dateien mehr finden, "
+                   "obwohl in der Titelleiste steht, das er aktualisiert wird, schließen sie die Vorschau."));
+    // 7.
+    if (m_sub)
+        m_sub->resize(px(StartWidth), m_sub->height());
+    else
+        resize(px(StartWidth), px(6000));
+}
+
+void Frm_ProjectManager::Form_Unload()
+{
+    G().ProjectManagerLoaded = false;
+    SaveExtendedFiles();
+    if (Shell *shell = TheShell())
+        shell->ActivateFunktions();
+}
+
+void Frm_ProjectManager::BuildNewFileMenu()
+{
+    m_newMenu = new QMenu(this);
+    const char *entries[][2] = {{"XHTML", "XHTML-Seite"}, {"HTML", "HTML-Seite"},   {"WAP", "WAP-Seite"},
+                                {"Text", "Textdatei"},    {"Line1", "-"},           {"InsertFile", "Projektdatei einfügen"}};
+    for (const auto &e : entries) {
+        const QString key = QString::fromLatin1(e[0]);
+        QAction *a = QString::fromLatin1(e[1]) == QLatin1String("-") ? m_newMenu->addSeparator()
+                                                                      : m_newMenu->addAction(QString::fromUtf8(e[1]));
+        a->setObjectName(key);
+        if (!a->isSeparator())
+            connect(a, &QAction::triggered, this, [this, key] { Tlb_Navigation_ButtonMenuClick(key); });
+    }
+    if (QAction *a = button(QStringLiteral("New"))) {
+        a->setMenu(m_newMenu);
+        if (auto *tb = qobject_cast<QToolButton *>(Tlb_Navigation->widgetForAction(a)))
+            tb->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+}
+
+void Frm_ProjectManager::ActualizeSize(bool OnlyThis)
+{
+    Shell *shell = TheShell();
+    if (exists() && shell) {
+        QWidget *frame = m_sub ? static_cast<QWidget *>(m_sub) : this;
+        // 1. and 2. Docked at the left, the full height above the checker panel.
+        double height = shell->heightTwips() - 1360;
+        if (G().DebugLoaded)
+            height = shell->heightTwips() - CodeHooks().DebugHeight() - 1368;
+        if (QMdiArea *area = shell->clientArea())
+            height = std::min(height, tw(area->viewport()->height()));
+        frame->setGeometry(0, 0, frame->width(), std::max(px(height), 1));
+    }
+    // 3. to 5. in resizeEvent, from the window's own size.
+    if (!OnlyThis) {
+        if (G().CodeLoaded && Frm_Code::exists())
+            Frm_Code::instance()->ActualizeSize();
+        if (G().BrowserLoaded)
+            CodeHooks().BrowserActualizeSize();
+    }
+}
+
+void Frm_ProjectManager::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const double W = tw(width());
+    const double H = tw(height());
+    const int toolH = Tlb_Navigation->sizeHint().height();
+    Tlb_Navigation->setGeometry(0, 0, width(), toolH);
+    const int listTop = std::max(px(360), toolH);
+    const double area = std::max(H - 710, 0.0);
+    const int filesH = px(area / 100 * SplitPercent);
+    Lvw_Files->setGeometry(0, listTop, std::max(px(W - 110), 0), filesH);
+    const int extTop = listTop + filesH;
+    Lvw_ExtendedFiles->setGeometry(0, extTop, std::max(px(W - 110), 0), std::max(px(area) - filesH, 0));
+    Pic_Resize->setGeometry(0, extTop - px(15), width(), std::max(px(30), 3));
+    Pic_Resize->raise();
+}
+
+bool Frm_ProjectManager::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Pic_Resize && event->type() == QEvent::MouseMove) {
+        auto *me = static_cast<QMouseEvent *>(event);
+        if (me->buttons() & Qt::LeftButton)
+            Pic_Resize_MouseMove(tw(int(me->position().y())));
+    } else if (watched == m_sub) {
+        if (event->type() == QEvent::Close) {
+            event->ignore();
+            unload();
+            return true;
+        }
+        if (event->type() == QEvent::Resize && !m_searching)
+            QMetaObject::invokeMethod(this, [this] { ActualizeSize(false); }, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Frm_ProjectManager::Pic_Resize_MouseMove(double y)
+{
+    const double barTop = tw(Pic_Resize->y());
+    const double newTop = SplitterTop + y;
+    const double H = tw(height());
+    if (SplitterTop != 0 && newTop > 2000 && newTop < H - 2000) {
+        Pic_Resize->move(Pic_Resize->x(), px(newTop));
+        SplitPercent = 100 / H * newTop;
+        QResizeEvent e(size(), size());
+        resizeEvent(&e);
+    }
+    SplitterTop = SplitterTop == 0 ? barTop : tw(Pic_Resize->y());
+}
+
+// --- search ---
+
+void Frm_ProjectManager::SearchLinks()
+{
+    if (!G().ProjectListValid) {
+        Lvw_Files->clear();
+        return;
+    }
+    if (m_searching) {
+        // Events let in by the running search asked for another one: the
+        // running one ends at its next link and the new one starts after it.
+        m_searchAgain = true;
+        return;
+    }
+    m_searching = true;
+    QPointer<Frm_ProjectManager> self(this);
+    do {
+        m_searchAgain = false;
+        UpdateCaption(QStringLiteral("ProjektManager wird aktualisiert..."));
+        SearchDone = false;
+        for (const char *key : {"Back", "Open", "Delete", "GoTo", "New"})
+            SetButton(QString::fromLatin1(key), false);
+        SelectedTag.clear();
+        SelectedLinkedFrom.clear();
+        SelectedLinkText.clear();
+        Lvw_Files->clear();
+
+        CrawlOptions options;
+        options.maxLinkDeep = G().MaxLinkDeep;
+        options.listLinkErrors = G().ListLinkErrors;
+        options.showExternLinks = G().ShowExternLinks;
+        options.projectFiles = G().ProjectFiles;
+        LinkCrawler crawler(options);
+        QElapsedTimer sincePump;
+        sincePump.start();
+        crawler.shouldStop = [&] {
+            // The window stays usable while the site is read.
+            if (sincePump.elapsed() >= 30) {
+                QCoreApplication::processEvents();
+                sincePump.restart();
+            }
+            return !self || !G().ProjectManagerLoaded || m_searchAgain;
+        };
+        crawler.onItem = [&](const CrawlItem &item) {
+            if (self && G().ProjectManagerLoaded)
+                AddItem(item);
+        };
+        crawler.onError = [&](const QString &text) {
+            MsgBox::information(self ? self.data() : nullptr, text, QStringLiteral("KUV HTML Editor 3.0"));
+        };
+        crawler.crawl(G().CurrentFile);
+        if (!self || !G().ProjectManagerLoaded)
+            return;   // closed meanwhile: nothing more to show
+    } while (m_searchAgain);
+    m_searching = false;
+
+    LoadExtendedFiles();
+    UpdateCaption(Caption());
+    SearchDone = true;
+    SetButton(QStringLiteral("GoTo"), true);
+    SetButton(QStringLiteral("New"), true);
+    if (SelectedTag.isEmpty()) {
+        SetButton(QStringLiteral("Open"), false);
+        SetButton(QStringLiteral("Delete"), false);
+        SetButton(QStringLiteral("GoTo"), false);
+    } else {
+        const bool error = SelectedTag == QLatin1String("Error");
+        SetButton(QStringLiteral("Open"), !error);
+        SetButton(QStringLiteral("Delete"), !error);
+    }
+    SetButton(QStringLiteral("Back"), FileIndexCount > 0);
+}
+
+void Frm_ProjectManager::AddItem(const CrawlItem &c)
+{
+    auto *item = new QTreeWidgetItem;
+    item->setText(0, c.text);
+    item->setText(1, c.title);
+    item->setText(2, c.directory);
+    item->setText(3, c.linkedFrom);
+    item->setText(4, c.linkText);
+    item->setText(5, c.sortKey);
+    item->setToolTip(0, c.toolTip);
+    item->setData(0, TagRole, c.tag);
+    item->setData(0, IconKeyRole, c.icon);
+    if (!c.icon.isEmpty())
+        item->setIcon(0, FileIcon(c.icon));
+    Lvw_Files->addTopLevelItem(item);
+}
+
+// --- extra files ---
+
+void Frm_ProjectManager::LoadExtendedFiles()
+{
+    m_extended.load(G().CurrentFile, ReturnIndexFile());
+    ShowExtendedFiles();
+}
+
+void Frm_ProjectManager::SaveExtendedFiles()
+{
+    QString error;
+    if (!m_extended.save(&error))
+        MsgBox::critical(this, error);
+}
+
+void Frm_ProjectManager::ShowExtendedFiles()
+{
+    Lvw_ExtendedFiles->clear();
+    for (const QString &path : m_extended.entries()) {
+        auto *item = new QTreeWidgetItem;
+        item->setText(0, GetFileName(path));
+        item->setText(1, GetDirectory(path));
+        item->setText(2, LCaseChars(ReturnExtension(GetFileName(path))));
+        item->setToolTip(0, path);
+        item->setData(0, TagRole, path);
+        const QString upper = UCaseChars(GetFileName(path));
+        QString icon = QStringLiteral("UserDef2");
+        const char *const marks[][2] = {{".HTM", "HTMLFile"}, {".WML", "WMLFile"}, {".CSS", "CSS"}, {".VBS", "VBS"},
+                                        {".JS", "JS"},        {".JPG", "Image"},   {".GIF", "Image"}, {".PNG", "Image"},
+                                        {".WBMP", "Image"}};
+        for (const auto &m : marks) {
+            if (upper.contains(QLatin1String(m[0]))) {
+                icon = QLatin1String(m[1]);
+                break;
+            }
+        }
+        item->setData(0, IconKeyRole, icon);
+        item->setIcon(0, FileIcon(icon));
+        Lvw_ExtendedFiles->addTopLevelItem(item);
+    }
+}
+
+// --- history ---
+
+void Frm_ProjectManager::DeleteFileIndex()
+{
+    FileIndex.clear();
+    FileIndexCount = 0;
+    if (Frm_ProjectManager *w = theWindow())
+        w->SetButton(QStringLiteral("Back"), false);
+}
+
+QString Frm_ProjectManager::ReturnIndexFile()
+{
+    const QString first = FileIndex.value(0);
+    return first.isEmpty() ? G().CurrentFile : first;
+}
+
+void Frm_ProjectManager::PushHistory()
+{
+    if (FileIndexCount >= HistoryMax)
+        return;
+    if (FileIndexCount < FileIndex.size())
+        FileIndex[FileIndexCount] = G().CurrentFile;
+    else
+        FileIndex.append(G().CurrentFile);
+    ++FileIndexCount;
+    SetButton(QStringLiteral("Back"), true);
+}
+
+// --- commands ---
+
+bool Frm_ProjectManager::AskSave(const QString &text)
+{
+    if (!G().DocumentModified)
+        return true;
+    const QString question = text.isEmpty() ? QStringLiteral("Soll die aktuelle Datei gespeichert werden?") : text;
+    switch (MsgBox::question(this, question, QStringLiteral("Öffnen"), true, QMessageBox::Warning)) {
+    case QMessageBox::Yes:
+        FileSaveWithoutManager();
+        // A failed save keeps the page open; its edits must not be replaced.
+        return G().SaveDone;
+    case QMessageBox::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Frm_ProjectManager::OpenInEditor(const QString &path) { Hooks().OpenFile(path, false); }
+
+void Frm_ProjectManager::OpenExternal(const QString &link)
+{
+    const QUrl url = OpenableUrl(link, DesktopSchemes());
+    if (!url.isValid()) {
+        MsgBox::information(this, QStringLiteral("Die Adresse '%1' kann nicht geöffnet werden.").arg(link), Caption());
+        return;
+    }
+    OpenExternalUrl(url, DesktopSchemes());
+}
+
+void Frm_ProjectManager::Lvw_Files_ItemClick(QTreeWidgetItem *item)
+{
+    if (!item)
+        return;
+    SelectedText = item->text(0);
+    SelectedTag = item->data(0, TagRole).toString();
+    SelectedLinkedFrom = item->text(3);
+    SelectedLinkText = item->text(4);
+    SelectedList = QStringLiteral("Files");
+    if (!SearchDone)
+        return;
+    const bool error = SelectedTag == QLatin1String("Error");
+    SetButton(QStringLiteral("Open"), !error);
+    SetButton(QStringLiteral("Delete"), !error && SelectedTag != QLatin1String("Extern"));
+    SetButton(QStringLiteral("GoTo"), true);
+}
+
+void Frm_ProjectManager::Lvw_ExtendedFiles_ItemClick(QTreeWidgetItem *item)
+{
+    if (!item)
+        return;
+    SelectedText = item->text(0);
+    SelectedTag = item->data(0, TagRole).toString();
+    SelectedLinkedFrom.clear();
+    SelectedLinkText.clear();
+    SelectedList = QStringLiteral("ExtendedFiles");
+    if (!SearchDone)
+        return;
+    const bool error = SelectedTag == QLatin1String("Error");
+    SetButton(QStringLiteral("Open"), !error);
+    SetButton(QStringLiteral("Delete"), !error && SelectedTag != QLatin1String("Extern"));
+    SetButton(QStringLiteral("GoTo"), false);
+}
+
+static bool IsPathTag(const QString &tag)
+{
+    return !tag.isEmpty() && tag != QLatin1String("Error") && tag != QLatin1String("Extern");
+}
+
+void Frm_ProjectManager::Lvw_Files_DblClick()
+{
+    if (!SearchDone)
+        return;
+    if (IsPathTag(SelectedTag) && SelectedTag != G().CurrentFile) {
+        const QString target = SelectedTag;
+        if (!AskSave())
+            return;
+        PushHistory();
+        OpenInEditor(target);
+    } else if (SelectedTag == QLatin1String("Extern")) {
+        OpenExternal(SelectedText);
+    }
+}
+
+void Frm_ProjectManager::Lvw_ExtendedFiles_DblClick()
+{
+    if (!SearchDone || !IsPathTag(SelectedTag) || SelectedTag == G().CurrentFile)
+        return;
+    const QString target = SelectedTag;
+    if (!AskSave())
+        return;
+    if (G().ProjectListValid) {
+        if (FileExists(G().CurrentFile))
+            PushHistory();
+        Lvw_Files->clear();
+    }
+    // An extra file is not crawled: the list stays empty until "Zurück".
+    G().ProjectListValid = false;
+    OpenInEditor(target);
+}
+
+void Frm_ProjectManager::Tlb_Navigation_ButtonClick(const QString &key)
+{
+    if (key == QLatin1String("Back")) {
+        if (FileIndexCount <= 0 || !AskSave())
+            return;
+        G().ProjectListValid = true;
+        --FileIndexCount;
+        // The entry stays: entry 0 names the index page until a push overwrites it.
+        OpenInEditor(FileIndex.value(FileIndexCount));
+        if (FileIndexCount == 0)
+            SetButton(QStringLiteral("Back"), false);
+    } else if (key == QLatin1String("Open")) {
+        if (SelectedTag == QLatin1String("Extern")) {
+            OpenExternal(SelectedText);
+        } else if (!SelectedTag.isEmpty() && SelectedTag != QLatin1String("Error") && SelectedTag != G().CurrentFile) {
+            const QString target = SelectedTag;
+            if (!AskSave())
+                return;
+            PushHistory();
+            OpenInEditor(target);
+        }
+    } else if (key == QLatin1String("Delete")) {
+        if (SelectedList == QLatin1String("Files")) {
+            if (!IsPathTag(SelectedTag))
+                return;
+            if (MsgBox::question(this, QStringLiteral("Sind Sie sicher, dass Sie die Datei in den Papierkorb verschieben möchten?"),
+                                 QStringLiteral("Löschen"), false, QMessageBox::Warning)
+                != QMessageBox::Yes)
+                return;
+            QString error;
+            if (!Trash::moveToTrash(SelectedTag, &error))
+                MsgBox::critical(this, error);
+            SearchLinks();
+        } else {
+            if (MsgBox::question(this, QStringLiteral("Möchten Sie diese Datei aus dem Projekt entfernen? Sie wird dabei nicht gelöscht."),
+                                 QStringLiteral("Entfernen"), false, QMessageBox::Warning)
+                != QMessageBox::Yes)
+                return;
+            m_extended.remove(SelectedTag);
+            SaveExtendedFiles();
+            ShowExtendedFiles();
+        }
+    } else if (key == QLatin1String("GoTo")) {
+        if (SelectedTag == G().CurrentFile) {
+            MsgBox::exclamation(this,
+                                QStringLiteral("In der Datei befindet sich kein Link zu dieser Seite, da die ausgewählte "
+                                               "Seite die offene Datei ist."),
+                                QStringLiteral("Öffnen"));
+        } else if (SelectedLinkedFrom == G().CurrentFile) {
+            SelectLinkInCode(SelectedLinkText);
+        } else {
+            if (!AskSave(QStringLiteral("Dieser Link befindet sich in einer anderen Datei.\rSoll die aktuelle Datei "
+                                        "gespeichert werden?")))
+                return;
+            const QString linkText = SelectedLinkText;
+            const QString page = SelectedLinkedFrom;
+            PushHistory();
+            OpenInEditor(page);
+            SelectLinkInCode(linkText);
+        }
+    } else if (key == QLatin1String("New")) {
+        if (!AskSave())
+            return;
+        PushHistory();
+        Hooks().NewDocument(QStringLiteral("XHTML"));
+    }
+}
+
+void Frm_ProjectManager::Tlb_Navigation_ButtonMenuClick(const QString &key)
+{
+    static const QHash<QString, QString> kinds = {{QStringLiteral("HTML"), QStringLiteral("HTML")},
+                                                  {QStringLiteral("XHTML"), QStringLiteral("XHTML")},
+                                                  {QStringLiteral("WAP"), QStringLiteral("WML")},
+                                                  {QStringLiteral("Text"), QStringLiteral("Text")}};
+    if (kinds.contains(key)) {
+        if (!AskSave())
+            return;
+        PushHistory();
+        Hooks().NewDocument(kinds.value(key));
+    } else if (key == QLatin1String("InsertFile")) {
+        const QString name = FileDialogHook()(
+            FileDialogKind::Open, QStringLiteral("Projektdatei einfügen"),
+            QStringLiteral("Alle unterstützten Dateien (*.gif *.jpg *.png *.wbmp *.htm *.html *.wml *.txt *.css *.swf *.js "
+                           "*.vbs *.zip);;Bilder (*.gif *.jpg *.png *.wbmp);;Internet-Seiten (*.htm *.html);;WAP-Seiten "
+                           "(*.wml);;Textdateien (*.txt);;StyleSheets (*.css);;ShockWaveFlash (*.swf);;Scripte (*.js "
+                           "*.vbs);;Archive (*.zip);;Alle Dateien (*)"));
+        if (name.isEmpty())
+            return;
+        G().DialogFileName = name;
+        m_extended.append(name);
+        SaveExtendedFiles();
+        ShowExtendedFiles();
+    }
+}
+
+void InstallProjectManager()
+{
+    NeighbourHooks &n = Neighbours();
+    n.show.insert(QStringLiteral("Frm_ProjectManager"), [] { Frm_ProjectManager::Show(); });
+    n.unload.insert(QStringLiteral("Frm_ProjectManager"), [] { Frm_ProjectManager::unload(); });
+    n.SearchLinks = [] {
+        if (Frm_ProjectManager::exists())
+            Frm_ProjectManager::instance()->SearchLinks();
+    };
+    DocServices().DeleteFileIndex = [] { Frm_ProjectManager::DeleteFileIndex(); };
+    CodeWindowHooks &code = CodeHooks();
+    code.ProjectManagerWidth = [] { return Frm_ProjectManager::WidthTwips(); };
+    code.ProjectManagerActualizeSize = [](bool onlyThis) {
+        if (Frm_ProjectManager::exists())
+            Frm_ProjectManager::instance()->ActualizeSize(onlyThis);
+    };
+}
+
+#include "moc_frm_projectmanager.cpp"

@@ -1,0 +1,94 @@
+#pragma once
+// The project manager: a tool window docked at the left edge of the main
+// window's client area. Its upper list shows what the open page reaches
+// through its links, its lower list the project's extra files; its toolbar
+// moves between the pages of the site.
+#include "project/project_file.h"
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class QAction;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+struct CrawlItem;
+
+class Frm_ProjectManager : public QWidget {
+    Q_OBJECT
+public:
+    static Frm_ProjectManager *instance();   // loads the window when it is not loaded
+    static bool exists();
+    static void unload();
+    static void Show();
+    // Outer width in twips (0 while not loaded): the docked windows leave it free.
+    static double WidthTwips();
+
+    void ActualizeSize(bool OnlyThis = false);
+    // Rebuilds the project list from the open page. Asked again while a
+    // search runs, the running one is dropped and a new one starts.
+    void SearchLinks();
+    void SaveExtendedFiles();
+
+    // The back history outlives the window.
+    static void DeleteFileIndex();
+    static QString ReturnIndexFile();
+
+    // Commands, by the keys of the toolbar and its drop-down.
+    void Tlb_Navigation_ButtonClick(const QString &key);
+    void Tlb_Navigation_ButtonMenuClick(const QString &key);
+    void Lvw_Files_DblClick();
+    void Lvw_ExtendedFiles_DblClick();
+    void Lvw_Files_ItemClick(QTreeWidgetItem *item);
+    void Lvw_ExtendedFiles_ItemClick(QTreeWidgetItem *item);
+    // The splitter bar was dragged to y (twips, relative to the bar).
+    void Pic_Resize_MouseMove(double y);
+
+    QToolBar *Tlb_Navigation = nullptr;
+    QTreeWidget *Lvw_Files = nullptr;
+    QWidget *Pic_Resize = nullptr;
+    QTreeWidget *Lvw_ExtendedFiles = nullptr;
+    QAction *button(const QString &key) const;
+    QAction *menuEntry(const QString &key) const;
+    QMdiSubWindow *subWindow() const { return m_sub; }
+
+    // Window state that outlives the window.
+    static QStringList FileIndex;   // pages left, oldest first
+    static int FileIndexCount;      // entries in use; the next page left goes here
+    static QString SelectedTag, SelectedLinkedFrom, SelectedLinkText, SelectedText, SelectedList;
+    static bool SearchDone;
+    static double SplitterTop;
+    double SplitPercent = 70;
+    bool searching() const { return m_searching; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    explicit Frm_ProjectManager(QWidget *parent = nullptr);
+    ~Frm_ProjectManager() override;
+    void Form_Load();
+    void Form_Unload();
+    void BuildNewFileMenu();
+    void LoadExtendedFiles();
+    void ShowExtendedFiles();
+    void AddItem(const CrawlItem &item);
+    bool AskSave(const QString &text = QString());
+    void PushHistory();
+    void OpenInEditor(const QString &path);
+    void OpenExternal(const QString &link);
+    void SetButton(const QString &key, bool enabled);
+    void UpdateCaption(const QString &caption);
+
+    QMdiSubWindow *m_sub = nullptr;
+    QMenu *m_newMenu = nullptr;
+    ExtendedFileList m_extended;
+    bool m_searching = false;
+    bool m_searchAgain = false;
+};
+
+void InstallProjectManager();

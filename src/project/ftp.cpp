@@ -1,0 +1,234 @@
+#include "project/ftp.h"
+
+#include "shell/helpers.h"
+
+#include <QFile>
+#include <QUrl>
+
+#include <curl/curl.h>
+
+QString GetFtpParentPath(const QString &Path)
+{
+    const qsizetype p = Path.lastIndexOf(u'/');
+    return p >= 1 ? Path.left(p) : Path;
+}
+
+QString ReduceDoubled(const QString &Text, const QString &Pair)
+{
+    if (Pair.size() != 2)
+        return Text;
+    QString result;
+    result.reserve(Text.size());
+    for (const QChar c : Text) {
+        if (!result.isEmpty() && result.back() == Pair.at(0) && c == Pair.at(1))
+            continue;
+        result.append(c);
+    }
+    return result;
+}
+
+QString NormalizeFtpPath(QString &Path)
+{
+    Path.replace(u'\\', u'/');
+    QString result = Path.startsWith(u'/') ? Path : u'/' + Path;
+    if (!result.endsWith(u'/'))
+        result += u'/';
+    return result;
+}
+
+bool FtpCreatePath(QString &Path, const std::function<bool(const QString &)> &createDirectory)
+{
+    const QString p = NormalizeFtpPath(Path);
+    QString rest = p.mid(1, 255);
+    QString done;
+    bool result = false;
+    for (qsizetype slash = rest.indexOf(u'/'); slash >= 0; slash = rest.indexOf(u'/')) {
+        done += u'/' + rest.left(slash);
+        result = createDirectory(done);
+        rest = rest.mid(slash + 1, 255);
+    }
+    return result;
+}
+
+namespace {
+
+struct CurlGlobal {
+    CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+    ~CurlGlobal() { curl_global_cleanup(); }
+};
+
+bool HasControlBreaks(const QString &text)
+{
+    return text.contains(u'\r') || text.contains(u'\n') || text.contains(QChar(0));
+}
+
+size_t ReadFromFile(char *buffer, size_t size, size_t count, void *file)
+{
+    const qint64 n = static_cast<QFile *>(file)->read(buffer, qint64(size * count));
+    return n < 0 ? CURL_READFUNC_ABORT : size_t(n);
+}
+
+size_t Discard(char *, size_t size, size_t count, void *) { return size * count; }
+
+int Progress(void *ftp, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<Ftp *>(ftp)->cancel.load() ? 1 : 0;
+}
+
+} // namespace
+
+Ftp::Ftp()
+{
+    static CurlGlobal global;
+    m_curl = curl_easy_init();
+}
+
+Ftp::~Ftp()
+{
+    if (m_curl)
+        curl_easy_cleanup(static_cast<CURL *>(m_curl));
+    m_password.fill('\0');
+}
+
+bool Ftp::connect(const QString &address, const QString &user, const QString &password)
+{
+    m_error.clear();
+    m_passive = false;
+    QString host = address.trimmed();
+    if (host.startsWith(QLatin1String("ftp://"), Qt::CaseInsensitive))
+        host = host.mid(6);
+    while (host.endsWith(u'/'))
+        host.chop(1);
+    m_port = 21;
+    const qsizetype colon = host.lastIndexOf(u':');
+    if (colon > 0 && !host.contains(u']')) {
+        bool ok = false;
+        const int port = host.mid(colon + 1).toInt(&ok);
+        if (!ok || port <= 0 || port > 65535) {
+            m_error = QStringLiteral("Die Adresse '%1' ist keine gültige Serveradresse.").arg(address);
+            return false;
+        }
+        m_port = port;
+        host.truncate(colon);
+    }
+    // A host name never holds blanks, line breaks, "@", "/" or "?": such an
+    // address could smuggle commands or another login into the request.
+    static const QString forbidden = QStringLiteral(" \t\r\n@/?#\\");
+    if (host.isEmpty() || std::any_of(host.begin(), host.end(), [](QChar c) { return forbidden.contains(c) || c.unicode() < 32; })
+        || HasControlBreaks(user) || HasControlBreaks(password)) {
+        m_error = QStringLiteral("Die Adresse '%1' ist keine gültige Serveradresse.").arg(address);
+        return false;
+    }
+    m_host = host;
+    m_user = user.toUtf8();
+    m_password = password.toUtf8();
+    return run(QStringLiteral("/"), QString(), false, QString());
+}
+
+bool Ftp::changeDirectory(const QString &path) { return run(QStringLiteral("/"), QStringLiteral("CWD ") + path, false, QString()); }
+
+bool Ftp::createDirectory(const QString &path) { return run(QStringLiteral("/"), QStringLiteral("MKD ") + path, false, QString()); }
+
+bool Ftp::putFile(const QString &localPath, const QString &remotePath)
+{
+    return run(remotePath, QString(), true, localPath);
+}
+
+bool Ftp::run(const QString &path, const QString &quoteCommand, bool upload, const QString &localPath)
+{
+    m_error.clear();
+    CURL *curl = static_cast<CURL *>(m_curl);
+    if (!curl || m_host.isEmpty()) {
+        m_error = QStringLiteral("Keine Verbindung zum Server.");
+        return false;
+    }
+    if (HasControlBreaks(path) || HasControlBreaks(quoteCommand) || HasControlBreaks(localPath)) {
+        m_error = QStringLiteral("Der Pfad '%1' enthält unzulässige Zeichen.").arg(QString(path).replace(u'\r', u' ').replace(u'\n', u' '));
+        return false;
+    }
+    QFile file(localPath);
+    if (upload && !file.open(QIODevice::ReadOnly)) {
+        m_error = QStringLiteral("Die Datei '%1' kann nicht gelesen werden.").arg(localPath);
+        return false;
+    }
+    // "ftp://host//a/b": the path counts from the server's root, not from
+    // the login folder. Each name is sent as UTF-8.
+    QByteArray url = "ftp://" + QUrl::toAce(m_host);
+    if (url == "ftp://")
+        url += m_host.toUtf8();
+    url += ':' + QByteArray::number(m_port) + '/';
+    url += QUrl::toPercentEncoding(path, "/");
+    if (!upload && !url.endsWith('/'))
+        url += '/';
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        curl_easy_reset(curl);
+        curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+        curl_easy_setopt(curl, CURLOPT_USERNAME, m_user.constData());
+        curl_easy_setopt(curl, CURLOPT_PASSWORD, m_password.constData());
+        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, WaitSeconds * 2);
+        curl_easy_setopt(curl, CURLOPT_ACCEPTTIMEOUT_MS, WaitSeconds * 1000);
+        curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, WaitSeconds * 3);
+        // A dropped connection: less than one byte a second for a while.
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, WaitSeconds * 3);
+        curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Discard);
+        if (m_passive)
+            curl_easy_setopt(curl, CURLOPT_FTPPORT, nullptr);
+        else
+            curl_easy_setopt(curl, CURLOPT_FTPPORT, "-");
+        curl_slist *quote = nullptr;
+        const QByteArray command = quoteCommand.toUtf8();
+        if (!quoteCommand.isEmpty()) {
+            quote = curl_slist_append(nullptr, command.constData());
+            curl_easy_setopt(curl, CURLOPT_QUOTE, quote);
+        }
+        if (upload) {
+            file.seek(0);
+            curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+            curl_easy_setopt(curl, CURLOPT_READFUNCTION, ReadFromFile);
+            curl_easy_setopt(curl, CURLOPT_READDATA, &file);
+            curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
+        } else {
+            curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+        }
+        const CURLcode code = curl_easy_perform(curl);
+        if (quote)
+            curl_slist_free_all(quote);
+        if (code == CURLE_OK)
+            return true;
+        // The server could not connect back (a router in between): passive
+        // mode for this and every later call of the run.
+        if (!m_passive && (code == CURLE_FTP_ACCEPT_FAILED || code == CURLE_FTP_ACCEPT_TIMEOUT
+                           || code == CURLE_FTP_PORT_FAILED)) {
+            m_passive = true;
+            continue;
+        }
+        switch (code) {
+        case CURLE_LOGIN_DENIED:
+            m_error = QStringLiteral("Der Server hat die Anmeldung abgelehnt.");
+            break;
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_OPERATION_TIMEDOUT:
+            m_error = QStringLiteral("Der Server '%1' antwortet nicht.").arg(m_host);
+            break;
+        case CURLE_QUOTE_ERROR:
+            m_error = QStringLiteral("Der Server hat den Befehl abgelehnt.");
+            break;
+        case CURLE_ABORTED_BY_CALLBACK:
+            m_error = QStringLiteral("Abgebrochen.");
+            break;
+        default:
+            m_error = QStringLiteral("Die Übertragung ist fehlgeschlagen (%1).").arg(QString::fromUtf8(curl_easy_strerror(code)));
+        }
+        return false;
+    }
+    return false;
+}

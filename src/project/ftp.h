@@ -1,0 +1,54 @@
+#pragma once
+// The FTP connection of an upload run, over libcurl: one handle a run, the
+// user name and password set as options (never in an address, never
+// written anywhere), absolute server paths, names sent as UTF-8. Calls block:
+// the upload runs them off the window's thread and may cancel them.
+#include <QString>
+#include <atomic>
+#include <functional>
+
+// Remote folder paths, "/" separated and absolute from the server's root.
+// The text before the last "/" when that "/" is not the first character;
+// otherwise the path unchanged ("/web/site/" gives "/web/site", "/" stays "/").
+QString GetFtpParentPath(const QString &Path);
+// Every run of pair's first character (as "//") collapsed to one.
+QString ReduceDoubled(const QString &Text, const QString &Pair);
+// "\" becomes "/" in Path (written back), then a "/" in front and at the end
+// unless there ("web" gives "/web/").
+QString NormalizeFtpPath(QString &Path);
+// Creates every level of Path from the root on with createDirectory; the
+// result of the deepest level, false when nothing was asked.
+bool FtpCreatePath(QString &Path, const std::function<bool(const QString &)> &createDirectory);
+
+class Ftp {
+public:
+    Ftp();
+    ~Ftp();
+    Ftp(const Ftp &) = delete;
+    Ftp &operator=(const Ftp &) = delete;
+
+    // address: "host", "host:port" or "ftp://host[:port]". Logs in and
+    // checks that the server answers; false with lastError() set.
+    bool connect(const QString &address, const QString &user, const QString &password);
+    // True when the remote folder exists (entering it is the test).
+    bool changeDirectory(const QString &path);
+    bool createDirectory(const QString &path);
+    // Sends the local file byte for byte to the absolute remote path.
+    bool putFile(const QString &localPath, const QString &remotePath);
+
+    // A German description of the last failure.
+    QString lastError() const { return m_error; }
+    // Set from any thread: the running call ends as soon as it can.
+    std::atomic_bool cancel{false};
+    // Seconds to wait for the server to connect back or to answer at all.
+    static constexpr long WaitSeconds = 5;
+
+private:
+    bool run(const QString &path, const QString &quoteCommand, bool upload, const QString &localPath);
+    void *m_curl = nullptr;
+    QString m_host;
+    int m_port = 21;
+    QByteArray m_user, m_password;
+    bool m_passive = false;   // active first; passive for the rest of the run when active fails
+    QString m_error;
+};

@@ -1,0 +1,177 @@
+#include "project/link_crawler.h"
+
+#include "project/file_helpers.h"
+#include "project/page_links.h"
+#include "shell/helpers.h"
+
+#include <QFileInfo>
+
+namespace {
+
+QString UpperFileName(const QString &path) { return UCaseChars(GetFileName(path)); }
+
+// The page title, found in the lower-cased copy (same positions) instead of
+// searching the text without regard to case twice.
+QString TitleOf(const QString &text, const QString &lower)
+{
+    const qsizetype start = lower.indexOf(QLatin1String("<title>"));
+    if (start < 0)
+        return QString();
+    const qsizetype end = lower.indexOf(QLatin1String("</title>"), start + 7);
+    return end < 0 ? QString() : text.mid(start + 7, end - start - 7);
+}
+
+} // namespace
+
+
+bool LinkCrawler::isListedKind(const QString &path) const
+{
+    const QString ext = UCaseChars(GetFileExtension(path, QStringLiteral("none"), 3));
+    return (QStringLiteral("-") + UCaseChars(m_options.projectFiles)).contains(u'-' + ext + u'-');
+}
+
+bool LinkCrawler::isCrawledKind(const QString &path) const
+{
+    const QString ext = UCaseChars(GetFileExtension(path, QStringLiteral("none"), 3));
+    static const QStringList kinds = {QStringLiteral("HTM"), QStringLiteral("WML"), QStringLiteral("CSS"),
+                                      QStringLiteral("VBS"), QStringLiteral("JS")};
+    return kinds.contains(ext) || (QStringLiteral("-") + UCaseChars(m_options.projectFiles)).contains(ext);
+}
+
+bool LinkCrawler::isListed(const QString &target, FileState *state) const
+{
+    if (m_listedUpper.contains(UCaseChars(target)))
+        return true;
+    // The same file under another name (a symbolic link, a folder link in a
+    // loop) counts as listed, so every loop ends.
+    *state = StatFile(target);
+    return !state->missing && m_listedFiles.contains(state->id);
+}
+
+void LinkCrawler::add(const CrawlItem &item, const FileState &state)
+{
+    m_items.append(item);
+    m_listedUpper.insert(UCaseChars(item.toolTip));
+    if (!state.missing)
+        m_listedFiles.insert(state.id);
+    onItem(item);
+}
+
+QList<CrawlItem> LinkCrawler::crawl(const QString &startPage)
+{
+    m_items.clear();
+    m_listedUpper.clear();
+    m_listedFiles.clear();
+    m_scanCount = 0;
+    m_stopped = false;
+    m_startFolderParent = GetDirectory(GetDirectory(startPage)) + u'/';
+
+    PageStack pages;
+    scanFile(startPage, startPage, GetFileName(startPage), pages);
+    QString link;
+    while (pages.nextLink(&link, shouldStop, onError, &m_stopped)) {
+        const QString linkingPage = pages.top().path;
+        const bool external = IsExternalLink(link);
+        QString target = external ? link : ResolveLocalLink(link, pages.top().base);
+        if (target.isEmpty()) {
+            pages.popTop();   // the rest of this page is not scanned
+            continue;
+        }
+        if (target.endsWith(QLatin1String("')")))
+            target.chop(2);
+        FileState state;
+        if (isListed(target, &state))
+            continue;
+        // The "." is counted in the file name: sites often live in folders
+        // named after their domain.
+        if (!external && GetFileName(target).count(u'.') == 1 && isCrawledKind(target))
+            scanFile(target, linkingPage, link, pages, &state);
+        else
+            listForeignLink(target, linkingPage, link, external);
+    }
+    return m_items;
+}
+
+bool LinkCrawler::scanFile(QString path, const QString &linkedFrom, const QString &linkText, PageStack &pages,
+                           const FileState *known)
+{
+    const qsizetype hash = path.indexOf(u'#');
+    if (hash >= 0) {
+        path.truncate(hash);
+        known = nullptr;
+    }
+    if (path.isEmpty())
+        return false;
+    const FileState state = known ? *known : StatFile(path);
+    const QString text = state.missing ? QString() : ReadPageText(path, state);
+    const QString lower = LCaseChars(text);
+    const QString name = GetFileName(path);
+    if (!name.isEmpty()) {
+        CrawlItem item;
+        const QString ext = UCaseChars(GetFileExtension(path, QStringLiteral("none"), 3));
+        if (!state.missing) {
+            if (isListedKind(path)) {
+                item.icon = QStringLiteral("UserDef2");
+                item.tag = path;
+            }
+            const QString upper = UpperFileName(path);
+            static const char *const marks[][2] = {
+                {".HTM", "HTMLFile"}, {".WML", "WMLFile"}, {".CSS", "CSS"}, {".VBS", "VBS"}, {".JS", "JS"}};
+            for (const auto &m : marks) {
+                if (upper.contains(QLatin1String(m[0]))) {
+                    item.icon = QLatin1String(m[1]);
+                    item.tag = path;
+                }
+            }
+            item.sortKey = LCaseChars(ReturnExtension(name));
+            item.title = TitleOf(text, lower);
+        } else if (m_options.listLinkErrors || isListedKind(path) || ext == QLatin1String("HTM")
+                   || ext == QLatin1String("CSS") || ext == QLatin1String("VBS") || ext == QLatin1String("JS")) {
+            item.icon = QStringLiteral("Error3");
+            item.tag = QStringLiteral("Error");
+            item.sortKey = QStringLiteral("aaa");
+        }
+        item.text = name;
+        item.toolTip = path;
+        item.directory = GetRelativePath(path, m_startFolderParent);
+        item.linkedFrom = linkedFrom;
+        item.linkText = linkText;
+        add(item, state);
+    }
+    ++m_scanCount;
+    if (m_scanCount > m_options.maxLinkDeep)
+        return false;
+    if (state.missing || UpperFileName(path).contains(QLatin1String(".CSS")))
+        return false;
+    pages.push(path, text, lower, false);
+    return true;
+}
+
+void LinkCrawler::listForeignLink(const QString &link, const QString &linkedFrom, const QString &linkText,
+                                  bool external)
+{
+    if (!external && QFileInfo::exists(link))
+        return;   // pictures, archives and the like are not listed
+    CrawlItem item;
+    item.linkedFrom = linkedFrom;
+    item.linkText = linkText;
+    item.toolTip = link;
+    if (external) {
+        if (!m_options.showExternLinks)
+            return;
+        item.icon = QStringLiteral("Extern2");
+        item.tag = QStringLiteral("Extern");
+        item.text = link;
+        item.directory = link;
+        item.sortKey = QStringLiteral("zzz");
+    } else {
+        if (GetFileName(link).isEmpty() || !m_options.listLinkErrors)
+            return;
+        item.icon = QStringLiteral("Error3");
+        item.tag = QStringLiteral("Error");
+        item.text = GetFileName(link);
+        item.directory = GetRelativePath(link, m_startFolderParent);
+        item.sortKey = QStringLiteral("aaa");
+    }
+    add(item, FileState{});
+}

@@ -1,0 +1,70 @@
+#pragma once
+// Follows the links of a page through its site and lists every page, style
+// sheet and script it reaches, with the broken and external links as the
+// options say. Works on the file system only; the project manager shows the
+// result.
+#include "project/page_links.h"
+
+#include <QList>
+#include <QPair>
+#include <QSet>
+#include <QString>
+#include <functional>
+
+struct CrawlItem {
+    QString text;        // "Datei": file name, or the external link
+    QString title;       // "Titel"
+    QString directory;   // "Verzeichnis": path relative to the folder above the start page's folder
+    QString linkedFrom;  // "Verlinkt von"
+    QString linkText;    // "Linkname": the link as written
+    QString sortKey;     // "Dateityp": extension, "aaa" broken, "zzz" external
+    QString toolTip;     // identity: the full path, or the external link
+    QString tag;         // full path of a crawled file, "Error", "Extern" or empty
+    QString icon;        // "HTMLFile", "WMLFile", "CSS", "VBS", "JS", "UserDef2", "Error3", "Extern2" or empty
+};
+
+struct CrawlOptions {
+    int maxLinkDeep = 50;          // how many files one search follows the links of
+    bool listLinkErrors = true;
+    bool showExternLinks = true;
+    QString projectFiles;          // extra crawled kinds, "PHP-ASP-"
+};
+
+class LinkCrawler {
+public:
+    explicit LinkCrawler(CrawlOptions options) : m_options(std::move(options)) {}
+
+    // Asked before every link; true ends the search (the window closed, or a
+    // new search was asked for). The window lets pending events run here.
+    std::function<bool()> shouldStop = [] { return false; };
+    // Each item as it is found, in list order.
+    std::function<void(const CrawlItem &)> onItem = [](const CrawlItem &) {};
+    // A link value without its closing delimiter: "Unerwarteter Fehler.".
+    std::function<void(const QString &text)> onError = [](const QString &) {};
+
+    // Crawls from the start page; the items in the order they were found.
+    QList<CrawlItem> crawl(const QString &startPage);
+
+    int scanCount() const { return m_scanCount; }
+    bool stopped() const { return m_stopped; }
+
+    // Whether the file kind is followed / listed with the user's icon.
+    bool isCrawledKind(const QString &path) const;
+    bool isListedKind(const QString &path) const;
+
+
+private:
+    bool scanFile(QString path, const QString &linkedFrom, const QString &linkText, PageStack &pages,
+                  const FileState *known = nullptr);
+    void listForeignLink(const QString &link, const QString &linkedFrom, const QString &linkText, bool external);
+    bool isListed(const QString &target, FileState *state) const;
+    void add(const CrawlItem &item, const FileState &state);
+
+    CrawlOptions m_options;
+    QString m_startFolderParent;   // GetDirectory of the start page, for relative paths
+    QList<CrawlItem> m_items;
+    QSet<QString> m_listedUpper;
+    QSet<QPair<quint64, quint64>> m_listedFiles;   // device and inode of every listed file
+    int m_scanCount = 0;
+    bool m_stopped = false;
+};

@@ -1,0 +1,109 @@
+#include "project/page_links.h"
+
+#include "shell/documents.h"
+#include "shell/helpers.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <sys/stat.h>
+
+FileState StatFile(const QString &path)
+{
+    FileState s;
+    struct stat st {};
+    const QByteArray native = QFile::encodeName(path);
+    if (::stat(native.constData(), &st) != 0) {
+        // Only a name that leads nowhere counts as missing; a file that is
+        // there but cannot be read is listed and read as empty.
+        s.missing = errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG || errno == ELOOP;
+        return s;
+    }
+    s.missing = false;
+    s.regular = S_ISREG(st.st_mode);
+    s.size = st.st_size;
+    s.id = {quint64(st.st_dev), quint64(st.st_ino)};
+    return s;
+}
+
+QString ReadPageText(const QString &path, const FileState &state)
+{
+    // Pipes and devices would block the read; larger files are no pages.
+    if (!state.regular || state.size > Documents::MaxDocumentBytes)
+        return QString();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray bytes = f.readAll();
+    return Documents::Decode(bytes, Documents::DetectEncoding(bytes));
+}
+
+namespace {
+const QLatin1StringView Openings[5] = {QLatin1StringView("href=\""), QLatin1StringView("src=\""),
+                                       QLatin1StringView("url("), QLatin1StringView("navigate("),
+                                       QLatin1StringView("background=\"")};
+enum { Href, Src, Url, Navigate, Background };
+}
+
+PageLinks::PageLinks(const QString &text, const QString &lower, bool withBackground)
+    : m_text(text), m_lower(lower), m_openings(withBackground ? 5 : 4)
+{
+}
+
+PageLinks::Result PageLinks::next(QString *link)
+{
+    const QString &lower = m_lower;
+    int which = -1;
+    qsizetype at = -1;
+    for (int i = 0; i < m_openings; ++i) {
+        // Each opening is searched for again only once the scan has passed
+        // its last place, so a page is read once per opening.
+        if (m_next[i] != -1 && m_next[i] < m_pos)
+            m_next[i] = lower.indexOf(Openings[i], m_pos);
+        if (m_next[i] >= 0 && (at < 0 || m_next[i] < at)) {
+            at = m_next[i];
+            which = i;
+        }
+    }
+    if (which < 0)
+        return Result::End;
+    qsizetype from = -1, close = -1;
+    if (which == Url) {
+        from = lower.indexOf(u'(', at) + 1;
+        close = lower.indexOf(u')', from);
+    } else if (which == Navigate) {
+        from = lower.indexOf(u'"', at) + 1;
+        close = from > 0 ? lower.indexOf(u'"', from) : -1;
+    } else {
+        from = at + Openings[which].size();
+        close = lower.indexOf(u'"', from);
+    }
+    if (close < 0)
+        return Result::Unterminated;
+    *link = m_text.mid(from, close - from);
+    m_pos = close;
+    return Result::Found;
+}
+
+void PageStack::push(const QString &path, const QString &text, const QString &lower, bool withBackground)
+{
+    m_pages.append(Page{path, GetDirectory(path) + u'/', PageLinks(text, lower, withBackground)});
+}
+
+bool PageStack::nextLink(QString *link, const std::function<bool()> &shouldStop,
+                         const std::function<void(const QString &)> &onError, bool *stopped)
+{
+    while (!m_pages.isEmpty()) {
+        if (shouldStop()) {
+            *stopped = true;
+            return false;
+        }
+        const PageLinks::Result found = m_pages.last().links.next(link);
+        if (found == PageLinks::Result::Found)
+            return true;
+        if (found == PageLinks::Result::Unterminated)
+            onError(QStringLiteral("Unerwarteter Fehler."));
+        m_pages.removeLast();
+    }
+    return false;
+}

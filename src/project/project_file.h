@@ -1,0 +1,34 @@
+#pragma once
+// The extra files of a project: files no link reaches, kept one full path a
+// line in a ".prj" file beside the project's index page.
+#include <QString>
+#include <QStringList>
+
+// "index.html" in /site gives "/site/index..prj"; a name without "." gives
+// "/site/.prj".
+QString ProjectFilePath(const QString &indexPage);
+
+class ExtendedFileList {
+public:
+    static constexpr int MaxFiles = 1024;
+
+    // Reads the project file of indexPage while currentFile exists; the list
+    // remembers where it came from and is only ever written back there.
+    void load(const QString &currentFile, const QString &indexPage);
+    // Writes the non-empty entries; false with a German message in *error
+    // when the file cannot be written (the old file then stays). Writes
+    // nothing when no project file belongs to the list or no slot is in use.
+    bool save(QString *error = nullptr) const;
+    // False when all slots are in use.
+    bool append(const QString &path);
+    // Empties the first entry equal to path in any letter case.
+    void remove(const QString &path);
+
+    QStringList entries() const;   // the non-empty entries in slot order
+    int count() const { return int(m_slots.size()); }
+    QString path() const { return m_path; }
+
+private:
+    QStringList m_slots;   // removed entries stay as empty slots until the next load
+    QString m_path;        // the project file this list belongs to; empty: none
+};

@@ -1,0 +1,75 @@
+#include "project/transfer_plan.h"
+
+#include "project/file_helpers.h"
+#include "project/page_links.h"
+#include "shell/helpers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+TransferPlan PlanTransfer(const QList<CollectedFile> &collected, const QString &currentFile)
+{
+    TransferPlan plan;
+    const QString folder = QDir::cleanPath(GetDirectory(currentFile)) + u'/';
+    QSet<QString> seen;
+    for (const CollectedFile &f : collected) {
+        // A start page of another kind (a .php page) is marked "Error" in the
+        // list but is still the page itself, and belongs in its own backup.
+        const bool otherKindOfPage = f.tag == QLatin1String("Error") && !f.missing && f.path == currentFile;
+        if (f.missing || (f.tag == QLatin1String("Error") && !otherKindOfPage)) {
+            plan.missing.append(f.path);
+            continue;
+        }
+        const QString path = QDir::cleanPath(f.path);
+        if (!path.startsWith(folder) || path.size() == folder.size()) {
+            plan.outside.append(f.path);
+            continue;
+        }
+        if (seen.contains(path))
+            continue;
+        seen.insert(path);
+        plan.files.append({path, path.mid(folder.size())});
+    }
+    return plan;
+}
+
+bool CopyThroughTemporary(const QString &source, const QString &destination, QString *error)
+{
+    auto fail = [&](const QString &text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    const FileState from = StatFile(source);
+    if (from.missing || !from.regular)
+        return fail(QStringLiteral("Die Datei '%1' kann nicht gelesen werden.").arg(source));
+    const FileState to = StatFile(destination);
+    if (!to.missing && to.id == from.id)
+        return true;   // backing up into the page's own folder: the original is its own copy
+    CreatePath(GetDirectory(destination));
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("Die Datei '%1' kann nicht gelesen werden.").arg(source));
+    QSaveFile out(destination);
+    if (!out.open(QIODevice::WriteOnly))
+        return fail(QStringLiteral("Die Datei '%1' kann nicht geschrieben werden.").arg(destination));
+    char buffer[1 << 16];
+    while (true) {
+        const qint64 n = in.read(buffer, sizeof buffer);
+        if (n < 0) {
+            out.cancelWriting();
+            return fail(QStringLiteral("Die Datei '%1' kann nicht gelesen werden.").arg(source));
+        }
+        if (n == 0)
+            break;
+        if (out.write(buffer, n) != n) {
+            out.cancelWriting();
+            return fail(QStringLiteral("Die Datei '%1' kann nicht geschrieben werden.").arg(destination));
+        }
+    }
+    // A full disk can show only at the flush.
+    if (!out.flush() || out.error() != QFileDevice::NoError || !out.commit())
+        return fail(QStringLiteral("Die Datei '%1' kann nicht geschrieben werden.").arg(destination));
+    return true;
+}

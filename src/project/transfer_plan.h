@@ -1,0 +1,26 @@
+#pragma once
+// What a backup copy or an upload sends, planned from the collector's
+// absolute paths: every existing file at or below the page's folder, once,
+// with its path below that folder. Files elsewhere are listed apart, never
+// cut to a wrong name.
+#include "project/file_collector.h"
+
+#include <QStringList>
+
+struct FileTransfer {
+    QString source;     // absolute local path
+    QString relative;   // below the page's folder, "/" separated ("img/logo.gif")
+};
+
+struct TransferPlan {
+    QList<FileTransfer> files;
+    QStringList outside;   // files the page needs that lie outside its folder
+    QStringList missing;   // files the page links to that do not exist
+};
+
+TransferPlan PlanTransfer(const QList<CollectedFile> &collected, const QString &currentFile);
+
+// Copies source to destination through a temporary file beside it, so that a
+// failed copy leaves an older copy as it was; a destination that is the
+// source itself is left alone. Creates the destination's folders.
+bool CopyThroughTemporary(const QString &source, const QString &destination, QString *error = nullptr);

@@ -1,0 +1,122 @@
+#include "common/test_files.h"
+#include "project/file_collector.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+class TstFileCollector : public QObject {
+    Q_OBJECT
+private slots:
+    void site_data();
+    void site();
+    void loopsEnd();
+    void otherStartDocument();
+    void unterminatedAndStop();
+
+private:
+    // One line a file: name, icon, tag kind, type.
+    static QStringList summary(const QList<CollectedFile> &files)
+    {
+        QStringList out;
+        for (const CollectedFile &f : files)
+            out << QStringList{f.path.mid(f.path.lastIndexOf(u'/') + 1), f.icon,
+                               f.tag == QLatin1String("Error") ? f.tag : (f.tag == f.path ? "path" : "?"), f.type}
+                       .join(u'|');
+        return out;
+    }
+};
+
+void TstFileCollector::site_data()
+{
+    QTest::addColumn<QString>("siteFolder");
+    QTest::newRow("plain folder") << "web/site";
+    QTest::newRow("domain folder") << "sites/example.com";
+    QTest::newRow("www folder") << "var/www/html";
+}
+
+void TstFileCollector::site()
+{
+    QFETCH(QString, siteFolder);
+    QTemporaryDir tmp;
+    const QString s = tmp.path() + u'/' + siteFolder;
+    QVERIFY(WriteBytes(s + "/index.htm",
+                       "<HTML><body BACKGROUND=\"img/back.gif\"><link href=\"css/style.css\">\n"
+                       "<img src=\"img/logo.gif\"><a HREF=\"a.htm#x\">A</a><a href=\"fehlt.htm\">F</a>\n"
+                       "<a href=\"http://www.example.com/x.gif\">w</a><a href=\"mailto:a@b.de\">m</a>\n"
+                       "<a href=\"javascript:go()\">j</a><script src=\"js/app.js\"></script>\n"
+                       "<img src=\"img/foto.jpeg\"><a href=\"#oben\">o</a><img src=\"img/www-logo.png\">\n"
+                       "<a href=\"/docs/liste.zip\">z</a><img src=\"https://cdn.example.com/c.png\"></body></HTML>"));
+    QVERIFY(WriteBytes(s + "/a.htm", "<img src=\"img/logo.gif\"><a href=\"index.htm\">i</a><a href=\"fehlt.htm\">f</a>"
+                                     "<img src=\"nichtda.gif\"><img src=\"nichtda.gif\">"));
+    QVERIFY(WriteBytes(s + "/css/style.css", "body { background: url(../img/bg.gif) } p { background: url('q.gif') }"));
+    QVERIFY(WriteBytes(s + "/js/app.js", "navigate(\"../b.htm\"); x.src=\"../img/s.gif\";"));
+    QVERIFY(WriteBytes(s + "/b.htm", "<p>"));
+    for (const char *name : {"img/back.gif", "img/logo.gif", "img/bg.gif", "img/s.gif", "img/foto.jpeg",
+                             "img/www-logo.png", "docs/liste.zip"})
+        QVERIFY(WriteBytes(s + u'/' + QString::fromLatin1(name), QByteArray(100, 'x')));
+
+    FileCollector collector;
+    const QList<CollectedFile> files = collector.collect(s + "/index.htm");
+    const QStringList expected = {
+        "index.htm|HTML|path|HTM",     "back.gif|Image|path|GIF",  "style.css|CSS|path|CSS",
+        "bg.gif|Image|path|GIF",       "'q.gif'|Error3|path|GIF",  "logo.gif|Image|path|GIF",
+        "a.htm|HTML|path|HTM",         "fehlt.htm|Error3|Error|HTM", "nichtda.gif|Error3|path|GIF",
+        "fehlt.htm|Error3|Error|HTM",  "app.js|JS|path|JS",        "b.htm|HTML|path|HTM",
+        "s.gif|Image|path|GIF",        "foto.jpeg|Unknown|path|JPE", "www-logo.png|Image|path|PNG",
+        "liste.zip|Unknown|path|ZIP",
+    };
+    QCOMPARE(summary(files), expected);
+    QCOMPARE(files.at(5).directory, s.mid(s.lastIndexOf(u'/') + 1) + "/img/logo.gif");
+    const CollectStatistics &st = collector.statistics();
+    auto files_ = [&](FileCategory c) { return st.files[int(c)]; };
+    auto bytes = [&](FileCategory c) { return st.bytes[int(c)]; };
+    QCOMPARE(files_(FileCategory::Pictures), 6);   // back, bg, logo, nichtda, s, www-logo; nothing for the web pictures
+    QCOMPARE(files_(FileCategory::Pages), 5);      // index, a, fehlt twice, b
+    QCOMPARE(files_(FileCategory::StyleSheets), 1);
+    QCOMPARE(files_(FileCategory::Scripts), 1);
+    QCOMPARE(files_(FileCategory::Archives), 1);
+    QCOMPARE(files_(FileCategory::Other), 2);      // 'q.gif' and foto.jpeg
+    QCOMPARE(bytes(FileCategory::Archives), 100);
+}
+
+void TstFileCollector::loopsEnd()
+{
+    QTemporaryDir tmp;
+    QVERIFY(WriteBytes(tmp.path() + "/index.htm", "<a href=\"loop/index.htm\"></a><a href=\"a.htm\"></a>"));
+    QVERIFY(WriteBytes(tmp.path() + "/a.htm", "<a href=\"loop/loop/a.htm\"></a><a href=\"index.htm\"></a>"));
+    QVERIFY(::symlink(".", QFile::encodeName(tmp.path() + "/loop").constData()) == 0);
+    FileCollector collector;
+    QCOMPARE(summary(collector.collect(tmp.path() + "/index.htm")),
+             (QStringList{"index.htm|HTML|path|HTM", "a.htm|HTML|path|HTM"}));
+}
+
+void TstFileCollector::otherStartDocument()
+{
+    QTemporaryDir tmp;
+    QVERIFY(WriteBytes(tmp.path() + "/seite.php", "<img src=\"a.gif\">"));
+    QVERIFY(WriteBytes(tmp.path() + "/a.gif", "GIF"));
+    FileCollector collector;
+    QCOMPARE(summary(collector.collect(tmp.path() + "/seite.php")),
+             (QStringList{"seite.php|Unknown3|Error|PHP", "a.gif|Image|path|GIF"}));
+}
+
+void TstFileCollector::unterminatedAndStop()
+{
+    QTemporaryDir tmp;
+    QVERIFY(WriteBytes(tmp.path() + "/index.htm", "<a href=\"a.htm\"></a><img src=\"x.gif\"><a href=\"b.htm"));
+    QVERIFY(WriteBytes(tmp.path() + "/a.htm", "<img src=\"y.gif"));
+    FileCollector collector;
+    QStringList errors;
+    collector.onError = [&](const QString &t) { errors << t; };
+    QCOMPARE(collector.collect(tmp.path() + "/index.htm").size(), 3);
+    QCOMPARE(errors, (QStringList{"Unerwarteter Fehler.", "Unerwarteter Fehler."}));
+    int asked = 0;
+    collector.shouldStop = [&] { return ++asked > 1; };
+    collector.collect(tmp.path() + "/index.htm");
+    QVERIFY(collector.stopped());
+}
+
+QTEST_GUILESS_MAIN(TstFileCollector)
+#include "tst_file_collector.moc"

@@ -1,0 +1,173 @@
+#include "common/test_files.h"
+#include "project/ftp.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Uploads go to a real FTP server on 127.0.0.1 that the test starts itself.
+class TstFtp : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void parentPath_data();
+    void parentPath();
+    void normalize();
+    void createPathCalls();
+    void login();
+    void foldersAndFiles();
+    void refusedAndDropped();
+    void unsafePaths();
+
+private:
+    QString address() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
+    QTemporaryDir m_root;
+    QProcess m_server;
+    int m_port = 0;
+};
+
+void TstFtp::initTestCase()
+{
+    m_server.setProcessChannelMode(QProcess::SeparateChannels);
+    m_server.start(QStringLiteral("/usr/bin/python3"),
+                   {QStringLiteral(KUV_TEST_DIR "/fixtures/ftp_server.py"), m_root.path()});
+    QVERIFY(m_server.waitForStarted());
+    QVERIFY(m_server.waitForReadyRead(10000));
+    m_port = m_server.readLine().trimmed().toInt();
+    QVERIFY(m_port > 0);
+}
+
+void TstFtp::cleanupTestCase()
+{
+    m_server.kill();
+    m_server.waitForFinished();
+}
+
+void TstFtp::parentPath_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("parent");
+    QTest::newRow("folder") << "/web/site/" << "/web/site";
+    QTest::newRow("file") << "/web/site/a.gif" << "/web/site";
+    QTest::newRow("root") << "/" << "/";
+    QTest::newRow("first level") << "/web" << "/web";
+    QTest::newRow("name only") << "a.gif" << "a.gif";
+}
+
+void TstFtp::parentPath()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, parent);
+    QCOMPARE(GetFtpParentPath(path), parent);
+}
+
+void TstFtp::normalize()
+{
+    QString empty;
+    QCOMPARE(NormalizeFtpPath(empty), QStringLiteral("/"));
+    QCOMPARE(empty, QString());
+    QString web = QStringLiteral("web");
+    QCOMPARE(NormalizeFtpPath(web), QStringLiteral("/web/"));
+    QString back = QStringLiteral("\\web\\site");
+    QCOMPARE(NormalizeFtpPath(back), QStringLiteral("/web/site/"));
+    QCOMPARE(back, QStringLiteral("/web/site"));
+    QString root = QStringLiteral("/");
+    QCOMPARE(NormalizeFtpPath(root), QStringLiteral("/"));
+    QCOMPARE(ReduceDoubled(QStringLiteral("/web//img///a.gif"), QStringLiteral("//")), QStringLiteral("/web/img/a.gif"));
+}
+
+void TstFtp::createPathCalls()
+{
+    QStringList calls;
+    auto record = [&](const QString &p) {
+        calls << p;
+        return p != QLatin1String("/a");
+    };
+    QString root = QStringLiteral("/");
+    QVERIFY(!FtpCreatePath(root, record));
+    QVERIFY(calls.isEmpty());
+    QString site = QStringLiteral("web\\site");
+    QVERIFY(FtpCreatePath(site, record));
+    QCOMPARE(calls, (QStringList{"/web", "/web/site"}));
+    QCOMPARE(site, QStringLiteral("web/site"));
+    calls.clear();
+    QString doubled = QStringLiteral("/a//b");
+    QVERIFY(FtpCreatePath(doubled, record));
+    QCOMPARE(calls, (QStringList{"/a", "/a/", "/a//b"}));
+    // Only the first 256 characters count: a cut last segment is not made.
+    calls.clear();
+    QString longPath = u'/' + QString(250, u'x') + QStringLiteral("/abcdefghij/");
+    FtpCreatePath(longPath, record);
+    QCOMPARE(calls.size(), 1);
+}
+
+void TstFtp::login()
+{
+    Ftp ftp;
+    QVERIFY2(ftp.connect(address(), QStringLiteral("autor"), QStringLiteral("geheim")), qPrintable(ftp.lastError()));
+    Ftp wrong;
+    QVERIFY(!wrong.connect(address(), QStringLiteral("autor"), QStringLiteral("falsch")));
+    QCOMPARE(wrong.lastError(), QStringLiteral("Der Server hat die Anmeldung abgelehnt."));
+    Ftp nobody;
+    QVERIFY(!nobody.connect(QStringLiteral("127.0.0.1:1"), QStringLiteral("autor"), QStringLiteral("geheim")));
+    QCOMPARE(nobody.lastError(), QStringLiteral("Der Server '127.0.0.1' antwortet nicht."));
+    Ftp smuggled;
+    QVERIFY(!smuggled.connect(QStringLiteral("host\r\nDELE x"), QStringLiteral("autor"), QStringLiteral("geheim")));
+    QVERIFY(!smuggled.connect(QStringLiteral("evil@127.0.0.1"), QStringLiteral("autor"), QStringLiteral("geheim")));
+}
+
+void TstFtp::foldersAndFiles()
+{
+    Ftp ftp;
+    QVERIFY(ftp.connect(QStringLiteral("ftp://") + address(), QStringLiteral("autor"), QStringLiteral("geheim")));
+    QVERIFY(!ftp.changeDirectory(QStringLiteral("/web/site")));
+    QString target = QStringLiteral("/web/site/");
+    QVERIFY(FtpCreatePath(target, [&](const QString &p) { return ftp.createDirectory(p); }));
+    QVERIFY(ftp.changeDirectory(QStringLiteral("/web/site")));
+    // Absolute paths count from the server's root, not from the login folder.
+    QVERIFY(QDir(m_root.path() + "/web/site").exists());
+    QTemporaryDir local;
+    QByteArray bytes;
+    for (int i = 0; i < 70000; ++i)
+        bytes += char(i % 256);
+    QVERIFY(WriteBytes(local.path() + "/bild.gif", bytes));
+    const QString name = QString::fromUtf8("Über-uns.htm");
+    QVERIFY(WriteBytes(local.path() + u'/' + name, "<p>\r\nÄ\n</p>"));
+    QVERIFY2(ftp.putFile(local.path() + "/bild.gif", "/web/site/bild.gif"), qPrintable(ftp.lastError()));
+    QVERIFY2(ftp.putFile(local.path() + u'/' + name, "/web/" + name), qPrintable(ftp.lastError()));
+    QCOMPARE(ReadBytes(m_root.path() + "/web/site/bild.gif"), bytes);
+    QCOMPARE(ReadBytes(m_root.path() + "/web/" + name), QByteArray("<p>\r\nÄ\n</p>"));
+    QVERIFY(!ftp.putFile(local.path() + "/fehlt.gif", "/web/fehlt.gif"));
+    QCOMPARE(ftp.lastError(), "Die Datei '" + local.path() + "/fehlt.gif' kann nicht gelesen werden.");
+}
+
+void TstFtp::refusedAndDropped()
+{
+    Ftp ftp;
+    QVERIFY(ftp.connect(address(), QStringLiteral("autor"), QStringLiteral("geheim")));
+    QTemporaryDir local;
+    QVERIFY(WriteBytes(local.path() + "/a.htm", "<p>"));
+    QVERIFY(!ftp.createDirectory(QStringLiteral("/gesperrt/neu")));
+    QVERIFY(!ftp.putFile(local.path() + "/a.htm", QStringLiteral("/gesperrt/a.htm")));
+    QVERIFY(!QFile::exists(m_root.path() + "/gesperrt/a.htm"));
+    QVERIFY(!ftp.putFile(local.path() + "/a.htm", QStringLiteral("/abbruch.htm")));
+    QVERIFY(!ftp.lastError().isEmpty());
+    // The run goes on after a dropped connection.
+    QVERIFY2(ftp.putFile(local.path() + "/a.htm", QStringLiteral("/danach.htm")), qPrintable(ftp.lastError()));
+    ftp.cancel = true;
+    QVERIFY(!ftp.putFile(local.path() + "/a.htm", QStringLiteral("/abgebrochen.htm")));
+    QCOMPARE(ftp.lastError(), QStringLiteral("Abgebrochen."));
+}
+
+void TstFtp::unsafePaths()
+{
+    Ftp ftp;
+    QVERIFY(ftp.connect(address(), QStringLiteral("autor"), QStringLiteral("geheim")));
+    QVERIFY(!ftp.createDirectory(QStringLiteral("/x\r\nDELE /web/site/bild.gif")));
+    QVERIFY(!ftp.changeDirectory(QString::fromUtf8("/a\nb")));
+    QVERIFY(ftp.lastError().startsWith(QStringLiteral("Der Pfad")));
+}
+
+QTEST_GUILESS_MAIN(TstFtp)
+#include "tst_ftp.moc"

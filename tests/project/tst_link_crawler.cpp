@@ -1,0 +1,184 @@
+#include "project/link_crawler.h"
+#include "shell/helpers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+// Fixture sites are written into a temporary folder by each test: symbolic
+// links and folder names with dots are part of what is tested.
+class TstLinkCrawler : public QObject {
+    Q_OBJECT
+private slots:
+    void site_data();
+    void site();
+    void budget();
+    void cyclesAndSymlinkLoop();
+    void unterminatedValue();
+    void startPages();
+    void stop();
+
+private:
+    static void write(const QString &path, const QByteArray &text)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    // One line an item: file name, icon, tag kind, sort key, link text.
+    static QStringList summary(const QList<CrawlItem> &items)
+    {
+        QStringList out;
+        for (const CrawlItem &i : items) {
+            const QString tag = i.tag.startsWith(u'/') ? QStringLiteral("path") : i.tag;
+            out << QStringList{i.text, i.icon, tag, i.sortKey, i.linkText}.join(u'|');
+        }
+        return out;
+    }
+};
+
+void TstLinkCrawler::site_data()
+{
+    QTest::addColumn<QString>("siteFolder");
+    QTest::newRow("plain folder") << "web/site";
+    QTest::newRow("domain folder") << "sites/example.com";
+    QTest::newRow("hidden folder") << ".local/share/www.example.com";
+}
+
+void TstLinkCrawler::site()
+{
+    QFETCH(QString, siteFolder);
+    QTemporaryDir tmp;
+    const QString site = tmp.path() + u'/' + siteFolder;
+    write(site + "/index.htm",
+          "<html><head><title>Start</title><link href=\"style.css\"></head><body>\n"
+          "<a HREF=\"a.htm\">A</a> <a href=\"A.HTM\">again</a> <img src=\"pic.gif\"> <img src=\"missing.gif\">\n"
+          "<a href=\"missing.htm\">x</a> <a href=\"http://www.example.com/\">web</a> <a href=\"mailto:x@y.de\">m</a>\n"
+          "<a href=\"sub/b.htm#teil\">b</a> <a href=\"www.other.de\">w</a> <a href='single.htm'>s</a>\n"
+          "<a href=\"/sub/c.htm\">root relative</a> <a href=\"javascript:open('sub/d.htm')\">js</a></body></html>");
+    write(site + "/a.htm", "<title>Seite A</title><a href=\"index.htm\">home</a>");
+    write(site + "/pic.gif", "GIF89a");
+    write(site + "/style.css", "body { background: url(bg.gif) }");
+    write(site + "/sub/b.htm", "<title>B</title><a href=\"../index.htm\">up</a><a href=\"c.htm\">c</a>");
+    write(site + "/sub/c.htm", "<title>C</title>");
+
+    CrawlOptions options;
+    options.listLinkErrors = true;
+    options.showExternLinks = true;
+    LinkCrawler crawler(options);
+    const QList<CrawlItem> items = crawler.crawl(site + "/index.htm");
+    const QStringList expected = {
+        "index.htm|HTMLFile|path|htm|index.htm",
+        "style.css|CSS|path|css|style.css",
+        "a.htm|HTMLFile|path|htm|a.htm",
+        "missing.gif|Error3|Error|aaa|missing.gif",
+        "missing.htm|Error3|Error|aaa|missing.htm",
+        "http://www.example.com/|Extern2|Extern|zzz|http://www.example.com/",
+        "mailto:x@y.de|Extern2|Extern|zzz|mailto:x@y.de",
+        "b.htm|HTMLFile|path|htm|sub/b.htm#teil",
+        "c.htm|HTMLFile|path|htm|c.htm",
+        "www.other.de|Extern2|Extern|zzz|www.other.de",
+        "javascript:open('sub/d.htm|Extern2|Extern|zzz|javascript:open('sub/d.htm')",
+    };
+    QCOMPARE(summary(items), expected);
+    QCOMPARE(items.at(0).title, QStringLiteral("Start"));
+    QCOMPARE(items.at(2).title, QStringLiteral("Seite A"));
+    QCOMPARE(items.at(0).directory, GetFileName(site) + "/index.htm");
+    QCOMPARE(items.at(8).directory, GetFileName(site) + "/sub/c.htm");
+    QCOMPARE(items.at(8).linkedFrom, site + "/sub/b.htm");
+    QCOMPARE(items.at(0).linkedFrom, site + "/index.htm");
+
+    // Without the error and external switches only the broken pages and
+    // style sheets stay.
+    options.listLinkErrors = false;
+    options.showExternLinks = false;
+    LinkCrawler quiet(options);
+    QStringList names;
+    for (const CrawlItem &i : quiet.crawl(site + "/index.htm"))
+        names << i.text;
+    QCOMPARE(names, (QStringList{"index.htm", "style.css", "a.htm", "missing.htm", "b.htm", "c.htm"}));
+}
+
+void TstLinkCrawler::budget()
+{
+    QTemporaryDir tmp;
+    write(tmp.path() + "/index.htm", "<a href=\"a.htm\"></a><a href=\"b.htm\"></a>");
+    write(tmp.path() + "/a.htm", "<title>A</title><a href=\"deep.htm\"></a>");
+    write(tmp.path() + "/b.htm", "<title>B</title>");
+    write(tmp.path() + "/deep.htm", "");
+    CrawlOptions options;
+    options.maxLinkDeep = 1;
+    LinkCrawler crawler(options);
+    const QList<CrawlItem> items = crawler.crawl(tmp.path() + "/index.htm");
+    QCOMPARE(items.size(), 3);   // the linked pages are listed with titles, not followed
+    QCOMPARE(items.at(1).title, QStringLiteral("A"));
+    QCOMPARE(crawler.scanCount(), 3);
+}
+
+void TstLinkCrawler::cyclesAndSymlinkLoop()
+{
+    QTemporaryDir tmp;
+    write(tmp.path() + "/index.htm", "<a href=\"loop/index.htm\"></a><a href=\"x.htm\"></a><a href=\"index.htm\"></a>");
+    write(tmp.path() + "/x.htm", "<a href=\"loop/loop/x.htm\"></a><a href=\"index.htm\"></a>");
+    QVERIFY(::symlink(".", QFile::encodeName(tmp.path() + "/loop").constData()) == 0);
+    CrawlOptions options;
+    options.maxLinkDeep = 30000;
+    LinkCrawler crawler(options);
+    QStringList names;
+    for (const CrawlItem &i : crawler.crawl(tmp.path() + "/index.htm"))
+        names << i.text;
+    QCOMPARE(names, (QStringList{"index.htm", "x.htm"}));
+}
+
+void TstLinkCrawler::unterminatedValue()
+{
+    QTemporaryDir tmp;
+    write(tmp.path() + "/index.htm", "<a href=\"a.htm\"></a><a href=\"b.htm");
+    write(tmp.path() + "/a.htm", "<a href=\"broken.htm></a>");
+    QStringList errors;
+    LinkCrawler crawler(CrawlOptions{});
+    crawler.onError = [&](const QString &text) { errors << text; };
+    const QList<CrawlItem> items = crawler.crawl(tmp.path() + "/index.htm");
+    QCOMPARE(items.size(), 2);
+    QCOMPARE(errors, (QStringList{"Unerwarteter Fehler.", "Unerwarteter Fehler."}));
+}
+
+void TstLinkCrawler::startPages()
+{
+    QTemporaryDir tmp;
+    write(tmp.path() + "/notes.txt", "<a href=\"a.htm\"></a>");
+    write(tmp.path() + "/a.htm", "");
+    write(tmp.path() + "/s.css", "x { background: url(a.htm) }");
+    LinkCrawler crawler(CrawlOptions{});
+    const QList<CrawlItem> fromText = crawler.crawl(tmp.path() + "/notes.txt");
+    QCOMPARE(summary(fromText), (QStringList{"notes.txt|||txt|notes.txt", "a.htm|HTMLFile|path|htm|a.htm"}));
+    QCOMPARE(crawler.crawl(tmp.path() + "/s.css").size(), 1);   // a style sheet is not scanned
+    QVERIFY(crawler.crawl(QString()).isEmpty());
+    QCOMPARE(crawler.scanCount(), 0);
+    // A missing start page is a broken link.
+    QCOMPARE(summary(crawler.crawl(tmp.path() + "/gone.htm")), QStringList{"gone.htm|Error3|Error|aaa|gone.htm"});
+}
+
+void TstLinkCrawler::stop()
+{
+    QTemporaryDir tmp;
+    QByteArray index;
+    for (int i = 0; i < 50; ++i) {
+        index += "<a href=\"p" + QByteArray::number(i) + ".htm\"></a>";
+        write(tmp.path() + "/p" + QString::number(i) + ".htm", "");
+    }
+    write(tmp.path() + "/index.htm", index);
+    LinkCrawler crawler(CrawlOptions{});
+    int asked = 0;
+    crawler.shouldStop = [&] { return ++asked > 5; };
+    const QList<CrawlItem> items = crawler.crawl(tmp.path() + "/index.htm");
+    QVERIFY(crawler.stopped());
+    QCOMPARE(items.size(), 4);   // each page is asked about once more when its own links run out
+}
+
+QTEST_GUILESS_MAIN(TstLinkCrawler)
+#include "tst_link_crawler.moc"

@@ -1,0 +1,129 @@
+#include "project/project_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TstProjectFile : public QObject {
+    Q_OBJECT
+private slots:
+    void path_data();
+    void path();
+    void roundTrip();
+    void emptyLineAndOldEncoding();
+    void savedOnlyWhereLoaded();
+    void unwritable();
+
+private:
+    static void write(const QString &path, const QByteArray &bytes)
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    static QByteArray read(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+};
+
+void TstProjectFile::path_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("prj");
+    QTest::newRow("two points") << "/site/index.html" << "/site/index..prj";
+    QTest::newRow("no point") << "/site/README" << "/site/.prj";
+    QTest::newRow("dot in folder") << "/my.site/start.htm" << "/my.site/start..prj";
+}
+
+void TstProjectFile::path()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, prj);
+    QCOMPARE(ProjectFilePath(page), prj);
+}
+
+void TstProjectFile::roundTrip()
+{
+    QTemporaryDir tmp;
+    const QString page = tmp.path() + "/index.htm";
+    write(page, "<p>");
+    ExtendedFileList list;
+    list.load(page, page);
+    QVERIFY(list.entries().isEmpty());
+    const QString odd = tmp.path() + QString::fromUtf8("/Über uns – 日本.gif");
+    QVERIFY(list.append(odd));
+    QVERIFY(list.append(tmp.path() + "/b.zip"));
+    QVERIFY(list.save());
+    QCOMPARE(read(tmp.path() + "/index..prj"), (odd + "\r\n" + tmp.path() + "/b.zip\r\n").toUtf8());
+
+    ExtendedFileList again;
+    again.load(page, page);
+    QCOMPARE(again.entries(), (QStringList{odd, tmp.path() + "/b.zip"}));
+    // Removing in another letter case empties the slot; the file then holds
+    // the rest, and removing everything leaves an empty file.
+    again.remove(odd.toUpper());
+    QCOMPARE(again.entries(), QStringList{tmp.path() + "/b.zip"});
+    again.remove(tmp.path() + "/b.zip");
+    QVERIFY(again.save());
+    QCOMPARE(read(tmp.path() + "/index..prj"), QByteArray());
+    ExtendedFileList empty;
+    empty.load(page, page);
+    QVERIFY(empty.entries().isEmpty());
+}
+
+void TstProjectFile::emptyLineAndOldEncoding()
+{
+    QTemporaryDir tmp;
+    const QString page = tmp.path() + "/index.htm";
+    write(page, "");
+    // Windows-1252 bytes (not UTF-8) and an empty line in the middle.
+    write(tmp.path() + "/index..prj", "/a/\xdc" "ber.gif\r\n\r\n/b.gif\r\n");
+    ExtendedFileList list;
+    list.load(page, page);
+    QCOMPARE(list.count(), 3);
+    QCOMPARE(list.entries(), (QStringList{QString::fromUtf8("/a/Über.gif"), "/b.gif"}));
+    QVERIFY(list.save());
+    QCOMPARE(read(tmp.path() + "/index..prj"), QString::fromUtf8("/a/Über.gif\r\n/b.gif\r\n").toUtf8());
+}
+
+void TstProjectFile::savedOnlyWhereLoaded()
+{
+    QTemporaryDir tmp;
+    // No page on disk: nothing is ever written.
+    ExtendedFileList none;
+    none.load(tmp.path() + "/new.htm", tmp.path() + "/new.htm");
+    none.append("/x.gif");
+    QVERIFY(none.save());
+    QVERIFY(!QFile::exists(tmp.path() + "/new..prj"));
+    // The list goes back to the file it came from, whatever page is open now.
+    write(tmp.path() + "/index.htm", "");
+    ExtendedFileList list;
+    list.load(tmp.path() + "/index.htm", tmp.path() + "/index.htm");
+    list.append("/x.gif");
+    QVERIFY(list.save());
+    QCOMPARE(list.path(), tmp.path() + "/index..prj");
+    QCOMPARE(read(tmp.path() + "/index..prj"), QByteArray("/x.gif\r\n"));
+}
+
+void TstProjectFile::unwritable()
+{
+    QTemporaryDir tmp;
+    const QString page = tmp.path() + "/index.htm";
+    write(page, "");
+    write(tmp.path() + "/index..prj", "/old.gif\r\n");
+    ExtendedFileList list;
+    list.load(page, page);
+    list.append("/new.gif");
+    // A folder in place of the target's temporary file cannot be replaced.
+    QVERIFY(QFile::remove(tmp.path() + "/index..prj"));
+    QVERIFY(QDir().mkdir(tmp.path() + "/index..prj"));
+    QString error;
+    QVERIFY(!list.save(&error));
+    QCOMPARE(error, "Die Projektdatei '" + tmp.path() + "/index..prj' kann nicht gespeichert werden.");
+}
+
+QTEST_GUILESS_MAIN(TstProjectFile)
+#include "tst_project_file.moc"

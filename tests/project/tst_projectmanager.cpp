@@ -1,0 +1,241 @@
+#include "common/fake_shell.h"
+#include "common/test_files.h"
+#include "editor/frm_code.h"
+#include "platform/ui_msgbox.h"
+#include "project/frm_projectmanager.h"
+#include "shell/global.h"
+#include "shell/ui_documents.h"
+#include "shell/ui_neighbours.h"
+
+#include <QDir>
+#include <QMdiSubWindow>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+
+class TstProjectManager : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void searchListsTheSite();
+    void historyOpenAndBack();
+    void failedSaveKeepsPage();
+    void extraFiles();
+    void deleteMovesToTrash();
+    void goToMessages();
+    void closeDuringSearch();
+
+private:
+    QStringList names(QTreeWidget *list) const
+    {
+        QStringList out;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            out << list->topLevelItem(i)->text(0);
+        return out;
+    }
+    QTreeWidgetItem *find(QTreeWidget *list, const QString &name) const
+    {
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (list->topLevelItem(i)->text(0) == name)
+                return list->topLevelItem(i);
+        return nullptr;
+    }
+    Frm_ProjectManager *openWindow(const QString &page)
+    {
+        G().CurrentFile = page;
+        ShowNeighbourWindow(QStringLiteral("Frm_ProjectManager"));
+        Neighbours().SearchLinks();
+        return Frm_ProjectManager::instance();
+    }
+
+    FakeShell *m_shell = nullptr;
+    QTemporaryDir *m_site = nullptr;
+    QStringList m_opened;
+};
+
+void TstProjectManager::init()
+{
+    m_shell = new FakeShell;
+    m_shell->showAt(1000, 700);
+    SetShell(m_shell);
+    InstallProjectManager();
+    // Opening a page loads it and searches again, as the editor does.
+    m_opened.clear();
+    Hooks().OpenFile = [this](const QString &path, bool) {
+        m_opened << path;
+        G().CurrentFile = path;
+        Neighbours().SearchLinks();
+    };
+    G().MaxLinkDeep = 100;
+    G().ListLinkErrors = true;
+    G().ShowExternLinks = true;
+    G().DocumentModified = false;
+    Frm_ProjectManager::DeleteFileIndex();
+    m_site = new QTemporaryDir;
+    const QString s = m_site->path();
+    QVERIFY(WriteBytes(s + "/index.htm", "<title>Start</title><a href=\"a.htm\">A</a><a href=\"fehlt.htm\">F</a>"
+                                          "<a href=\"http://www.example.com/\">W</a>"));
+    QVERIFY(WriteBytes(s + "/a.htm", "<title>A</title><a href=\"b.htm\">zu B</a>"));
+    QVERIFY(WriteBytes(s + "/b.htm", "<title>B</title><a href=\"index.htm\">Start</a>"));
+    MsgBox::clearShownTexts();
+}
+
+void TstProjectManager::cleanup()
+{
+    Frm_ProjectManager::unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SetShell(nullptr);
+    delete m_shell;
+    delete m_site;
+}
+
+void TstProjectManager::searchListsTheSite()
+{
+    Frm_ProjectManager *pm = openWindow(m_site->path() + "/index.htm");
+    QVERIFY(G().ProjectManagerLoaded);
+    QCOMPARE(pm->subWindow()->windowTitle(), QStringLiteral("ProjektManager"));
+    // Sorted by kind: broken links first, pages, external links last.
+    QCOMPARE(names(pm->Lvw_Files).first(), QStringLiteral("fehlt.htm"));
+    QCOMPARE(names(pm->Lvw_Files).last(), QStringLiteral("http://www.example.com/"));
+    QCOMPARE(pm->Lvw_Files->topLevelItemCount(), 5);
+    QCOMPARE(find(pm->Lvw_Files, "a.htm")->text(1), QStringLiteral("A"));
+    QVERIFY(pm->button("New")->isEnabled());
+    QVERIFY(!pm->button("Open")->isEnabled());
+    QVERIFY(!pm->button("Back")->isEnabled());
+    // The document window leaves the project manager's width free.
+    QVERIFY(CodeHooks().ProjectManagerWidth() > 2000);
+    QCOMPARE(pm->subWindow()->geometry().topLeft(), QPoint(0, 0));
+}
+
+void TstProjectManager::historyOpenAndBack()
+{
+    const QString s = m_site->path();
+    Frm_ProjectManager *pm = openWindow(s + "/index.htm");
+    pm->Lvw_Files_ItemClick(find(pm->Lvw_Files, "a.htm"));
+    QVERIFY(pm->button("Open")->isEnabled());
+    pm->Tlb_Navigation_ButtonClick("Open");
+    QCOMPARE(G().CurrentFile, s + "/a.htm");
+    pm->Lvw_Files_ItemClick(find(pm->Lvw_Files, "b.htm"));
+    pm->Lvw_Files_DblClick();
+    QCOMPARE(G().CurrentFile, s + "/b.htm");
+    QCOMPARE(Frm_ProjectManager::ReturnIndexFile(), s + "/index.htm");
+    QVERIFY(pm->button("Back")->isEnabled());
+    pm->Tlb_Navigation_ButtonClick("Back");
+    QCOMPARE(G().CurrentFile, s + "/a.htm");
+    pm->Tlb_Navigation_ButtonClick("Back");
+    QCOMPARE(G().CurrentFile, s + "/index.htm");
+    QVERIFY(!pm->button("Back")->isEnabled());
+    QCOMPARE(Frm_ProjectManager::ReturnIndexFile(), s + "/index.htm");
+    // The open page itself and broken links do nothing on a double click.
+    pm->Lvw_Files_ItemClick(find(pm->Lvw_Files, "index.htm"));
+    pm->Lvw_Files_DblClick();
+    pm->Lvw_Files_ItemClick(find(pm->Lvw_Files, "fehlt.htm"));
+    QVERIFY(!pm->button("Open")->isEnabled());
+    QVERIFY(!pm->button("Delete")->isEnabled());
+    pm->Lvw_Files_DblClick();
+    QCOMPARE(m_opened.size(), 4);
+}
+
+void TstProjectManager::failedSaveKeepsPage()
+{
+    Frm_ProjectManager *pm = openWindow(m_site->path() + "/index.htm");
+    pm->Lvw_Files_ItemClick(find(pm->Lvw_Files, "a.htm"));
+    G().DocumentModified = true;
+    G().DocumentOpen = false;   // the save cannot succeed
+    MsgBox::queueAnswer(QMessageBox::Yes);
+    pm->Lvw_Files_DblClick();
+    QCOMPARE(MsgBox::shownTexts(), QStringList{"Soll die aktuelle Datei gespeichert werden?"});
+    QVERIFY(m_opened.isEmpty());
+    QCOMPARE(G().CurrentFile, m_site->path() + "/index.htm");
+    G().DocumentModified = false;
+}
+
+void TstProjectManager::extraFiles()
+{
+    const QString s = m_site->path();
+    QVERIFY(WriteBytes(s + "/extra.htm", "<a href=\"index.htm\">x</a>"));
+    Frm_ProjectManager *pm = openWindow(s + "/index.htm");
+    const auto saved = FileDialogHook();
+    FileDialogHook() = [&](FileDialogKind, const QString &title, const QString &) {
+        return title == QStringLiteral("Projektdatei einfügen") ? s + "/extra.htm" : QString();
+    };
+    pm->Tlb_Navigation_ButtonMenuClick("InsertFile");
+    FileDialogHook() = saved;
+    QCOMPARE(names(pm->Lvw_ExtendedFiles), QStringList{"extra.htm"});
+    QCOMPARE(ReadBytes(s + "/index..prj"), (s + "/extra.htm\r\n").toUtf8());
+    // Opened from the extra list, a file is not crawled; "Zurück" brings the list back.
+    pm->Lvw_ExtendedFiles_ItemClick(pm->Lvw_ExtendedFiles->topLevelItem(0));
+    pm->Lvw_ExtendedFiles_DblClick();
+    QCOMPARE(G().CurrentFile, s + "/extra.htm");
+    QCOMPARE(pm->Lvw_Files->topLevelItemCount(), 0);
+    QCOMPARE(names(pm->Lvw_ExtendedFiles), QStringList{"extra.htm"});
+    pm->Tlb_Navigation_ButtonClick("Back");
+    QCOMPARE(G().CurrentFile, s + "/index.htm");
+    QCOMPARE(pm->Lvw_Files->topLevelItemCount(), 5);
+    // Removing it from the project leaves the file.
+    pm->Lvw_ExtendedFiles_ItemClick(pm->Lvw_ExtendedFiles->topLevelItem(0));
+    MsgBox::queueAnswer(QMessageBox::Yes);
+    pm->Tlb_Navigation_ButtonClick("Delete");
+    QCOMPARE(MsgBox::shownTexts().last(),
+             QStringLiteral("Möchten Sie diese Datei aus dem Projekt entfernen? Sie wird dabei nicht gelöscht."));
+    QCOMPARE(pm->Lvw_ExtendedFiles->topLevelItemCount(), 0);
+    QVERIFY(QFile::exists(s + "/extra.htm"));
+}
+
+void TstProjectManager::deleteMovesToTrash()
+{
+    const QString s = m_site->path();
+    Frm_ProjectManager *pm = openWindow(s + "/index.htm");
+    pm->Lvw_Files_ItemClick(find(pm->Lvw_Files, "b.htm"));
+    MsgBox::queueAnswer(QMessageBox::Yes);
+    pm->Tlb_Navigation_ButtonClick("Delete");
+    QCOMPARE(MsgBox::shownTexts().last(),
+             QStringLiteral("Sind Sie sicher, dass Sie die Datei in den Papierkorb verschieben möchten?"));
+    QVERIFY(!QFile::exists(s + "/b.htm"));
+    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash/files";
+    QVERIFY(!QDir(trash).entryList({"b*.htm"}).isEmpty());
+    // The new search lists it as broken now.
+    QCOMPARE(find(pm->Lvw_Files, "b.htm")->text(5), QStringLiteral("aaa"));
+}
+
+void TstProjectManager::goToMessages()
+{
+    Frm_ProjectManager *pm = openWindow(m_site->path() + "/index.htm");
+    pm->Lvw_Files_ItemClick(find(pm->Lvw_Files, "index.htm"));
+    MsgBox::queueAnswer(QMessageBox::Ok);
+    pm->Tlb_Navigation_ButtonClick("GoTo");
+    QCOMPARE(MsgBox::shownTexts().last(),
+             QStringLiteral("In der Datei befindet sich kein Link zu dieser Seite, da die ausgewählte Seite die offene "
+                            "Datei ist."));
+    // A link in another page: that page is opened first.
+    pm->Lvw_Files_ItemClick(find(pm->Lvw_Files, "b.htm"));
+    pm->Tlb_Navigation_ButtonClick("GoTo");
+    QCOMPARE(G().CurrentFile, m_site->path() + "/a.htm");
+}
+
+void TstProjectManager::closeDuringSearch()
+{
+    const QString s = m_site->path();
+    QByteArray index;
+    for (int i = 0; i < 3000; ++i) {
+        index += "<a href=\"p" + QByteArray::number(i) + ".htm\">x</a>";
+        QVERIFY(WriteBytes(s + "/p" + QString::number(i) + ".htm", "<title>p</title><a href=\"index.htm\">i</a>"));
+    }
+    QVERIFY(WriteBytes(s + "/index.htm", index));
+    G().MaxLinkDeep = 30000;
+    G().CurrentFile = s + "/index.htm";
+    ShowNeighbourWindow(QStringLiteral("Frm_ProjectManager"));
+    // A second request and a close arrive while the search lets events in.
+    QTimer::singleShot(0, [] { Neighbours().SearchLinks(); });
+    QTimer::singleShot(40, [] { UnloadNeighbourWindow(QStringLiteral("Frm_ProjectManager")); });
+    Neighbours().SearchLinks();
+    QVERIFY(!G().ProjectManagerLoaded);
+    QVERIFY(!Frm_ProjectManager::exists());
+}
+
+QTEST_MAIN(TstProjectManager)
+#include "tst_projectmanager.moc"
