@@ -1,3 +1,4 @@
+#include "checks/frm_browser.h"
 #include "checks/frm_debug.h"
 #include "checks/ui_check_tools.h"
 #include "editor/frm_code.h"
@@ -37,6 +38,7 @@ int main(int argc, char **argv)
     InstallUpdateCheck();
     InstallShellDialogs();
     InstallCheckTools();
+    InstallBrowserPreview();
     InstallDebugPanel();
     InstallEditingTools();
     InstallProjectManager();
