@@ -7,6 +7,7 @@
 #include "shell/ui_documents.h"
 #include "project/frm_projectbackup.h"
 #include "project/frm_projectmanager.h"
+#include "wizards/ui_wizards.h"
 
 #include "platform/ui_msgbox.h"
 
@@ -37,6 +38,7 @@ int main(int argc, char **argv)
     InstallShellDialogs();
     InstallProjectManager();
     InstallProjectBackup();
+    InstallWizards();
 
     // The splash stays on top while the main window starts.
     auto *splash = new Frm_Load;

@@ -31,6 +31,14 @@ bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
 QStringList SplitItems(const QString &text)
 {
     QStringList items;
+    for (const ListItem &item : SplitQuotedItems(text))
+        items.append(item.text);
+    return items;
+}
+
+QVector<ListItem> SplitQuotedItems(const QString &text)
+{
+    QVector<ListItem> items;
     const qsizetype n = text.size();
     qsizetype i = 0;
     while (i < n) {
@@ -45,14 +53,14 @@ QStringList SplitItems(const QString &text)
             continue;
         }
         if (c == u',') {
-            items.append(QString()); // nothing between two commas
+            items.append(ListItem{}); // nothing between two commas
             ++i;
             continue;
         }
         if (c == u'"') {
             const qsizetype close = text.indexOf(u'"', i + 1);
             const qsizetype stop = close < 0 ? n : close;
-            items.append(text.mid(i + 1, stop - i - 1));
+            items.append(ListItem{text.mid(i + 1, stop - i - 1), true});
             i = stop + 1;
             while (i < n && text[i] != u',' && !isLineEnd(text[i]))
                 ++i;
@@ -63,7 +71,7 @@ QStringList SplitItems(const QString &text)
             qsizetype end = j;
             while (end > i && isBlank(text[end - 1]))
                 --end;
-            items.append(text.mid(i, end - i));
+            items.append(ListItem{text.mid(i, end - i), false});
             i = j;
         }
         if (i < n)

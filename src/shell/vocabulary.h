@@ -6,6 +6,7 @@
 // data folder wins over the shipped one.
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 bool LoadTagList();          // taglist.lst      -> TagList
 bool LoadNoCloseTags();      // attribute.lst    -> NoCloseTagList
@@ -37,3 +38,10 @@ QString FatalVocabularyMessage(const QString &fileName);
 // - an empty line and a comma that ends a line give no item; two commas in a
 //   row give an empty item.
 QStringList SplitItems(const QString &text);
+// The same items, each telling whether it was written in double quotes (a
+// quoted "<e-" is text, not a marker).
+struct ListItem {
+    QString text;
+    bool quoted = false;
+};
+QVector<ListItem> SplitQuotedItems(const QString &text);

@@ -15,6 +15,9 @@
 #include <QTest>
 #include <cstdio>
 
+// The insert dialogs (shoot_wizards.cpp).
+bool ShootWizards(bool (*save)(QWidget *, const QString &));
+
 namespace {
 QString g_out;
 
@@ -90,5 +93,6 @@ int main(int argc, char **argv)
         ok &= save(Frm_Help::Instance(), QStringLiteral("hilfe"));
         delete Frm_Help::Instance();
     }
+    ok &= ShootWizards(save);
     return ok ? 0 : 1;
 }

@@ -1,0 +1,56 @@
+#include "wizards/default_styles.h"
+
+#include "platform/folders.h"
+#include "platform/textfile.h"
+#include "shell/helpers.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+QString DesignName(int n)
+{
+    static const char *const names[DesignCount] = {
+        "Morvane (blau/grau)", "bunt und zentriert", "cool", "rot/gelb", "schwarz/weiss",
+        "Papier (beige/braun)", "Nacht (schwarz/gelb)", "grün/weiss",
+    };
+    return n >= 1 && n <= DesignCount ? QString::fromUtf8(names[n - 1]) : QString();
+}
+
+QString DesignFilePath(int n) { return Folders::dataFile(QStringLiteral("defstyle%1.css").arg(n)); }
+
+QString DesignPreviewPath(int n) { return Folders::dataFile(QStringLiteral("defstyle%1.svg").arg(n)); }
+
+bool CopyFileReplacing(const QString &source, const QString &target)
+{
+    const QFileInfo from(source), to(target);
+    if (!from.isFile())
+        return false;
+    // Also catches two names of one file (a link, "a/../a").
+    if (to.exists() && from.canonicalFilePath() == to.canonicalFilePath())
+        return true;
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        return false;
+    return TextFile::writeBytes(target, bytes);
+}
+
+DesignLink FindDesignLink(const QString &documentText, const QString &relativeUrl)
+{
+    DesignLink link;
+    const qsizetype head = UCaseChars(documentText).indexOf(QLatin1String("<HEAD"));
+    if (head < 0) {
+        link.result = DesignLink::NoHead;
+        return link;
+    }
+    const qsizetype close = documentText.indexOf(u'>', head);
+    if (close < 0) {
+        link.result = DesignLink::BrokenHead;
+        return link;
+    }
+    link.position = close + 1;
+    link.text = QStringLiteral("\r\n\t\t<style> <!-- @import url(") + relativeUrl + QStringLiteral("); --> </style>");
+    return link;
+}

@@ -1,0 +1,145 @@
+#include "wizards/frm_defaultstyles.h"
+
+#include "editor/frm_code.h"
+#include "platform/ui_msgbox.h"
+#include "platform/ui_richtextbox.h"
+#include "platform/ui_twips.h"
+#include "shell/global.h"
+#include "shell/helpers.h"
+#include "shell/ui_dialogs.h"
+#include "wizards/default_styles.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QSvgRenderer>
+#include <QVBoxLayout>
+
+namespace {
+const QString Title = QStringLiteral("Vordefinierte StyleSheets");
+
+QPixmap previewPicture(int design, const QSize &size)
+{
+    QPixmap pm(size);
+    pm.fill(Qt::white);
+    QSvgRenderer svg(DesignPreviewPath(design));
+    if (svg.isValid()) {
+        QPainter p(&pm);
+        svg.render(&p, QRectF(QPointF(0, 0), size));
+    }
+    return pm;
+}
+}
+
+Frm_DefaultStyles::Frm_DefaultStyles(QWidget *parent)
+    : WizardDialog(Title, QStringLiteral("Vordefinierte StyleSheets einfügen..."),
+                   QStringLiteral("Hier können Sie verschiedene Designs für Ihre Seite auswählen. Damit das "
+                                  "fehlerfrei geschieht sollten sie die aktuelle Datei bereits gespeichert haben."),
+                   parent)
+{
+    setObjectName(QStringLiteral("Frm_DefaultStyles"));
+    Lst_Design = new QListWidget(this);
+    Lst_Design->setObjectName(QStringLiteral("Lst_Design"));
+    Lst_Design->setMinimumSize(Twips::toPixels(1935), Twips::toPixels(2400));
+    Pic_PreView = new QLabel(this);
+    Pic_PreView->setObjectName(QStringLiteral("Pic_PreView"));
+    Pic_PreView->setFixedSize(Twips::toPixels(3060), Twips::toPixels(2400));
+    Pic_PreView->setFrameShape(QFrame::StyledPanel);
+    Pic_PreView->setFrameShadow(QFrame::Sunken);
+    auto *grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("Wählen Sie ein Design aus:"), this), 0, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Vorschau:"), this), 0, 1);
+    grid->addWidget(Lst_Design, 1, 0);
+    grid->addWidget(Pic_PreView, 1, 1, Qt::AlignTop);
+    body()->addLayout(grid, 1);
+    Cmd_Control[1] = addButton(QStringLiteral("S&chließen"));
+    Cmd_Control[0] = addButton(QStringLiteral("&Einfügen"), true);
+    Cmd_Control[0]->setEnabled(false);
+
+    connect(Lst_Design, &QListWidget::currentRowChanged, this, [this] {
+        const int n = ChosenDesign();
+        if (n == 0)
+            return;
+        Pic_PreView->setPixmap(previewPicture(n, Pic_PreView->contentsRect().size()));
+        Cmd_Control[0]->setEnabled(true);
+    });
+    connect(Cmd_Control[0], &QPushButton::clicked, this, [this] {
+        if (const int n = ChosenDesign())
+            SaveDesignAs(DesignFilePath(n));
+    });
+    connect(Cmd_Control[1], &QPushButton::clicked, this, [this] { reject(); });
+    FillDesignList();
+}
+
+void Frm_DefaultStyles::FillDesignList()
+{
+    Lst_Design->clear();
+    for (int n = 1; n <= DesignCount; ++n) {
+        if (!FileExists(DesignFilePath(n)))
+            continue;
+        auto *item = new QListWidgetItem(DesignName(n), Lst_Design);
+        item->setData(Qt::UserRole, n);
+    }
+}
+
+int Frm_DefaultStyles::ChosenDesign() const
+{
+    const QListWidgetItem *item = Lst_Design->currentItem();
+    return item ? item->data(Qt::UserRole).toInt() : 0;
+}
+
+void Frm_DefaultStyles::SaveDesignAs(const QString &sourcePath)
+{
+    const QString target = AskSaveFileName(QStringLiteral("Design speichern unter"),
+                                           QStringLiteral("StyleSheets (*.css)|*.css"));
+    if (target.isEmpty())
+        return;
+    G().DialogFileName = target;
+    if (!ConfirmOverwrite(this, target))
+        return;
+    InsertDesignLink(sourcePath, target);
+}
+
+void Frm_DefaultStyles::InsertDesignLink(const QString &sourcePath, const QString &targetPath)
+{
+    if (!CopyFileReplacing(sourcePath, targetPath)) {
+        MsgBox::critical(this, QStringLiteral("Beim Erstellen des Designs ist ein Fehler aufgetreten."));
+        return;
+    }
+    const QString &page = G().CurrentFile;
+    const QString folder = page.contains(u'/') ? page.left(page.lastIndexOf(u'/') + 1) : QString();
+    const DesignLink link = FindDesignLink(DocumentText(), GetRelativePath(targetPath, folder));
+    switch (link.result) {
+    case DesignLink::NoHead:
+        MsgBox::exclamation(this,
+                            QStringLiteral("In dem Dokument wurde kein Head-Bereich gefunden. Das Style kann "
+                                           "nicht eingefügt werden."),
+                            Title);
+        break;
+    case DesignLink::BrokenHead:
+        MsgBox::exclamation(this,
+                            QStringLiteral("Der Head-Bereich enthält einen Fehler. Das Style kann nicht "
+                                           "eingefügt werden."),
+                            Title);
+        break;
+    case DesignLink::Ok: {
+        RichTextBox *box = Frm_Code::instance()->Txt_Code;
+        box->SetSelStart(link.position);
+        InsertIntoDocument(link.text);
+        DesignLinked = true;
+        break;
+    }
+    }
+    accept();
+}
+
+void Frm_DefaultStyles::FormUnload()
+{
+    if (DesignLinked)
+        TellAssistant(1, QStringLiteral("Im Head-Bereich wurde jetzt ein Link zu der Datei angelegt, die Sie "
+                                        "gerade gespeichert haben."));
+    else
+        TellAssistant(0, QString());
+}
