@@ -104,6 +104,8 @@ void TestZintaro::init()
     dir = std::make_unique<QTemporaryDir>();
     qputenv("XDG_DATA_HOME", path("data").toLocal8Bit());
     qputenv("KUV_DATA_DIR", path("share").toLocal8Bit());
+    // The trash of a file below the home folder's volume is the one in XDG_DATA_HOME.
+    qputenv("HOME", path(".").toLocal8Bit());
     // The shipped sample: three clips at the top, a mixed category, a long one and a short one.
     picture(sample() + "/start.bmp", 200, 100);
     picture(sample() + "/Tiere/affe.bmp", 200, 100);
