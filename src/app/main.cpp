@@ -1,4 +1,7 @@
+#include "checks/frm_debug.h"
 #include "editor/frm_code.h"
+#include "editor/ui_editing_tools.h"
+#include "editor/ui_tool_window.h"
 #include "shell/frm_load.h"
 #include "shell/frm_assistant.h"
 #include "shell/frm_main.h"
@@ -12,7 +15,6 @@
 #include "platform/ui_msgbox.h"
 
 #include <QApplication>
-#include <QIcon>
 
 #include <unistd.h>
 
@@ -24,18 +26,17 @@ int main(int argc, char **argv)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("kuvedit"));
-    QCoreApplication::setApplicationName(QStringLiteral("kuvedit"));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("KUV HTML Editor 3.0"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("kuvedit"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/resources/icons/kuvedit.svg")));
+    SetApplicationIdentity();
     MsgBox::installGermanTranslation();
     // The parts that build other windows connect them to the main window.
     InstallDocumentWindow();
+    InstallToolWindows();
     InstallDocumentCommands();
     InstallAssistant();
     InstallUpdateCheck();
     InstallShellDialogs();
+    InstallDebugPanel();
+    InstallEditingTools();
     InstallProjectManager();
     InstallProjectBackup();
     InstallWizards();

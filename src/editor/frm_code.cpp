@@ -11,6 +11,7 @@
 #include "shell/global.h"
 #include "shell/ui_hooks.h"
 #include "shell/ui_shell.h"
+#include "shell/ui_text_commands.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -20,6 +21,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QToolBar>
 
 namespace {
@@ -124,16 +126,20 @@ CodeWindowHooks::CodeWindowHooks()
         Tools[i].Activate = [name] { ShowNeighbourWindow(name); };
         Tools[i].Close = [name] { UnloadNeighbourWindow(name); };
     }
-    MenuEditCopy = [] {
+    OpenAutoWord = [](int addChar) {
         if (Frm_Code::exists())
-            QGuiApplication::clipboard()->setText(Frm_Code::instance()->Txt_Code->SelText());
+            Frm_Code::instance()->CompleteWordAtCaret(addChar);
     };
-    MenuEditPaste = [] {
-        if (!Frm_Code::exists())
-            return;
-        SaveUndo();
-        Frm_Code::instance()->Txt_Code->SetSelText(QGuiApplication::clipboard()->text());
+    ShowObjectMembers = [](const QString &name) {
+        if (Frm_Code::exists())
+            Frm_Code::instance()->ShowObjectMembers(name);
     };
+    InsertAttribute = [](const QString &name) {
+        if (Frm_Code::exists())
+            Frm_Code::instance()->InsertAttribute(name);
+    };
+    MenuEditCopy = Menu_Edit_Copy_Click;
+    MenuEditPaste = Menu_Edit_Paste_Click;
 }
 
 CodeWindowHooks &CodeHooks()
@@ -172,6 +178,14 @@ Frm_Code *Frm_Code::instance()
         sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                             | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
         area->addSubWindow(sub);
+        // The sub-window's close item takes Ctrl+W on Linux, which would make
+        // the View menu's line zoom shortcut ambiguous: only Ctrl+F4 stays.
+        if (QMenu *system = sub->systemMenu())
+            for (QAction *a : system->actions()) {
+                QList<QKeySequence> keys = a->shortcuts();
+                keys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_W));
+                a->setShortcuts(keys);
+            }
         form->m_sub = sub;
         sub->resize(sub->sizeHint());
         // Its maximise button (or a command that maximises) toggles the filled layout.
@@ -227,7 +241,10 @@ Frm_Code::Frm_Code(QWidget *parent)
     Pic_ToolBar->setObjectName(QStringLiteral("Pic_ToolBar"));
     Tlb_JavaScript = new QToolBar(Pic_ToolBar);
     Tlb_JavaScript->setIconSize(QSize(16, 16));
-    QAction *newFunction = Tlb_JavaScript->addAction(QStringLiteral("Neue Funktion"));
+    // A picture button: the bar's first 360 twips hold no caption.
+    QAction *newFunction = Tlb_JavaScript->addAction(QIcon(QStringLiteral(":/resources/icons/NewFunction.svg")),
+                                                     QStringLiteral("Neue Funktion"));
+    newFunction->setToolTip(QStringLiteral("Neue Funktion"));
     newFunction->setObjectName(QStringLiteral("NewFunction"));
     Cmb_Functions = new QComboBox(Pic_ToolBar);
     Cmb_Variables = new QComboBox(Pic_ToolBar);
@@ -241,13 +258,15 @@ Frm_Code::Frm_Code(QWidget *parent)
     font.setPointSizeF(9.75);
     font.setWeight(QFont::Normal);
     Txt_Code->setFont(font);
-    // Tab stops every half inch, as authors know them from the classic text controls.
+    // Tab stops every half inch (720 twips), so that tabbed code lines up as authors expect.
     Txt_Code->setTabStopDistance(Twips::toPixels(720));
 
     Pic_Shadow = new QWidget(this);
     Pic_Shadow->hide();
     Lvw_Attributes = new QListWidget(this);
     Lvw_Attributes->hide();
+    SetUpPopupList();
+    SetUpJavaScriptBar();
 
     // Key preview: the window sees every key of its controls first.
     for (QWidget *w : {static_cast<QWidget *>(Txt_Code), static_cast<QWidget *>(Cmb_Functions),
@@ -258,6 +277,10 @@ Frm_Code::Frm_Code(QWidget *parent)
     connect(Txt_Code, &RichTextBox::selChanged, this, &Frm_Code::TxtCodeSelChange);
     connect(Txt_Code, &RichTextBox::keyDown, this, &Frm_Code::TxtCodeKeyDown);
     connect(Txt_Code, &RichTextBox::keyUp, this, [this](int code, int shift) { Txt_Code_KeyUp(code, shift); });
+    connect(Txt_Code, &RichTextBox::mouseDown, this, [](int, int, double, double) {
+        if (G().DebugLoaded)
+            CodeHooks().CheckSyntax();
+    });
     connect(Txt_Code, &RichTextBox::mouseMove, this, [](int, int, double x, double y) {
         MouseX = x;
         MouseY = y;
@@ -444,8 +467,8 @@ void Frm_Code::FormResize()
         return;
     const TwipsRect outer = Geometry();
     const Layout::CodeControls c = Layout::CodeWindowControls(outer.Width, outer.Height, m_textTop);
-    // The formulas assume the frame of the original windows; the controls
-    // never reach past the space this window really has.
+    // The formulas assume a fixed window frame in twips; the controls never
+    // reach past the space this window really has.
     const int top = Twips::toPixels(m_textTop);
     const int textWidth = std::clamp(Twips::toPixels(c.TextWidth), 0, width());
     const int textHeight = std::clamp(Twips::toPixels(c.TextHeight), 0, std::max(0, height() - top));
@@ -538,6 +561,16 @@ void Frm_Code::TxtCodeKeyDown(int *keyCode, int shift, bool *handled)
     const bool ctrl = shift == 2;
     CodeWindowHooks &h = CodeHooks();
     HidePopupList();
+    if (ctrl && (code == 90 || code == 89)) {
+        // Ctrl+Z and Ctrl+Y run the Edit menu's Undo and Redo: the control's
+        // own undo is off, as the editor keeps its own snapshots.
+        if (code == 90)
+            Hooks().Undo();
+        else
+            Hooks().Redo();
+        *handled = true;
+        return;
+    }
     if (ctrl && code == 88 && Txt_Code->SelLength() > 0)
         h.MenuEditCopy();
     if (ctrl && code == 67) {
@@ -711,7 +744,12 @@ void MainWindowResized()
         if (place.Height)
             a.Height = *place.Height;
         if (!h.SetAssistantGeometry(a)) {
+            // The pane unloaded itself: its mark goes too, so that the next
+            // resize does not load it again.
             Hooks().UnloadAssistant();
+            G().MenuHelpAssistant = false;
+            if (Shell *shell = TheShell())
+                shell->SetAssistantChecked(false);
             return;
         }
     }

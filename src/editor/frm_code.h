@@ -8,6 +8,7 @@
 // change handling (undo snapshot, "geändert", umlauts, tag hints) runs.
 #include "editor/layout.h"
 
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -17,6 +18,7 @@ class RichTextBox;
 class QComboBox;
 class QListWidget;
 class QMdiSubWindow;
+class QPoint;
 class QToolBar;
 class UndoStack;
 
@@ -30,10 +32,19 @@ struct CodeWindowHooks {
     // Menu_Edit_Undo with toolbar button 10; Menu_Edit_Redo with button 11.
     std::function<void(bool enabled)> SetUndoEnabled = [](bool) {};
     std::function<void(bool enabled)> SetRedoEnabled = [](bool) {};
-    // Menu_Edit_Copy_Click and Menu_Edit_Paste_Click. The stand-ins copy the
-    // selection as plain text and paste plain text over it (with a snapshot).
+    // Menu_Edit_Copy_Click and Menu_Edit_Paste_Click of the main window.
     std::function<void()> MenuEditCopy;
     std::function<void()> MenuEditPaste;
+    // The main window's context menu Menu_Code: its attribute items are
+    // emptied (the cut and copy items follow the selection), added one by one,
+    // and the menu shown at a point of the screen.
+    std::function<void()> UnloadMenuAttributes = [] {};
+    std::function<void(const QString &caption, const QString &tag)> AddMenuAttribute = [](const QString &,
+                                                                                          const QString &) {};
+    std::function<void(const QPoint &globalPos)> ShowCodeMenu = [](const QPoint &) {};
+    // Writes an attribute (or word) picked in the popup list or the context
+    // menu into the document; the popup list installs it.
+    std::function<void(const QString &name)> InsertAttribute = [](const QString &) {};
     // The assistant pane's help text box Lbl_HelpText.
     std::function<void(const QString &text)> SetAssistantHelpText = [](const QString &) {};
     // Checker panel Frm_DeBug (only called while G().DebugLoaded).
@@ -91,6 +102,7 @@ public:
     QToolBar *Tlb_JavaScript = nullptr;
     QListWidget *Lvw_Attributes = nullptr;  // the popup list (hidden)
     QWidget *Pic_Shadow = nullptr;
+    QWidget *Pic_List = nullptr;
 
     // Fields that outlive the window.
     static short SimWindowState;            // 2 in the filled layout, else 0
@@ -101,12 +113,22 @@ public:
     static double SavedLeft, SavedTop, SavedHeight, SavedWidth;
     static double MouseX, MouseY;
     static bool PopupListMode, ListActive, SyntaxCheckFired;
+    static qint64 TagStart, TagNameLength;
+    static qint64 AutoWordStart, AutoWordEnd;
 
     void ActivateToolBar();
     void ActualizeSize();
     void GetCursorPos();
     void Txt_Code_KeyUp(int KeyCode, int Shift);
     void OpenAutoWord(int AddChar = -1);
+    // The popup list: inserts a picked item (an attribute into the tag found
+    // at the last right click, or a word over the selection).
+    void InsertAttribute(const QString &CurrentAttributeName);
+    void ShowObjectMembers(const QString &objectName);
+    // Word completion after moving the caret by addChar.
+    void CompleteWordAtCaret(int addChar);
+    // Right click (button 2) or left click (1) in the text, x and y in twips.
+    void Txt_Code_MouseDown(int button, int shift, double x, double y);
 
     // The window's outer place and size in the client area, in twips.
     TwipsRect Geometry() const;
@@ -143,6 +165,23 @@ private:
     void TxtCodeSelChange();
     void CheckTypedTag();
     void HidePopupList();
+    // Popup list, word completion and JavaScript bar (their own file).
+    void SetUpPopupList();
+    void SetUpJavaScriptBar();
+    void PlaceList(int items, double x, double y);
+    void ShowPopupList();
+    void OpenFocusedList(const QString &helpText);
+    void FitListIntoCode();
+    void PickListItem();
+    void ListKeyPress(int keyAscii);
+    void AddListItem(const QString &text, const QString &icon, const QString &tag);
+    void OfferWordAlternatives(const QStringList &words);
+    void OfferAttributes();
+    void FillFunctionList();
+    void FillVariableList();
+    void Cmb_Functions_Click();
+    void Cmb_Variables_Click();
+    void NewFunction();
 
     QMdiSubWindow *m_sub = nullptr;
     double m_textTop = 0;

@@ -50,6 +50,7 @@ void UndoStack::Reset()
     for (Entry &e : m_slots)
         e.reset();
     m_head = 0;
+    m_past = 0;
     m_used = false;
     ++m_generation;
 }
@@ -178,6 +179,7 @@ bool UndoStack::Push(const QString &text)
     Entry e = Make(text, newest);
     m_head = (m_head + Slots - 1) % Slots;
     at(1) = std::move(e);
+    m_past = std::min(m_past + 1, Slots);
     m_used = true;
     ++m_generation;
     return true;
@@ -185,8 +187,9 @@ bool UndoStack::Push(const QString &text)
 
 std::optional<QString> UndoStack::Undo(const QString &current)
 {
-    if (!at(2))
+    if (!at(2) || m_past < 2)
         return std::nullopt;
+    --m_past;
     Entry parked = Make(current, at(1));
     m_head = (m_head + 1) % Slots;
     at(Slots) = std::move(parked);
@@ -201,6 +204,7 @@ std::optional<QString> UndoStack::Redo(const QString &current)
     const Snapshot restored = *at(Slots);
     const bool currentIsNewest = at(1) && Equals(*at(1), current);
     m_head = (m_head + Slots - 1) % Slots;
+    m_past = std::min(m_past + 1, Slots);
     if (currentIsNewest)
         at(1) = restored;
     else

@@ -22,8 +22,10 @@ public:
     // equal to slot 1 is not pushed again, so each Undo shows a change.
     // Returns false when nothing was pushed.
     bool Push(const QString &text);
-    // DoUndo: nothing when slot 2 is empty (returns nullopt). Otherwise every
-    // slot one up, slot 64 = current, and the new slot 1 is returned.
+    // DoUndo: nothing when slot 2 is empty or slot 1 is the oldest snapshot
+    // (returns nullopt): a full ring never turns on into the texts that Undo
+    // parked for Redo. Otherwise every slot one up, slot 64 = current, and
+    // the new slot 1 is returned.
     std::optional<QString> Undo(const QString &current);
     // DoRedo: nothing when slot 64 is empty. Otherwise the text of slot 64 is
     // returned and every slot one down; slot 1 = current, or the returned
@@ -62,6 +64,7 @@ private:
 
     std::array<Entry, Slots> m_slots;
     int m_head = 0;         // index of slot 1
+    int m_past = 0;         // snapshots from slot 1 down that Undo may go back to
     bool m_used = false;
     quint64 m_generation = 0;
 };

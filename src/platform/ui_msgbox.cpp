@@ -1,7 +1,9 @@
 #include "platform/ui_msgbox.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QQueue>
 #include <QTranslator>
@@ -18,6 +20,39 @@ QStringList &shown()
     return list;
 }
 
+// A box whose buttons hold no way back ("Ja" and "Nein" without "Abbrechen")
+// must be answered with one of them: Escape and the close button would
+// otherwise count as "Nein", and at the quit question that throws the edits away.
+class AnswerBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (!canEscape() && event->matches(QKeySequence::Cancel)) {
+            event->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (!canEscape() && !clickedButton()) {
+            event->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(event);
+    }
+
+private:
+    bool canEscape() const
+    {
+        const StandardButtons buttons = standardButtons();
+        return buttons.testFlag(Cancel) || buttons == Ok;
+    }
+};
+
 QMessageBox::StandardButton run(QWidget *parent, QMessageBox::Icon icon, const QString &text,
                                 const QString &title, QMessageBox::StandardButtons buttons,
                                 QMessageBox::StandardButton defaultButton)
@@ -25,7 +60,7 @@ QMessageBox::StandardButton run(QWidget *parent, QMessageBox::Icon icon, const Q
     shown().append(text);
     if (!answers().isEmpty())
         return answers().dequeue();
-    QMessageBox box(icon, title, text, buttons, parent);
+    AnswerBox box(icon, title, text, buttons, parent);
     box.setDefaultButton(defaultButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }

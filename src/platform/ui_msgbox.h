@@ -14,7 +14,8 @@ void critical(QWidget *parent, const QString &text, const QString &title = QStri
 void exclamation(QWidget *parent, const QString &text, const QString &title);
 void information(QWidget *parent, const QString &text, const QString &title);
 // Yes/No or Yes/No/Cancel, with the question icon unless another is given;
-// returns the button pressed.
+// returns the button pressed. Escape and the window's close button answer
+// Cancel; a Yes/No box ignores them and waits for Yes or No.
 QMessageBox::StandardButton question(QWidget *parent, const QString &text, const QString &title,
                                      bool withCancel, QMessageBox::Icon icon = QMessageBox::Question);
 // OK and Cancel (a prompt that repeats until the author gives up); returns

@@ -69,8 +69,8 @@ public:
 Q_SIGNALS:
     void changed();                                   // Txt_Code_Change
     void selChanged();                                // Txt_Code_SelChange
-    // Windows key codes; shift mask: Shift 1, Ctrl 2, Alt 4. Set *handled to
-    // swallow the key (KeyCode 0 in the original).
+    // Windows key codes; shift mask: Shift 1, Ctrl 2, Alt 4. Set *handled,
+    // or *keyCode to 0, to swallow the key.
     void keyDown(int *keyCode, int shift, bool *handled);
     void keyUp(int keyCode, int shift);
     void keyPress(int *keyAscii);                     // typed character, 0 swallows it

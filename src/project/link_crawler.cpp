@@ -23,11 +23,6 @@ QString TitleOf(const QString &text, const QString &lower)
 
 } // namespace
 
-struct LinkCrawler::Frame {
-    QString path;
-    QString base;     // the page's folder with a closing "/"
-    PageLinks links;
-};
 
 bool LinkCrawler::isListedKind(const QString &path) const
 {
@@ -71,30 +66,15 @@ QList<CrawlItem> LinkCrawler::crawl(const QString &startPage)
     m_stopped = false;
     m_startFolderParent = GetDirectory(GetDirectory(startPage)) + u'/';
 
-    QList<Frame> stack;
-    scanFile(startPage, startPage, GetFileName(startPage), stack);
-    while (!stack.isEmpty()) {
-        if (shouldStop()) {
-            m_stopped = true;
-            break;
-        }
-        Frame &f = stack.last();
-        QString link;
-        const PageLinks::Result found = f.links.next(&link);
-        if (found == PageLinks::Result::End) {
-            stack.removeLast();
-            continue;
-        }
-        if (found == PageLinks::Result::Unterminated) {
-            onError(QStringLiteral("Unerwarteter Fehler."));
-            stack.removeLast();
-            continue;
-        }
-        const QString linkingPage = f.path;
+    PageStack pages;
+    scanFile(startPage, startPage, GetFileName(startPage), pages);
+    QString link;
+    while (pages.nextLink(&link, shouldStop, onError, &m_stopped)) {
+        const QString linkingPage = pages.top().path;
         const bool external = IsExternalLink(link);
-        QString target = external ? link : ResolveLocalLink(link, f.base);
+        QString target = external ? link : ResolveLocalLink(link, pages.top().base);
         if (target.isEmpty()) {
-            stack.removeLast();   // the rest of this page is not scanned
+            pages.popTop();   // the rest of this page is not scanned
             continue;
         }
         if (target.endsWith(QLatin1String("')")))
@@ -105,14 +85,14 @@ QList<CrawlItem> LinkCrawler::crawl(const QString &startPage)
         // The "." is counted in the file name: sites often live in folders
         // named after their domain.
         if (!external && GetFileName(target).count(u'.') == 1 && isCrawledKind(target))
-            scanFile(target, linkingPage, link, stack, &state);
+            scanFile(target, linkingPage, link, pages, &state);
         else
             listForeignLink(target, linkingPage, link, external);
     }
     return m_items;
 }
 
-bool LinkCrawler::scanFile(QString path, const QString &linkedFrom, const QString &linkText, QList<Frame> &stack,
+bool LinkCrawler::scanFile(QString path, const QString &linkedFrom, const QString &linkText, PageStack &pages,
                            const FileState *known)
 {
     const qsizetype hash = path.indexOf(u'#');
@@ -163,7 +143,7 @@ bool LinkCrawler::scanFile(QString path, const QString &linkedFrom, const QStrin
         return false;
     if (state.missing || UpperFileName(path).contains(QLatin1String(".CSS")))
         return false;
-    stack.append(Frame{path, GetDirectory(path) + u'/', PageLinks(text, lower, false)});
+    pages.push(path, text, lower, false);
     return true;
 }
 

@@ -54,8 +54,7 @@ public:
 
 
 private:
-    struct Frame;
-    bool scanFile(QString path, const QString &linkedFrom, const QString &linkText, QList<Frame> &stack,
+    bool scanFile(QString path, const QString &linkedFrom, const QString &linkText, PageStack &pages,
                   const FileState *known = nullptr);
     void listForeignLink(const QString &link, const QString &linkedFrom, const QString &linkText, bool external);
     bool isListed(const QString &target, FileState *state) const;

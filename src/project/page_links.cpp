@@ -1,6 +1,7 @@
 #include "project/page_links.h"
 
 #include "shell/documents.h"
+#include "shell/helpers.h"
 
 #include <QFile>
 
@@ -82,4 +83,27 @@ PageLinks::Result PageLinks::next(QString *link)
     *link = m_text.mid(from, close - from);
     m_pos = close;
     return Result::Found;
+}
+
+void PageStack::push(const QString &path, const QString &text, const QString &lower, bool withBackground)
+{
+    m_pages.append(Page{path, GetDirectory(path) + u'/', PageLinks(text, lower, withBackground)});
+}
+
+bool PageStack::nextLink(QString *link, const std::function<bool()> &shouldStop,
+                         const std::function<void(const QString &)> &onError, bool *stopped)
+{
+    while (!m_pages.isEmpty()) {
+        if (shouldStop()) {
+            *stopped = true;
+            return false;
+        }
+        const PageLinks::Result found = m_pages.last().links.next(link);
+        if (found == PageLinks::Result::Found)
+            return true;
+        if (found == PageLinks::Result::Unterminated)
+            onError(QStringLiteral("Unerwarteter Fehler."));
+        m_pages.removeLast();
+    }
+    return false;
 }

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringList>
 #include <limits>
@@ -33,6 +34,15 @@ bool isValidUtf8(const QByteArray &bytes)
 
 const QByteArray kBom("\xEF\xBB\xBF", 3);
 
+// A page that begins (after blanks and a byte order mark) with the doctype
+// of HTML5, which has no public identifier.
+bool startsWithHtml5Doctype(const QString &upperText)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^[\\s\\x{FEFF}]*<!DOCTYPE\\s+HTML(\\s+SYSTEM\\s+(\"ABOUT:LEGACY-COMPAT\"|'ABOUT:LEGACY-COMPAT'))?\\s*>"));
+    return re.match(upperText).hasMatch();
+}
+
 // The DOCTYPE rows shared by both kind tables; nullopt when none matches.
 std::optional<Documents::Kind> doctypeKind(const QString &upperText, const QString &ext)
 {
@@ -40,6 +50,8 @@ std::optional<Documents::Kind> doctypeKind(const QString &upperText, const QStri
         return Documents::Kind{QStringLiteral("HTML"), QStringLiteral("HTML")};
     if (upperText.contains(QLatin1String("-//W3C//DTD XHTML")))
         return Documents::Kind{QStringLiteral("XHTML"), QStringLiteral("XHTML")};
+    if (startsWithHtml5Doctype(upperText))
+        return Documents::Kind{QStringLiteral("HTML"), QStringLiteral("HTML")};
     if (upperText.contains(QLatin1String("-//WAPFORUM//DTD WML")) || ext == QLatin1String("wml"))
         return Documents::Kind{QStringLiteral("WML"), QStringLiteral("WAP")};
     return std::nullopt;
@@ -216,6 +228,7 @@ ReadResult ReadDocumentFile(const QString &path)
         return r;
     }
     r.encoding = DetectEncoding(r.bytes);
+    r.lineEnds = DetectLineEnds(r.bytes);
     r.text = Decode(r.bytes, r.encoding);
     r.ok = true;
     r.error.clear();
@@ -239,6 +252,11 @@ QString ImportLines(const QString &text)
             ++start;
     }
     return out;
+}
+
+LineEnds DetectLineEnds(const QByteArray &bytes)
+{
+    return bytes.contains('\n') && !bytes.contains('\r') ? LineEnds::Lf : LineEnds::CrLf;
 }
 
 bool WriteDocumentBytes(const QString &path, const QByteArray &bytes, QString *error)
@@ -266,12 +284,15 @@ std::optional<QByteArray> BytesToSave(const QString &windowText, const QString &
         return memo.bytes;
     if (!CanEncode(preparedText, encoding))
         return std::nullopt;
-    return FileBytes(preparedText, encoding);
+    return FileBytes(preparedText, encoding, memo.lineEnds);
 }
 
-QByteArray FileBytes(const QString &preparedText, Encoding encoding)
+QByteArray FileBytes(const QString &preparedText, Encoding encoding, LineEnds lineEnds)
 {
-    return Encode(preparedText + kCrLf, encoding);
+    QString text = preparedText + kCrLf;
+    if (lineEnds == LineEnds::Lf)
+        text.replace(kCrLf, QStringLiteral("\n"));
+    return Encode(text, encoding);
 }
 
 QString OpenFilter()

@@ -69,6 +69,14 @@ bool CanEncode(const QString &text, Encoding encoding);
 QByteArray Encode(const QString &text, Encoding encoding);
 QString EncodingName(Encoding encoding);
 
+// --- line ends ---
+
+// The line ends a document is written with. The editor itself always counts
+// CR LF; a file whose line breaks are all LF keeps LF when it is saved.
+enum class LineEnds { CrLf, Lf };
+// Lf when the bytes hold at least one LF and no CR; CrLf otherwise.
+LineEnds DetectLineEnds(const QByteArray &bytes);
+
 // --- reading and writing ---
 
 // Larger files are refused: every undo snapshot holds the whole text.
@@ -79,6 +87,7 @@ struct ReadResult {
     QString text;          // decoded, line ends as in the file
     Encoding encoding = Encoding::Cp1252;
     QByteArray bytes;      // the file as it was read
+    LineEnds lineEnds = LineEnds::CrLf;
     QString error;         // German message when !ok
 };
 
@@ -104,6 +113,7 @@ struct FileMemo {
     QString text;          // the document text as it stood after reading or writing
     QByteArray bytes;      // the file's bytes at that moment
     Encoding encoding = Encoding::Cp1252;
+    LineEnds lineEnds = LineEnds::CrLf;
 };
 FileMemo &Memo();
 void ForgetFile();         // a new or closed document: nothing remembered, Windows-1252
@@ -112,13 +122,14 @@ void ForgetFile();         // a new or closed document: nothing remembered, Wind
 // the WML window rule), preparedText the result of PrepareSaveText.
 // When windowText is the remembered text and the save rules changed nothing
 // but the blank tail, the remembered bytes come back unchanged. Otherwise
-// preparedText + CR LF in the given encoding; nullopt when that encoding
-// cannot hold the text.
+// preparedText + CR LF in the given encoding, with the remembered file's line
+// ends; nullopt when that encoding cannot hold the text.
 std::optional<QByteArray> BytesToSave(const QString &windowText, const QString &preparedText,
                                       Encoding encoding);
 // The file's bytes for preparedText: the text followed by CR LF, in the
-// given encoding (check CanEncode first for Windows-1252).
-QByteArray FileBytes(const QString &preparedText, Encoding encoding);
+// given encoding (check CanEncode first for Windows-1252); with LineEnds::Lf
+// every CR LF is written as LF.
+QByteArray FileBytes(const QString &preparedText, Encoding encoding, LineEnds lineEnds = LineEnds::CrLf);
 
 // --- file dialogs ---
 

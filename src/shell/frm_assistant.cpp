@@ -88,6 +88,7 @@ private:
 }
 
 std::function<QString()> Frm_Assistant::SelectedCodeText = [] { return QString(); };
+std::function<void()> Frm_Assistant::RefitOthers = [] {};
 std::function<int()> Frm_Assistant::RandomIdleValue = [] {
     return int(QRandomGenerator::global()->bounded(16)) + 1;
 };
@@ -118,7 +119,9 @@ void Frm_Assistant::unload()
     else
         delete pane;
     thePane() = nullptr;
-    Hooks().ActualizeDocked();
+    // Only the windows beside the pane: the main window's own refit would
+    // place the pane again while its menu item is ticked.
+    RefitOthers();
 }
 
 bool Frm_Assistant::Show()
@@ -332,9 +335,12 @@ void Frm_Assistant::Cmd_UserHelp_MouseUp(int index, int button)
 bool Frm_Assistant::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_sub && event->type() == QEvent::Close) {
-        // Closed by the window keys of the client area: unloaded like any close;
-        // the menu mark is left as it is.
+        // Closed by the window keys of the client area: the menu mark goes too,
+        // or the next refit of the main window would bring the pane back.
         event->ignore();
+        G().MenuHelpAssistant = false;
+        if (Shell *shell = TheShell())
+            shell->SetAssistantChecked(false);
         QTimer::singleShot(0, qApp, [] { Frm_Assistant::unload(); });
         return true;
     }

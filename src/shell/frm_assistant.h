@@ -32,6 +32,9 @@ public:
     // The text selected in the document window, asked by the "Hilfe" button
     // while a document is loaded. Installed at start-up.
     static std::function<QString()> SelectedCodeText;
+    // After the pane unloads, the document window, the preview and the
+    // checker panel take back its room. Installed at start-up.
+    static std::function<void()> RefitOthers;
 
     // Shows MessageText and plays anim3 (index 1), anim4 (index 2) or the file
     // loaded last (any other index) for 0.8 seconds.

@@ -4,7 +4,6 @@
 #include "platform/ui_twips.h"
 #include "shell/links.h"
 #include "shell/ui_dialogs.h"
-#include "shell/ui_shell.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -46,10 +45,10 @@ Frm_Help *Frm_Help::Instance() { return instance(); }
 
 void Frm_Help::ShowWindow()
 {
-    if (!instance()) {
-        QWidget *owner = TheShell() ? TheShell()->mainWidget() : nullptr;
-        instance() = new Frm_Help(owner);
-    }
+    // No owner: the help stays open and usable beside the main window and
+    // its dialogs, and does not hide or minimise with it.
+    if (!instance())
+        instance() = new Frm_Help(nullptr);
     instance()->show();
     instance()->raise();
     instance()->activateWindow();

@@ -138,11 +138,15 @@ void Frm_Info::Lbl_SendMail_Click() { OpenExternalUrl(SupportMailUrl(), WebAndMa
 void Frm_Info::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!m_activated) {
-        m_activated = true;
-        TellAssistant(1, QStringLiteral("Das ist dieser Editor"));
-    }
     Lbl_Update->setText(QStringLiteral("Update ") + OwnUpdateText + QStringLiteral(" - ") + OwnUpdateDate);
+}
+
+// The assistant tells its sentence each time the window becomes active.
+bool Frm_Info::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        TellAssistant(1, QStringLiteral("Das ist dieser Editor"));
+    return QDialog::event(event);
 }
 
 void Frm_Info::done(int result)

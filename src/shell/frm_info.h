@@ -47,8 +47,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
-    bool m_activated = false;
     bool m_unloaded = false;
 };

@@ -15,6 +15,7 @@
 #include "shell/ui_dialogs.h"
 #include "shell/ui_hooks.h"
 #include "shell/ui_neighbours.h"
+#include "shell/ui_text_commands.h"
 #include "shell/vocabulary.h"
 
 #include <QAction>
@@ -361,6 +362,9 @@ Frm_Main::~Frm_Main()
         h.SetPreviewCommandsEnabled = [](bool) {};
         h.SetUndoEnabled = [](bool) {};
         h.SetRedoEnabled = [](bool) {};
+        h.UnloadMenuAttributes = [] {};
+        h.AddMenuAttribute = [](const QString &, const QString &) {};
+        h.ShowCodeMenu = [](const QPoint &) {};
     }
 }
 
@@ -387,6 +391,32 @@ void Frm_Main::installDocumentHooks()
         action(QStringLiteral("Menu_Edit_Redo"))->setEnabled(on);
         toolBarButton(QStringLiteral("Redo"))->setEnabled(on);
     };
+    h.UnloadMenuAttributes = [this] { UnloadMenuAttributes(); };
+    h.AddMenuAttribute = [this](const QString &caption, const QString &tag) { AddMenuAttribute(caption, tag); };
+    h.ShowCodeMenu = [this](const QPoint &globalPos) { menu(QStringLiteral("Menu_Code"))->popup(globalPos); };
+}
+
+void Frm_Main::UnloadMenuAttributes()
+{
+    for (QAction *a : std::as_const(m_attributes))
+        delete a;
+    m_attributes.clear();
+    const bool selection = G().CodeLoaded && Frm_Code::exists() && Frm_Code::instance()->Txt_Code->SelLength() > 0;
+    action(QStringLiteral("Menu_Menu_Code_Cut"))->setEnabled(selection);
+    action(QStringLiteral("Menu_Menu_Code_Copy"))->setEnabled(selection);
+}
+
+void Frm_Main::AddMenuAttribute(const QString &Caption, const QString &Tag)
+{
+    // Captions are shown as written: an "&" in a name is no access key.
+    QString text = Caption;
+    auto *item = new QAction(text.replace(u'&', QLatin1String("&&")), this);
+    item->setObjectName(QStringLiteral("Menu_Menu_Code_Attribute"));
+    item->setProperty("index", int(m_attributes.size()) + 1);
+    item->setData(Tag);
+    connect(item, &QAction::triggered, this, [Tag] { CodeHooks().InsertAttribute(Tag); });
+    menu(QStringLiteral("Menu_Code"))->addAction(item);
+    m_attributes.append(item);
 }
 
 // ---------------------------------------------------------------------------
@@ -652,8 +682,12 @@ void Frm_Main::buildCommands()
             Hooks().UnloadAssistant();
             return;
         }
-        if (!Hooks().ShowAssistant())
-            Hooks().UnloadAssistant(); // it unloaded itself while loading; the mark stays set
+        if (!Hooks().ShowAssistant()) {
+            // It unloaded itself while loading: the mark says so, and no
+            // resize tries to load it again.
+            Hooks().UnloadAssistant();
+            action(QStringLiteral("Menu_Help_Assistant"))->setChecked(false);
+        }
     });
     c.insert("Menu_Help_InWeb", [this] {
         webCommand(LinkSetting(QStringLiteral("HomePage")), QStringLiteral("Update"),
@@ -677,19 +711,29 @@ void Frm_Main::buildCommands()
             webCommand(SupportPage(file), plainCaption(action(item)->text()));
         });
     }
-    auto mail = [] {
-        QString address = LinkSetting(QStringLiteral("MailAddress"));
-        if (address.isEmpty())
-            return QString();
-        return address.startsWith(QLatin1String("mailto:")) ? address : QStringLiteral("mailto:") + address;
+    auto mail = [](const QString &subject = QString(), const QString &body = QString()) {
+        const QUrl url = MailUrl(LinkSetting(QStringLiteral("MailAddress")), subject, body);
+        return url.isValid() ? url.toString(QUrl::FullyEncoded) : QString();
     };
     c.insert("Menu_Help_MailToMorvane", [this, mail] { webCommand(mail(), QStringLiteral("E-Mail an Morvane")); });
     c.insert("Menu_Help_MailBug", [this, mail] {
-        const QString to = mail();
-        webCommand(to.isEmpty() ? QString()
-                                : to + QStringLiteral("?subject=Fehlermeldung KUV HTML Editor 3.0&body=Fehlerbeschreibung:"),
+        webCommand(mail(QStringLiteral("Fehlermeldung KUV HTML Editor 3.0"), QStringLiteral("Fehlerbeschreibung:")),
                    QStringLiteral("Fehler melden"));
     });
+
+    // The text and preview commands, and the context menu's items.
+    AddTextCommands(c, this);
+    AddPreviewCommands(c, this);
+    const std::pair<const char *, const char *> contextItems[] = {
+        {"Menu_Menu_Code_Cut", "Menu_Edit_Cut"},
+        {"Menu_Menu_Code_Copy", "Menu_Edit_Copy"},
+        {"Menu_Menu_Code_Paste", "Menu_Edit_Paste"},
+        {"Menu_Menu_Code_Zoom", "Menu_View_Zoom"},
+    };
+    for (const auto &[item, command] : contextItems) {
+        const QString name = QString::fromLatin1(command);
+        c.insert(QString::fromLatin1(item), [this, name] { runCommand(name); });
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -908,11 +952,13 @@ bool Frm_Main::Load()
         const double height = OptionToNumber(option("Height", 480), &ok);
         const int h = ok ? Twips::toPixels(height) : cur.height();
         move(x, y);
-        // The window never grows beyond the desktop, as a window there cannot.
+        // Width and Height are the outer size, frame included; the window
+        // never grows beyond the desktop, as a window there cannot.
         QSize size(w, h);
         if (const QScreen *screen = QGuiApplication::primaryScreen())
             size = size.boundedTo(screen->availableVirtualGeometry().size());
-        resize(size);
+        m_storedOuterSize = size;
+        resize((size - frameExtra()).expandedTo(QSize(1, 1)));
         // A position stored on a screen that is no longer attached would
         // leave the window out of sight.
         bool visible = false;
@@ -926,6 +972,9 @@ bool Frm_Main::Load()
     setWindowState(state == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
     // 5.
     show();
+    // The frame is known once the window is shown: the outer size stays as stored.
+    if (state != 2 && !frameExtra().isNull())
+        resize((m_storedOuterSize - frameExtra()).expandedTo(QSize(1, 1)));
     rememberGeometry();
 
     // 6. Update check unless turned off.
@@ -1123,8 +1172,8 @@ void Frm_Main::rememberGeometry()
     if (mw.WindowState == 0) {
         mw.Left = Twips::fromPixels(x());
         mw.Top = Twips::fromPixels(y());
-        mw.Width = Twips::fromPixels(width());
-        mw.Height = Twips::fromPixels(height());
+        mw.Width = Twips::fromPixels(frameGeometry().width());
+        mw.Height = Twips::fromPixels(frameGeometry().height());
     }
 }
 
@@ -1151,10 +1200,16 @@ void Frm_Main::changeEvent(QEvent *event)
 // ---------------------------------------------------------------------------
 // Shell
 
+QSize Frm_Main::frameExtra() const { return frameGeometry().size() - size(); }
+
 QWidget *Frm_Main::mainWidget() { return this; }
 QMdiArea *Frm_Main::clientArea() { return m_area; }
-double Frm_Main::widthTwips() const { return Twips::fromPixels(frameGeometry().width()); }
-double Frm_Main::heightTwips() const { return Twips::fromPixels(frameGeometry().height()); }
+// The layout formulas subtract a fixed frame and bars from the main window's
+// size: 180 twips across, 1365 down. This window's own frame and bars differ,
+// so its size is given as the client area plus exactly those margins; the
+// docked windows then fill the client area to its edges.
+double Frm_Main::widthTwips() const { return Twips::fromPixels(m_area->viewport()->width()) + 180; }
+double Frm_Main::heightTwips() const { return Twips::fromPixels(m_area->viewport()->height()) + 1365; }
 
 void Frm_Main::StartBrowser()
 {
@@ -1178,3 +1233,11 @@ bool Frm_Main::SetBackgroundPicture(const QString &path)
 }
 
 void Frm_Main::SetAssistantChecked(bool checked) { action(QStringLiteral("Menu_Help_Assistant"))->setChecked(checked); }
+
+void SetApplicationIdentity()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("kuvedit"));
+    QCoreApplication::setApplicationName(QStringLiteral("kuvedit"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("kuvedit"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/resources/icons/kuvedit.svg")));
+}

@@ -65,6 +65,15 @@ public:
     // Puts the option check marks from the shared state onto the menu items.
     void applyOptionMarks();
 
+    // --- the document's context menu Menu_Code ---
+    // Removes the attribute items of the last right click; cut and copy are
+    // enabled only while text is selected.
+    void UnloadMenuAttributes();
+    // Adds an attribute item below the others; its click inserts Tag.
+    void AddMenuAttribute(const QString &Caption, const QString &Tag);
+    // Elements 1 and up of Menu_Menu_Code_Attribute, in index order.
+    QList<QAction *> menuAttributes() const { return m_attributes; }
+
     // --- Shell ---
     QWidget *mainWidget() override;
     QMdiArea *clientArea() override;
@@ -95,6 +104,8 @@ private:
     bool fatalVocabulary(const QString &fileName);
     void warnOptionsNotSaved();
     void rememberGeometry();
+    // Outer size minus client size: the window frame (empty before it is shown).
+    QSize frameExtra() const;
     void openAddress(const QString &address, const QString &title);
     void webCommand(const QString &address, const QString &title, const QString &assistantText = QString());
     void showWindow(const QString &name);
@@ -110,10 +121,17 @@ private:
     QHash<QString, QAction *> m_buttons;                // by toolbar key
     QHash<QString, QAction *> m_dropDown;               // by entry key
     QHash<QString, std::function<void()>> m_commands;
+    QList<QAction *> m_attributes;                      // context menu attribute items 1..n
     QPointer<Frm_Load> m_splash;
     QString m_commandLine;
+    QSize m_storedOuterSize;    // Width and Height read at start-up, in pixels
     bool m_optionsWarned = false;
     bool m_closing = false;
     bool m_loading = false;     // start-up running, the window disabled
     bool m_startedUp = false;
 };
+
+// Names and icon of the application. No display name is set: the window
+// system would append it to every caption, and captions are exactly the
+// editor's own texts.
+void SetApplicationIdentity();

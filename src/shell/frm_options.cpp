@@ -288,7 +288,7 @@ Frm_Options::Frm_Options(QWidget *parent) : QDialog(parent)
             Cmd_FileTypeControl[1]->setEnabled(true);
     });
 
-    // At least the window's classic size; larger where the captions need it.
+    // At least the size the tabs are laid out for; larger where the captions need it.
     setMinimumSize(Twips::toPixels(5400), Twips::toPixels(5310));
     LoadOptionsFromRAM();
     Tab_Options_Click();

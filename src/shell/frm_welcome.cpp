@@ -191,14 +191,14 @@ void Frm_Welcome::RunStartAction(const QString &action)
         TheShell()->StartBrowser();
 }
 
-void Frm_Welcome::showEvent(QShowEvent *event)
+// Each time the dialog becomes active: the greeting, and the list takes the focus.
+bool Frm_Welcome::event(QEvent *event)
 {
-    QDialog::showEvent(event);
-    if (m_activated)
-        return;
-    m_activated = true;
-    TellAssistant(2, kWelcomeText);
-    Lvw_StartOption->setFocus();
+    if (event->type() == QEvent::WindowActivate) {
+        TellAssistant(2, kWelcomeText);
+        Lvw_StartOption->setFocus();
+    }
+    return QDialog::event(event);
 }
 
 bool Frm_Welcome::eventFilter(QObject *watched, QEvent *event)

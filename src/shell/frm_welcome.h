@@ -34,11 +34,10 @@ public:
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void addEntry(const QString &text, const QString &iconKey, const QString &tag);
     void Lvw_StartOption_ItemClick(QListWidgetItem *item);
-    bool m_activated = false;
 };

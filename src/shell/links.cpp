@@ -84,3 +84,25 @@ QString SupportPage(const QString &page)
         folder += u'/';
     return folder + page;
 }
+
+QUrl MailUrl(const QString &address, const QString &subject, const QString &body)
+{
+    QString to = address.trimmed();
+    if (to.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
+        to = to.mid(7);
+    if (to.isEmpty())
+        return QUrl();
+    QUrl url;
+    url.setScheme(QStringLiteral("mailto"));
+    url.setPath(to);
+    // Every field percent-encoded by itself: a blank, an umlaut, a "+" or
+    // an "&" in a text stays that character, not a new field.
+    QStringList fields;
+    if (!subject.isEmpty())
+        fields << QStringLiteral("subject=") + QString::fromLatin1(QUrl::toPercentEncoding(subject));
+    if (!body.isEmpty())
+        fields << QStringLiteral("body=") + QString::fromLatin1(QUrl::toPercentEncoding(body));
+    if (!fields.isEmpty())
+        url.setQuery(fields.join(u'&'), QUrl::StrictMode);
+    return url;
+}

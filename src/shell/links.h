@@ -25,3 +25,8 @@ QUrl OpenableUrl(const QString &address, const QStringList &allowed,
 
 // A page of the support folder ("webspace.htm"); empty when no folder is set.
 QString SupportPage(const QString &page);
+
+// A mail link to Address (with or without "mailto:") with an optional
+// subject and body, every blank and umlaut percent-encoded. Invalid when no
+// address is given.
+QUrl MailUrl(const QString &address, const QString &subject = QString(), const QString &body = QString());

@@ -5,11 +5,11 @@
 #include "platform/textfile.h"
 #include "shell/global.h"
 #include "shell/helpers.h"
+#include "shell/options_validation.h"
 #include "shell/startup_rules.h"
 #include "shell/update_check.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 
 #include <cmath>
 #include <limits>
@@ -98,17 +98,6 @@ std::optional<int16_t> toWhole(const QString &value)
     if (r < std::numeric_limits<int16_t>::min() || r > std::numeric_limits<int16_t>::max())
         return std::nullopt;
     return int16_t(r);
-}
-
-// The number at the start of a text, 0 when it starts with none.
-double leadingNumber(const QString &value)
-{
-    static const QRegularExpression re(QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?)"));
-    const auto m = re.match(value);
-    if (!m.hasMatch())
-        return 0.0;
-    const double d = m.captured(0).trimmed().toDouble();
-    return std::isfinite(d) ? d : 0.0;
 }
 
 // The tool windows whose positions the file keeps: "<Name>Left", "<Name>Top"
@@ -353,7 +342,7 @@ void LoadOptions()
     if (accuracy.isEmpty()) {
         g.DebugAccuracy = 100;
     } else {
-        const double r = RoundHalfEven(leadingNumber(accuracy));
+        const double r = RoundHalfEven(OptionsValidation::LeadingNumber(accuracy));
         if (r >= std::numeric_limits<int16_t>::min() && r <= std::numeric_limits<int16_t>::max())
             g.DebugAccuracy = int16_t(r);
     }
@@ -362,6 +351,9 @@ void LoadOptions()
     g.AutoPreView = IsTrueString(value(QStringLiteral("AutoPreView")));
     g.AutoDebug = IsTrueString(value(QStringLiteral("AutoDebug")));
     g.AutoProjectManager = IsTrueString(value(QStringLiteral("AutoProjectManager")));
+    // The start dialog offers the file saved in an earlier run, and shutdown
+    // writes it back unless a save in this run replaced it.
+    g.LastFile = value(QStringLiteral("LastFile"));
     // 17: the main window shows (or removes) the picture from this value.
     g.WorkScreenSkin = value(QStringLiteral("WorkScreenSkin"));
 }

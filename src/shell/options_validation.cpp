@@ -35,13 +35,15 @@ bool sameFile(const QString &a, const QString &b)
 
 double LeadingNumber(const QString &text)
 {
-    // Blanks anywhere in the number are skipped, as the original number
-    // reader did ("1 2" is 12).
+    // Blanks before the number are skipped; the first blank after it ends it,
+    // so "1 2" is 1 wherever a number box or the options file is read.
     QString digits;
     bool seenSign = false, seenDigit = false, seenPoint = false;
-    for (QChar c : text) {
-        if (isSkippedBlank(c))
-            continue;
+    qsizetype i = 0;
+    while (i < text.size() && isSkippedBlank(text.at(i)))
+        ++i;
+    for (; i < text.size(); ++i) {
+        const QChar c = text.at(i);
         if ((c == u'-' || c == u'+') && !seenSign && !seenDigit && !seenPoint) {
             seenSign = true;
             digits += c;
@@ -76,8 +78,8 @@ NumberCheck CheckLinkDeep(const QString &text)
     }
     const double rounded = RoundHalfEven(value);
     if (rounded < 1) {
-        // 0.3 passes the original's "greater than 0" test but would store a
-        // depth of 0, which finds nothing; take the smallest depth instead.
+        // 0.3 passes the "greater than 0" test but would store a depth of 0,
+        // which finds nothing; take the smallest depth instead.
         r.value = 1;
         return r;
     }

@@ -8,9 +8,10 @@
 
 namespace OptionsValidation {
 
-// Numeric value of the leading digits of a text: blanks are skipped, an
-// optional sign and a decimal point with fraction are taken; 0 when the text
-// starts with anything else. "12abc" -> 12, "abc" -> 0, "-3" -> -3.
+// Numeric value of the leading digits of a text: blanks before them are
+// skipped, an optional sign and a decimal point with fraction are taken; 0
+// when the text starts with anything else. "12abc" -> 12, "abc" -> 0,
+// "-3" -> -3, "1 2" -> 1. The options file's reader uses it too.
 double LeadingNumber(const QString &text);
 
 // Result of checking one number box: ok, or refused with the text the box

@@ -3,6 +3,7 @@
 #include "editor/frm_code.h"
 #include "platform/ui_richtextbox.h"
 #include "shell/frm_assistant.h"
+#include "shell/global.h"
 
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -15,6 +16,15 @@ void InstallAssistant()
             return QString();
         Frm_Code *code = Frm_Code::instance();
         return code->Txt_Code ? code->Txt_Code->SelText() : QString();
+    };
+
+    Frm_Assistant::RefitOthers = [] {
+        if (G().CodeLoaded && Frm_Code::exists())
+            Frm_Code::instance()->ActualizeSize();
+        if (G().BrowserLoaded)
+            CodeHooks().BrowserActualizeSize();
+        if (G().DebugLoaded)
+            CodeHooks().DebugActualizeSize();
     };
 
     CodeWindowHooks &code = CodeHooks();

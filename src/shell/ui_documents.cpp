@@ -140,13 +140,32 @@ QString defaultFileDialog(FileDialogKind kind, const QString &title, const QStri
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
     }
+    const QString start = FileDialogStartPath();
+    if (!start.isEmpty()) {
+        const QFileInfo info(start);
+        if (info.isDir()) {
+            dialog.setDirectory(start);
+        } else {
+            dialog.setDirectory(info.absolutePath());
+            dialog.selectFile(info.fileName());
+        }
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
 }
 
-QString askFile(FileDialogKind kind, const QString &title, const QString &filter)
+QString &lastFolder()
 {
+    static QString folder;
+    return folder;
+}
+
+void rememberFolder(const QString &path) { lastFolder() = QFileInfo(path).absolutePath(); }
+
+QString askFile(FileDialogKind kind, const QString &title, const QString &filter, const QString &start = QString())
+{
+    FileDialogStartPath() = start;
     return FileDialogHook()(kind, title, Documents::QtFilter(filter));
 }
 
@@ -195,6 +214,14 @@ FileDialogFunction &FileDialogHook()
     static FileDialogFunction hook = defaultFileDialog;
     return hook;
 }
+
+QString &FileDialogStartPath()
+{
+    static QString path;
+    return path;
+}
+
+QString LastDocumentFolder() { return lastFolder(); }
 
 void InstallDocumentCommands()
 {
@@ -331,7 +358,7 @@ void OpenFile(const QString &FileName, bool ViewPage)
     } else {
         RichTextBox *box = codeBox();
         box->SetText(read.text);
-        Documents::Memo() = Documents::FileMemo{true, box->Text(), read.bytes, read.encoding};
+        Documents::Memo() = Documents::FileMemo{true, box->Text(), read.bytes, read.encoding, read.lineEnds};
         if (G().CurrentExtension.toUpper() == QLatin1String("HTM") && ViewPage)
             DocServices().ShowInPreview(path);
         else
@@ -347,6 +374,7 @@ void OpenFile(const QString &FileName, bool ViewPage)
     G().DocumentOpen = true;
     G().DocumentModified = false;
     setPanel(2, QStringLiteral("gespeichert"));
+    rememberFolder(path);
     activateFunktions();
 }
 
@@ -383,7 +411,7 @@ bool SaveDocumentFile(const QString &path, bool RefreshProject)
         if (answer != QMessageBox::Yes)
             return false;
         encoding = Documents::Encoding::Utf8;
-        bytes = Documents::FileBytes(prepared, encoding);
+        bytes = Documents::FileBytes(prepared, encoding, Documents::Memo().lineEnds);
     }
 
     if (!Documents::WriteDocumentBytes(path, *bytes)) {
@@ -391,10 +419,11 @@ bool SaveDocumentFile(const QString &path, bool RefreshProject)
         return false;
     }
 
-    Documents::Memo() = Documents::FileMemo{true, windowText, *bytes, encoding};
+    Documents::Memo() = Documents::FileMemo{true, windowText, *bytes, encoding, Documents::Memo().lineEnds};
     G().CurrentFile = path;
     setCaption(Documents::CaptionForFile(path));
     G().LastFile = path;
+    rememberFolder(path);
     G().SaveDone = true;
     G().DocumentOpen = true;
     G().DocumentModified = false;
@@ -423,7 +452,10 @@ void Menu_File_SaveAs_Click()
         refusePictureSave();
         return;
     }
-    const QString path = askFile(FileDialogKind::Save, QStringLiteral("Speichern unter"), Documents::SaveAsFilter());
+    // A saved document offers its own name in its folder; a new one the
+    // folder the author worked in last.
+    const QString path = askFile(FileDialogKind::Save, QStringLiteral("Speichern unter"), Documents::SaveAsFilter(),
+                                 G().CurrentFile.isEmpty() ? lastFolder() : G().CurrentFile);
     if (path.isEmpty())
         return;
     // Any existing entry counts, also one that cannot be read.
@@ -528,7 +560,7 @@ bool SaveBackUpFile()
     // The copy must hold every character: when the file's encoding cannot,
     // it is written as UTF-8.
     if (!bytes)
-        bytes = Documents::FileBytes(prepared, Documents::Encoding::Utf8);
+        bytes = Documents::FileBytes(prepared, Documents::Encoding::Utf8, Documents::Memo().lineEnds);
     if (!Documents::WriteDocumentBytes(path, *bytes)) {
         MsgBox::critical(ownerWidget(),
                          QStringLiteral("Die Sicherungskopie \"%1\" konnte nicht geschrieben werden.").arg(path));

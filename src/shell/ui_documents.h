@@ -16,6 +16,10 @@ struct DocumentServices {
     // Preview window: bring it to the front and show the file; unload it.
     std::function<void(const QString &path)> ShowInPreview = [](const QString &) {};
     std::function<void()> UnloadBrowser = [] {};
+    // WAP preview: converts the page and every file it uses into the folder
+    // given (kept below the page's folder structure); false when that failed.
+    // The file collector does not exist yet: until it does, this reports failure.
+    std::function<bool(const QString &folder)> CreateWAPPreview = [](const QString &) { return false; };
     // Checker panel.
     std::function<void()> CheckSyntax = [] {};
     std::function<void()> ShowDebug = [] {};
@@ -37,6 +41,12 @@ DocumentServices &DocServices();
 enum class FileDialogKind { Open, Save };
 using FileDialogFunction = std::function<QString(FileDialogKind kind, const QString &title, const QString &filter)>;
 FileDialogFunction &FileDialogHook();
+// Where the next file dialog starts: a file path (its folder, with its name
+// filled in), a folder, or empty for the dialog's own choice. The commands set
+// it before each dialog.
+QString &FileDialogStartPath();
+// The folder of the file opened or saved last in this run (empty before).
+QString LastDocumentFolder();
 
 // Puts the commands into Hooks(); NewDocument there runs the creator without
 // asking (the start dialog and the project manager call it).

@@ -15,7 +15,9 @@ public:
     // in which the docked and document windows live.
     virtual QWidget *mainWidget() = 0;
     virtual QMdiArea *clientArea() = 0;
-    // Outer width and height of the main window in twips (layout formulas use them).
+    // Width and height of the main window in twips as the layout formulas
+    // count them: the client area plus a frame of 180 twips across and bars
+    // of 1365 twips down, whatever the real frame and bars measure.
     virtual double widthTwips() const = 0;
     virtual double heightTwips() const = 0;
 

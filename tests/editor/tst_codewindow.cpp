@@ -211,6 +211,25 @@ private slots:
         QCOMPARE(box()->Text(), QStringLiteral("abc"));
     }
 
+    // Ctrl+Z and Ctrl+Y in the text run the Edit menu's Undo and Redo.
+    void undoRedoKeys()
+    {
+        Frm_Code::instance();
+        box()->SetText(QStringLiteral("ab"));
+        ResetUndo();
+        box()->SetSelStart(2);
+        Type(box(), Qt::Key_C, QStringLiteral("c"));
+        Type(box(), Qt::Key_D, QStringLiteral("d"));
+        Type(box(), Qt::Key_Z, QString(), Qt::ControlModifier);
+        QCOMPARE(box()->Text(), QStringLiteral("abc"));
+        Type(box(), Qt::Key_Z, QString(), Qt::ControlModifier);
+        QCOMPARE(box()->Text(), QStringLiteral("ab"));
+        Type(box(), Qt::Key_Y, QString(), Qt::ControlModifier);
+        QCOMPARE(box()->Text(), QStringLiteral("abc"));
+        Type(box(), Qt::Key_Y, QString(), Qt::ControlModifier);
+        QCOMPARE(box()->Text(), QStringLiteral("abcd"));
+    }
+
     void umlauts_data()
     {
         QTest::addColumn<bool>("autoUml");
@@ -354,7 +373,7 @@ private slots:
         QVERIFY(helpTexts.contains(QString()));
         Type(box(), Qt::Key_unknown, QStringLiteral("<"));
         Type(box(), Qt::Key_unknown, QStringLiteral("<"));
-        QCOMPARE(helpTexts.last(), Typing::ForgottenCloseHint);
+        QCOMPARE(helpTexts.last(), QStringLiteral("Ich glaube Sie haben vergessen den letzten Tag zu schließen."));
     }
 
     // The shipped help file and object list, as the window reads them.

@@ -30,7 +30,7 @@ private slots:
         QTest::addColumn<TwipsRect>("expected");
         QTest::newRow("no panels") << 12000.0 << 9000.0 << Panels(0, 0, 0) << TwipsRect{1, 1, 11820, 7630};
         QTest::newRow("all panels") << 12000.0 << 9000.0 << Panels(2500, 1800, 3000)
-                                    << TwipsRect{3001, 1, 12000 - 180 - 2500 - 3000, 9000 - 1370 - 1800};
+                                    << TwipsRect{3001, 1, 6320, 5830};
         // A width that only counts while its panel is loaded.
         DockedPanels closed = Panels(0, 0, 0);
         closed.AssistantWidth = 2500;
@@ -84,9 +84,9 @@ private slots:
     void assistantOnResize()
     {
         Layout::AssistantPlace a = Layout::AssistantOnResize(12000, 9000, 2500);
-        QCOMPARE(a.Left, 12000.0 - 2500 - 180);
+        QCOMPARE(a.Left, 9320.0);
         QCOMPARE(a.Top, 0.0);
-        QCOMPARE(a.Height, std::optional<double>(9000 - 1110));
+        QCOMPARE(a.Height, std::optional<double>(7890));
         // A main window no higher than the margin keeps the pane's height.
         QVERIFY(!Layout::AssistantOnResize(12000, 1110, 2500).Height);
         QVERIFY(!Layout::AssistantOnResize(12000, 900, 2500).Height);
@@ -96,12 +96,12 @@ private slots:
     {
         const Layout::CodeControls c = Layout::CodeWindowControls(10710, 5250, 330);
         QCOMPARE(c.TextWidth, 10590.0);
-        QCOMPARE(c.TextHeight, 5250.0 - 405 - 330);
+        QCOMPARE(c.TextHeight, 4515.0);
         QCOMPARE(c.BarWidth, 10710.0);
-        QCOMPARE(c.FunctionsWidth, 10710.0 / 2 - 240);
-        QCOMPARE(c.VariablesWidth, c.FunctionsWidth);
-        QCOMPARE(c.VariablesLeft, c.FunctionsWidth + 360);   // the two lists meet
-        QCOMPARE(Layout::CodeWindowControls(10710, 5250, 0).TextHeight, 5250.0 - 405);
+        QCOMPARE(c.FunctionsWidth, 5115.0);
+        QCOMPARE(c.VariablesWidth, 5115.0);
+        QCOMPARE(c.VariablesLeft, 5475.0);   // the two lists meet
+        QCOMPARE(Layout::CodeWindowControls(10710, 5250, 0).TextHeight, 4845.0);
     }
 
     void numberText_data()

@@ -67,16 +67,18 @@ private slots:
 
     void tagHint_data()
     {
+        const QString emptyTag =
+            QStringLiteral("Haaalt, so etwas gibt es nicht. Nach einem Kleiner-Zeichen beginnt sofort der Name des Tag's");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("hint");
-        QTest::newRow("forgotten close") << "<p <" << int(Typing::TagHint::Label) << 0 << Typing::ForgottenCloseHint;
+        QTest::newRow("forgotten close") << "<p <" << int(Typing::TagHint::Label) << 0 << QStringLiteral("Ich glaube Sie haben vergessen den letzten Tag zu schließen.");
         QTest::newRow("closed before") << "<p> <" << int(Typing::TagHint::None) << 0 << "";
         QTest::newRow("first character") << "<" << int(Typing::TagHint::None) << 0 << "";
-        QTest::newRow("empty name >") << "x<>" << int(Typing::TagHint::Animation) << 2 << Typing::EmptyTagHint;
-        QTest::newRow("empty name blank") << "x< " << int(Typing::TagHint::Animation) << 2 << Typing::EmptyTagHint;
-        QTest::newRow("misspelt") << "<tabel>" << int(Typing::TagHint::Animation) << 2 << UnknownTagMessage(QStringLiteral("tabel"));
+        QTest::newRow("empty name >") << "x<>" << int(Typing::TagHint::Animation) << 2 << emptyTag;
+        QTest::newRow("empty name blank") << "x< " << int(Typing::TagHint::Animation) << 2 << emptyTag;
+        QTest::newRow("misspelt") << "<tabel>" << int(Typing::TagHint::Animation) << 2 << QStringLiteral("Diesen Tag kenne ich nicht. Überprüfen Sie, ob Sie ihn richtig geschrieben haben. Falscher Tag: <tabel>");
         QTest::newRow("misspelt then blank") << "<tabel " << int(Typing::TagHint::None) << 0 << "";
         QTest::newRow("br/") << "<br/>" << int(Typing::TagHint::None) << 0 << "";
         QTest::newRow("known with help") << "<TABLE " << int(Typing::TagHint::Animation) << 1 << "Eine Tabelle. ";

@@ -3,20 +3,24 @@
 #include <QRandomGenerator>
 #include <QTest>
 
-// A plain model of the stack: 64 whole texts, the same rotation rules.
+// A plain model of the stack: 64 whole texts, the same rotation rules, and
+// the count of snapshots Undo may go back to.
 struct Model {
     QStringList v = QStringList(64, UndoStack::Marker());
+    int past = 0;
     void push(const QString &t)
     {
         if (v[0] == t)
             return;
         v.prepend(t);
         v.removeLast();
+        past = std::min(past + 1, 64);
     }
     std::optional<QString> undo(const QString &cur)
     {
-        if (v[1] == UndoStack::Marker())
+        if (v[1] == UndoStack::Marker() || past < 2)
             return std::nullopt;
+        --past;
         v.removeFirst();
         v.append(cur);
         return v[0];
@@ -29,6 +33,7 @@ struct Model {
         const bool same = v[0] == cur;
         v.removeLast();
         v.prepend(same ? restored : cur);
+        past = std::min(past + 1, 64);
         return restored;
     }
 };
@@ -105,6 +110,26 @@ private slots:
         QCOMPARE(s.Slot(64), QStringLiteral("7"));
         // Slot 64 is never empty now, so Redo brings back whatever it holds.
         QCOMPARE(s.Redo(QStringLiteral("70")), std::optional<QString>(QStringLiteral("7")));
+    }
+
+    // With every slot filled, Undo goes back to the oldest snapshot and stops
+    // there: it never turns on into the texts it parked for Redo.
+    void fullStackUndoStopsAtOldest()
+    {
+        UndoStack s;
+        for (int i = 1; i <= 64; ++i)
+            s.Push(QString::number(i));
+        QString cur = QStringLiteral("64");
+        for (int i = 63; i >= 1; --i) {
+            cur = *s.Undo(cur);
+            QCOMPARE(cur, QString::number(i));
+        }
+        QCOMPARE(s.Undo(cur), std::nullopt);
+        for (int i = 2; i <= 64; ++i) {
+            cur = *s.Redo(cur);
+            QCOMPARE(cur, QString::number(i));
+        }
+        QCOMPARE(*s.Undo(cur), QStringLiteral("63"));
     }
 
     void undosThenRedosComeBackNewestFirst()

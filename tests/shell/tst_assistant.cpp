@@ -66,6 +66,7 @@ private Q_SLOTS:
         SetShell(m_shell);
         Frm_Assistant::RandomIdleValue = [] { return 1; };
         Frm_Assistant::SelectedCodeText = [] { return QString(); };
+        Frm_Code::SimWindowState = 0;
     }
     void cleanup()
     {
@@ -121,12 +122,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("show");
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("message");
-        QTest::newRow("nothing given") << "" << true << 2 << NoTagGivenMessage;
+        QTest::newRow("nothing given") << "" << true << 2 << QStringLiteral("Bitte markieren Sie einen Tag ohne die Klammern und klicken Sie noch einmal auf Hilfe oder geben Sie im Textfeld einen Tag ein.");
         QTest::newRow("known tag with entry") << "b" << true << 1 << "Der Tag <b> setzt Text fett.";
         QTest::newRow("with angle brackets") << "<b>" << true << 2
             << "Diesen Tag kenne ich nicht. Überprüfen Sie, ob Sie ihn richtig geschrieben haben. "
                "Falscher Tag: <<b>>";
-        QTest::newRow("unknown") << "blink" << true << 2 << UnknownTagMessage(QStringLiteral("blink"));
+        QTest::newRow("unknown") << "blink" << true << 2 << QStringLiteral("Diesen Tag kenne ich nicht. Überprüfen Sie, ob Sie ihn richtig geschrieben haben. Falscher Tag: <blink>");
         QTest::newRow("known tag and a blank") << "b " << false << 0 << "";
         QTest::newRow("known tag without entry") << "u" << false << 0 << "";
         QTest::newRow("entry without end mark") << "p" << false << 0 << "";
@@ -354,7 +355,7 @@ private Q_SLOTS:
         QTest::newRow("selection wins") << true << "b" << "img" << "Der Tag <b> setzt Text fett.";
         QTest::newRow("empty selection") << true << "" << "img" << "Bilder mit <img> einbinden.";
         QTest::newRow("no document window") << false << "b" << "img" << "Bilder mit <img> einbinden.";
-        QTest::newRow("nothing at all") << false << "" << "" << NoTagGivenMessage;
+        QTest::newRow("nothing at all") << false << "" << "" << QStringLiteral("Bitte markieren Sie einen Tag ohne die Klammern und klicken Sie noch einmal auf Hilfe oder geben Sie im Textfeld einen Tag ein.");
     }
     void helpButtonSource()
     {
@@ -482,27 +483,42 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!pane->animationPlaying(), 1500);
     }
 
+    // Closed by the window keys of the client area: the menu mark goes with
+    // it, so that no later refit of the main window brings the pane back.
     void closedByWindowKeys()
     {
+        InstallDocumentWindow();
+        InstallAssistant();
         G().MenuHelpAssistant = true;
-        QVERIFY(Frm_Assistant::Show());
+        Hooks().ActualizeDocked();
+        QVERIFY(Frm_Assistant::exists());
         Frm_Assistant::instance()->subWindow()->close();
         QTRY_VERIFY(!Frm_Assistant::exists());
         QVERIFY(!G().AssistantLoaded);
-        QVERIFY(G().MenuHelpAssistant);
-        QVERIFY(m_shell->area->subWindowList().isEmpty());
+        QVERIFY(!G().MenuHelpAssistant);
+        QCOMPARE(m_shell->callsTo("SetAssistantChecked"), QStringList{"SetAssistantChecked(false)"});
+        Hooks().ActualizeDocked();
+        QVERIFY(!Frm_Assistant::exists());
     }
 
+    // Unloading gives the room back to the document window and stays
+    // unloaded, also while the menu item is still ticked.
     void unloadMakesRoom()
     {
-        QVERIFY(Frm_Assistant::Show());
-        const int before = m_shell->count("ActualizeDockedWindows");
+        InstallDocumentWindow();
+        InstallAssistant();
+        G().MenuHelpAssistant = true;
+        Frm_Code::instance();
+        Frm_Code::SimWindowState = 2;       // the document window fills the free area
+        Hooks().ActualizeDocked();
+        QVERIFY(Frm_Assistant::exists());
+        const int codeWidth = Frm_Code::instance()->subWindow()->width();
         Frm_Assistant::unload();
         QVERIFY(!G().AssistantLoaded);
         QVERIFY(!Frm_Assistant::exists());
         QCOMPARE(Frm_Assistant::WidthTwips(), 0.0);
-        QCOMPARE(m_shell->count("ActualizeDockedWindows"), before + 1);
-        QVERIFY(m_shell->area->subWindowList().isEmpty());
+        QCOMPARE(m_shell->area->subWindowList().size(), 1);     // the document window alone
+        QVERIFY(Frm_Code::instance()->subWindow()->width() > codeWidth);
         // Loading again reads the help file anew.
         QVERIFY(Frm_Assistant::Show());
         QVERIFY(G().AssistantLoaded);

@@ -87,7 +87,7 @@ private slots:
         for (QString &p : m_panels)
             p.clear();
         ResetUndo();
-        m_shell.window.setWindowTitle(Templates::ProductTitle());
+        m_shell.window.setWindowTitle(QStringLiteral("KUV HTML Editor 3.0"));
     }
 
     void creators_data()
@@ -126,7 +126,7 @@ private slots:
         QCOMPARE(G().DocumentType, type);
         QCOMPARE(m_panels[1], panel);
         QCOMPARE(text(), content);
-        QCOMPARE(caption(), Templates::ProductTitle() + suffix);
+        QCOMPARE(caption(), QStringLiteral("KUV HTML Editor 3.0") + suffix);
         QVERIFY(G().DocumentOpen);
         QVERIFY(G().DocumentModified);
         QVERIFY(G().CurrentFile.isEmpty());
@@ -170,7 +170,7 @@ private slots:
         Menu_File_Close_Click();
         QVERIFY(G().DocumentClosed);
         QVERIFY(!Frm_Code::exists());
-        QCOMPARE(caption(), Templates::ProductTitle());
+        QCOMPARE(caption(), QStringLiteral("KUV HTML Editor 3.0"));
 
         OpenFile(path, false);
         QCOMPARE(text(), typed + QStringLiteral("\r\n"));
@@ -201,6 +201,55 @@ private slots:
         // The backup of an unedited document is the same file.
         QVERIFY(SaveBackUpFile());
         QCOMPARE(ReadBytes(path + QStringLiteral(".bak")), ReadBytes(fixturePath(fixture)));
+    }
+
+    // A page whose line breaks are all LF keeps them after an edit, also when
+    // it is saved under another name; its HTML5 doctype makes it a page.
+    void editedLfPageKeepsLf()
+    {
+        const QString path = copyFixture(QStringLiteral("lf.htm"));
+        OpenFile(path, false);
+        QCOMPARE(G().DocumentType, QStringLiteral("HTML"));
+        QCOMPARE(text().count(QStringLiteral("\r\n")), 7);
+        type(QStringLiteral("x"));
+        Menu_File_Save_Click();
+        QVERIFY(G().SaveDone);
+        QCOMPARE(ReadBytes(path), ReadBytes(fixturePath(QStringLiteral("lf.htm"))) + "x\n");
+        QCOMPARE(G().DocumentType, QStringLiteral("HTML"));
+        type(QStringLiteral("y"));
+        QFile::remove(tmp(QStringLiteral("kopie.htm")));
+        m_dialogAnswers << tmp(QStringLiteral("kopie.htm"));
+        Menu_File_SaveAs_Click();
+        QVERIFY(G().SaveDone);
+        QVERIFY(!ReadBytes(tmp(QStringLiteral("kopie.htm"))).contains('\r'));
+        // A new document is written with CR LF.
+        CreateNewTextFile();
+        type(QStringLiteral("a\r\nb"));
+        QFile::remove(tmp(QStringLiteral("neu.txt")));
+        m_dialogAnswers << tmp(QStringLiteral("neu.txt"));
+        Menu_File_Save_Click();
+        QCOMPARE(ReadBytes(tmp(QStringLiteral("neu.txt"))), QByteArray("a\r\nb\r\n"));
+    }
+
+    // Save As offers a saved document's own name in its folder; a new
+    // document's dialog opens in the folder of the last open or save.
+    void saveAsStartsWhereTheAuthorWorked()
+    {
+        QDir(m_dir.path()).mkpath(QStringLiteral("sub"));
+        const QString path = copyFixture(QStringLiteral("cp1252.htm"), QStringLiteral("sub/seite.htm"));
+        OpenFile(path, false);
+        Menu_File_SaveAs_Click();
+        QCOMPARE(FileDialogStartPath(), path);
+        CreateNewHTMLFile();
+        Menu_File_SaveAs_Click();
+        QCOMPARE(FileDialogStartPath(), tmp(QStringLiteral("sub")));
+        QFile::remove(tmp(QStringLiteral("neu.htm")));
+        m_dialogAnswers << tmp(QStringLiteral("neu.htm"));
+        Menu_File_SaveAs_Click();
+        QVERIFY(G().SaveDone);
+        CreateNewHTMLFile();
+        Menu_File_SaveAs_Click();
+        QCOMPARE(FileDialogStartPath(), m_dir.path());
     }
 
     void editedUtf8StaysUtf8()
@@ -249,7 +298,7 @@ private slots:
             Menu_File_Save_Click();
         }
         QVERIFY(!G().SaveDone);
-        QCOMPARE(MsgBox::shownTexts().constLast(), Documents::SaveErrorText());
+        QCOMPARE(MsgBox::shownTexts().constLast(), QStringLiteral("Fehler beim Speichern der Datei. Stellen Sie sicher, dass die Datei nicht schreibgeschützt ist."));
         QCOMPARE(G().CurrentFile, path);
         QVERIFY(G().DocumentModified);
         QCOMPARE(ReadBytes(path), ReadBytes(fixturePath(QStringLiteral("cp1252.htm"))));
@@ -269,12 +318,12 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing") << fixturePath("gibtsnicht.htm") << Documents::OpenErrorText();
-        QTest::newRow("folder") << QStringLiteral(KUV_TEST_DIR "/fixtures") << Documents::OpenErrorText();
+        QTest::newRow("missing") << fixturePath("gibtsnicht.htm") << QStringLiteral("Fehler beim Laden der Datei. Stellen Sie sicher, dass die Datei existiert und nicht geschützt ist.");
+        QTest::newRow("folder") << QStringLiteral(KUV_TEST_DIR "/fixtures") << QStringLiteral("Fehler beim Laden der Datei. Stellen Sie sicher, dass die Datei existiert und nicht geschützt ist.");
         QTest::newRow("binary")
             << fixturePath("nul.txt")
             << QStringLiteral("Die Datei enthält Binärdaten und kann nicht als Text geöffnet werden.");
-        QTest::newRow("missing picture") << fixturePath("gibtsnicht.png") << Documents::OpenErrorText();
+        QTest::newRow("missing picture") << fixturePath("gibtsnicht.png") << QStringLiteral("Fehler beim Laden der Datei. Stellen Sie sicher, dass die Datei existiert und nicht geschützt ist.");
     }
     void failedOpenChangesNothing()
     {
@@ -313,7 +362,7 @@ private slots:
             m_dialogTitles << title;
             return m_dialogAnswers.isEmpty() ? QString() : m_dialogAnswers.takeFirst();
         };
-        QCOMPARE(MsgBox::shownTexts().constLast(), Documents::OpenErrorText());
+        QCOMPARE(MsgBox::shownTexts().constLast(), QStringLiteral("Fehler beim Laden der Datei. Stellen Sie sicher, dass die Datei existiert und nicht geschützt ist."));
         QVERIFY(G().CurrentFile.isEmpty());
         QCOMPARE(caption(), QStringLiteral("KUV HTML Editor 3.0 [Textdatei]"));
     }
@@ -459,7 +508,7 @@ private slots:
         case 3: Menu_File_Browser_Click(); break;
         }
         QCOMPARE(m_dialogTitles, QStringList{QStringLiteral("Speichern unter")});
-        QCOMPARE(MsgBox::shownTexts().constFirst(), Documents::UnsavedQuestionText());
+        QCOMPARE(MsgBox::shownTexts().constFirst(), QStringLiteral("Die aktuelle Datei wurde noch nicht gespeichert. Möchten Sie das jetzt tun?"));
         QCOMPARE(text(), QStringLiteral("ungesichert"));
         QCOMPARE(G().DocumentType, QStringLiteral("Text"));
         QVERIFY(!G().DocumentClosed);

@@ -40,6 +40,15 @@ private slots:
         QTest::newRow("vbs") << "Dim a" << "/w/a.vbs" << "VBS" << "VBScript" << false;
         QTest::newRow("css") << "p {}" << "/w/a.CSS" << "CSS" << "StyleSheet" << false;
         QTest::newRow("txt") << "hallo" << "/w/a.txt" << "Text" << "Text" << false;
+        QTest::newRow("html5") << "<!DOCTYPE html>\r\n<html>" << "/w/a.html" << "HTML" << "HTML" << false;
+        QTest::newRow("html5 after a bom and blanks, any case")
+            << "\uFEFF \r\n\t<!doctype HTML >" << "/w/a.txt" << "HTML" << "HTML" << false;
+        QTest::newRow("html5 legacy compat")
+            << "<!DOCTYPE html SYSTEM \"about:legacy-compat\">" << "/w/a.htm" << "HTML" << "HTML" << false;
+        QTest::newRow("html5 doctype not at the start")
+            << "<p>x</p>\r\n<!DOCTYPE html>" << "/w/a.html" << "Text" << "Text" << true;
+        QTest::newRow("other doctype without identifier")
+            << "<!DOCTYPE htmlx>" << "/w/a.html" << "Text" << "Text" << true;
         QTest::newRow("html without doctype") << "<html></html>" << "/w/a.html" << "Text" << "Text" << true;
         QTest::newRow("jpeg taken as text elsewhere") << "x" << "/w/photo.jpe" << "Text" << "Text" << true;
         QTest::newRow("no extension") << "x" << "/w/my.site/README" << "Text" << "Text" << true;
@@ -196,10 +205,10 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing") << fixturePath("gibtsnicht.htm") << OpenErrorText();
-        QTest::newRow("folder") << fixturePath("") << OpenErrorText();
-        QTest::newRow("below a file") << fixturePath("new.htm/x.htm") << OpenErrorText();
-        QTest::newRow("empty path") << QString() << OpenErrorText();
+        QTest::newRow("missing") << fixturePath("gibtsnicht.htm") << QStringLiteral("Fehler beim Laden der Datei. Stellen Sie sicher, dass die Datei existiert und nicht geschützt ist.");
+        QTest::newRow("folder") << fixturePath("") << QStringLiteral("Fehler beim Laden der Datei. Stellen Sie sicher, dass die Datei existiert und nicht geschützt ist.");
+        QTest::newRow("below a file") << fixturePath("new.htm/x.htm") << QStringLiteral("Fehler beim Laden der Datei. Stellen Sie sicher, dass die Datei existiert und nicht geschützt ist.");
+        QTest::newRow("empty path") << QString() << QStringLiteral("Fehler beim Laden der Datei. Stellen Sie sicher, dass die Datei existiert und nicht geschützt ist.");
         QTest::newRow("nul bytes")
             << fixturePath("nul.txt")
             << QStringLiteral("Die Datei enthält Binärdaten und kann nicht als Text geöffnet werden.");
@@ -247,7 +256,7 @@ private slots:
         QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
         r = ReadDocumentFile(pipe);
         QVERIFY(!r.ok);
-        QCOMPARE(r.error, OpenErrorText());
+        QCOMPARE(r.error, QStringLiteral("Fehler beim Laden der Datei. Stellen Sie sicher, dass die Datei existiert und nicht geschützt ist."));
         QVERIFY(!ReadDocumentFile(QStringLiteral("/dev/zero")).ok);
 
         // Blanks, quotes and umlauts in the path.
@@ -280,7 +289,7 @@ private slots:
             FileSizeLimit full(64);
             QVERIFY(!WriteDocumentBytes(path, QByteArray(4096, 'x'), &error));
         }
-        QCOMPARE(error, SaveErrorText());
+        QCOMPARE(error, QStringLiteral("Fehler beim Speichern der Datei. Stellen Sie sicher, dass die Datei nicht schreibgeschützt ist."));
         QCOMPARE(ReadBytes(path), QByteArray("neu\r\n"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("index.htm")});
 
@@ -288,6 +297,38 @@ private slots:
         QVERIFY(!WriteDocumentBytes(dir.path(), "x"));
         QVERIFY(!WriteDocumentBytes(path + QStringLiteral("/x.htm"), "x"));
         QCOMPARE(ReadBytes(path), QByteArray("neu\r\n"));
+    }
+
+    // An edited file is written with the line ends it was read with when all
+    // of them are LF; any other file gets CR LF.
+    void editedFileKeepsLfLineEnds_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("all LF") << QByteArray("<p>\n</p>\n") << QByteArray("<p>\n</p>\nx\n");
+        QTest::newRow("all CR LF") << QByteArray("<p>\r\n</p>\r\n") << QByteArray("<p>\r\n</p>\r\nx\r\n");
+        QTest::newRow("mixed") << QByteArray("<p>\n</p>\r\n") << QByteArray("<p>\r\n</p>\r\nx\r\n");
+        QTest::newRow("lone CR") << QByteArray("<p>\r</p>\n") << QByteArray("<p>\r\n</p>\r\nx\r\n");
+        QTest::newRow("no line break") << QByteArray("<p>") << QByteArray("<p>x\r\n");
+    }
+    void editedFileKeepsLfLineEnds()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, saved);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("seite.htm"));
+        QVERIFY(WriteBytes(path, file));
+        const ReadResult r = ReadDocumentFile(path);
+        QVERIFY(r.ok);
+        // The document window counts every line break as CR LF.
+        QString shown = r.text;
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+        shown.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+        Memo() = FileMemo{true, shown, r.bytes, r.encoding, r.lineEnds};
+        const QString edited = shown + u'x';
+        const auto bytes = BytesToSave(edited, PrepareSaveText(edited, false), r.encoding);
+        QVERIFY(bytes);
+        QCOMPARE(*bytes, saved);
     }
 
     // Saving without an edit gives the file's own bytes back; any edit or a

@@ -1,3 +1,4 @@
+#include "common/activation.h"
 #include "common/fake_shell.h"
 #include "common/opened_urls.h"
 #include "platform/folders.h"
@@ -12,6 +13,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextBrowser>
+#include <QWindow>
 
 class TestInfoHelp : public QObject {
     Q_OBJECT
@@ -105,14 +107,18 @@ private slots:
         ini.remove();
     }
 
+    // The sentence comes each time the window becomes active again.
     void aboutTellsAssistantWhileLoaded()
     {
         G().AssistantLoaded = true;
         Frm_Info dlg;
         dlg.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
         QCOMPARE(animations, QStringList{"1:Das ist dieser Editor"});
+        QVERIFY(ReactivateWindow(&dlg));
+        QCOMPARE(animations, (QStringList{"1:Das ist dieser Editor", "1:Das ist dieser Editor"}));
         dlg.reject();                       // Esc or the window's close button
-        QCOMPARE(animations, (QStringList{"1:Das ist dieser Editor", "0:"}));
+        QCOMPARE(animations.last(), QStringLiteral("0:"));
     }
 
     void helpOpensIndex()
@@ -128,6 +134,19 @@ private slots:
         QVERIFY(help->Browser->toPlainText().contains(QStringLiteral("Willkommen in der Hilfe")));
         Frm_Help::ShowWindow();
         QCOMPARE(Frm_Help::Instance(), help);
+    }
+
+    // The help window has no owner: the window system neither hides nor
+    // minimises it with the main window nor keeps it above that window.
+    void helpHasNoOwner()
+    {
+        shell.window.show();
+        Frm_Help::ShowWindow();
+        Frm_Help *help = Frm_Help::Instance();
+        QVERIFY(help->windowHandle());
+        QCOMPARE(help->windowHandle()->transientParent(), nullptr);
+        shell.window.hide();
+        QVERIFY(help->isVisible());
     }
 
     void helpFollowsLinks()

@@ -6,6 +6,7 @@
 #include "platform/ui_msgbox.h"
 #include "platform/ui_twips.h"
 #include "shell/enabling.h"
+#include "shell/frm_assistant.h"
 #include "shell/frm_load.h"
 #include "shell/frm_main.h"
 #include "shell/global.h"
@@ -25,6 +26,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -86,8 +88,10 @@ private slots:
     void speedCheckAfterCancelledSave();
     void webCommandWithoutAddress();
     void startBrowser();
+    void captionsAreTheEditorsOwn();
     void climbingLinkIsTold();
     void geometryFollowsWindow();
+    void dockedWindowsFillClientArea();
     void screenshot();
 
 private:
@@ -263,18 +267,33 @@ void TestMainWindow::toolBarRouting_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<bool>("dropDown");
     QTest::addColumn<QString>("command");
-    QTest::newRow("open") << "OpenFile" << false << "Menu_File_Open";
-    QTest::newRow("redo though hidden") << "Redo" << false << "Menu_Edit_Redo";
-    QTest::newRow("browser main part") << "Browser" << false << "Menu_View_Browser_Once";
-    QTest::newRow("colour") << "Color" << false << "Menu_View_ColorStandard";
-    QTest::newRow("qls") << "ColorQLS" << false << "Menu_View_ColorQLS";
-    QTest::newRow("style") << "Style" << false << "Menu_Insert_Style";
-    QTest::newRow("table") << "Table" << false << "Menu_Insert_Table_Insert";
-    QTest::newRow("html entry") << "HTML" << true << "Menu_File_NewPage";
-    QTest::newRow("xhtml entry") << "XHTML" << true << "Menu_File_NewXHTMLFile";
-    QTest::newRow("index entry") << "Project" << true << "Menu_View_Browser_Project";
-    QTest::newRow("wap entry") << "WAPBrowser" << true << "Menu_View_Browser_WAP";
-    QTest::newRow("open table entry") << "OpenTable" << true << "Menu_Insert_Table_Open";
+    const char *const buttons[][2] = {
+        {"NewXHTML", "Menu_File_NewXHTMLFile"}, {"OpenFile", "Menu_File_Open"},
+        {"SaveFile", "Menu_File_Save"},         {"Cut", "Menu_Edit_Cut"},
+        {"Copy", "Menu_Edit_Copy"},             {"Paste", "Menu_Edit_Paste"},
+        {"Search", "Menu_Edit_Search"},         {"Undo", "Menu_Edit_Undo"},
+        {"Redo", "Menu_Edit_Redo"},             {"Code", "Menu_View_Code"},
+        {"Browser", "Menu_View_Browser_Once"},  {"Tagtools", "Menu_View_TagTools"},
+        {"Color", "Menu_View_ColorStandard"},   {"ColorQLS", "Menu_View_ColorQLS"},
+        {"Event", "Menu_View_Events"},          {"Characters", "Menu_View_Character"},
+        {"Debug", "Menu_Debug_Start"},          {"DeleteComments", "Menu_Tools_DeleteComment"},
+        {"Uml", "Menu_Tools_Uml"},              {"SpeedCheck", "Menu_Tools_SpeedCheck"},
+        {"ProjectManager", "Menu_Tools_ProjectManager"}, {"Script", "Menu_Insert_Script"},
+        {"StyleTag", "Menu_Insert_StyleTag"},   {"Style", "Menu_Insert_Style"},
+        {"FileName", "Menu_Insert_FileName"},   {"List", "Menu_Insert_List"},
+        {"Table", "Menu_Insert_Table_Insert"},
+    };
+    for (const auto &[key, command] : buttons)
+        QTest::addRow("button %s", key) << key << false << command;
+    const char *const entries[][2] = {
+        {"XHTML", "Menu_File_NewXHTMLFile"},     {"HTML", "Menu_File_NewPage"},
+        {"WML", "Menu_File_NewWAPPage"},         {"Text", "Menu_File_NewFile"},
+        {"Once", "Menu_View_Browser_Once"},      {"Temp", "Menu_View_Browser_Temp"},
+        {"Project", "Menu_View_Browser_Project"}, {"WAPBrowser", "Menu_View_Browser_WAP"},
+        {"InsertTable", "Menu_Insert_Table_Insert"}, {"OpenTable", "Menu_Insert_Table_Open"},
+    };
+    for (const auto &[key, command] : entries)
+        QTest::addRow("entry %s", key) << key << true << command;
 }
 
 void TestMainWindow::toolBarRouting()
@@ -285,13 +304,10 @@ void TestMainWindow::toolBarRouting()
     Frm_Main w;
     w.InitToolBarMenus();
     QStringList ran;
-    for (const char *n : {"Menu_File_Open", "Menu_Edit_Redo", "Menu_View_Browser_Once",
-                                "Menu_View_ColorStandard", "Menu_View_ColorQLS", "Menu_Insert_Style",
-                                "Menu_Insert_Table_Insert", "Menu_File_NewPage", "Menu_File_NewXHTMLFile",
-                                "Menu_View_Browser_Project", "Menu_View_Browser_WAP", "Menu_Insert_Table_Open"})
-    {
-        const QString name = QString::fromLatin1(n);
-        Neighbours().commands.insert(name, [&ran, name] { ran << name; });
+    for (QAction *a : w.findChildren<QAction *>()) {
+        const QString name = a->objectName();
+        if (name.startsWith(QLatin1String("Menu_")))
+            Neighbours().commands.insert(name, [&ran, name] { ran << name; });
     }
     // Real clicks: the toolbar's own button or the drop-down's entry.
     if (dropDown)
@@ -481,8 +497,7 @@ void TestMainWindow::firstStartWritesDefaults()
     QVERIFY(w->action("Menu_Help_Assistant")->isChecked());
 
     const QString fixture = QStringLiteral(KUV_TEST_DIR "/fixtures/options/default.ini");
-    if (!QFile::exists(fixture))
-        QSKIP("no default options fixture");
+    QVERIFY2(QFile::exists(fixture), qPrintable(fixture));
     auto withoutGeometry = [](const QString &text) {
         QStringList out;
         for (const QString &l : text.split(QStringLiteral("\r\n")))
@@ -788,10 +803,12 @@ void TestMainWindow::assistantToggle()
     a->setChecked(false);
     a->trigger();
     QCOMPARE(calls, (QStringList{"show", "unload"}));
-    QVERIFY(a->isChecked());
-    QVERIFY(G().MenuHelpAssistant);
+    // The mark says whether the pane is there.
+    QVERIFY(!a->isChecked());
+    QVERIFY(!G().MenuHelpAssistant);
 
     calls.clear();
+    a->setChecked(true);
     a->trigger();
     QCOMPARE(calls, QStringList{"unload"});
     QVERIFY(!a->isChecked());
@@ -851,7 +868,8 @@ void TestMainWindow::webCommandWithoutAddress()
     QCOMPARE(catcher.urls.size(), 2);
     QCOMPARE(catcher.urls[0].scheme(), QStringLiteral("mailto"));
     QCOMPARE(catcher.urls[0].path(), QStringLiteral("autor@example.org"));
-    QVERIFY(catcher.urls[0].query(QUrl::FullyDecoded).contains("subject=Fehlermeldung KUV HTML Editor 3.0"));
+    QCOMPARE(catcher.urls[0].query(QUrl::FullyEncoded),
+             QStringLiteral("subject=Fehlermeldung%20KUV%20HTML%20Editor%203.0&body=Fehlerbeschreibung%3A"));
     QCOMPARE(catcher.urls[1].toString(), QStringLiteral("https://example.org/hilfe/wap.htm"));
 
     // A scheme that could run something is never handed on.
@@ -873,6 +891,15 @@ void TestMainWindow::startBrowser()
     QCOMPARE(w.windowTitle(), QStringLiteral("KUV HTML Editor 3.0 [Browser]"));
 }
 
+// The window system appends an application display name to every caption
+// once one is set; none is, so a caption reads exactly as the editor sets it.
+void TestMainWindow::captionsAreTheEditorsOwn()
+{
+    SetApplicationIdentity();
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("kuvedit"));
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+}
+
 void TestMainWindow::climbingLinkIsTold()
 {
     Frm_Main w;
@@ -881,16 +908,61 @@ void TestMainWindow::climbingLinkIsTold()
     QCOMPARE(MsgBox::shownTexts(), QStringList{"Beim Konvertieren eines Pfades ist ein Fehler aufgetreten."});
 }
 
+// Width and Height are the outer size, frame included: a window comes back
+// from the options file with the size it had.
 void TestMainWindow::geometryFollowsWindow()
 {
-    writeOptions({"WindowState=0", "DontShowNewUpdate=True"});
+    writeOptions({"Left=1500", "Top=1200", "Width=9000", "Height=6000", "WindowState=0", "DontShowNewUpdate=True"});
     auto w = loaded();
     QVERIFY(w);
+    QCOMPARE(w->frameGeometry().size(), QSize(Twips::toPixels(9000), Twips::toPixels(6000)));
     w->resize(800, 600);
     QCOMPARE(G().MainWindow.WindowState, 0);
-    QCOMPARE(qRound(G().MainWindow.Width), qRound(Twips::fromPixels(800)));
-    w->showMaximized();
+    QCOMPARE(qRound(G().MainWindow.Width), qRound(Twips::fromPixels(w->frameGeometry().width())));
+    QCOMPARE(qRound(G().MainWindow.Height), qRound(Twips::fromPixels(w->frameGeometry().height())));
+    w->resize(Twips::toPixels(9000) - (w->frameGeometry().width() - w->width()),
+              Twips::toPixels(6000) - (w->frameGeometry().height() - w->height()));
+    QVERIFY(w->close());
+    QVERIFY(optionsText().contains(QStringLiteral("\r\nWidth=9000\r\nHeight=6000\r\n")));
+
+    auto maximised = loaded();
+    QVERIFY(maximised);
+    maximised->showMaximized();
     QTRY_COMPARE(G().MainWindow.WindowState, 2);
+}
+
+// The assistant pane and the filled document window reach the client area's
+// edges, whatever this window's frame and bars measure; the JavaScript bar's
+// button fits its room.
+void TestMainWindow::dockedWindowsFillClientArea()
+{
+    writeOptions({"WindowState=0", "Width=12000", "Height=9000", "DontShowNewUpdate=True", "Assistant=True"});
+    InstallDocumentWindow();
+    InstallAssistant();
+    auto w = loaded();
+    QVERIFY(w);
+    G().CurrentFile = QStringLiteral("/w/a.js");
+    Frm_Code *code = Frm_Code::instance();
+    code->ActivateToolBar();
+    Frm_Code::SimWindowState = 2;
+    Hooks().ActualizeDocked();
+    QVERIFY(Frm_Assistant::exists());
+    const QWidget *viewport = w->clientArea()->viewport();
+    const QRect pane = Frm_Assistant::instance()->subWindow()->geometry();
+    QCOMPARE(pane.right() + 1, viewport->width());
+    QCOMPARE(pane.height(), viewport->height());
+    QVERIFY(qAbs(code->subWindow()->geometry().right() + 1 - pane.left()) <= 1);
+
+    QVERIFY(code->Pic_ToolBar->isVisible());
+    const QToolButton *newFunction = qobject_cast<QToolButton *>(
+        code->Tlb_JavaScript->widgetForAction(code->Tlb_JavaScript->actions().constFirst()));
+    QVERIFY(newFunction);
+    QCOMPARE(newFunction->toolTip(), QStringLiteral("Neue Funktion"));
+    QVERIFY(!newFunction->icon().isNull());
+    QVERIFY(newFunction->sizeHint().width() <= code->Tlb_JavaScript->width());
+    Frm_Code::SimWindowState = 0;
+    Frm_Code::unload();
+    Frm_Assistant::unload();
 }
 
 void TestMainWindow::screenshot()

@@ -309,6 +309,19 @@ private slots:
         QCOMPARE(field(G()), expected);
     }
 
+    // A file written by an earlier run: the last file is offered again and
+    // written back untouched when this run saves nothing; the accuracy takes
+    // the number at the start of its value.
+    void earlierRunsValuesSurvive()
+    {
+        writeOptions(fixture(QStringLiteral("last_file.ini")));
+        LoadOptions();
+        QCOMPARE(G().LastFile, QStringLiteral("/home/jörg/Webseiten/Übersicht.htm"));
+        QCOMPARE(G().DebugAccuracy, int16_t(1));
+        QVERIFY(SaveOptions());
+        QVERIFY(optionsBytes().contains("\r\nLastFile=/home/j\xf6rg/Webseiten/\xdc" "bersicht.htm\r\n"));
+    }
+
     void handEditedFile()
     {
         writeOptions(fixture(QStringLiteral("hand_edited.ini")));

@@ -101,7 +101,9 @@ private slots:
         QTest::newRow("letters") << "abc" << false << 1;
         QTest::newRow("negative") << "-3" << false << 1;
         QTest::newRow("leading digits") << "12abc" << true << 12;
-        QTest::newRow("blanks") << " 1 2" << true << 12;
+        QTest::newRow("blanks") << " 12 " << true << 12;
+        // As the options file reads it at start-up: a blank ends the number.
+        QTest::newRow("blank inside") << "1 2" << true << 1;
         QTest::newRow("half to even down") << "2.5" << true << 2;
         QTest::newRow("half to even up") << "3.5" << true << 4;
         QTest::newRow("below one") << "0.3" << true << 1;
@@ -138,6 +140,7 @@ private slots:
         QTest::newRow("fraction") << "50.5" << 50;
         QTest::newRow("below one") << "0.3" << 1;
         QTest::newRow("half") << "0.5" << 1;
+        QTest::newRow("blank inside") << "1 2" << 1;
         QTest::newRow("huge") << "1000000000000" << 0;
     }
     void debugAccuracy()

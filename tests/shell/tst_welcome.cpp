@@ -1,9 +1,11 @@
+#include "common/activation.h"
 #include "common/fake_shell.h"
 #include "platform/folders.h"
 #include "shell/frm_welcome.h"
 #include "shell/global.h"
 #include "shell/ui_hooks.h"
 
+#include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
@@ -194,6 +196,18 @@ private slots:
         }
     }
 
+    // The greeting comes each time the dialog becomes active again.
+    void greetingOnEveryActivation()
+    {
+        G().AssistantLoaded = true;
+        Frm_Welcome dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        QVERIFY(ReactivateWindow(&dlg));
+        QCOMPARE(animations, (QStringList{"2:Willkommen im KUV HT", "2:Willkommen im KUV HT"}));
+        QCOMPARE(QApplication::focusWidget(), dlg.Lvw_StartOption);
+    }
+
     void assistantOnlyWhenLoaded()
     {
         {
@@ -205,6 +219,7 @@ private slots:
         G().AssistantLoaded = true;
         Frm_Welcome dlg;
         dlg.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
         QTest::keyClick(&dlg, Qt::Key_Escape);
         QVERIFY(!dlg.isVisible());
         QVERIFY(shell.calls.isEmpty());

@@ -1,0 +1,62 @@
+#pragma once
+// Forward and backward searches that remember their last answer. The checks
+// search the same text again and again from positions that mostly only grow;
+// asking again from a position between the last start and the last hit gives
+// the last hit without scanning, so a whole scan stays one pass over the text.
+// Positions count from 1; 0 means not found.
+#include <QString>
+#include <QStringView>
+#include <limits>
+
+class ForwardSearch {
+public:
+    ForwardSearch(QStringView text, QStringView needle) : m_text(text), m_needle(needle) {}
+    // First occurrence whose first character lies at or after from.
+    qsizetype From(qsizetype from)
+    {
+        if (from < 1)
+            from = 1;
+        if (from >= m_from && (m_hit == 0 || from <= m_hit))
+            return m_hit;
+        m_from = from;
+        const qsizetype at = from - 1 <= m_text.size() ? m_text.indexOf(m_needle, from - 1) : -1;
+        m_hit = at < 0 ? 0 : at + 1;
+        return m_hit;
+    }
+
+private:
+    QStringView m_text, m_needle;
+    qsizetype m_from = std::numeric_limits<qsizetype>::max();   // the last start (none yet)
+    qsizetype m_hit = 0;
+};
+
+// The last occurrence of one character at or before a position.
+class BackwardSearch {
+public:
+    BackwardSearch(QStringView text, QChar c) : m_text(text), m_char(c) {}
+    qsizetype AtOrBefore(qsizetype pos)
+    {
+        if (pos > m_text.size())
+            pos = m_text.size();
+        qsizetype stop = 0;
+        if (pos >= m_pos)
+            stop = m_pos;   // nothing new before the last position: scan only the new part
+        else
+            m_hit = 0;
+        for (qsizetype x = pos; x > stop; --x) {
+            if (m_text[x - 1] == m_char) {
+                m_pos = pos;
+                m_hit = x;
+                return x;
+            }
+        }
+        m_pos = pos;
+        return m_hit;
+    }
+
+private:
+    QStringView m_text;
+    QChar m_char;
+    qsizetype m_pos = 0;
+    qsizetype m_hit = 0;
+};

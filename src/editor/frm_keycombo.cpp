@@ -1,0 +1,132 @@
+#include "editor/frm_keycombo.h"
+
+#include "editor/frm_code.h"
+#include "platform/ui_richtextbox.h"
+#include "platform/ui_twips.h"
+#include "shell/global.h"
+#include "shell/ui_dialog_pictures.h"
+#include "shell/ui_hooks.h"
+#include "shell/ui_neighbours.h"
+#include "shell/ui_shell.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+QRect Place(double left, double top, double width, double height) { return ToPixels({left, top, width, height}); }
+}
+
+Frm_KeyCombo::Frm_KeyCombo(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Frm_KeyCombo"));
+    setWindowTitle(QStringLiteral("Tastenkürtzel festlegen"));
+    setFixedSize(Twips::toPixels(6360), Twips::toPixels(3345));
+
+    Pic_InsertPicture = new QLabel(this);
+    Pic_InsertPicture->setGeometry(Place(0, 0, 1200, 3345));
+    Pic_InsertPicture->setPixmap(
+        DialogPictures::Banner(Pic_InsertPicture->width(), Pic_InsertPicture->height(), true));
+
+    auto *heading = new QLabel(QStringLiteral("Tastenkürzel festlegen..."), this);
+    QFont bold(QStringLiteral("Arial"));
+    bold.setBold(true);
+    bold.setPointSize(12);
+    heading->setFont(bold);
+    heading->setGeometry(Place(1320, 120, 4935, 375));
+    auto *prompt = new QLabel(QStringLiteral("Wählen Sie eine Tastenkombination aus:"), this);
+    prompt->setGeometry(Place(1440, 720, 3135, 255));
+
+    Cmb_Keys = new QComboBox(this);
+    Cmb_Keys->setObjectName(QStringLiteral("Cmb_Keys"));
+    Cmb_Keys->setGeometry(Place(4440, 720, 1695, 315));
+    for (int d = 0; d <= 9; ++d)
+        Cmb_Keys->addItem(QStringLiteral("Strg + %1").arg(d));
+    Cmb_Keys->setCurrentIndex(-1);
+    connect(Cmb_Keys, &QComboBox::activated, this, [this] { Cmb_Keys_Click(); });
+
+    Txt_InsertText = new RichTextBox(this);
+    Txt_InsertText->setObjectName(QStringLiteral("Txt_InsertText"));
+    QFont courier(QStringLiteral("Courier New"));
+    courier.setStyleHint(QFont::TypeWriter);
+    Txt_InsertText->setFont(courier);
+    Txt_InsertText->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Txt_InsertText->setGeometry(Place(1440, 1140, 4695, 1425));
+    Txt_InsertText->setEnabled(false);
+
+    auto *line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setGeometry(Place(1320, 2640, 4935, 120));
+
+    Cmd_Control[1] = new QPushButton(QStringLiteral("S&chließen"), this);
+    Cmd_Control[1]->setGeometry(Place(3000, 2865, 1575, 375));
+    Cmd_Control[0] = new QPushButton(QStringLiteral("Ü&bernehmen"), this);
+    Cmd_Control[0]->setGeometry(Place(4680, 2865, 1575, 375));
+    for (int i = 0; i < 2; ++i) {
+        Cmd_Control[i]->setObjectName(QStringLiteral("Cmd_Control%1").arg(i));
+        Cmd_Control[i]->setAutoDefault(false);
+        connect(Cmd_Control[i], &QPushButton::clicked, this, [this, i] { Cmd_Control_Click(i); });
+    }
+
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+Frm_KeyCombo::~Frm_KeyCombo()
+{
+    if (G().AssistantLoaded)
+        Hooks().RunAnimation(0, QString());
+}
+
+bool Frm_KeyCombo::event(QEvent *e)
+{
+    if (e->type() == QEvent::WindowActivate && G().AssistantLoaded)
+        Hooks().RunAnimation(1, QStringLiteral(
+            "Hier können Sie Tastenkürtzel festlegen, die die Arbeit beschleunigen können. Wählen sie eine "
+            "Kombination aus und geben Sie den Text ein der beim Betätigen dieser Tastenkombination in das "
+            "Dokument eingefügt werden soll. Klicken Sie nach jeder Änderung auf 'Übernehmen'."));
+    return QDialog::event(e);
+}
+
+int Frm_KeyCombo::ChosenIndex() const
+{
+    const QString entry = Cmb_Keys->currentText();
+    if (Cmb_Keys->currentIndex() < 0 || entry.size() < 8)
+        return 0;
+    return entry[7].unicode() - 47;
+}
+
+void Frm_KeyCombo::Cmb_Keys_Click()
+{
+    Txt_InsertText->setEnabled(true);
+    const int d = ChosenIndex();
+    if (d >= 1 && d <= 10)
+        Txt_InsertText->SetText(G().KeyCombos[size_t(d)]);
+}
+
+void Frm_KeyCombo::Cmd_Control_Click(int index)
+{
+    if (index == 1) {
+        close();
+        return;
+    }
+    // Before a combination is chosen there is nothing to store.
+    const int d = ChosenIndex();
+    if (d >= 1 && d <= 10)
+        G().KeyCombos[size_t(d)] = Txt_InsertText->Text();
+}
+
+void InstallKeyCombo()
+{
+    Neighbours().show.insert(QStringLiteral("Frm_KeyCombo"), [] {
+        Frm_KeyCombo dialog(TheShell() ? TheShell()->mainWidget() : nullptr);
+        dialog.exec();
+    });
+    Neighbours().unload.insert(QStringLiteral("Frm_KeyCombo"), [] {});
+}

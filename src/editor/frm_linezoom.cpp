@@ -1,0 +1,116 @@
+#include "editor/frm_linezoom.h"
+
+#include "editor/frm_code.h"
+#include "editor/layout.h"
+#include "editor/text_edits.h"
+#include "platform/ui_richtextbox.h"
+#include "platform/ui_twips.h"
+#include "shell/global.h"
+#include "shell/ui_hooks.h"
+#include "shell/ui_neighbours.h"
+#include "shell/ui_shell.h"
+
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+RichTextBox *Code() { return Frm_Code::exists() ? Frm_Code::instance()->Txt_Code : nullptr; }
+}
+
+Frm_LineZoom::Frm_LineZoom(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Frm_LineZoom"));
+    setWindowTitle(QStringLiteral("Zoom"));
+    G().LineZoomLoaded = true;
+
+    Txt_LineZoom = new QLineEdit(this);
+    Txt_LineZoom->setObjectName(QStringLiteral("Txt_LineZoom"));
+    // A line may be far longer than a line box holds by default.
+    Txt_LineZoom->setMaxLength(std::numeric_limits<int>::max());
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPointSizeF(9.75);
+    Txt_LineZoom->setFont(font);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Txt_LineZoom);
+    // Enter closes the window (and so writes the line back).
+    connect(Txt_LineZoom, &QLineEdit::returnPressed, this, [this] { done(Accepted); });
+
+    const PosArray &pos = G().LineZoomPos;
+    if (pos[4].trimmed().isEmpty() || pos[5].trimmed().isEmpty()) {
+        resize(Twips::toPixels(7680), Twips::toPixels(1200));
+    } else {
+        resize(std::max(1, Twips::toPixels(pos[4].trimmed().toDouble())),
+               std::max(1, Twips::toPixels(pos[5].trimmed().toDouble())));
+        move(Twips::toPixels(pos[2].trimmed().toDouble()), Twips::toPixels(pos[3].trimmed().toDouble()));
+    }
+
+    Txt_LineZoom->setText(ReadCurrentLine());
+    Txt_LineZoom->setCursorPosition(0);
+    if (G().AssistantLoaded)
+        Hooks().RunAnimation(1, QStringLiteral(
+            "Hier können Sie die Zeile bearbeiten, in der sich der Cursor befindet. Dabei werden Sie nicht von den "
+            "lästigen Zeilenumbrüchen gestört. Die Zeile wird im Code aktualisiert, wenn Sie dieses Fenster "
+            "schließen."));
+}
+
+Frm_LineZoom::~Frm_LineZoom() { FormUnload(); }
+
+QString Frm_LineZoom::ReadCurrentLine()
+{
+    RichTextBox *box = Code();
+    if (!box)
+        return QString();
+    const QString text = box->Text();
+    const TextEdits::LineRange line = TextEdits::CurrentLine(text, box->SelStart());
+    box->SetSelStart(line.start);
+    box->SetSelLength(line.length);
+    return box->SelText();
+}
+
+void Frm_LineZoom::SaveLine()
+{
+    RichTextBox *box = Code();
+    if (!box)
+        return;
+    SaveUndo();
+    box->SetSelText(Txt_LineZoom->text());
+}
+
+void Frm_LineZoom::done(int result)
+{
+    FormUnload();
+    QDialog::done(result);
+}
+
+void Frm_LineZoom::FormUnload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    if (G().AssistantLoaded)
+        Hooks().RunAnimation(0, QString());
+    SaveLine();
+    PosArray &pos = G().LineZoomPos;
+    pos[2] = Layout::NumberText(Twips::fromPixels(frameGeometry().x()));
+    pos[3] = Layout::NumberText(Twips::fromPixels(frameGeometry().y()));
+    pos[4] = Layout::NumberText(Twips::fromPixels(width()));
+    pos[5] = Layout::NumberText(Twips::fromPixels(height()));
+    G().LineZoomLoaded = false;
+}
+
+void ShowLineZoom()
+{
+    if (!Frm_Code::exists())
+        return;
+    Frm_LineZoom dialog(TheShell() ? TheShell()->mainWidget() : nullptr);
+    dialog.exec();
+}
+
+void InstallLineZoom()
+{
+    Neighbours().show.insert(QStringLiteral("Frm_LineZoom"), ShowLineZoom);
+    Neighbours().unload.insert(QStringLiteral("Frm_LineZoom"), [] {});
+}

@@ -1,0 +1,30 @@
+#pragma once
+// "Zoom": the document line that holds the caret, edited in a box of its own
+// (modal); closing it, by any way, writes the line back.
+#include <QDialog>
+
+class QLineEdit;
+
+class Frm_LineZoom : public QDialog {
+    Q_OBJECT
+public:
+    explicit Frm_LineZoom(QWidget *parent = nullptr);
+    ~Frm_LineZoom() override;
+
+    QLineEdit *Txt_LineZoom = nullptr;
+
+    // Selects the caret's line in the document and returns it.
+    QString ReadCurrentLine();
+    // Writes the box's text over the document's selection.
+    void SaveLine();
+
+    void done(int result) override;
+
+private:
+    void FormUnload();
+    bool m_unloaded = false;
+};
+
+// Shows the line zoom modal (View > Zoom).
+void ShowLineZoom();
+void InstallLineZoom();

@@ -1,0 +1,261 @@
+#include "editor/ui_tool_window.h"
+
+#include "shell/options_validation.h"
+#include "editor/frm_characters.h"
+#include "editor/frm_code.h"
+#include "editor/frm_color.h"
+#include "editor/frm_events.h"
+#include "editor/frm_formatsubclass.h"
+#include "editor/frm_qls.h"
+#include "editor/frm_tagtools.h"
+#include "platform/ui_richtextbox.h"
+#include "platform/ui_twips.h"
+#include "shell/options.h"
+#include "shell/ui_documents.h"
+#include "shell/ui_hooks.h"
+#include "shell/ui_neighbours.h"
+#include "shell/ui_shell.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QToolButton>
+
+namespace {
+constexpr int ButtonSize = 22;   // pixels: a 16 x 16 picture and its frame
+
+QWidget *Owner() { return TheShell() ? TheShell()->mainWidget() : nullptr; }
+}
+
+// A small caption bar with only a close button, so that the caption of a
+// narrow tool still shows.
+ToolWindow::ToolWindow(const Setup &setup)
+    : QWidget(Owner(), Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_setup(setup)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(setup.caption);
+}
+
+ToolWindow::~ToolWindow() = default;
+
+void ToolWindow::Load()
+{
+    Global &g = G();
+    g.*m_setup.loaded = true;
+    if (g.AssistantLoaded)
+        Hooks().RunAnimation(1, m_setup.helpSentence);
+    const PosArray &pos = g.*m_setup.pos;
+    TwipsRect r{OptionsValidation::LeadingNumber(pos[2]), OptionsValidation::LeadingNumber(pos[3]), m_setup.width, m_setup.height};
+    if (m_setup.sizable) {
+        if (!pos[4].isEmpty() || !pos[5].isEmpty()) {
+            r.Width = OptionsValidation::LeadingNumber(pos[4]);
+            r.Height = OptionsValidation::LeadingNumber(pos[5]);
+        }
+    } else {
+        setFixedSize(Twips::toPixels(m_setup.width), Twips::toPixels(m_setup.height));
+    }
+    SetGeometry(r);
+}
+
+void ToolWindow::SetGeometry(const TwipsRect &r)
+{
+    m_wanted = r;
+    m_hasWanted = true;
+    Place();
+}
+
+void ToolWindow::Place()
+{
+    const QRect frame = frameGeometry();
+    const QSize extra = isVisible() ? frame.size() - size() : QSize(0, 0);
+    QRect outer = ToPixels(m_wanted);
+    if (!m_setup.sizable)
+        outer.setSize(size() + extra);
+    // A stored size of 0 gives the smallest window, which still shows its caption.
+    outer.setSize(outer.size().expandedTo(QSize(40, 20) + extra));
+    outer = VisibleRect(outer);
+    if (m_setup.sizable)
+        resize(outer.size() - extra);
+    move(outer.topLeft());
+}
+
+void ToolWindow::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    // The frame is known now: place the outer rectangle once more.
+    if (!m_placed && m_hasWanted) {
+        m_placed = true;
+        Place();
+    }
+}
+
+void ToolWindow::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    if (!m_fittedBar)
+        return;
+    const int w = frameGeometry().width() - Twips::toPixels(140);
+    const int h = frameGeometry().height() - Twips::toPixels(200);
+    if (w > 0 && h > 0)
+        m_fittedBar->setGeometry(0, 0, w, h);
+}
+
+TwipsRect ToolWindow::Geometry() const
+{
+    return ToTwips(isVisible() ? frameGeometry() : QRect(pos(), size()));
+}
+
+QRect ToolWindow::VisibleRect(const QRect &frame)
+{
+    QScreen *screen = QGuiApplication::screenAt(frame.topLeft());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return frame;
+    const QRect avail = screen->availableGeometry();
+    QRect r = frame;
+    r.setSize(r.size().boundedTo(avail.size()));
+    r.moveLeft(std::max(avail.left(), std::min(r.left(), avail.right() + 1 - r.width())));
+    r.moveTop(std::max(avail.top(), std::min(r.top(), avail.bottom() + 1 - r.height())));
+    return r;
+}
+
+void ToolWindow::FormUnload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    Global &g = G();
+    if (m_setup.clearsAssistant && g.AssistantLoaded)
+        Hooks().RunAnimation(0, QString());
+    g.*m_setup.loaded = false;
+    const TwipsRect r = Geometry();
+    PosArray &pos = g.*m_setup.pos;
+    pos[2] = Layout::NumberText(r.Left);
+    pos[3] = Layout::NumberText(r.Top);
+    if (m_setup.sizable) {
+        pos[4] = Layout::NumberText(r.Width);
+        pos[5] = Layout::NumberText(r.Height);
+    }
+    Forget();
+}
+
+void ToolWindow::closeEvent(QCloseEvent *e)
+{
+    FormUnload();
+    e->accept();
+}
+
+bool ToolWindow::InsertText(const QString &text)
+{
+    if (!G().CodeLoaded || !Frm_Code::exists())
+        return false;
+    SaveUndo();
+    Frm_Code::instance()->Txt_Code->SetSelText(text);
+    return true;
+}
+
+void ToolWindow::FocusDocument()
+{
+    if (!Frm_Code::exists())
+        return;
+    if (QWidget *main = Owner())
+        main->activateWindow();
+    Frm_Code *code = Frm_Code::instance();
+    code->BringToFront();
+    code->Txt_Code->setFocus();
+}
+
+// --- button bar ---
+
+ButtonBar::ButtonBar(QWidget *parent) : QWidget(parent) {}
+
+QToolButton *ButtonBar::AddButton(const QString &key, const QString &toolTip, const QPixmap &picture)
+{
+    auto *b = new QToolButton(this);
+    b->setObjectName(key);
+    b->setToolTip(toolTip);
+    b->setIcon(QIcon(picture));
+    b->setIconSize(QSize(16, 16));
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setFixedSize(ButtonSize, ButtonSize);
+    connect(b, &QToolButton::clicked, this, [this, key] { emit ButtonClick(key); });
+    m_buttons.push_back(b);
+    return b;
+}
+
+QToolButton *ButtonBar::Button(const QString &key) const
+{
+    for (QToolButton *b : m_buttons)
+        if (b->objectName() == key)
+            return b;
+    return nullptr;
+}
+
+void ButtonBar::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    int x = 0, y = 0;
+    for (QToolButton *b : m_buttons) {
+        if (x > 0 && x + ButtonSize > width()) {
+            x = 0;
+            y += ButtonSize;
+        }
+        b->move(x, y);
+        x += ButtonSize;
+    }
+}
+
+QPixmap TextPicture(const QString &text, bool bold, bool italic, bool underline)
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(text.size() > 2 ? 7 : text.size() > 1 ? 9 : 12);
+    f.setBold(bold);
+    f.setItalic(italic);
+    f.setUnderline(underline);
+    p.setFont(f);
+    p.setPen(QColor(0x20, 0x20, 0x60));
+    p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, text);
+    return pm;
+}
+
+// --- registration ---
+
+namespace {
+
+template <class W>
+void Register(const char *name, size_t toolIndex)
+{
+    const QString n = QString::fromLatin1(name);
+    Neighbours().show.insert(n, [] { W::Show(); });
+    Neighbours().unload.insert(n, [] { W::unload(); });
+    CodeWindowHooks::ToolWindow &t = CodeHooks().Tools[toolIndex];
+    t.Geometry = [] { return W::exists() ? W::instance()->Geometry() : TwipsRect{}; };
+    t.SetGeometry = [](const TwipsRect &r) {
+        if (W::exists())
+            W::instance()->SetGeometry(r);
+    };
+}
+
+} // namespace
+
+void InstallToolWindows()
+{
+    Register<Frm_TagTools>("Frm_TagTools", 0);
+    Register<Frm_Color>("Frm_Color", 1);
+    Register<Frm_QLS>("Frm_QLS", 2);
+    Register<Frm_Events>("Frm_Events", 3);
+    Register<Frm_Characters>("Frm_Characters", 4);
+    Register<Frm_FormatSubClass>("Frm_FormatSubClass", 5);
+    DocServices().UpdateClassList = [] {
+        if (Frm_FormatSubClass::exists())
+            Frm_FormatSubClass::instance()->UpdateClassList();
+    };
+}

@@ -1,0 +1,469 @@
+// The editing tools on a live document window: search and replace, line
+// zoom, key combinations, the text routines on the document, the popup list,
+// word completion and the JavaScript bar.
+#include "common/fake_shell.h"
+#include "editor/frm_code.h"
+#include "editor/frm_keycombo.h"
+#include "editor/frm_linezoom.h"
+#include "editor/frm_search.h"
+#include "editor/ui_editing_tools.h"
+#include "editor/ui_text_routines.h"
+#include "platform/ui_msgbox.h"
+#include "platform/ui_richtextbox.h"
+#include "platform/ui_twips.h"
+#include "shell/global.h"
+#include "shell/ui_documents.h"
+#include "shell/ui_neighbours.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+class TestEditingTools : public QObject {
+    Q_OBJECT
+    FakeShell *shell = nullptr;
+    QStringList menuItems;
+
+    RichTextBox *box() { return Frm_Code::instance()->Txt_Code; }
+    void setText(const QString &text)
+    {
+        box()->SetText(text);
+        ResetUndo();
+        SaveUndo();
+    }
+    // Runs a step that ends with the "Das Durchsuchen ist beendet." message.
+    template <typename F>
+    void expectEndMessage(F step)
+    {
+        MsgBox::clearShownTexts();
+        MsgBox::queueAnswer(QMessageBox::Ok);
+        step();
+        QCOMPARE(MsgBox::shownTexts(), QStringList{QStringLiteral("Das Durchsuchen ist beendet.")});
+    }
+    Frm_Search *search(const QString &what, const QString &with = QString())
+    {
+        ShowNeighbourWindow(QStringLiteral("Frm_Search"));
+        Frm_Search *f = Frm_Search::instance();
+        f->Txt_Search[0]->setText(what);
+        if (!with.isNull()) {
+            f->Chk_Option[0]->click();
+            f->Txt_Search[1]->setText(with);
+        }
+        return f;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        shell = new FakeShell;
+        shell->showAt(1200, 900);
+        SetShell(shell);
+        InstallDocumentWindow();
+        InstallEditingTools();
+    }
+
+    void init()
+    {
+        ResetGlobal();
+        G().MenuHelpAssistant = false;
+        G().UseWindowsMenu = false;
+        G().TagList = QStringLiteral("-!DOCTYPE-/!DOCTYPE-TABLE-/TABLE-TD-/TD-P-/P-BR-/BR-");
+        G().NoCloseTagList = QStringLiteral("ßBRß");
+        G().WordChangeList = QStringLiteral("<wßleftßcenterßrightß<e- <wßgetßpostß<e- ");
+        CodeHooks() = CodeWindowHooks();
+        menuItems.clear();
+        CodeHooks().AddMenuAttribute = [this](const QString &c, const QString &) { menuItems << c; };
+        MsgBox::clearShownTexts();
+        Frm_Code::instance();
+        ResetUndo();
+    }
+
+    void cleanup()
+    {
+        Frm_Search::unload();
+        Frm_Code::unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // --- search and replace ---
+
+    void searchStepsThroughMatchesAndEnds()
+    {
+        setText(QStringLiteral("xab ab"));
+        Frm_Search *f = search(QStringLiteral("ab"));
+        QCOMPARE(f->windowTitle(), QStringLiteral("Suchen"));
+        QVERIFY(!f->Cmd_Control[1]->isEnabled());
+        f->Cmd_Control[5]->click();
+        QCOMPARE(box()->SelStart(), 1);
+        QCOMPARE(box()->SelLength(), 2);
+        QVERIFY(f->Cmd_Control[1]->isEnabled());
+        f->Cmd_Control[1]->click();
+        QCOMPARE(box()->SelStart(), 4);
+        expectEndMessage([&] { f->Cmd_Control[1]->click(); });
+        QVERIFY(!f->Cmd_Control[1]->isEnabled());
+        QVERIFY(f->SearchFinished);
+        // Typing in a box while a search is under way starts over.
+        f->Cmd_Control[5]->click();
+        f->Txt_Search[0]->setText(QStringLiteral("a"));
+        QVERIFY(!f->Cmd_Control[1]->isEnabled());
+        QCOMPARE(f->SearchPosition, 0);
+    }
+
+    void searchCaseAndSelection()
+    {
+        setText(QStringLiteral("xab"));
+        Frm_Search *f = search(QStringLiteral("AB"));
+        f->Cmd_Control[5]->click();
+        QCOMPARE(box()->SelStart(), 1);
+        f->Chk_Option[1]->click();
+        expectEndMessage([&] { f->Cmd_Control[5]->click(); });
+        // A match that begins before the selection is not found.
+        f->Chk_Option[1]->click();
+        f->Opt_Option[1]->setChecked(true);
+        box()->SetSelStart(2);
+        box()->SetSelLength(1);
+        expectEndMessage([&] { f->Cmd_Control[5]->click(); });
+        // An empty search text is found nowhere.
+        f->Opt_Option[0]->setChecked(true);
+        f->Txt_Search[0]->clear();
+        expectEndMessage([&] { f->Cmd_Control[5]->click(); });
+    }
+
+    void replaceOneAtATime()
+    {
+        setText(QStringLiteral("a-a-a"));
+        Frm_Search *f = search(QStringLiteral("a"), QStringLiteral("bb"));
+        QVERIFY(f->Cmd_Control[2]->isEnabled());
+        QVERIFY(f->Txt_Search[1]->isEnabled());
+        f->Cmd_Control[2]->click();
+        QCOMPARE(box()->Text(), QStringLiteral("bb-a-a"));
+        f->Cmd_Control[2]->click();
+        QCOMPARE(box()->Text(), QStringLiteral("bb-bb-a"));
+        QCOMPARE(f->RangeEnd, 7);
+    }
+
+    void replaceAllIsOneEditAndEnds()
+    {
+        setText(QStringLiteral("a a"));
+        Frm_Search *f = search(QStringLiteral("a"), QStringLiteral("aa"));
+        f->Chk_Option[2]->click();
+        QCOMPARE(f->Cmd_Control[2]->text(), QStringLiteral("Alles &ersetzen"));
+        expectEndMessage([&] { f->Cmd_Control[2]->click(); });
+        QCOMPARE(box()->Text(), QStringLiteral("aa aa"));
+        DoUndo();
+        QCOMPARE(box()->Text(), QStringLiteral("a a"));
+    }
+
+    void replaceAllInSelectionKeepsTheRangeSelected()
+    {
+        setText(QStringLiteral("ab ab ab ab"));
+        Frm_Search *f = search(QStringLiteral("ab"), QStringLiteral("X"));
+        f->Chk_Option[2]->click();
+        f->Opt_Option[1]->setChecked(true);
+        box()->SetSelStart(3);
+        box()->SetSelLength(5);
+        expectEndMessage([&] { f->Cmd_Control[2]->click(); });
+        QCOMPARE(box()->Text(), QStringLiteral("ab X X ab"));
+        QCOMPARE(box()->SelStart(), 3);
+        QCOMPARE(box()->SelText(), QStringLiteral("X X"));
+    }
+
+    void searchClosesWithTheDocumentWindow()
+    {
+        search(QStringLiteral("x"));
+        QVERIFY(Frm_Search::exists());
+        Frm_Code::unload();
+        QVERIFY(!Frm_Search::exists());
+    }
+
+    // --- line zoom ---
+
+    void ctrlWIsLeftToTheLineZoom()
+    {
+        // The document's sub-window must not claim Ctrl+W for its close item.
+        QMdiSubWindow *sub = Frm_Code::instance()->subWindow();
+        QVERIFY(sub);
+        for (QAction *a : sub->findChildren<QAction *>())
+            QVERIFY(!a->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_W)));
+    }
+
+    void lineZoomEditsTheCaretsLine()
+    {
+        setText(QStringLiteral("L1\r\nL2\r\nL3"));
+        box()->SetSelStart(5);
+        {
+            Frm_LineZoom zoom;
+            QCOMPARE(zoom.windowTitle(), QStringLiteral("Zoom"));
+            QVERIFY(G().LineZoomLoaded);
+            QCOMPARE(zoom.Txt_LineZoom->text(), QStringLiteral("L2"));
+            QCOMPARE(box()->SelStart(), 4);
+            QCOMPARE(box()->SelLength(), 2);
+            zoom.Txt_LineZoom->setText(QStringLiteral("L2x"));
+            zoom.resize(500, 80);
+            QTest::keyClick(zoom.Txt_LineZoom, Qt::Key_Return);   // Enter closes and writes back
+            QVERIFY(!G().LineZoomLoaded);
+        }
+        QCOMPARE(box()->Text(), QStringLiteral("L1\r\nL2x\r\nL3"));
+        DoUndo();
+        QCOMPARE(box()->Text(), QStringLiteral("L1\r\nL2\r\nL3"));
+        // It opens again with the size it had.
+        Frm_LineZoom again;
+        QCOMPARE(again.size(), QSize(500, 80));
+        again.done(0);
+    }
+
+    void lineZoomHoldsLongLines()
+    {
+        const QString line(100000, u'x');
+        setText(QStringLiteral("a\r\n") + line);
+        box()->SetSelStart(5);
+        Frm_LineZoom zoom;
+        QCOMPARE(zoom.Txt_LineZoom->text().size(), line.size());
+        zoom.Txt_LineZoom->end(false);
+        zoom.Txt_LineZoom->insert(QStringLiteral("y"));
+        zoom.done(0);
+        QCOMPARE(box()->Text(), QStringLiteral("a\r\n") + line + u'y');
+    }
+
+    // --- key combinations ---
+
+    void keyComboStoresTextsWithLineBreaks()
+    {
+        G().KeyCombos[4] = QStringLiteral("alt");
+        Frm_KeyCombo dialog;
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Tastenkürtzel festlegen"));
+        QVERIFY(!dialog.Txt_InsertText->isEnabled());
+        // Storing before a combination is chosen does nothing.
+        dialog.Txt_InsertText->SetText(QStringLiteral("lost"));
+        dialog.Cmd_Control[0]->click();
+        for (int i = 1; i <= 10; ++i)
+            QCOMPARE(G().KeyCombos[i], i == 4 ? QStringLiteral("alt") : QString());
+
+        QCOMPARE(dialog.Cmb_Keys->itemText(3), QStringLiteral("Strg + 3"));
+        dialog.Cmb_Keys->setCurrentIndex(3);
+        emit dialog.Cmb_Keys->activated(3);
+        QVERIFY(dialog.Txt_InsertText->isEnabled());
+        QCOMPARE(dialog.Txt_InsertText->Text(), QStringLiteral("alt"));
+        dialog.Txt_InsertText->SetText(QStringLiteral("<b>\r\n</b>"));
+        dialog.Cmd_Control[0]->click();
+        QCOMPARE(G().KeyCombos[4], QStringLiteral("<b>\r\n</b>"));
+        // Another choice without storing keeps the stored text.
+        dialog.Txt_InsertText->SetText(QStringLiteral("typed"));
+        dialog.Cmb_Keys->setCurrentIndex(0);
+        emit dialog.Cmb_Keys->activated(0);
+        QCOMPARE(G().KeyCombos[4], QStringLiteral("<b>\r\n</b>"));
+        QCOMPARE(G().KeyCombos[1], QString());
+    }
+
+    // --- text routines on the document ---
+
+    void compactionIsOneUndoStep()
+    {
+        setText(QStringLiteral("a\r\n\tb  <!-- x -->c"));
+        MadCode();
+        QCOMPARE(box()->Text(), QStringLiteral("a b c"));
+        DoUndo();
+        QCOMPARE(box()->Text(), QStringLiteral("a\r\n\tb  <!-- x -->c"));
+    }
+
+    void commentRemovalLeavesAnOpenComment()
+    {
+        setText(QStringLiteral("<p><!-- x --></p><!-- open"));
+        DeleteHTMLComments();
+        QCOMPARE(box()->Text(), QStringLiteral("<p></p><!-- open"));
+    }
+
+    void closeTagInsertsAtTheCaret()
+    {
+        setText(QStringLiteral("<p>Text<br>"));
+        box()->SetSelStart(11);
+        CloseTag(box()->SelStart());
+        QCOMPARE(box()->Text(), QStringLiteral("<p>Text<br></p>"));
+        QCOMPARE(box()->SelStart(), 15);
+        CloseTag(box()->SelStart());   // the nearest tag is an end tag now
+        QCOMPARE(box()->Text(), QStringLiteral("<p>Text<br></p>"));
+    }
+
+    void prefixNumbersKeepsTheRangeSelected()
+    {
+        setText(QStringLiteral("x 1 22 y"));
+        box()->SetSelStart(2);
+        box()->SetSelLength(4);
+        PrefixNumbers(QStringLiteral("0"));
+        QCOMPARE(box()->Text(), QStringLiteral("x 01 022 y"));
+        QCOMPARE(box()->SelStart(), 2);
+        QCOMPARE(box()->SelText(), QStringLiteral("01 022"));
+        DoUndo();
+        QCOMPARE(box()->Text(), QStringLiteral("x 1 22 y"));
+    }
+
+    void selectLinkInCode()
+    {
+        setText(QStringLiteral("<a href=\"index.htm\">"));
+        SelectLinkInCode(QStringLiteral("INDEX.HTM"));
+        QCOMPARE(box()->SelStart(), 9);
+        QCOMPARE(box()->SelLength(), 9);
+        MsgBox::queueAnswer(QMessageBox::Ok);
+        SelectLinkInCode(QString());
+        MsgBox::queueAnswer(QMessageBox::Ok);
+        SelectLinkInCode(QStringLiteral("gone.htm"));
+        QCOMPARE(MsgBox::shownTexts(), (QStringList{QStringLiteral("Unerwarteter Fehler beim Durchsuchen des Textes."),
+                                                    QStringLiteral("Der Link kann nicht gefunden werden.")}));
+        QCOMPARE(box()->SelLength(), 9);
+    }
+
+    void tagCaseForSavingAndTheMenu()
+    {
+        QVERIFY(DocServices().LCaseTags);
+        const QString page = QStringLiteral("<!DOCTYPE html><TABLE BORDER=1><TR><TD>X</TD></TABLE>");
+        QCOMPARE(DocServices().LCaseTags(page),
+                 QStringLiteral("<!DOCTYPE html><table BORDER=1><TR><td>X</td></table>"));
+        QCOMPARE(UCaseTags(QStringLiteral("<p class=a>ß</p>")), QStringLiteral("<P class=a>ß</P>"));
+    }
+
+    // --- popup list and completion ---
+
+    void rightClickOffersTheTagsAttributes()
+    {
+        setText(QStringLiteral("<table>x</table>"));
+        box()->SetSelStart(4);
+        Frm_Code *form = Frm_Code::instance();
+        form->Txt_Code_MouseDown(2, 0, 300, 300);
+        QVERIFY(form->Lvw_Attributes->isVisible());
+        QVERIFY(!Frm_Code::PopupListMode);
+        QStringList items;
+        for (int i = 0; i < form->Lvw_Attributes->count(); ++i)
+            items << form->Lvw_Attributes->item(i)->text();
+        QVERIFY(items.contains(QStringLiteral("border")));
+        QCOMPARE(menuItems, items);
+        form->InsertAttribute(QStringLiteral("border"));
+        QCOMPARE(box()->Text(), QStringLiteral("<table border=\"\">x</table>"));
+        QCOMPARE(box()->SelStart(), 15);
+        QVERIFY(!form->Lvw_Attributes->isVisible());
+
+        // After the ">" nothing opens.
+        box()->SetSelStart(18);
+        form->Txt_Code_MouseDown(2, 0, 300, 300);
+        QVERIFY(!form->Lvw_Attributes->isVisible());
+    }
+
+    void listStaysInsideTheTextAndMenuModeUsesTheContextMenu()
+    {
+        setText(QStringLiteral("<table >"));
+        box()->SetSelStart(7);
+        Frm_Code *form = Frm_Code::instance();
+        const QRect text = box()->geometry();
+        form->Txt_Code_MouseDown(2, 0, Twips::fromPixels(text.width()), Twips::fromPixels(text.height()));
+        QVERIFY(text.contains(form->Lvw_Attributes->geometry()));
+        QCOMPARE(form->Lvw_Attributes->height(), Twips::toPixels(2250));
+
+        G().UseWindowsMenu = true;
+        int menus = 0, unloads = 0;
+        CodeHooks().ShowCodeMenu = [&](const QPoint &) { ++menus; };
+        CodeHooks().UnloadMenuAttributes = [&] { ++unloads; };
+        menuItems.clear();
+        form->Lvw_Attributes->hide();
+        form->Txt_Code_MouseDown(2, 0, 100, 100);
+        QVERIFY(!form->Lvw_Attributes->isVisible());
+        QCOMPARE(menus, 1);
+        QCOMPARE(unloads, 1);
+        QVERIFY(menuItems.contains(QStringLiteral("border")));
+        // Outside a tag the menu still opens, without attribute items.
+        box()->SetSelStart(8);
+        menuItems.clear();
+        form->Txt_Code_MouseDown(2, 0, 100, 100);
+        QCOMPARE(menus, 2);
+        QVERIFY(menuItems.isEmpty());
+    }
+
+    void rightClickOnAWordOffersItsGroup()
+    {
+        setText(QStringLiteral("<p align=LEFT>"));
+        box()->SetSelStart(9);
+        box()->SetSelLength(4);
+        Frm_Code *form = Frm_Code::instance();
+        form->Txt_Code_MouseDown(2, 0, 100, 100);
+        QVERIFY(form->Lvw_Attributes->isVisible());
+        QCOMPARE(form->Lvw_Attributes->count(), 3);
+        QCOMPARE(form->Lvw_Attributes->item(1)->text(), QStringLiteral("CENTER"));
+        QCOMPARE(form->Lvw_Attributes->height(), Twips::toPixels(810));
+        form->Lvw_Attributes->setCurrentRow(1);
+        emit form->Lvw_Attributes->itemClicked(form->Lvw_Attributes->item(1));
+        QCOMPARE(box()->Text(), QStringLiteral("<p align=CENTER>"));
+    }
+
+    void completionReplacesOrOffers()
+    {
+        setText(QStringLiteral("Dokument dokumentieren Haus dok"));
+        Frm_Code *form = Frm_Code::instance();
+        box()->SetSelStart(box()->TextLength());
+        QTest::keyClick(box(), Qt::Key_Space, Qt::ControlModifier);
+        QVERIFY(form->Lvw_Attributes->isVisible());
+        QCOMPARE(form->Lvw_Attributes->count(), 2);
+        QCOMPARE(form->Lvw_Attributes->currentRow(), 0);
+        QVERIFY(Frm_Code::ListActive);
+        form->Lvw_Attributes->setCurrentRow(1);
+        QTest::keyClick(form->Lvw_Attributes, Qt::Key_Return);
+        QCOMPARE(box()->Text(), QStringLiteral("Dokument dokumentieren Haus dokumentieren "));
+
+        // One candidate is written at once.
+        setText(QStringLiteral("Haus ha"));
+        box()->SetSelStart(7);
+        form->CompleteWordAtCaret(0);
+        QCOMPARE(box()->Text(), QStringLiteral("Haus Haus"));
+        QCOMPARE(box()->SelStart(), 9);
+        QVERIFY(!form->Lvw_Attributes->isVisible());
+    }
+
+    void memberListPicksAndCloses()
+    {
+        setText(QStringLiteral("document."));
+        box()->SetSelStart(9);
+        Frm_Code *form = Frm_Code::instance();
+        Frm_Code::JavaScriptObjectText = QStringLiteral("<js-document- #title, *write, <e- ");
+        form->ShowObjectMembers(QStringLiteral("document"));
+        QCOMPARE(form->Lvw_Attributes->count(), 2);
+        QCOMPARE(form->Lvw_Attributes->currentRow(), 0);
+        // "(" leaves the list open and inserts nothing; a letter goes to the text.
+        QTest::keyClick(form->Lvw_Attributes, Qt::Key_ParenLeft, Qt::NoModifier);
+        QCOMPARE(box()->Text(), QStringLiteral("document."));
+        form->Lvw_Attributes->setCurrentRow(1);
+        QTest::keyClick(form->Lvw_Attributes, Qt::Key_Return);
+        QCOMPARE(box()->Text(), QStringLiteral("document.write()"));
+        QCOMPARE(box()->SelStart(), 15);
+
+        form->ShowObjectMembers(QStringLiteral("document"));
+        QTest::keyClick(form->Lvw_Attributes, Qt::Key_X, Qt::NoModifier, 0);
+        QCOMPARE(box()->Text(), QStringLiteral("document.write(x)"));
+    }
+
+    // --- JavaScript bar ---
+
+    void scriptBarListsAndInserts()
+    {
+        setText(QStringLiteral("var a, b;\r\nfunction foo(x) {}\r\n"));
+        Frm_Code *form = Frm_Code::instance();
+        QTest::mousePress(form->Cmb_Variables, Qt::LeftButton);
+        form->Cmb_Variables->hidePopup();
+        QCOMPARE(form->Cmb_Variables->count(), 2);
+        box()->SetSelStart(0);
+        form->Cmb_Variables->setCurrentIndex(1);
+        emit form->Cmb_Variables->activated(1);
+        QVERIFY(box()->Text().startsWith(QStringLiteral("bvar a")));
+        QTest::mousePress(form->Cmb_Functions, Qt::LeftButton);
+        form->Cmb_Functions->hidePopup();
+        QCOMPARE(form->Cmb_Functions->count(), 1);
+        form->Cmb_Functions->setCurrentIndex(0);
+        emit form->Cmb_Functions->activated(0);
+        QCOMPARE(box()->SelStart(), 12);
+    }
+};
+
+QTEST_MAIN(TestEditingTools)
+#include "tst_editingtools.moc"

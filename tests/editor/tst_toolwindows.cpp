@@ -1,0 +1,557 @@
+#include "common/fake_shell.h"
+#include "common/test_files.h"
+#include "editor/frm_characters.h"
+#include "editor/frm_code.h"
+#include "editor/frm_color.h"
+#include "editor/frm_events.h"
+#include "editor/frm_formatsubclass.h"
+#include "editor/frm_qls.h"
+#include "editor/frm_tagtools.h"
+#include "editor/tool_texts.h"
+#include "editor/undo_stack.h"
+#include "platform/folders.h"
+#include "platform/ui_richtextbox.h"
+#include "platform/ui_twips.h"
+#include "shell/global.h"
+#include "shell/options.h"
+#include "shell/ui_documents.h"
+#include "shell/ui_neighbours.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+const QString Before = QStringLiteral("A word B");
+const QString Marker = UndoStack::Marker();
+
+QString Fixture(const QString &name) { return QStringLiteral(KUV_TEST_DIR "/fixtures/classes/") + name; }
+
+RichTextBox *Box() { return Frm_Code::instance()->Txt_Code; }
+
+// The document "A word B" with "word" selected (or the caret before it).
+void Prepare(bool select)
+{
+    Box()->SetText(Before);
+    Box()->SetSelStart(2);
+    Box()->SetSelLength(select ? 4 : 0);
+    ResetUndo();
+}
+
+// One snapshot of the text before the insertion, then the change's own.
+void VerifyOneSnapshot()
+{
+    QCOMPARE(TheUndoStack().Slot(1), Box()->Text());
+    QCOMPARE(TheUndoStack().Slot(2), Before);
+    QCOMPARE(TheUndoStack().Slot(3), Marker);
+}
+
+void CloseAllTools()
+{
+    for (const char *w : {"Frm_TagTools", "Frm_Color", "Frm_QLS", "Frm_Events", "Frm_Characters",
+                          "Frm_FormatSubClass"})
+        UnloadNeighbourWindow(QString::fromLatin1(w));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+} // namespace
+
+class TestToolWindows : public QObject {
+    Q_OBJECT
+    FakeShell *shell = nullptr;
+    QList<QPair<int, QString>> animations;
+
+private slots:
+    void initTestCase()
+    {
+        shell = new FakeShell;
+        shell->showAt(900, 700);
+        SetShell(shell);
+        InstallDocumentWindow();
+        InstallToolWindows();
+    }
+
+    void init()
+    {
+        ResetGlobal();
+        animations.clear();
+        Hooks().RunAnimation = [this](int i, const QString &t) { animations << qMakePair(i, t); };
+        Frm_Code::instance();
+    }
+
+    void cleanup()
+    {
+        CloseAllTools();
+        Frm_Code::unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void captions_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool Global::*>("loaded");
+        QTest::newRow("tags") << "Frm_TagTools" << "Tags" << &Global::TagToolLoaded;
+        QTest::newRow("mixer") << "Frm_Color" << "Farbe (RGB)" << &Global::ColorToolLoaded;
+        QTest::newRow("named") << "Frm_QLS" << "Farbe  (QLS)" << &Global::QLSToolLoaded;
+        QTest::newRow("events") << "Frm_Events" << "ScriptEvents" << &Global::EventToolLoaded;
+        QTest::newRow("characters") << "Frm_Characters" << "Sonderzeichen" << &Global::CharactersToolLoaded;
+        QTest::newRow("classes") << "Frm_FormatSubClass" << "Klassen" << &Global::FormatSubClassLoaded;
+    }
+    // Each opens by its name, owned by the main window, and closes again.
+    void captions()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(bool Global::*, loaded);
+        QVERIFY(ShowNeighbourWindow(name));
+        QVERIFY(G().*loaded);
+        QWidget *w = QApplication::activeWindow();
+        const auto tops = QApplication::topLevelWidgets();
+        QWidget *found = nullptr;
+        for (QWidget *t : tops)
+            if (t->isVisible() && t->windowTitle() == caption)
+                found = t;
+        QVERIFY2(found, qPrintable(caption));
+        QCOMPARE(found->parentWidget(), shell->mainWidget());
+        QVERIFY(found->windowFlags() & Qt::Tool);
+        Q_UNUSED(w);
+        UnloadNeighbourWindow(name);
+        QVERIFY(!(G().*loaded));
+    }
+
+    void tagButtons_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("select");
+        QTest::addColumn<QString>("inserted");
+        QTest::newRow("bold") << "Bold" << "HTML" << true << "<b>word</b>";
+        QTest::newRow("bold at the caret") << "Bold" << "HTML" << false << "<b></b>";
+        QTest::newRow("left") << "AlignLeft" << "HTML" << true << "<div align=\"left\">word</div>";
+        QTest::newRow("block") << "AlignBlock" << "HTML" << true << "<div align=\"justify\">word</div>";
+        QTest::newRow("indent") << "Tab" << "HTML" << true << "<ul>word</ul>";
+        QTest::newRow("comment") << "Comment" << "HTML" << true << "<!--word-->";
+        QTest::newRow("anchor") << "Anchor" << "HTML" << true << "<a name=\"\">word</a>";
+        QTest::newRow("mail") << "Mail" << "HTML" << true << "<a href=\"mailto:\">word</a>";
+        QTest::newRow("space") << "SpaceBar" << "HTML" << true << "&nbsp;word";
+        QTest::newRow("break html") << "Break" << "HTML" << true << "word<br>\r\n";
+        QTest::newRow("break xhtml") << "Break" << "XHTML" << true << "word<br />\r\n";
+        QTest::newRow("break wml") << "Break" << "WML" << true << "word<br/>\r\n";
+        QTest::newRow("break text") << "Break" << "Text" << true << "word<br>\r\n";
+        QTest::newRow("break no type") << "Break" << "" << true << "word<br>\r\n";
+        QTest::newRow("break lower-case xhtml") << "Break" << "xhtml" << true << "word<br>\r\n";
+        QTest::newRow("image xhtml") << "Image" << "XHTML" << true << "<img src=\"\" />word";
+        QTest::newRow("image wml") << "Image" << "WML" << true << "<img src=\"\"/>word";
+        QTest::newRow("image html") << "Image" << "HTML" << true << "<img src=\"\">word";
+        QTest::newRow("rule xhtml") << "HorizontalRule" << "XHTML" << false
+                                    << "<hr size=\"\" width=\"\" />";
+        QTest::newRow("rule css") << "HorizontalRule" << "CSS" << false << "<hr size=\"\" width=\"\">";
+        QTest::newRow("heading") << "H4" << "HTML" << true << "<h4>word</h4>";
+        QTest::newRow("superscript") << "High" << "HTML" << true << "<sup>word</sup>";
+    }
+    void tagButtons()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, type);
+        QFETCH(bool, select);
+        QFETCH(QString, inserted);
+        G().DocumentType = type;
+        ShowNeighbourWindow(QStringLiteral("Frm_TagTools"));
+        Prepare(select);
+        QToolButton *b = Frm_TagTools::instance()->Tlb_Tag->Button(key);
+        QVERIFY(b);
+        b->click();
+        const QString rest = select ? QStringLiteral(" B") : QStringLiteral("word B");
+        QCOMPARE(Box()->Text(), QStringLiteral("A ") + inserted + rest);
+        QCOMPARE(Box()->SelStart(), 2 + inserted.size());
+        QCOMPARE(Box()->SelLength(), 0);
+        VerifyOneSnapshot();
+    }
+
+    void tagToolTips()
+    {
+        ShowNeighbourWindow(QStringLiteral("Frm_TagTools"));
+        const ButtonBar *bar = Frm_TagTools::instance()->Tlb_Tag;
+        QCOMPARE(int(bar->Buttons().size()), 28);
+        QCOMPARE(bar->Buttons().front()->toolTip(), QStringLiteral("Fett"));
+        QCOMPARE(bar->Button("Italic")->toolTip(), QStringLiteral("Kusiv"));
+        QCOMPARE(bar->Button("H4")->toolTip(), QStringLiteral("Uberschrift 4"));
+        QCOMPARE(bar->Button("H5")->toolTip(), QStringLiteral("Überschrift 5"));
+        QCOMPARE(bar->Button("AlignLeft")->toolTip(), QStringLiteral("Linksbündig"));
+        QCOMPARE(bar->Buttons().back()->objectName(), QStringLiteral("H6"));
+        // The buttons wrap into rows within the window.
+        for (const QToolButton *b : bar->Buttons())
+            QVERIFY(b->geometry().right() < bar->width());
+    }
+
+    void characterButtons_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("select");
+        QTest::addColumn<QString>("inserted");
+        QTest::addColumn<QString>("toolTip");
+        QTest::newRow("copyright over a word") << "Copyright" << true << "&copy;" << "©";
+        QTest::newRow("ampersand at the caret") << "And" << false << "&amp;" << "&&";
+        QTest::newRow("trademark") << "Trademark" << true << "&trade;" << "TM";
+        QTest::newRow("guillemet") << "DoubleArrowRight" << true << "&raquo;" << ">>";
+        QTest::newRow("pilcrow") << "Paragraph3" << false << "&para;" << "¶";
+    }
+    void characterButtons()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, select);
+        QFETCH(QString, inserted);
+        QFETCH(QString, toolTip);
+        ShowNeighbourWindow(QStringLiteral("Frm_Characters"));
+        Prepare(select);
+        QToolButton *b = Frm_Characters::instance()->Tlb_Characters->Button(key);
+        QVERIFY(b);
+        QCOMPARE(b->toolTip(), toolTip);
+        b->click();
+        const QString rest = select ? QStringLiteral(" B") : QStringLiteral("word B");
+        QCOMPARE(Box()->Text(), QStringLiteral("A ") + inserted + rest);
+        QCOMPARE(Box()->SelStart(), 2 + inserted.size());
+        VerifyOneSnapshot();
+    }
+
+    // Without the document window a click changes nothing and creates no window.
+    void buttonsWithoutDocumentWindow()
+    {
+        ShowNeighbourWindow(QStringLiteral("Frm_TagTools"));
+        ShowNeighbourWindow(QStringLiteral("Frm_Characters"));
+        ShowNeighbourWindow(QStringLiteral("Frm_Color"));
+        // Closing the document window closes the tools; open them again without it.
+        Frm_Code::unload();
+        G().CodeText = Before;
+        ShowNeighbourWindow(QStringLiteral("Frm_TagTools"));
+        ShowNeighbourWindow(QStringLiteral("Frm_Characters"));
+        ShowNeighbourWindow(QStringLiteral("Frm_Color"));
+        Frm_TagTools::instance()->Tlb_Tag->Button("Bold")->click();
+        Frm_Characters::instance()->Tlb_Characters->Button("Copyright")->click();
+        Frm_Color::instance()->Cmd_Control->click();
+        QVERIFY(!Frm_Code::exists());
+        QCOMPARE(G().CodeText, Before);
+    }
+
+    void mixedColours_data()
+    {
+        QTest::addColumn<int>("red");
+        QTest::addColumn<int>("green");
+        QTest::addColumn<int>("blue");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("black") << 0 << 0 << 0 << "#000000";
+        QTest::newRow("white") << 255 << 255 << 255 << "#FFFFFF";
+        QTest::newRow("one digit each") << 10 << 11 << 12 << "#0A0B0C";
+        QTest::newRow("red first") << 255 << 8 << 0 << "#FF0800";
+    }
+    void mixedColours()
+    {
+        QFETCH(int, red);
+        QFETCH(int, green);
+        QFETCH(int, blue);
+        QFETCH(QString, text);
+        ShowNeighbourWindow(QStringLiteral("Frm_Color"));
+        Frm_Color *mixer = Frm_Color::instance();
+        QCOMPARE(mixer->size(), QSize(Twips::toPixels(3450), Twips::toPixels(825)));
+        mixer->Sld_RGB[0]->setValue(red);
+        mixer->Sld_RGB[1]->setValue(green);
+        mixer->Sld_RGB[2]->setValue(blue);
+        QCOMPARE(mixer->Pic_ShowColor->palette().color(QPalette::Window), QColor(red, green, blue));
+        Prepare(true);
+        mixer->Cmd_Control->click();
+        QCOMPARE(Box()->Text(), QStringLiteral("A ") + text + QStringLiteral(" B"));
+        VerifyOneSnapshot();
+        QCOMPARE(mixer->Cmd_Control->text(), QStringLiteral("&Einfügen"));
+    }
+
+    // The tag tool gives the keyboard back to the document; the colour mixer keeps it.
+    void focusAfterInserting()
+    {
+        ShowNeighbourWindow(QStringLiteral("Frm_Color"));
+        Frm_Color *mixer = Frm_Color::instance();
+        QVERIFY(QTest::qWaitForWindowActive(mixer));
+        mixer->Cmd_Control->setFocus();
+        Prepare(true);
+        mixer->Cmd_Control->click();
+        QCOMPARE(QApplication::activeWindow(), mixer);
+        QCOMPARE(QApplication::focusWidget(), mixer->Cmd_Control);
+
+        ShowNeighbourWindow(QStringLiteral("Frm_TagTools"));
+        QVERIFY(QTest::qWaitForWindowActive(Frm_TagTools::instance()));
+        Frm_TagTools::instance()->Tlb_Tag->Button("Bold")->click();
+        QTRY_COMPARE(QApplication::focusWidget(), Box());
+    }
+
+    void mixerStartsBlack()
+    {
+        ShowNeighbourWindow(QStringLiteral("Frm_Color"));
+        Frm_Color::instance()->Sld_RGB[1]->setValue(200);
+        UnloadNeighbourWindow(QStringLiteral("Frm_Color"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ShowNeighbourWindow(QStringLiteral("Frm_Color"));
+        QCOMPARE(Frm_Color::instance()->Sld_RGB[1]->value(), 0);
+        QCOMPARE(Frm_Color::instance()->Pic_ShowColor->palette().color(QPalette::Window), QColor(Qt::black));
+    }
+
+    void namedColourAreas_data()
+    {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("y");
+        QTest::addColumn<int>("index");
+        QTest::newRow("red at the top") << 400.0 << 10.0 << 0;
+        QTest::newRow("orange") << 700.0 << 100.0 << 1;
+        QTest::newRow("green") << 1100.0 << 700.0 << 4;
+        QTest::newRow("violet") << 10.0 << 700.0 << 9;
+        QTest::newRow("black lies over purple") << 300.0 << 300.0 << 12;
+        QTest::newRow("white lies over black") << 605.0 << 300.0 << 13;
+        QTest::newRow("light grey") << 700.0 << 700.0 << 14;
+        QTest::newRow("grey") << 300.0 << 900.0 << 15;
+        QTest::newRow("corner outside every area") << 5.0 << 5.0 << -1;
+        QTest::newRow("right edge is outside") << 615.0 << 10.0 << 1;
+        QTest::newRow("bottom right corner") << 1210.0 << 1210.0 << -1;
+    }
+    void namedColourAreas()
+    {
+        QFETCH(double, x);
+        QFETCH(double, y);
+        QFETCH(int, index);
+        QCOMPARE(ToolTexts::NamedColorAt(x, y), index);
+    }
+
+    void namedColours()
+    {
+        Frm_QLS::ChosenCode.clear();
+        ShowNeighbourWindow(QStringLiteral("Frm_QLS"));
+        Frm_QLS *tool = Frm_QLS::instance();
+        // Before any colour was chosen "#" alone goes in.
+        Prepare(true);
+        tool->Cmd_Control->click();
+        QCOMPARE(Box()->Text(), QStringLiteral("A # B"));
+        VerifyOneSnapshot();
+
+        // A click on the grey area of the picture.
+        const QPoint grey(Twips::toPixels(240 + 180), Twips::toPixels(600 + 180));
+        QTest::mouseClick(tool->Picture1, Qt::LeftButton, {}, grey);
+        QCOMPARE(tool->Txt_ColorName->text(), QStringLiteral("Grau"));
+        QCOMPARE(tool->Txt_ColorHex->text(), QStringLiteral("666666"));
+        QVERIFY(!tool->Txt_ColorName->isEnabled());
+        QCOMPARE(tool->Shp_ShowColor->FillColor(), QColor(0x66, 0x66, 0x66));
+        tool->Img_ColorChoice_Click(13);
+        QCOMPARE(tool->Txt_ColorName->text(), QStringLiteral("Weiß"));
+        tool->Img_ColorChoice_Click(15);
+
+        // Reopened: empty boxes, but the chosen colour is kept.
+        UnloadNeighbourWindow(QStringLiteral("Frm_QLS"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ShowNeighbourWindow(QStringLiteral("Frm_QLS"));
+        tool = Frm_QLS::instance();
+        QCOMPARE(tool->Txt_ColorName->text(), QString());
+        Prepare(true);
+        tool->Cmd_Control->click();
+        QCOMPARE(Box()->Text(), QStringLiteral("A #666666 B"));
+        VerifyOneSnapshot();
+    }
+
+    void events_data()
+    {
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<int>("listed");
+        QTest::newRow("three") << "3" << 3;
+        QTest::newRow("zero") << "0" << 0;
+        QTest::newRow("empty") << "" << 0;
+        QTest::newRow("more than the array holds") << "150" << 100;
+        QTest::newRow("not a number") << "viele" << 0;
+    }
+    void events()
+    {
+        QFETCH(QString, count);
+        QFETCH(int, listed);
+        G().EventNames[0] = count;
+        for (int i = 1; i <= 100; ++i)
+            G().EventNames[size_t(i)] = QStringLiteral("on%1").arg(i);
+        G().EventNames[2] = QStringLiteral("onLoad");
+        ShowNeighbourWindow(QStringLiteral("Frm_Events"));
+        QComboBox *list = Frm_Events::instance()->Cmb_Event;
+        QCOMPARE(list->count(), listed);
+        QVERIFY(!list->isEditable());
+        Prepare(true);
+        if (listed == 0) {
+            Frm_Events::instance()->Cmb_Event_Click();
+            QCOMPARE(Box()->Text(), Before);
+            QCOMPARE(TheUndoStack().Slot(1), Marker);
+            return;
+        }
+        QCOMPARE(list->itemText(0), QStringLiteral("on1"));
+        list->setCurrentIndex(1);
+        emit list->activated(1);
+        QCOMPARE(Box()->Text(), QStringLiteral("A onLoad B"));
+        VerifyOneSnapshot();
+    }
+
+    // The class list of the saved page; a click inserts the name without its
+    // "." or "#"; a right click or an empty list changes nothing.
+    void classList()
+    {
+        G().CurrentFile = Fixture("page.htm");
+        ShowNeighbourWindow(QStringLiteral("Frm_FormatSubClass"));
+        Frm_FormatSubClass *tool = Frm_FormatSubClass::instance();
+        QCOMPARE(tool->size(), QSize(Twips::toPixels(1560), Twips::toPixels(2540)));
+        QListWidget *list = tool->Lst_SubClass;
+        QCOMPARE(list->count(), 4);
+        QCOMPARE(list->item(0)->text(), QStringLiteral("#fromB"));
+        QCOMPARE(list->item(3)->text(), QStringLiteral(".intro"));
+
+        Prepare(true);
+        const QRect item = list->visualItemRect(list->item(3));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+        QCOMPARE(Box()->Text(), QStringLiteral("A intro B"));
+        VerifyOneSnapshot();
+
+        Prepare(true);
+        list->setCurrentRow(0);
+        tool->Lst_SubClass_MouseUp(2, 5, 5);
+        QCOMPARE(Box()->Text(), Before);
+        tool->Lst_SubClass_MouseUp(1, 5, 5);
+        QCOMPARE(Box()->Text(), QStringLiteral("A fromB B"));
+
+        // After a save of another document the list follows.
+        G().CurrentFile = Fixture("c.css");
+        DocServices().UpdateClassList();
+        QCOMPARE(list->count(), 1);
+
+        G().CurrentFile.clear();
+        DocServices().UpdateClassList();
+        QCOMPARE(list->count(), 0);
+        Prepare(true);
+        tool->Lst_SubClass_MouseUp(1, 5, 5);
+        QCOMPARE(Box()->Text(), Before);
+        QCOMPARE(TheUndoStack().Slot(1), Marker);
+    }
+
+    void assistantSentences()
+    {
+        G().AssistantLoaded = true;
+        ShowNeighbourWindow(QStringLiteral("Frm_TagTools"));
+        UnloadNeighbourWindow(QStringLiteral("Frm_TagTools"));
+        ShowNeighbourWindow(QStringLiteral("Frm_FormatSubClass"));
+        UnloadNeighbourWindow(QStringLiteral("Frm_FormatSubClass"));
+        ShowNeighbourWindow(QStringLiteral("Frm_Events"));
+        G().AssistantLoaded = false;
+        UnloadNeighbourWindow(QStringLiteral("Frm_Events"));
+        const QList<QPair<int, QString>> expected{
+            {1, QStringLiteral("Dieses Tool erleichtert das Bearbeiten von Text. Markieren Sie einen Text und "
+                               "klicken Sie auf ein Icon.")},
+            {0, QString()},
+            // The class list does not clear the sentence when it closes.
+            {1, QStringLiteral("Dieses Toolfenster zeigt Ihnen alle Format Unterklassen für dieses Dokument an. "
+                               "Klicken Sie auf einen Eintrag um ihn im Attribut 'id' eines Tags einzufügen. Die "
+                               "Datei muss zuerst gespeichert werden.")},
+            {1, QStringLiteral("Mit diesem Tool können Sie die Events der Scriptsprachen einfügen.")},
+        };
+        QCOMPARE(animations, expected);
+    }
+
+    // Place and size go to the position array in twips, through edit.ini and back.
+    void positionsRoundTrip()
+    {
+        ShowNeighbourWindow(QStringLiteral("Frm_TagTools"));
+        ShowNeighbourWindow(QStringLiteral("Frm_Events"));
+        Frm_TagTools::instance()->SetGeometry({1500, 1200, 3000, 2100});
+        Frm_Events::instance()->SetGeometry({600, 900, 99999, 99999});
+        CloseAllTools();
+        QCOMPARE(G().TagToolPos[2], QStringLiteral(" 1500"));
+        QCOMPARE(G().TagToolPos[3], QStringLiteral(" 1200"));
+        QCOMPARE(G().TagToolPos[4], QStringLiteral(" 3000"));
+        QCOMPARE(G().TagToolPos[5], QStringLiteral(" 2100"));
+        QCOMPARE(G().EventToolPos[2], QStringLiteral(" 600"));
+        QCOMPARE(G().EventToolPos[3], QStringLiteral(" 900"));
+        QVERIFY(SaveOptions());
+        const QByteArray file = ReadBytes(Folders::optionsFile());
+        QVERIFY(file.contains("TagToolLeft= 1500\r\nTagToolTop= 1200\r\nTagToolWidth= 3000\r\nTagToolHeight= 2100\r\n"));
+        QVERIFY(file.contains("EventToolLeft= 600\r\nEventToolTop= 900\r\n"));
+
+        ResetGlobal();
+        LoadOptions();
+        Frm_Code::instance();
+        ShowNeighbourWindow(QStringLiteral("Frm_TagTools"));
+        ShowNeighbourWindow(QStringLiteral("Frm_Events"));
+        QCOMPARE(Frm_TagTools::instance()->Geometry(), (TwipsRect{1500, 1200, 3000, 2100}));
+        const TwipsRect events = Frm_Events::instance()->Geometry();
+        QCOMPARE(events.Left, 600.0);
+        QCOMPARE(events.Top, 900.0);
+        // A fixed tool keeps its own inner size.
+        QCOMPARE(Frm_Events::instance()->size(), QSize(Twips::toPixels(2415), Twips::toPixels(315)));
+    }
+
+    void defaultSizes()
+    {
+        ShowNeighbourWindow(QStringLiteral("Frm_TagTools"));
+        ShowNeighbourWindow(QStringLiteral("Frm_Characters"));
+        const TwipsRect tags = Frm_TagTools::instance()->Geometry();
+        QCOMPARE(QPointF(tags.Left, tags.Top), QPointF(0, 0));
+        QCOMPARE(Frm_TagTools::instance()->frameGeometry().size(),
+                 QSize(Twips::toPixels(2625), Twips::toPixels(1695)));
+        QCOMPARE(Frm_Characters::instance()->frameGeometry().size(),
+                 QSize(Twips::toPixels(1875), Twips::toPixels(1065)));
+    }
+
+    void positionsThatCannotBeSeen_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("top");
+        QTest::newRow("far right and down") << "999999" << "999999";
+        QTest::newRow("negative") << "-30000" << "-450";
+        QTest::newRow("not numbers") << "links" << "oben";
+        QTest::newRow("huge exponent") << "1e300" << "-1e300";
+    }
+    void positionsThatCannotBeSeen()
+    {
+        QFETCH(QString, left);
+        QFETCH(QString, top);
+        G().CharactersToolPos = {"", "", left, top, " 2000", " 1500"};
+        G().QLSToolPos = {"", "", left, top, "", ""};
+        ShowNeighbourWindow(QStringLiteral("Frm_Characters"));
+        ShowNeighbourWindow(QStringLiteral("Frm_QLS"));
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        for (QWidget *w : {static_cast<QWidget *>(Frm_Characters::instance()),
+                           static_cast<QWidget *>(Frm_QLS::instance())}) {
+            const QRect r = w->frameGeometry();
+            QVERIFY2(screen.contains(r), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                        .arg(r.x())
+                                                        .arg(r.y())
+                                                        .arg(r.width())
+                                                        .arg(r.height())));
+        }
+    }
+
+    // The document window reopens the tools it closed with, where they were.
+    void reopenedByTheDocumentWindow()
+    {
+        ShowNeighbourWindow(QStringLiteral("Frm_Characters"));
+        ShowNeighbourWindow(QStringLiteral("Frm_FormatSubClass"));
+        Frm_Characters::instance()->SetGeometry({750, 450, 2400, 1200});
+        Frm_FormatSubClass::instance()->SetGeometry({3000, 1500, 100, 100});
+        Frm_Code::unload();
+        QVERIFY(!G().CharactersToolLoaded);
+        QCOMPARE(G().CharactersToolPos[1], QStringLiteral("True"));
+        QCOMPARE(G().TagToolPos[1], QStringLiteral("False"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Frm_Code::instance();
+        QVERIFY(G().CharactersToolLoaded);
+        QVERIFY(G().FormatSubClassLoaded);
+        QVERIFY(!G().TagToolLoaded);
+        QCOMPARE(Frm_Characters::instance()->Geometry(), (TwipsRect{750, 450, 2400, 1200}));
+        const TwipsRect classes = Frm_FormatSubClass::instance()->Geometry();
+        QCOMPARE(QPointF(classes.Left, classes.Top), QPointF(3000, 1500));
+        QCOMPARE(Frm_FormatSubClass::instance()->size(), QSize(Twips::toPixels(1560), Twips::toPixels(2540)));
+    }
+};
+
+QTEST_MAIN(TestToolWindows)
+#include "tst_toolwindows.moc"

@@ -1,0 +1,207 @@
+// The four preview commands up to the moment they hand a file to the
+// preview window: re-check, save, kind test, temporary file, target path.
+#include "common/test_files.h"
+#include "editor/frm_code.h"
+#include "platform/folders.h"
+#include "platform/ui_msgbox.h"
+#include "platform/ui_richtextbox.h"
+#include "shell/frm_main.h"
+#include "shell/global.h"
+#include "shell/ui_documents.h"
+#include "shell/ui_hooks.h"
+#include "shell/ui_neighbours.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <memory>
+
+class TestPreviewCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void pagePreview_data();
+    void pagePreview();
+    void indexPageWithoutHistory();
+    void tempPreview_data();
+    void tempPreview();
+    void tempPreviewFileNotWritable();
+    void wapPreview_data();
+    void wapPreview();
+
+private:
+    void open(const QString &file, const QString &text);
+    std::unique_ptr<Frm_Main> main;
+    DocumentServices savedServices;
+    QStringList calls;   // in order: save, check, show:<path>, told:<text>
+};
+
+void TestPreviewCommands::init()
+{
+    ResetGlobal();
+    G().MenuHelpAssistant = false;
+    Hooks() = WindowHooks{};
+    InstallDocumentWindow();
+    Neighbours() = NeighbourHooks{};
+    savedServices = DocServices();
+    MsgBox::clearShownTexts();
+    calls.clear();
+    main = std::make_unique<Frm_Main>();
+    Hooks().MenuFileSave = [this] { calls << "save"; };
+    Hooks().RunAnimation = [this](int, const QString &text) { calls << "told:" + text; };
+    Neighbours().CheckSyntax = [this] { calls << "check"; };
+    DocServices().ShowInPreview = [this](const QString &path) { calls << "show:" + path; };
+    QDir(Folders::tempDir()).removeRecursively();
+}
+
+void TestPreviewCommands::cleanup()
+{
+    Frm_Code::unload();
+    main.reset();
+    DocServices() = savedServices;
+}
+
+void TestPreviewCommands::open(const QString &file, const QString &text)
+{
+    Frm_Code::instance()->Txt_Code->SetText(text);
+    G().CurrentFile = file;
+    G().DocumentOpen = true;
+    G().AssistantLoaded = true;
+    G().DebugLoaded = true;
+}
+
+void TestPreviewCommands::pagePreview_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("saved page") << "/site/index.htm" << true
+                                << QStringList{"check", "save", "told:Das ist die Vorschau der aktuellen Seite.",
+                                               "show:/site/index.htm"};
+    QTest::newRow("script file") << "/site/menu.js" << true
+                                 << QStringList{"check", "save", "told:Für diesen Dateityp ist keine Vorschau möglich."};
+    QTest::newRow("style sheet") << "/site/a.CSS" << true
+                                 << QStringList{"check", "save", "told:Für diesen Dateityp ist keine Vorschau möglich."};
+    QTest::newRow("save cancelled") << "" << false << QStringList{"check", "save"};
+}
+
+void TestPreviewCommands::pagePreview()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, saved);
+    QFETCH(QStringList, expected);
+    open(file, "<p>x</p>");
+    Hooks().MenuFileSave = [this, saved] {
+        calls << "save";
+        G().SaveDone = saved;
+    };
+    main->runCommand("Menu_View_Browser_Once");
+    QCOMPARE(calls, expected);
+}
+
+void TestPreviewCommands::indexPageWithoutHistory()
+{
+    open("/site/sub/page.htm", "<p>x</p>");
+    Hooks().MenuFileSave = [this] {
+        calls << "save";
+        G().SaveDone = true;
+    };
+    G().AssistantLoaded = false;
+    main->runCommand("Menu_View_Browser_Project");
+    QCOMPARE(calls, (QStringList{"check", "save", "show:/site/sub/page.htm"}));
+}
+
+void TestPreviewCommands::tempPreview_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("tempName");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("never saved, blank last line")
+        << "" << "<p>Grüße</p>\r\n  " << "temp.htm" << QByteArray("<p>Gr\xFC\xDF" "e</p>\r\n");
+    QTest::newRow("last line kept") << "" << "<p>a</p>\r\nb" << "temp.htm" << QByteArray("<p>a</p>\r\nb\r\n");
+    QTest::newRow("style sheet has no kind test") << "/site/a.css" << "p {}" << "temp.css" << QByteArray("p {}\r\n");
+    QTest::newRow("wml") << "/w/start.wml" << "<wml/>" << "temp.wml" << QByteArray("<wml/>\r\n");
+    QTest::newRow("beyond the code page goes out as UTF-8")
+        << "" << "<p>€ \u0101</p>" << "temp.htm" << QByteArray("<p>\xE2\x82\xAC \xC4\x81</p>\r\n");
+}
+
+void TestPreviewCommands::tempPreview()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, text);
+    QFETCH(QString, tempName);
+    QFETCH(QByteArray, bytes);
+    open(file, text);
+    G().DocumentModified = true;
+    const QString path = QDir(Folders::tempDir()).filePath(tempName);
+    // The check runs on the written file.
+    Neighbours().CheckSyntax = [this, path] { calls << (QFile::exists(path) ? "check" : "check before writing"); };
+    main->runCommand("Menu_View_Browser_Temp");
+    QCOMPARE(ReadBytes(path), bytes);
+    QCOMPARE(calls.size(), 3);
+    QCOMPARE(calls[0], QStringLiteral("check"));
+    QVERIFY(calls[1].startsWith("told:Das ist eine Temporärvorschau, sie kann nur einwandfrei funktionieren, wenn die "
+                                "aktuelle Datei keine externen CSS- oder Script- Dateien benutzt."));
+    QCOMPARE(calls[2], "show:" + path);
+    // Nothing saved, nothing changed.
+    QVERIFY(G().DocumentModified);
+    QCOMPARE(G().CurrentFile, file);
+    QCOMPARE(Frm_Code::instance()->Txt_Code->Text(), text);
+}
+
+void TestPreviewCommands::tempPreviewFileNotWritable()
+{
+    open("", "<p>neu</p>");
+    // A first preview, then the file's place is taken.
+    main->runCommand("Menu_View_Browser_Temp");
+    const QString path = QDir(Folders::tempDir()).filePath("temp.htm");
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QDir(Folders::tempDir()).mkdir("temp.htm"));
+    calls.clear();
+    MsgBox::queueAnswer(QMessageBox::Ok);
+    main->runCommand("Menu_View_Browser_Temp");
+    QCOMPARE(MsgBox::shownTexts(), QStringList{"Die Vorschaudatei '" + path + "' kann nicht geschrieben werden."});
+    QVERIFY(calls.isEmpty()); // no check, no sentence, no stale page shown
+}
+
+void TestPreviewCommands::wapPreview_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("wml page") << "/w/start.wml" << "start.htm";
+    QTest::newRow("dot only in the folder") << "/my.site/start" << "start.htm";
+}
+
+void TestPreviewCommands::wapPreview()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, shown);
+    open(file, "<wml/>");
+    Hooks().MenuFileSave = [this] {
+        calls << "save";
+        G().SaveDone = true;
+    };
+    const QString folder = QDir(Folders::tempDir()).filePath("tmp");
+
+    // Until the converter exists the preview says it failed and shows nothing.
+    MsgBox::queueAnswer(QMessageBox::Ok);
+    main->runCommand("Menu_View_Browser_WAP");
+    QCOMPARE(MsgBox::shownTexts(), QStringList{"Die WAP-Vorschau konnte nicht erstellt werden."});
+    QCOMPARE(calls, (QStringList{"check", "save"}));
+
+    calls.clear();
+    DocServices().CreateWAPPreview = [this](const QString &into) {
+        calls << "convert:" + into;
+        return true;
+    };
+    main->runCommand("Menu_View_Browser_WAP");
+    QCOMPARE(calls, (QStringList{"check", "save", "convert:" + folder,
+                                 "told:Das ist die Vorschau der aktuellen Seite mit einem WAP-Emulator.",
+                                 "show:" + folder + "/" + shown}));
+}
+
+QTEST_MAIN(TestPreviewCommands)
+#include "tst_previewcommands.moc"
