@@ -108,6 +108,12 @@ QMessageBox::StandardButton question(QWidget *parent, const QString &text, const
     return run(parent, icon, text, title, buttons, QMessageBox::Yes);
 }
 
+QMessageBox::StandardButton okCancel(QWidget *parent, const QString &text, const QString &title,
+                                     QMessageBox::Icon icon)
+{
+    return run(parent, icon, text, title, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
+}
+
 QString input(QWidget *parent, const QString &prompt, const QString &title,
               const QString &defaultText, bool *ok)
 {

@@ -20,6 +20,10 @@ void plain(QWidget *parent, const QString &text, const QString &title);
 // Cancel; a Yes/No box ignores them and waits for Yes or No.
 QMessageBox::StandardButton question(QWidget *parent, const QString &text, const QString &title,
                                      bool withCancel, QMessageBox::Icon icon = QMessageBox::Question);
+// OK and Cancel (a prompt that repeats until the author gives up); returns
+// the button pressed.
+QMessageBox::StandardButton okCancel(QWidget *parent, const QString &text, const QString &title,
+                                     QMessageBox::Icon icon = QMessageBox::Warning);
 // Input box; ok is false when cancelled.
 QString input(QWidget *parent, const QString &prompt, const QString &title,
               const QString &defaultText, bool *ok);
