@@ -365,6 +365,9 @@ Frm_Main::~Frm_Main()
         h.UnloadMenuAttributes = [] {};
         h.AddMenuAttribute = [](const QString &, const QString &) {};
         h.ShowCodeMenu = [](const QPoint &) {};
+        const CodeWindowHooks defaults;
+        for (int i = 0; i < 6; ++i)
+            h.Tools[i].Activate = defaults.Tools[i].Activate;
     }
 }
 
@@ -392,9 +395,22 @@ void Frm_Main::installDocumentHooks()
         toolBarButton(QStringLiteral("Redo"))->setEnabled(on);
     };
     h.UnloadMenuAttributes = [this] { UnloadMenuAttributes(); };
+    h.Tools[0].Activate = [this] { ActivateTagTool(); };
+    h.Tools[1].Activate = [this] { ActivateColorTool(); };
+    h.Tools[2].Activate = [this] { ActivateQLSTool(); };
+    h.Tools[3].Activate = [this] { ActivateEventTool(); };
+    h.Tools[4].Activate = [this] { ActivateCharactersTool(); };
+    h.Tools[5].Activate = [this] { ActivateFormatSubClassAttributesTool(); };
     h.AddMenuAttribute = [this](const QString &caption, const QString &tag) { AddMenuAttribute(caption, tag); };
     h.ShowCodeMenu = [this](const QPoint &globalPos) { menu(QStringLiteral("Menu_Code"))->popup(globalPos); };
 }
+
+void Frm_Main::ActivateTagTool() { showWindow(QStringLiteral("Frm_TagTools")); }
+void Frm_Main::ActivateColorTool() { showWindow(QStringLiteral("Frm_Color")); }
+void Frm_Main::ActivateQLSTool() { showWindow(QStringLiteral("Frm_QLS")); }
+void Frm_Main::ActivateEventTool() { showWindow(QStringLiteral("Frm_Events")); }
+void Frm_Main::ActivateCharactersTool() { showWindow(QStringLiteral("Frm_Characters")); }
+void Frm_Main::ActivateFormatSubClassAttributesTool() { showWindow(QStringLiteral("Frm_FormatSubClass")); }
 
 void Frm_Main::UnloadMenuAttributes()
 {

@@ -69,6 +69,14 @@ public:
     // Removes the attribute items of the last right click; cut and copy are
     // enabled only while text is selected.
     void UnloadMenuAttributes();
+    // The tool windows the document window reopens, each modeless and owned
+    // by this window.
+    void ActivateTagTool();
+    void ActivateColorTool();
+    void ActivateQLSTool();
+    void ActivateEventTool();
+    void ActivateCharactersTool();
+    void ActivateFormatSubClassAttributesTool();
     // Adds an attribute item below the others; its click inserts Tag.
     void AddMenuAttribute(const QString &Caption, const QString &Tag);
     // Elements 1 and up of Menu_Menu_Code_Attribute, in index order.
