@@ -589,6 +589,16 @@ void Frm_Main::InitToolBarMenus()
     }
 }
 
+QStringList Frm_Main::WindowNames()
+{
+    QStringList names;
+    for (const auto &row : kWindowTable)
+        names << QString::fromLatin1(row[1]);
+    names << QStringLiteral("Frm_ProjectManager") << QStringLiteral("Frm_DeBug") << QStringLiteral("Frm_Browser")
+          << QStringLiteral("Frm_Search") << QStringLiteral("Frm_SpeedCheck");
+    return names;
+}
+
 void Frm_Main::buildCommands()
 {
     auto &c = m_commands;

@@ -59,6 +59,8 @@ public:
 
     // --- commands ---
     void runCommand(const QString &itemName);
+    // Every window the menus, the toolbar and the commands open by name.
+    static QStringList WindowNames();
     void ToolBar_ButtonClick(const QString &key);
     void ToolBar_ButtonMenuClick(const QString &key);
     void Menu_Tools_ProjectManager_Click();
