@@ -3,6 +3,7 @@
 #include "platform/ui_msgbox.h"
 #include "platform/ui_twips.h"
 #include "project/file_helpers.h"
+#include "project/frm_uploadassistant.h"
 #include "project/transfer_plan.h"
 #include "shell/global.h"
 #include "shell/helpers.h"
@@ -52,7 +53,9 @@ QString HelpSentence()
         "Vorschau und starten sie das ProjektBackup erneut.");
 }
 
-QIcon KindIcon(const QString &key)
+} // namespace
+
+QIcon CollectedFileIcon(const QString &key)
 {
     static const QHash<QString, QColor> colors = {
         {QStringLiteral("HTML"), QColor(40, 100, 190)},   {QStringLiteral("WML"), QColor(30, 130, 70)},
@@ -64,7 +67,6 @@ QIcon KindIcon(const QString &key)
     return DialogPictures::PageIcon(label, colors.value(key, Qt::gray));
 }
 
-} // namespace
 
 Frm_ProjectBackUp::Frm_ProjectBackUp(QWidget *parent)
     : QDialog(parent)
@@ -210,7 +212,7 @@ void Frm_ProjectBackUp::StartCheck()
     for (const CollectedFile &f : m_files) {
         auto *item = new QTreeWidgetItem(Lvw_Files, {GetFileName(f.path), f.directory, f.type});
         item->setToolTip(0, f.path);
-        item->setIcon(0, KindIcon(f.icon));
+        item->setIcon(0, CollectedFileIcon(f.icon));
     }
     m_collecting = false;
     Cmd_Control[0]->setEnabled(true);
@@ -343,6 +345,7 @@ void Frm_ProjectBackUp::done(int result)
 
 void InstallProjectBackup()
 {
+    InstallUploadAssistant();
     Neighbours().show.insert(QStringLiteral("Frm_ProjectBackUp"), [] {
         Shell *shell = TheShell();
         Frm_ProjectBackUp dialog(shell ? shell->mainWidget() : nullptr);

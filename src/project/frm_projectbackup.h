@@ -6,6 +6,7 @@
 #include "project/file_collector.h"
 
 #include <QDialog>
+#include <QIcon>
 
 class QFileSystemModel;
 class QLabel;
@@ -59,4 +60,8 @@ private:
     bool m_closing = false;
 };
 
+// The list icon of a collected file's kind ("HTML", "Image", "Error3", ...).
+QIcon CollectedFileIcon(const QString &key);
+
+// Registers the backup window, the upload wizard and the WAP preview.
 void InstallProjectBackup();
