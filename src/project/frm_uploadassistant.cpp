@@ -25,6 +25,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace {
 
 int px(double twips) { return Twips::toPixels(twips); }
@@ -69,11 +71,15 @@ QLabel *AddLabel(const QString &text, QWidget *parent, double left, double top)
     return label;
 }
 
-QLineEdit *AddBox(const QString &name, QWidget *parent, double left, double top, double width)
+// A text box right of its label; a label wider than the room left for it in
+// this font pushes the box to the right, keeping the box's right edge.
+QLineEdit *AddBox(const QString &name, const QLabel *label, double left, double top, double width)
 {
-    auto *box = new QLineEdit(parent);
+    auto *box = new QLineEdit(label->parentWidget());
     box->setObjectName(name);
-    box->setGeometry(px(left), px(top), px(width), px(285));
+    const int right = px(left) + px(width);
+    const int x = std::max(px(left), label->x() + label->sizeHint().width() + 4);
+    box->setGeometry(x, px(top), right - x, px(285));
     return box;
 }
 
@@ -118,12 +124,12 @@ Frm_UploadAssistant::Frm_UploadAssistant(QWidget *parent)
     // Page 1: login.
     QWidget *login = Frm_Step[0];
     AddLabel(QStringLiteral("Login:"), login, 0, 0);
-    AddLabel(QStringLiteral("Adresse:"), login, 120, 360);
-    AddLabel(QStringLiteral("Benutzername:"), login, 120, 720);
-    AddLabel(QStringLiteral("Passwort:"), login, 120, 1080);
-    Txt_Address = AddBox(QStringLiteral("Txt_Address"), login, 1440, 360, 3015);
-    Txt_UserName = AddBox(QStringLiteral("Txt_UserName"), login, 1440, 720, 3015);
-    Txt_Password = AddBox(QStringLiteral("Txt_Password"), login, 1440, 1080, 3015);
+    QLabel *labels[3] = {AddLabel(QStringLiteral("Adresse:"), login, 120, 360),
+                         AddLabel(QStringLiteral("Benutzername:"), login, 120, 720),
+                         AddLabel(QStringLiteral("Passwort:"), login, 120, 1080)};
+    Txt_Address = AddBox(QStringLiteral("Txt_Address"), labels[1], 1440, 360, 3015);
+    Txt_UserName = AddBox(QStringLiteral("Txt_UserName"), labels[1], 1440, 720, 3015);
+    Txt_Password = AddBox(QStringLiteral("Txt_Password"), labels[1], 1440, 1080, 3015);
     Txt_Password->setEchoMode(QLineEdit::Password);
     Chk_SaveData = AddCheck(QStringLiteral("Chk_SaveData"), QStringLiteral("Adresse und Benutzername speichern"), login,
                             120, 1560, true);
@@ -132,8 +138,7 @@ Frm_UploadAssistant::Frm_UploadAssistant(QWidget *parent)
 
     // Page 2: target folder and files.
     QWidget *files = Frm_Step[1];
-    AddLabel(QStringLiteral("Zielverzeichnis:"), files, 0, 0);
-    Txt_Path = AddBox(QStringLiteral("Txt_Path"), files, 1200, 0, 3375);
+    Txt_Path = AddBox(QStringLiteral("Txt_Path"), AddLabel(QStringLiteral("Zielverzeichnis:"), files, 0, 0), 1200, 0, 3375);
     Txt_Path->setText(QStringLiteral("/"));
     AddLabel(QStringLiteral("Dateien:"), files, 0, 480);
     Chk_SubFiles = AddCheck(QStringLiteral("Chk_SubFiles"), QStringLiteral("Untergeordnete Dateien uploaden"), files,

@@ -37,7 +37,10 @@ void UploadFile(Ftp &ftp, const UploadJob &job, const QString &file, UploadPathK
     const QString targetFolder = GetFtpParentPath(target);
     EnsureFolder(ftp, targetFolder, target, log);
     if (kind == UploadPathKind::BelowPageFolder) {
-        const QString folder = GetFtpParentPath(ReduceDoubled(target + file, QStringLiteral("//")));
+        // The folder of the remote file; a file right below the root has "/".
+        const QString remotePath = ReduceDoubled(target + file, QStringLiteral("//"));
+        const qsizetype slash = remotePath.lastIndexOf(u'/');
+        const QString folder = slash <= 0 ? QStringLiteral("/") : remotePath.left(slash);
         if (folder != targetFolder)
             EnsureFolder(ftp, folder, folder, log);
     }

@@ -27,6 +27,7 @@ class TstUploadAssistant : public QObject {
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void uploadSite_data();
     void uploadSite();
     void pageAlone();
     void faults_data();
@@ -89,8 +90,25 @@ void TstUploadAssistant::cleanupTestCase()
     m_server.waitForFinished();
 }
 
+void TstUploadAssistant::uploadSite_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("serverFolder");
+    QTest::addColumn<QStringList>("created");
+    QTest::newRow("folder with backslashes and doubled slashes")
+        << "web\\site//" << "/web/site/"
+        << QStringList{"Erstelle Ordner '/web/site'...", "Erstelle Ordner '/web/site/img'...",
+                       "Erstelle Ordner '/web/site/css'...", "Erstelle Ordner '/web/site/sub dir'..."};
+    QTest::newRow("root") << "/" << "/"
+                          << QStringList{"Erstelle Ordner '/img'...", "Erstelle Ordner '/css'...",
+                                         "Erstelle Ordner '/sub dir'..."};
+}
+
 void TstUploadAssistant::uploadSite()
 {
+    QFETCH(QString, target);
+    QFETCH(QString, serverFolder);
+    QFETCH(QStringList, created);
     QTemporaryDir tmp;
     // A site in a folder whose name holds "." and "www", with umlauts, blanks,
     // a file above the site and a missing picture.
@@ -114,17 +132,18 @@ void TstUploadAssistant::uploadSite()
 
     Frm_UploadAssistant w;
     QVERIFY(openFor(w, s + "/index.htm"));
-    const QStringList log = run(w, QStringLiteral("geheim"), QStringLiteral("web\\site//"), true);
+    const QStringList log = run(w, QStringLiteral("geheim"), target, true);
 
     for (auto it = files.begin(); it != files.end(); ++it)
-        QCOMPARE(ReadBytes(m_root.path() + "/web/site/" + it.key()), it.value());
-    QVERIFY(!QFileInfo::exists(m_root.path() + "/web/aussen.gif"));
-    QVERIFY(!QFileInfo::exists(m_root.path() + "/web/site/aussen.gif"));
+        QCOMPARE(ReadBytes(m_root.path() + serverFolder + it.key()), it.value());
+    QVERIFY(!QFileInfo::exists(m_root.path() + "/aussen.gif"));
+    QVERIFY(!QFileInfo::exists(m_root.path() + serverFolder + "aussen.gif"));
 
     QCOMPARE(log.first(), QStringLiteral("Verbinde mit Server..."));
     QCOMPARE(log.at(1), QStringLiteral("> Verbindung erfolgreich abgeschlossen."));
-    QVERIFY(log.contains(QStringLiteral("Erstelle Ordner '/web/site'...")));
-    QVERIFY(log.contains(QStringLiteral("Erstelle Ordner '/web/site/sub dir'...")));
+    // Each folder once, never the root, never a file's name.
+    QStringList folderLines = log.filter(QStringLiteral("Erstelle Ordner"));
+    QVERIFY2(folderLines == created, qPrintable(folderLines.join(u'\n')));
     QVERIFY(log.contains(QStringLiteral("> Ordner erstelt.")));
     QVERIFY(log.contains(QStringLiteral("Kopiere Datei 'logo.gif' ( 260 B)...")));
     QVERIFY(log.contains(QStringLiteral("Kopiere Datei 'Über-uns.htm' ( 16 B)...")));
