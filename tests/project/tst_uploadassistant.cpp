@@ -1,4 +1,5 @@
 #include "common/activation.h"
+#include "common/ftp_server.h"
 #include "common/test_files.h"
 #include "project/frm_projectbackup.h"
 #include "project/frm_uploadassistant.h"
@@ -10,7 +11,6 @@
 #include <QCheckBox>
 #include <QTimer>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -26,7 +26,6 @@ class TstUploadAssistant : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void uploadSite_data();
     void uploadSite();
     void pageAlone();
@@ -36,7 +35,7 @@ private slots:
     void fileMenuOpensWindows();
 
 private:
-    QString address() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
+    QString address() const { return m_server.address(); }
     // A shown wizard for page, its files collected.
     static bool openFor(Frm_UploadAssistant &w, const QString &page)
     {
@@ -70,24 +69,12 @@ private:
         return QColor();
     }
     QTemporaryDir m_root;
-    QProcess m_server;
-    int m_port = 0;
+    LoopbackFtpServer m_server;
 };
 
 void TstUploadAssistant::initTestCase()
 {
-    m_server.start(QStringLiteral("/usr/bin/python3"),
-                   {QStringLiteral(KUV_TEST_DIR "/fixtures/ftp_server.py"), m_root.path()});
-    QVERIFY(m_server.waitForStarted());
-    QVERIFY(m_server.waitForReadyRead(10000));
-    m_port = m_server.readLine().trimmed().toInt();
-    QVERIFY(m_port > 0);
-}
-
-void TstUploadAssistant::cleanupTestCase()
-{
-    m_server.kill();
-    m_server.waitForFinished();
+    QVERIFY(m_server.start(QStringLiteral(KUV_TEST_DIR "/fixtures/ftp_server.py"), m_root.path()));
 }
 
 void TstUploadAssistant::uploadSite_data()
