@@ -1,4 +1,6 @@
+#include "checks/frm_browser.h"
 #include "checks/frm_debug.h"
+#include "checks/ui_check_tools.h"
 #include "editor/frm_code.h"
 #include "editor/ui_editing_tools.h"
 #include "editor/ui_tool_window.h"
@@ -35,6 +37,8 @@ int main(int argc, char **argv)
     InstallAssistant();
     InstallUpdateCheck();
     InstallShellDialogs();
+    InstallCheckTools();
+    InstallBrowserPreview();
     InstallDebugPanel();
     InstallEditingTools();
     InstallProjectManager();

@@ -90,6 +90,8 @@ DockedPanels CurrentPanels()
 
 } // namespace
 
+TwipsRect FilledLayoutRect() { return Layout::CodeFilled(MainWidth(), MainHeight(), CurrentPanels()); }
+
 QRect ToPixels(const TwipsRect &r)
 {
     return QRect(Twips::toPixels(r.Left), Twips::toPixels(r.Top),
@@ -173,21 +175,8 @@ Frm_Code *Frm_Code::instance()
     if (area) {
         auto *sub = new CodeSubWindow;
         sub->form = form;
-        sub->setWidget(form);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                            | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-        area->addSubWindow(sub);
-        // The sub-window's close item takes Ctrl+W on Linux, which would make
-        // the View menu's line zoom shortcut ambiguous: only Ctrl+F4 stays.
-        if (QMenu *system = sub->systemMenu())
-            for (QAction *a : system->actions()) {
-                QList<QKeySequence> keys = a->shortcuts();
-                keys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_W));
-                a->setShortcuts(keys);
-            }
+        PlaceInSubWindow(area, sub, form);
         form->m_sub = sub;
-        sub->resize(sub->sizeHint());
         // Its maximise button (or a command that maximises) toggles the filled layout.
         QObject::connect(sub, &QMdiSubWindow::windowStateChanged, form,
                          [sub](Qt::WindowStates, Qt::WindowStates now) {
@@ -390,30 +379,53 @@ void Frm_Code::FormUnload()
 
 // --- layout ---
 
-TwipsRect Frm_Code::Geometry() const
+TwipsRect ChildGeometry(const QWidget *form, const QMdiSubWindow *sub)
 {
-    const QWidget *frame = m_sub ? static_cast<const QWidget *>(m_sub) : this;
-    return ToTwips(m_sub ? frame->geometry() : frame->frameGeometry());
+    return ToTwips(sub ? sub->geometry() : form->frameGeometry());
 }
 
-void Frm_Code::SetGeometry(const TwipsRect &r)
+void SetChildGeometry(QWidget *form, QMdiSubWindow *sub, const TwipsRect &r)
 {
-    QWidget *frame = m_sub ? static_cast<QWidget *>(m_sub) : this;
+    QWidget *frame = sub ? static_cast<QWidget *>(sub) : form;
     frame->setGeometry(ToPixels(r));
 }
 
-void Frm_Code::BringToFront()
+void BringChildToFront(QWidget *form, QMdiSubWindow *sub)
 {
-    if (m_sub) {
-        m_sub->show();
-        m_sub->raise();
-        if (QMdiArea *area = m_sub->mdiArea())
-            area->setActiveSubWindow(m_sub);
+    if (sub) {
+        sub->show();
+        sub->raise();
+        if (QMdiArea *area = sub->mdiArea())
+            area->setActiveSubWindow(sub);
     } else {
-        show();
-        raise();
+        form->show();
+        form->raise();
     }
 }
+
+void PlaceInSubWindow(QMdiArea *area, QMdiSubWindow *sub, QWidget *form)
+{
+    sub->setWidget(form);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                        | Qt::WindowCloseButtonHint);
+    area->addSubWindow(sub);
+    // The sub-window's close item takes Ctrl+W on Linux, which would make
+    // the View menu's line zoom shortcut ambiguous: only Ctrl+F4 stays.
+    if (QMenu *system = sub->systemMenu())
+        for (QAction *a : system->actions()) {
+            QList<QKeySequence> keys = a->shortcuts();
+            keys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_W));
+            a->setShortcuts(keys);
+        }
+    sub->resize(sub->sizeHint());
+}
+
+TwipsRect Frm_Code::Geometry() const { return ChildGeometry(this, m_sub); }
+
+void Frm_Code::SetGeometry(const TwipsRect &r) { SetChildGeometry(this, m_sub, r); }
+
+void Frm_Code::BringToFront() { BringChildToFront(this, m_sub); }
 
 void Frm_Code::ToggleFilledLayout()
 {
@@ -440,7 +452,7 @@ void Frm_Code::ActualizeSize()
 {
     if (SimWindowState != 2)
         return;
-    SetGeometry(Layout::CodeFilled(MainWidth(), MainHeight(), CurrentPanels()));
+    SetGeometry(FilledLayoutRect());
 }
 
 void Frm_Code::changeEvent(QEvent *e)

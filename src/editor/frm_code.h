@@ -17,6 +17,7 @@
 class RichTextBox;
 class QComboBox;
 class QListWidget;
+class QMdiArea;
 class QMdiSubWindow;
 class QPoint;
 class QToolBar;
@@ -87,6 +88,18 @@ CodeWindowHooks &CodeHooks();
 // Window rectangles between pixels and twips.
 QRect ToPixels(const TwipsRect &r);
 TwipsRect ToTwips(const QRect &r);
+
+// The document and preview windows live in a sub-window of the client
+// area (or stand alone when there is no main window, as in small tests).
+// These take the sub-window when there is one, else the window itself.
+void PlaceInSubWindow(QMdiArea *area, QMdiSubWindow *sub, QWidget *form);   // closes (and deletes) with the window
+TwipsRect ChildGeometry(const QWidget *form, const QMdiSubWindow *sub);
+void SetChildGeometry(QWidget *form, QMdiSubWindow *sub, const TwipsRect &r);
+void BringChildToFront(QWidget *form, QMdiSubWindow *sub);
+
+// The rectangle of the document or preview window in the filled layout:
+// the main window's client area less the docked panels that are loaded.
+TwipsRect FilledLayoutRect();
 
 class Frm_Code : public QWidget {
     Q_OBJECT

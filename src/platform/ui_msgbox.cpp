@@ -94,6 +94,11 @@ void information(QWidget *parent, const QString &text, const QString &title)
     run(parent, QMessageBox::Information, text, title, QMessageBox::Ok, QMessageBox::Ok);
 }
 
+void plain(QWidget *parent, const QString &text, const QString &title)
+{
+    run(parent, QMessageBox::NoIcon, text, title, QMessageBox::Ok, QMessageBox::Ok);
+}
+
 QMessageBox::StandardButton question(QWidget *parent, const QString &text, const QString &title,
                                      bool withCancel, QMessageBox::Icon icon)
 {
@@ -101,6 +106,12 @@ QMessageBox::StandardButton question(QWidget *parent, const QString &text, const
     if (withCancel)
         buttons |= QMessageBox::Cancel;
     return run(parent, icon, text, title, buttons, QMessageBox::Yes);
+}
+
+QMessageBox::StandardButton okCancel(QWidget *parent, const QString &text, const QString &title,
+                                     QMessageBox::Icon icon)
+{
+    return run(parent, icon, text, title, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
 }
 
 QString input(QWidget *parent, const QString &prompt, const QString &title,

@@ -13,11 +13,17 @@ void installGermanTranslation();
 void critical(QWidget *parent, const QString &text, const QString &title = QStringLiteral("Fehler"));
 void exclamation(QWidget *parent, const QString &text, const QString &title);
 void information(QWidget *parent, const QString &text, const QString &title);
+// A box without icon, with only an OK button.
+void plain(QWidget *parent, const QString &text, const QString &title);
 // Yes/No or Yes/No/Cancel, with the question icon unless another is given;
 // returns the button pressed. Escape and the window's close button answer
 // Cancel; a Yes/No box ignores them and waits for Yes or No.
 QMessageBox::StandardButton question(QWidget *parent, const QString &text, const QString &title,
                                      bool withCancel, QMessageBox::Icon icon = QMessageBox::Question);
+// OK and Cancel (a prompt that repeats until the author gives up); returns
+// the button pressed.
+QMessageBox::StandardButton okCancel(QWidget *parent, const QString &text, const QString &title,
+                                     QMessageBox::Icon icon = QMessageBox::Warning);
 // Input box; ok is false when cancelled.
 QString input(QWidget *parent, const QString &prompt, const QString &title,
               const QString &defaultText, bool *ok);

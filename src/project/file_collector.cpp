@@ -4,10 +4,6 @@
 #include "project/page_links.h"
 #include "shell/helpers.h"
 
-struct FileCollector::Frame {
-    QString base;   // the page's folder with a closing "/"
-    PageLinks links;
-};
 
 namespace {
 
@@ -53,34 +49,19 @@ QList<CollectedFile> FileCollector::collect(const QString &currentFile)
     m_stats.files[int(FileCategory::Pages)] = 1;
     m_stats.bytes[int(FileCategory::Pages)] = start.missing ? 0 : start.size;
 
-    QList<Frame> stack;
-    collectFile(currentFile, stack);
-    while (!stack.isEmpty()) {
-        if (shouldStop()) {
-            m_stopped = true;
-            break;
-        }
-        Frame &f = stack.last();
-        QString link;
-        const PageLinks::Result found = f.links.next(&link);
-        if (found == PageLinks::Result::End) {
-            stack.removeLast();
-            continue;
-        }
-        if (found == PageLinks::Result::Unterminated) {
-            onError(QStringLiteral("Unerwarteter Fehler."));
-            stack.removeLast();
-            continue;
-        }
+    PageStack pages;
+    collectFile(currentFile, pages);
+    QString link;
+    while (pages.nextLink(&link, shouldStop, onError, &m_stopped)) {
         // Web and mail addresses, "//host" and "javascript:" links are no
         // files of the site: nothing is listed or counted for them.
         if (IsExternalLink(link))
             continue;
-        QString target = ResolveLocalLink(link, f.base);
+        QString target = ResolveLocalLink(link, pages.top().base);
         if (target.endsWith(QLatin1String("')")))
             target.chop(2);
         if (target.isEmpty()) {
-            stack.removeLast();   // the rest of this page is not scanned
+            pages.popTop();   // the rest of this page is not scanned
             continue;
         }
         if (m_tags.contains(target))
@@ -100,7 +81,7 @@ QList<CollectedFile> FileCollector::collect(const QString &currentFile)
                 m_stats.bytes[int(category)] += state.size;
         }
         if (crawled && dots <= 1) {
-            collectFile(target, stack);
+            collectFile(target, pages);
         } else if (dots == 1 && !GetFileName(target).isEmpty()) {
             const QString icon = state.missing ? QStringLiteral("Error3")
                                  : QStringList{"GIF", "JPG", "PNG", "ICO", "WBMP"}.contains(ext4) ? QStringLiteral("Image")
@@ -127,7 +108,7 @@ void FileCollector::addFile(const QString &path, const QString &tag, const QStri
         m_tags.insert(tag);
 }
 
-void FileCollector::collectFile(QString path, QList<Frame> &stack)
+void FileCollector::collectFile(QString path, PageStack &pages)
 {
     const qsizetype hash = path.indexOf(u'#');
     if (hash >= 0)
@@ -156,5 +137,5 @@ void FileCollector::collectFile(QString path, QList<Frame> &stack)
     }
     if (state.missing)
         return;
-    stack.append(Frame{GetDirectory(path) + u'/', PageLinks(text, LCaseChars(text), true)});
+    pages.push(path, text, LCaseChars(text), true);
 }

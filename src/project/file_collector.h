@@ -3,6 +3,8 @@
 // and scripts it reaches through its links (to any depth), and the pictures
 // and other files those reference, with counts and byte sums by category.
 // The backup copy, the upload and the WAP preview work from its list.
+#include "project/page_links.h"
+
 #include <QList>
 #include <QPair>
 #include <QSet>
@@ -40,10 +42,8 @@ public:
     // The text of the last page read, for the WAP preview's conversion.
     const QString &lastText() const { return m_lastText; }
 
-    struct Frame;
-
 private:
-    void collectFile(QString path, QList<Frame> &stack);
+    void collectFile(QString path, PageStack &pages);
     void addFile(const QString &path, const QString &tag, const QString &icon, bool missing);
 
     QString m_startFolderParent;

@@ -23,11 +23,6 @@ QString TitleOf(const QString &text, const QString &lower)
 
 } // namespace
 
-struct LinkCrawler::Frame {
-    QString path;
-    QString base;     // the page's folder with a closing "/"
-    PageLinks links;
-};
 
 bool LinkCrawler::isListedKind(const QString &path) const
 {
@@ -43,10 +38,14 @@ bool LinkCrawler::isCrawledKind(const QString &path) const
     return kinds.contains(ext) || (QStringLiteral("-") + UCaseChars(m_options.projectFiles)).contains(ext);
 }
 
-bool LinkCrawler::isListed(const QString &target, FileState *state) const
+bool LinkCrawler::isListed(const QString &target, bool external, FileState *state) const
 {
-    if (m_listedUpper.contains(UCaseChars(target)))
+    // Most links repeat a listed name exactly; only the others pay for the
+    // comparison in any letter case.
+    if (m_listed.contains(target) || m_listedUpper.contains(UCaseChars(target)))
         return true;
+    if (external)
+        return false;
     // The same file under another name (a symbolic link, a folder link in a
     // loop) counts as listed, so every loop ends.
     *state = StatFile(target);
@@ -56,6 +55,7 @@ bool LinkCrawler::isListed(const QString &target, FileState *state) const
 void LinkCrawler::add(const CrawlItem &item, const FileState &state)
 {
     m_items.append(item);
+    m_listed.insert(item.toolTip);
     m_listedUpper.insert(UCaseChars(item.toolTip));
     if (!state.missing)
         m_listedFiles.insert(state.id);
@@ -65,54 +65,40 @@ void LinkCrawler::add(const CrawlItem &item, const FileState &state)
 QList<CrawlItem> LinkCrawler::crawl(const QString &startPage)
 {
     m_items.clear();
+    m_listed.clear();
     m_listedUpper.clear();
     m_listedFiles.clear();
     m_scanCount = 0;
     m_stopped = false;
     m_startFolderParent = GetDirectory(GetDirectory(startPage)) + u'/';
 
-    QList<Frame> stack;
-    scanFile(startPage, startPage, GetFileName(startPage), stack);
-    while (!stack.isEmpty()) {
-        if (shouldStop()) {
-            m_stopped = true;
-            break;
-        }
-        Frame &f = stack.last();
-        QString link;
-        const PageLinks::Result found = f.links.next(&link);
-        if (found == PageLinks::Result::End) {
-            stack.removeLast();
-            continue;
-        }
-        if (found == PageLinks::Result::Unterminated) {
-            onError(QStringLiteral("Unerwarteter Fehler."));
-            stack.removeLast();
-            continue;
-        }
-        const QString linkingPage = f.path;
+    PageStack pages;
+    scanFile(startPage, startPage, GetFileName(startPage), pages);
+    QString link;
+    while (pages.nextLink(&link, shouldStop, onError, &m_stopped)) {
+        const QString linkingPage = pages.top().path;
         const bool external = IsExternalLink(link);
-        QString target = external ? link : ResolveLocalLink(link, f.base);
+        QString target = external ? link : ResolveLocalLink(link, pages.top().base);
         if (target.isEmpty()) {
-            stack.removeLast();   // the rest of this page is not scanned
+            pages.popTop();   // the rest of this page is not scanned
             continue;
         }
         if (target.endsWith(QLatin1String("')")))
             target.chop(2);
         FileState state;
-        if (isListed(target, &state))
+        if (isListed(target, external, &state))
             continue;
         // The "." is counted in the file name: sites often live in folders
         // named after their domain.
         if (!external && GetFileName(target).count(u'.') == 1 && isCrawledKind(target))
-            scanFile(target, linkingPage, link, stack, &state);
+            scanFile(target, linkingPage, link, pages, &state);
         else
-            listForeignLink(target, linkingPage, link, external);
+            listForeignLink(target, linkingPage, link, external, state);
     }
     return m_items;
 }
 
-bool LinkCrawler::scanFile(QString path, const QString &linkedFrom, const QString &linkText, QList<Frame> &stack,
+bool LinkCrawler::scanFile(QString path, const QString &linkedFrom, const QString &linkText, PageStack &pages,
                            const FileState *known)
 {
     const qsizetype hash = path.indexOf(u'#');
@@ -163,14 +149,14 @@ bool LinkCrawler::scanFile(QString path, const QString &linkedFrom, const QStrin
         return false;
     if (state.missing || UpperFileName(path).contains(QLatin1String(".CSS")))
         return false;
-    stack.append(Frame{path, GetDirectory(path) + u'/', PageLinks(text, lower, false)});
+    pages.push(path, text, lower, false);
     return true;
 }
 
 void LinkCrawler::listForeignLink(const QString &link, const QString &linkedFrom, const QString &linkText,
-                                  bool external)
+                                  bool external, const FileState &state)
 {
-    if (!external && QFileInfo::exists(link))
+    if (!external && !state.missing)
         return;   // pictures, archives and the like are not listed
     CrawlItem item;
     item.linkedFrom = linkedFrom;

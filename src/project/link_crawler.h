@@ -54,17 +54,17 @@ public:
 
 
 private:
-    struct Frame;
-    bool scanFile(QString path, const QString &linkedFrom, const QString &linkText, QList<Frame> &stack,
+    bool scanFile(QString path, const QString &linkedFrom, const QString &linkText, PageStack &pages,
                   const FileState *known = nullptr);
-    void listForeignLink(const QString &link, const QString &linkedFrom, const QString &linkText, bool external);
-    bool isListed(const QString &target, FileState *state) const;
+    void listForeignLink(const QString &link, const QString &linkedFrom, const QString &linkText, bool external,
+                         const FileState &state);
+    bool isListed(const QString &target, bool external, FileState *state) const;
     void add(const CrawlItem &item, const FileState &state);
 
     CrawlOptions m_options;
     QString m_startFolderParent;   // GetDirectory of the start page, for relative paths
     QList<CrawlItem> m_items;
-    QSet<QString> m_listedUpper;
+    QSet<QString> m_listed, m_listedUpper;
     QSet<QPair<quint64, quint64>> m_listedFiles;   // device and inode of every listed file
     int m_scanCount = 0;
     bool m_stopped = false;

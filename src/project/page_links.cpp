@@ -1,10 +1,13 @@
 #include "project/page_links.h"
 
 #include "shell/documents.h"
+#include "shell/helpers.h"
 
 #include <QFile>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 FileState StatFile(const QString &path)
@@ -30,10 +33,23 @@ QString ReadPageText(const QString &path, const FileState &state)
     // Pipes and devices would block the read; larger files are no pages.
     if (!state.regular || state.size > Documents::MaxDocumentBytes)
         return QString();
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    // Straight system calls: a site is read page by page, and the size is
+    // known from the stat already.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return QString();
-    const QByteArray bytes = f.readAll();
+    QByteArray bytes(qsizetype(state.size), Qt::Uninitialized);
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    ::close(fd);
+    bytes.truncate(done);
     return Documents::Decode(bytes, Documents::DetectEncoding(bytes));
 }
 
@@ -82,4 +98,27 @@ PageLinks::Result PageLinks::next(QString *link)
     *link = m_text.mid(from, close - from);
     m_pos = close;
     return Result::Found;
+}
+
+void PageStack::push(const QString &path, const QString &text, const QString &lower, bool withBackground)
+{
+    m_pages.append(Page{path, GetDirectory(path) + u'/', PageLinks(text, lower, withBackground)});
+}
+
+bool PageStack::nextLink(QString *link, const std::function<bool()> &shouldStop,
+                         const std::function<void(const QString &)> &onError, bool *stopped)
+{
+    while (!m_pages.isEmpty()) {
+        if (shouldStop()) {
+            *stopped = true;
+            return false;
+        }
+        const PageLinks::Result found = m_pages.last().links.next(link);
+        if (found == PageLinks::Result::Found)
+            return true;
+        if (found == PageLinks::Result::Unterminated)
+            onError(QStringLiteral("Unerwarteter Fehler."));
+        m_pages.removeLast();
+    }
+    return false;
 }

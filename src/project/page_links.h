@@ -3,8 +3,10 @@
 // href="...", src="...", url(...), navigate("...") and, where asked,
 // background="...", in any letter case; single quotes or blanks around "="
 // are not links.
+#include <QList>
 #include <QPair>
 #include <QString>
+#include <functional>
 
 // What the file system says of a path.
 struct FileState {
@@ -35,4 +37,27 @@ private:
     int m_openings;
     qsizetype m_pos = 0;
     qsizetype m_next[5] = {-2, -2, -2, -2, -2};   // next place of each opening, -2 unknown
+};
+
+// The pages being read, depth first: a page's links are walked until a
+// linked page is pushed, whose links come next; then the walk goes back.
+class PageStack {
+public:
+    struct Page {
+        QString path;
+        QString base;   // the page's folder with a closing "/"
+        PageLinks links;
+    };
+    void push(const QString &path, const QString &text, const QString &lower, bool withBackground);
+    // The next link of the page on top, passing over pages whose links are
+    // done. False when every page is done, or when shouldStop said so
+    // (*stopped is then set). A value without its closing delimiter ends
+    // its page after onError("Unerwarteter Fehler.").
+    bool nextLink(QString *link, const std::function<bool()> &shouldStop,
+                  const std::function<void(const QString &)> &onError, bool *stopped);
+    const Page &top() const { return m_pages.last(); }
+    void popTop() { m_pages.removeLast(); }
+
+private:
+    QList<Page> m_pages;
 };

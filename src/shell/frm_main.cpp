@@ -1132,7 +1132,7 @@ void Frm_Main::closeEvent(QCloseEvent *event)
     }
     m_closing = true;
     // Tool windows store their positions when they unload; the options file takes them.
-    for (const char *w : {"Frm_Color", "Frm_QLS", "Frm_TagTools"})
+    for (const char *w : {"Frm_Color", "Frm_QLS", "Frm_TagTools", "Frm_Navigation"})
         UnloadNeighbourWindow(QString::fromLatin1(w));
     rememberGeometry();
     if (m_startedUp) {

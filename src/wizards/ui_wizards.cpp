@@ -17,6 +17,7 @@
 #include "wizards/frm_list.h"
 #include "wizards/frm_metatags.h"
 #include "wizards/frm_table.h"
+#include "wizards/frm_ztr.h"
 
 #include <QEvent>
 #include <QFileInfo>
@@ -171,5 +172,6 @@ void InstallWizards()
     registerDialog<Frm_InsertScript>("Frm_InsertScript");
     registerDialog<Frm_InsertStyle>("Frm_InsertStyle");
     registerDialog<Frm_DefaultStyles>("Frm_DefaultStyles");
+    InstallZintaro();
     Neighbours().TableLoadFile = [] { DialogInstance<Frm_Table>::instance()->LoadFile(); };
 }

@@ -1,4 +1,10 @@
 // Shows each shell dialog with sample values and saves a picture of it.
+#include "checks/frm_deletecomments.h"
+#include "checks/frm_print.h"
+#include "checks/frm_printpreview.h"
+#include "checks/frm_speedcheck.h"
+#include "checks/frm_spellingcheck.h"
+#include "checks/frm_umlcorrection.h"
 #include "platform/folders.h"
 #include "platform/ui_msgbox.h"
 #include "shell/frm_help.h"
@@ -10,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QCheckBox>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -92,6 +99,58 @@ int main(int argc, char **argv)
         Frm_Help::ShowWindow();
         ok &= save(Frm_Help::Instance(), QStringLiteral("hilfe"));
         delete Frm_Help::Instance();
+    }
+
+    // The checking tools, with a saved page and the files it references.
+    auto write = [&dir](const QString &name, const QByteArray &bytes) {
+        QFile file(dir.filePath(name));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes);
+    };
+    write(QStringLiteral("index.htm"),
+          "<html><head><title>Willkommen</title><script src=\"menu.js\"></script></head>\r\n"
+          "<body background=\"hinter.gif\"><!-- Kopf -->\r\n<img src=\"logo.png\">\r\n"
+          "<iframe src=\"news.htm\"></iframe>\r\n<p>Grüße aus der Straße</p></body></html>\r\n");
+    write(QStringLiteral("news.htm"), "<img src=\"foto.jpg\"><img src=\"logo.png\">");
+    write(QStringLiteral("menu.js"), QByteArray(3400, 'j'));
+    write(QStringLiteral("hinter.gif"), QByteArray(12800, 'g'));
+    write(QStringLiteral("logo.png"), QByteArray(5300, 'p'));
+    write(QStringLiteral("foto.jpg"), QByteArray(48000, 'f'));
+    g.CurrentFile = dir.filePath(QStringLiteral("index.htm"));
+    g.DocumentType = QStringLiteral("HTML");
+    g.DocumentOpen = true;
+    g.CodeText = QStringLiteral("<html><body>\r\n<p>Grüße aus der Straße, hier ist ein Beispeil mit Fehlern.</p>\r\n"
+                                "<p>Der Editro prüft die Rechtschreibung.</p>\r\n</body></html>");
+    {
+        Frm_SpeedCheck w;
+        w.show();
+        w.Form_Activate();
+        ok &= save(&w, QStringLiteral("speedcheck"));
+    }
+    {
+        Frm_UmlCorrection w;
+        ok &= save(&w, QStringLiteral("umlautkorrektur"));
+    }
+    {
+        Frm_Print w;
+        w.Chk_PrintOption[2]->setChecked(true);
+        ok &= save(&w, QStringLiteral("drucken"));
+    }
+    {
+        Frm_PrintPreView w;
+        w.setGeometry(100, 100, 700, 300);
+        ok &= save(&w, QStringLiteral("syntaxfarben_vorschau"));
+    }
+    {
+        Frm_DeleteComments w;
+        ok &= save(&w, QStringLiteral("kommentare_loeschen"));
+    }
+    {
+        MsgBox::queueAnswer(QMessageBox::Ok);
+        Frm_SpellingCheck w;
+        MsgBox::queueAnswer(QMessageBox::Ok);
+        w.CheckSpelling();
+        ok &= save(&w, QStringLiteral("rechtschreibung"));
     }
     ok &= ShootWizards(save);
     return ok ? 0 : 1;

@@ -1,0 +1,285 @@
+#include "checks/frm_browser.h"
+
+#include "checks/frm_navigation.h"
+#include "checks/preview_layout.h"
+#include "editor/frm_code.h"
+#include "platform/ui_twips.h"
+#include "platform/ui_webbrowser.h"
+#include "shell/global.h"
+#include "shell/links.h"
+#include "shell/ui_dialogs.h"
+#include "shell/ui_documents.h"
+#include "shell/ui_neighbours.h"
+#include "shell/ui_shell.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+
+constexpr double InnerWidth = 4320;
+constexpr double InnerHeight = 3675;
+constexpr double ControlMarginX = 120;
+constexpr double ControlMarginY = 405;
+
+Frm_Browser *s_instance = nullptr;
+
+void ActivateFunktions()
+{
+    if (Shell *shell = TheShell())
+        shell->ActivateFunktions();
+}
+
+} // namespace
+
+// The sub-window that holds the preview.
+class BrowserSubWindow : public QMdiSubWindow {
+public:
+    using QMdiSubWindow::QMdiSubWindow;
+    Frm_Browser *form = nullptr;
+};
+
+short Frm_Browser::SimWindowState = 0;
+double Frm_Browser::SavedLeft = 0, Frm_Browser::SavedTop = 0, Frm_Browser::SavedHeight = 0,
+       Frm_Browser::SavedWidth = 0;
+
+// --- creation and destruction ---
+
+Frm_Browser *Frm_Browser::instance()
+{
+    if (s_instance)
+        return s_instance;
+    QMdiArea *area = TheShell() ? TheShell()->clientArea() : nullptr;
+    auto *form = new Frm_Browser;
+    s_instance = form;
+    form->resize(form->sizeHint());
+    if (area) {
+        auto *sub = new BrowserSubWindow;
+        sub->form = form;
+        PlaceInSubWindow(area, sub, form);
+        form->m_sub = sub;
+        // Its maximise button (or a command that maximises) docks or undocks.
+        QObject::connect(sub, &QMdiSubWindow::windowStateChanged, form,
+                         [form](Qt::WindowStates, Qt::WindowStates now) {
+                             if ((now & Qt::WindowMaximized) && !form->m_inToggle)
+                                 form->ToggleDocked();
+                         });
+        QObject::connect(area, &QMdiArea::subWindowActivated, form, [form](QMdiSubWindow *w) {
+            if (w && w == form->m_sub)
+                form->FormActivate();
+        });
+        sub->show();
+    } else {
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        form->show();
+    }
+    form->FormLoad();
+    return form;
+}
+
+bool Frm_Browser::exists() { return s_instance != nullptr; }
+
+void Frm_Browser::unload()
+{
+    if (!s_instance)
+        return;
+    Frm_Browser *form = s_instance;
+    if (form->m_sub)
+        form->m_sub->close();
+    else
+        form->close();
+    if (s_instance == form)
+        form->FormUnload();
+}
+
+QSize Frm_Browser::sizeHint() const { return QSize(Twips::toPixels(InnerWidth), Twips::toPixels(InnerHeight)); }
+
+Frm_Browser::Frm_Browser(QWidget *parent)
+    : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral("HTML Vorschau"));
+    Browser = new WebBrowser(this);
+    Browser->setObjectName(QStringLiteral("Browser"));
+    Browser->move(0, 0);
+    connect(Browser, &WebBrowser::TitleChange, this,
+            [this](const QString &text) { setWindowTitle(PreviewLayout::BrowserCaption(text)); });
+    connect(Browser, &WebBrowser::StatusTextChange, this, &Frm_Browser::BrowserStatusTextChange);
+    connect(Browser, &WebBrowser::DocumentComplete, this, &Frm_Browser::BrowserDocumentComplete);
+    // A link that leaves the local files opens outside, and only on a click.
+    connect(Browser, &WebBrowser::ExternalLinkClicked, this,
+            [](const QUrl &url) { OpenExternalUrl(url, DesktopSchemes()); });
+}
+
+Frm_Browser::~Frm_Browser()
+{
+    // Destroyed without a close (the main window going away).
+    if (s_instance == this) {
+        s_instance = nullptr;
+        G().BrowserLoaded = false;
+    }
+}
+
+void Frm_Browser::FormLoad()
+{
+    // A new window is never maximised: the docked state starts off.
+    SimWindowState = 0;
+    G().BrowserLoaded = true;
+    Browser->SetOffline(true);
+    setWindowTitle(QStringLiteral("HTML Vorschau"));
+    if (G().AutoMaximize)
+        Maximize();
+    ActivateFunktions();
+}
+
+void Frm_Browser::FormActivate() { Browser->SetOffline(true); }
+
+void Frm_Browser::closeEvent(QCloseEvent *e)
+{
+    FormUnload();
+    e->accept();
+}
+
+void Frm_Browser::FormUnload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    G().BrowserLoaded = false;
+    if (s_instance == this)
+        s_instance = nullptr;
+    if (G().NavigationLoaded)
+        Frm_Navigation::unload();
+    TellAssistant(0, QString());
+    ActivateFunktions();
+}
+
+// --- events of the control ---
+
+void Frm_Browser::BrowserStatusTextChange(const QString &text)
+{
+    if (G().NavigationLoaded && Frm_Navigation::exists())
+        Frm_Navigation::instance()->setWindowTitle(PreviewLayout::NavigationCaption(text));
+}
+
+void Frm_Browser::BrowserDocumentComplete(const QString &url)
+{
+    if (G().NavigationLoaded && Frm_Navigation::exists())
+        Frm_Navigation::instance()->Cmb_Url->setText(url);
+}
+
+// --- layout ---
+
+TwipsRect Frm_Browser::Geometry() const { return ChildGeometry(this, m_sub); }
+
+void Frm_Browser::SetGeometry(const TwipsRect &r) { SetChildGeometry(this, m_sub, r); }
+
+void Frm_Browser::BringToFront() { BringChildToFront(this, m_sub); }
+
+void Frm_Browser::Maximize()
+{
+    if (m_sub)
+        m_sub->showMaximized();
+    else if (!m_inToggle)
+        ToggleDocked();
+}
+
+void Frm_Browser::ToggleDocked()
+{
+    // The whole toggle runs without letting events in: a resize raised on
+    // the way (this window's or the main window's) cannot dock or move the
+    // window again before its normal place is taken or given back.
+    m_inToggle = true;
+    if (m_sub)
+        m_sub->showNormal();   // back to the normal place the maximise left
+    if (SimWindowState == 0) {
+        const TwipsRect normal = Geometry();
+        SavedLeft = normal.Left;
+        SavedTop = normal.Top;
+        SavedHeight = normal.Height;
+        SavedWidth = normal.Width;
+        SimWindowState = 2;
+        m_inToggle = false;
+        ActualizeSize();
+    } else {
+        SimWindowState = 0;
+        SetGeometry({SavedLeft, SavedTop, SavedWidth, SavedHeight});
+        m_inToggle = false;
+    }
+    FormResize();
+}
+
+void Frm_Browser::ActualizeSize()
+{
+    if (SimWindowState != 2 || m_inToggle)
+        return;
+    SetGeometry(FilledLayoutRect());
+}
+
+void Frm_Browser::changeEvent(QEvent *e)
+{
+    QWidget::changeEvent(e);
+    // Without a sub-window (no main window) the window's own maximise toggles.
+    if (!m_sub && e->type() == QEvent::WindowStateChange && isMaximized() && !m_inToggle) {
+        m_inToggle = true;
+        showNormal();
+        m_inToggle = false;
+        ToggleDocked();
+    }
+}
+
+void Frm_Browser::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    FormResize();
+}
+
+void Frm_Browser::FormResize()
+{
+    if ((m_sub && m_sub->isMinimized()) || (!m_sub && isMinimized()))
+        return;
+    // The control leaves the frame's margins; it never reaches past the
+    // space this window really has.
+    const TwipsRect outer = Geometry();
+    const int w = std::clamp(Twips::toPixels(outer.Width - ControlMarginX), 0, width());
+    const int h = std::clamp(Twips::toPixels(outer.Height - ControlMarginY), 0, height());
+    Browser->setGeometry(0, 0, w, h);
+}
+
+// --- registration ---
+
+void InstallBrowserPreview()
+{
+    NeighbourHooks &n = Neighbours();
+    n.show.insert(QStringLiteral("Frm_Browser"), [] { Frm_Browser::instance()->BringToFront(); });
+    n.unload.insert(QStringLiteral("Frm_Browser"), [] { Frm_Browser::unload(); });
+    n.show.insert(QStringLiteral("Frm_Navigation"), [] { Frm_Navigation::ShowWindow(); });
+    n.unload.insert(QStringLiteral("Frm_Navigation"), [] { Frm_Navigation::unload(); });
+
+    DocumentServices &d = DocServices();
+    d.ShowInPreview = [](const QString &path) {
+        Frm_Browser *form = Frm_Browser::instance();
+        form->BringToFront();
+        form->Browser->Navigate(path);
+        QCoreApplication::processEvents();
+        form->BringToFront();
+    };
+    d.UnloadBrowser = [] { Frm_Browser::unload(); };
+
+    CodeWindowHooks &c = CodeHooks();
+    c.BrowserSimWindowState = [] { return Frm_Browser::exists() ? int(Frm_Browser::SimWindowState) : 0; };
+    c.BrowserMaximize = [] {
+        if (Frm_Browser::exists())
+            Frm_Browser::instance()->Maximize();
+    };
+    c.SetBrowserGeometry = [](const TwipsRect &r) {
+        if (Frm_Browser::exists())
+            Frm_Browser::instance()->SetGeometry(r);
+    };
+    c.BrowserActualizeSize = [] {
+        if (Frm_Browser::exists())
+            Frm_Browser::instance()->ActualizeSize();
+    };
+}

@@ -1,0 +1,68 @@
+#pragma once
+// The preview window: the open document, a picture or any address in the
+// browser control, as a sub-window of the main window's client area. Other
+// windows reach it through instance(), which loads it on first use, and
+// test exists() (or G().BrowserLoaded) before touching it.
+//
+// A maximise request never leaves it maximised: the first one docks it into
+// the space that the docked panels leave free (SimWindowState 2), the next
+// one puts back the place and size it had before.
+#include "editor/layout.h"
+
+#include <QRect>
+#include <QWidget>
+
+class QMdiSubWindow;
+class WebBrowser;
+
+class Frm_Browser : public QWidget {
+    Q_OBJECT
+public:
+    static Frm_Browser *instance();   // loads the window when it is not loaded
+    static bool exists();
+    static void unload();
+
+    WebBrowser *Browser = nullptr;
+
+    // 2 while docked, else 0; only this window writes it.
+    static short SimWindowState;
+    // The place and size (twips) from just before the window docked.
+    static double SavedLeft, SavedTop, SavedHeight, SavedWidth;
+
+    void ActualizeSize();
+    TwipsRect Geometry() const;               // outer, in the client area
+    void SetGeometry(const TwipsRect &r);
+    QMdiSubWindow *subWindow() const { return m_sub; }
+    void BringToFront();
+    // Asks for the maximised state, which becomes the docked layout (or leaves it).
+    void Maximize();
+
+    QSize sizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    void changeEvent(QEvent *e) override;
+
+private:
+    explicit Frm_Browser(QWidget *parent = nullptr);
+    ~Frm_Browser() override;
+    friend class BrowserSubWindow;
+
+    void FormLoad();
+    void FormActivate();
+    void FormResize();
+    void FormUnload();
+    void ToggleDocked();
+    void BrowserStatusTextChange(const QString &text);
+    void BrowserDocumentComplete(const QString &url);
+
+    QMdiSubWindow *m_sub = nullptr;
+    bool m_inToggle = false;
+    bool m_unloaded = false;
+};
+
+// Registers Frm_Browser and Frm_Navigation by name, the preview services of
+// DocServices() and the preview's part of the document window's layout
+// hooks. Called from main().
+void InstallBrowserPreview();

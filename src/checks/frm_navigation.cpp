@@ -1,0 +1,189 @@
+#include "checks/frm_navigation.h"
+
+#include "checks/frm_browser.h"
+#include "checks/preview_layout.h"
+#include "editor/layout.h"
+#include "platform/ui_twips.h"
+#include "platform/ui_webbrowser.h"
+#include "shell/global.h"
+#include "shell/ui_dialogs.h"
+#include "shell/ui_shell.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScreen>
+#include <QStyle>
+#include <QToolBar>
+
+namespace {
+
+constexpr double BarWidth = 7230;
+constexpr double BarHeight = 330;
+constexpr double OuterHeight = 660;
+constexpr double FrameWidth = 120;   // both side edges of the frame
+constexpr double UrlLeft = 1440;
+constexpr double UrlWidth = 5775;
+
+Frm_Navigation *s_instance = nullptr;
+
+QList<QRect> AvailableScreens()
+{
+    QList<QRect> screens;
+    if (QScreen *primary = QGuiApplication::primaryScreen())
+        screens << primary->availableGeometry();
+    for (QScreen *s : QGuiApplication::screens())
+        if (s != QGuiApplication::primaryScreen())
+            screens << s->availableGeometry();
+    return screens;
+}
+
+} // namespace
+
+void Frm_Navigation::ShowWindow()
+{
+    // The bar drives the preview and lives only as long as it.
+    if (!G().BrowserLoaded || !Frm_Browser::exists())
+        return;
+    Frm_Navigation *bar = instance();
+    bar->show();
+    bar->raise();
+}
+
+Frm_Navigation *Frm_Navigation::instance()
+{
+    if (s_instance)
+        return s_instance;
+    QWidget *owner = TheShell() ? TheShell()->mainWidget() : nullptr;
+    s_instance = new Frm_Navigation(owner);
+    s_instance->FormLoad();
+    return s_instance;
+}
+
+bool Frm_Navigation::exists() { return s_instance != nullptr; }
+
+void Frm_Navigation::unload()
+{
+    if (!s_instance)
+        return;
+    Frm_Navigation *bar = s_instance;
+    bar->close();
+    if (s_instance == bar)
+        bar->FormUnload();
+}
+
+Frm_Navigation::Frm_Navigation(QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Navigation"));
+    const int barHeight = Twips::toPixels(BarHeight);
+
+    Tlb_Navigation = new QToolBar(this);
+    Tlb_Navigation->setObjectName(QStringLiteral("Tlb_Navigation"));
+    Tlb_Navigation->setIconSize(QSize(16, 16));
+    struct Button {
+        const char *key;
+        const char *tip;
+        QStyle::StandardPixmap picture;
+    };
+    const Button buttons[] = {{"Back", "Zurück", QStyle::SP_ArrowBack},
+                              {"Next", "Vor", QStyle::SP_ArrowForward},
+                              {"UpDate", "Aktualisieren", QStyle::SP_BrowserReload},
+                              {"Stop", "Stop", QStyle::SP_BrowserStop}};
+    for (const Button &b : buttons) {
+        const QString key = QString::fromLatin1(b.key);
+        QAction *action = Tlb_Navigation->addAction(style()->standardIcon(b.picture), QString::fromUtf8(b.tip));
+        action->setObjectName(key);
+        action->setToolTip(QString::fromUtf8(b.tip));
+        connect(action, &QAction::triggered, this, [this, key] { Tlb_Navigation_ButtonClick(key); });
+    }
+    // The four buttons keep their room where the style draws them wider
+    // than designed; the address box takes the rest of the bar.
+    const int urlLeft = std::max(Twips::toPixels(UrlLeft), Tlb_Navigation->sizeHint().width());
+    const int barWidth = std::max(Twips::toPixels(BarWidth), urlLeft + Twips::toPixels(UrlWidth) / 2);
+    Tlb_Navigation->setGeometry(0, 0, urlLeft, barHeight);
+
+    Cmb_Url = new QLineEdit(this);
+    Cmb_Url->setObjectName(QStringLiteral("Cmb_Url"));
+    Cmb_Url->setMaxLength(1 << 20);   // long addresses are not cut
+    Cmb_Url->setGeometry(urlLeft, 0, barWidth - urlLeft, barHeight);
+    Cmb_Url->installEventFilter(this);
+    // The whole address stays readable where the box is too narrow.
+    connect(Cmb_Url, &QLineEdit::textChanged, Cmb_Url, &QLineEdit::setToolTip);
+
+    setFixedSize(barWidth, barHeight);
+}
+
+Frm_Navigation::~Frm_Navigation()
+{
+    if (s_instance == this) {
+        s_instance = nullptr;
+        G().NavigationLoaded = false;
+    }
+}
+
+void Frm_Navigation::FormLoad()
+{
+    TellAssistant(1, QStringLiteral("Mit dieser Leiste können Sie den Browser navigieren."));
+    G().NavigationLoaded = true;
+    // The page the preview shows already.
+    if (Frm_Browser::exists())
+        Cmb_Url->setText(Frm_Browser::instance()->Browser->LocationName());
+    const PosArray &pos = G().NavigationPos;
+    const QPoint stored(Twips::toPixels(PreviewLayout::StoredPosition(pos[2])),
+                        Twips::toPixels(PreviewLayout::StoredPosition(pos[3])));
+    // A place off every screen (another screen layout, a hand-edited file)
+    // would leave the bar where nobody can reach it.
+    const QSize outer(width() + Twips::toPixels(FrameWidth), std::max(height(), Twips::toPixels(OuterHeight)));
+    move(PreviewLayout::VisiblePlace(stored, outer, AvailableScreens()));
+}
+
+void Frm_Navigation::closeEvent(QCloseEvent *e)
+{
+    FormUnload();
+    e->accept();
+}
+
+void Frm_Navigation::FormUnload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    TellAssistant(0, QString());
+    G().NavigationLoaded = false;
+    const QPoint place = pos();   // the frame's corner, as move() takes it
+    G().NavigationPos[2] = Layout::NumberText(Twips::fromPixels(place.x()));
+    G().NavigationPos[3] = Layout::NumberText(Twips::fromPixels(place.y()));
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+void Frm_Navigation::Tlb_Navigation_ButtonClick(const QString &key)
+{
+    if (!Frm_Browser::exists())
+        return;
+    WebBrowser *browser = Frm_Browser::instance()->Browser;
+    if (key == QLatin1String("Back"))
+        browser->GoBack();
+    else if (key == QLatin1String("Next"))
+        browser->GoForward();
+    else if (key == QLatin1String("UpDate"))
+        browser->Refresh();
+    else if (key == QLatin1String("Stop"))
+        browser->Stop();
+}
+
+bool Frm_Navigation::eventFilter(QObject *watched, QEvent *e)
+{
+    if (watched == Cmb_Url && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(e)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && Frm_Browser::exists()) {
+            Frm_Browser::instance()->Browser->Navigate(Cmb_Url->text());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, e);
+}

@@ -1,0 +1,134 @@
+#include "checks/frm_speedcheck.h"
+
+#include "checks/ui_check_tools.h"
+#include "platform/ui_msgbox.h"
+#include "platform/ui_twips.h"
+#include "shell/global.h"
+#include "shell/ui_dialog_pictures.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace
+{
+QPointer<Frm_SpeedCheck> s_instance;
+
+QIcon ProgramIcon(const QString &key)
+{
+    QStyle *style = QApplication::style();
+    if (key == QLatin1String("Info"))
+        return style->standardIcon(QStyle::SP_MessageBoxInformation);
+    if (key == QLatin1String("HTML"))
+        return DialogPictures::PageIcon(QStringLiteral("HTML"), QColor(0, 0, 192));
+    if (key == QLatin1String("Image"))
+        return DialogPictures::PageIcon(QStringLiteral("IMG"), QColor(0, 128, 0));
+    return style->standardIcon(QStyle::SP_FileIcon);
+}
+
+QTreeWidget *ListView(QWidget *parent, const QString &name, const QStringList &columns, const QList<int> &widths)
+{
+    auto *list = new QTreeWidget(parent);
+    list->setObjectName(name);
+    list->setRootIsDecorated(false);
+    list->setHeaderLabels(columns);
+    list->setIconSize(QSize(16, 16));
+    list->header()->setStretchLastSection(false);
+    for (int i = 0; i < widths.size(); ++i)
+        list->setColumnWidth(i, Twips::toPixels(widths[i]));
+    return list;
+}
+}
+
+SpeedFiles &Frm_SpeedCheck::Files()
+{
+    static SpeedFiles files = DiskFiles();
+    return files;
+}
+
+Frm_SpeedCheck::Frm_SpeedCheck(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Frm_SpeedCheck"));
+    setWindowTitle(QStringLiteral("SpeedCheck"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(Twips::toPixels(6495), Twips::toPixels(4545));
+    CheckTools::UseDialogFont(this);
+
+    Lvw_Files = ListView(this, QStringLiteral("Lvw_Files"),
+                         {QStringLiteral("Typ"), QStringLiteral("Datei"), QStringLiteral("Größe")}, {800, 4500, 900});
+    CheckTools::Place(Lvw_Files, 0, 0, 6495, 2775);
+    Lvw_Message = ListView(this, QStringLiteral("Lvw_Message"), {QStringLiteral("Meldung")}, {6200});
+    CheckTools::Place(Lvw_Message, 0, 2760, 6495, 1215);
+    Cmd_Control[0] = CheckTools::Captioned<QPushButton>(this, QStringLiteral("S&chließen"),
+                                                        QStringLiteral("Cmd_Control_0"), 5040, 4080, 1335, 375);
+    connect(Cmd_Control[0], &QPushButton::clicked, this, [this] { reject(); });
+}
+
+Frm_SpeedCheck::~Frm_SpeedCheck() = default;
+
+Frm_SpeedCheck *Frm_SpeedCheck::current() { return s_instance; }
+
+void Frm_SpeedCheck::ShowModal() { CheckTools::ShowModalOnce(s_instance); }
+
+void Frm_SpeedCheck::Unload() { CheckTools::CloseOpen(s_instance); }
+
+void Frm_SpeedCheck::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_activated)
+        return;
+    m_activated = true;
+    // After the dialog is on screen, so that the rows appear as they are found.
+    QTimer::singleShot(0, this, [this] { Form_Activate(); });
+}
+
+void Frm_SpeedCheck::Form_Activate()
+{
+    if (m_running)
+        return;
+    CheckTools::Assistant(QStringLiteral(
+        "Der SpeedCheck ist ein voll geniales Tool. Sie können sich anzeigen lassen, welche Dateien von welcher mit "
+        "dieser Seite verknüpften Seiten geladen werden müssen?!?!? - Also, es zeigt Ihnen, welche Dateien geladen "
+        "werden, wenn Sie diese Seite anzeigen. Außerdem berechnet es die Ladezeit dieser Seite für verschiedene "
+        "Verbindungen."));
+    Lvw_Files->clear();
+    Lvw_Message->clear();
+    m_running = true;
+    m_stop = false;
+
+    SpeedCallbacks callbacks;
+    callbacks.rowAdded = [this](const SpeedRow &row) {
+        auto *item = new QTreeWidgetItem(Lvw_Files, {row.kind, row.NameText(), row.SizeText()});
+        item->setIcon(0, ProgramIcon(row.icon));
+        for (int c = 0; c < 3; ++c)
+            item->setToolTip(c, row.written);
+        item->setData(0, Qt::UserRole, row.path); // the row's Tag
+        // Keeps the dialog and its close button responsive on a large site.
+        QCoreApplication::processEvents();
+        return !m_stop;
+    };
+    callbacks.unclosedValue = [this] { CheckTools::Message(this, QStringLiteral("Unerwarteter Fehler.")); };
+    const SpeedResult result = RunSpeedCheck(G().CurrentFile, Files(), callbacks);
+    m_running = false;
+    if (result.cancelled)
+        return;
+    for (const QString &text : SpeedMessages(result)) {
+        auto *item = new QTreeWidgetItem(Lvw_Message, {text});
+        item->setIcon(0, ProgramIcon(QStringLiteral("Info")));
+    }
+}
+
+void Frm_SpeedCheck::done(int result)
+{
+    m_stop = true;
+    if (!m_unloaded) {
+        m_unloaded = true;
+        CheckTools::Assistant(QString());
+    }
+    QDialog::done(result);
+}

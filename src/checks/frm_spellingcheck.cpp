@@ -1,0 +1,172 @@
+#include "checks/frm_spellingcheck.h"
+
+#include "checks/ui_check_tools.h"
+#include "platform/cp1252.h"
+#include "platform/folders.h"
+#include "platform/textfile.h"
+#include "platform/ui_msgbox.h"
+#include "platform/ui_twips.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+
+namespace
+{
+QPointer<Frm_SpellingCheck> s_instance;
+const QString kTitle = QStringLiteral("Rechtschreibung");
+}
+
+QString Frm_SpellingCheck::DefaultWordsFile = QStringLiteral("german.wds");
+
+QString Frm_SpellingCheck::UserWordListPath(const QString &name) { return Folders::userDataDir() + u'/' + name; }
+
+QString Frm_SpellingCheck::WordListPath(const QString &name)
+{
+    const QString path = Folders::dataFile(name);
+    if (QFileInfo::exists(path))
+        return path;
+#ifdef KUV_GENERATED_DATA_DIR
+    const QString built = QStringLiteral(KUV_GENERATED_DATA_DIR) + u'/' + name;
+    if (QFileInfo::exists(built))
+        return built;
+#endif
+    return path;
+}
+
+Frm_SpellingCheck::Frm_SpellingCheck(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Frm_SpellingCheck"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(kTitle);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(Twips::toPixels(10650), Twips::toPixels(3345));
+    CheckTools::UseDialogFont(this);
+
+    Lst_Words = new QListWidget(this);
+    Lst_Words->setObjectName(QStringLiteral("Lst_Words"));
+    CheckTools::Place(Lst_Words, 120, 120, 2415, 2985);
+    Cmd_Control[1] = CheckTools::Captioned<QPushButton>(this, QStringLiteral("&Check"), QStringLiteral("Cmd_Control_1"),
+                                                        2880, 240, 1335, 375);
+    Cmd_Control[1]->setDefault(true);
+    Txt_CheckText = new QPlainTextEdit(this);
+    Txt_CheckText->setObjectName(QStringLiteral("Txt_CheckText"));
+    CheckTools::Place(Txt_CheckText, 4560, 120, 2895, 1455);
+    Txt_Words = new QPlainTextEdit(this);
+    Txt_Words->setObjectName(QStringLiteral("Txt_Words"));
+    Txt_Words->setReadOnly(true);
+    CheckTools::Place(Txt_Words, 7560, 120, 2895, 1455);
+    Cmd_Control[0] = CheckTools::Captioned<QPushButton>(this, QStringLiteral("&Alle hinzufügen"),
+                                                        QStringLiteral("Cmd_Control_0"), 4560, 1680, 1335, 375);
+    CheckTools::Captioned<QLabel>(this, QStringLiteral("Datei:"), QStringLiteral("Label1"), 4560, 2160, 495, 255);
+    Txt_WordsFile = new QLineEdit(DefaultWordsFile, this);
+    Txt_WordsFile->setObjectName(QStringLiteral("Txt_WordsFile"));
+    CheckTools::Place(Txt_WordsFile, 5160, 2160, 2055, 285);
+    Lbl_WordCount = CheckTools::Captioned<QLabel>(this, QStringLiteral("0 Wörter"), QStringLiteral("Lbl_WordCount"),
+                                                  7440, 2160, 2295, 255);
+    for (int i = 0; i < 2; ++i)
+        connect(Cmd_Control[i], &QPushButton::clicked, this, [this, i] { Cmd_Control_Click(i); });
+
+    Form_Load();
+}
+
+Frm_SpellingCheck *Frm_SpellingCheck::current() { return s_instance; }
+
+void Frm_SpellingCheck::ShowWindow() { CheckTools::ShowModeless(s_instance); }
+
+void Frm_SpellingCheck::Unload() { CheckTools::CloseOpen(s_instance); }
+
+void Frm_SpellingCheck::Form_Load()
+{
+    const QString name = CheckedWordListName(Txt_WordsFile->text());
+    const std::optional<QString> text = TextFile::readCp1252(WordListPath(name));
+    if (!text) {
+        MsgBox::exclamation(this, QStringLiteral("Die Wortliste \"%1\" kann nicht gelesen werden.").arg(name), kTitle);
+        return;
+    }
+    m_words = WordList(*text);
+    qsizetype lineEnd = text->indexOf(u'\n');
+    QString firstLine = text->left(lineEnd);
+    if (firstLine.endsWith(u'\r'))
+        firstLine.chop(1);
+    Lbl_WordCount->setText(QString::number(WordListCount(firstLine)) + QStringLiteral(" Wörter"));
+    // One word a line: a list of several hundred thousand words in one line
+    // would take the box seconds to lay out.
+    QString shown = *text;
+    shown.replace(u' ', u'\n');
+    Txt_Words->setPlainText(shown);
+    CheckTools::Message(this, QStringLiteral("Bereit"));
+}
+
+void Frm_SpellingCheck::Cmd_Control_Click(int index)
+{
+    if (index == 1) {
+        CheckSpelling();
+    } else if (AddAllWords()) {
+        CheckTools::Message(this, QStringLiteral("Fertig"));
+    }
+}
+
+void Frm_SpellingCheck::CheckSpelling()
+{
+    const QString text = CheckTools::DocumentText();
+    Txt_CheckText->setPlainText(RemoveTags(text));
+    Lst_Words->clear();
+    Lst_Words->addItems(UnknownWords(text, m_words));
+    CheckTools::Message(this, QStringLiteral("Fertig"));
+}
+
+bool Frm_SpellingCheck::AddAllWords()
+{
+    const QString name = CheckedWordListName(Txt_WordsFile->text());
+    if (name.isEmpty()) {
+        MsgBox::exclamation(this, QStringLiteral("Geben Sie für die Wortliste nur einen Dateinamen ein."), kTitle);
+        return false;
+    }
+    QString added;
+    for (int i = 0; i < Lst_Words->count(); ++i)
+        added += Lst_Words->item(i)->text() + u' ';
+    if (!Cp1252::canEncode(added)) {
+        MsgBox::exclamation(this,
+                            QStringLiteral("Die Wortliste kann nicht alle Zeichen dieser Wörter aufnehmen. Es wurde "
+                                           "kein Wort hinzugefügt."),
+                            kTitle);
+        return false;
+    }
+    const QString target = UserWordListPath(name);
+    const QString source = WordListPath(name);
+    const QString failed =
+        QStringLiteral("Die Wörter können nicht in die Wortliste \"%1\" geschrieben werden.").arg(target);
+    // The shipped list is read-only: the user's copy starts as a copy of it.
+    if (!QFileInfo::exists(target) && QFileInfo::exists(source) && !QFile::copy(source, target)) {
+        MsgBox::exclamation(this, failed, kTitle);
+        return false;
+    }
+    QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+    QFile file(target);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Append)) {
+        MsgBox::exclamation(this, failed, kTitle);
+        return false;
+    }
+    // A list whose last word has no blank after it would glue the first new word to it.
+    QByteArray bytes = Cp1252::encode(added);
+    if (file.size() > 0 && file.seek(file.size() - 1)) {
+        const QByteArray tail = file.peek(1);
+        const char last = tail.isEmpty() ? ' ' : tail.at(0);
+        if (last != ' ' && last != '\n' && last != '\r' && last != '\t')
+            bytes.prepend(' ');
+    }
+    const bool ok = file.seek(file.size()) && file.write(bytes) == bytes.size() && file.flush();
+    file.close();
+    if (!ok || file.error() != QFileDevice::NoError) {
+        MsgBox::exclamation(this, failed, kTitle);
+        return false;
+    }
+    return true;
+}

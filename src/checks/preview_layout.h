@@ -1,0 +1,26 @@
+#pragma once
+// Captions and placement of the preview window and its navigation bar,
+// free of any widget so that they can be tested on their own.
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+namespace PreviewLayout {
+
+// "HTML Vorschau - " and the page's title (also when it is empty).
+QString BrowserCaption(const QString &title);
+// "Navigation - " and the control's status text.
+QString NavigationCaption(const QString &statusText);
+
+// A stored position (twips, as text): leading blanks skipped, the leading
+// number taken, 0 when there is none.
+double StoredPosition(const QString &text);
+
+// Where a window of Size wanted at Wanted (pixels, screen coordinates) can
+// be seen: unchanged when it lies wholly on one of Screens, otherwise moved
+// onto the screen it overlaps most (the first one when it overlaps none).
+QPoint VisiblePlace(QPoint wanted, QSize size, const QList<QRect> &screens);
+
+}

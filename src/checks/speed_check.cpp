@@ -1,0 +1,225 @@
+#include "checks/speed_check.h"
+
+#include "shell/documents.h"
+#include "shell/helpers.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+
+QString SpeedRow::NameText() const
+{
+    return QString(depth * 5, u'-') + QStringLiteral("> ") + GetFileName(written);
+}
+
+QString SpeedRow::SizeText() const
+{
+    const QString kb = QString::number(size / 1024) + QStringLiteral(" kB");
+    switch (state) {
+    case State::Missing:
+        return kb + QStringLiteral(" (nicht gefunden)");
+    case State::Remote:
+        return kb + QStringLiteral(" (extern)");
+    case State::Repeated:
+        return kb + QStringLiteral(" (bereits durchsucht)");
+    case State::Found:
+        break;
+    }
+    return kb;
+}
+
+SpeedFiles DiskFiles()
+{
+    SpeedFiles files;
+    files.readText = [](const QString &path) -> std::optional<QString> {
+        QFileInfo info(path);
+        if (!info.isFile() || info.size() > Documents::MaxDocumentBytes)
+            return std::nullopt;
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        const QByteArray bytes = f.readAll();
+        return Documents::Decode(bytes, Documents::DetectEncoding(bytes));
+    };
+    files.fileSize = [](const QString &path) -> std::optional<qint64> {
+        QFileInfo info(path);
+        if (!info.isFile())
+            return std::nullopt;
+        return info.size();
+    };
+    return files;
+}
+
+qint64 CountCommentBytes(const QString &text)
+{
+    static const QLatin1StringView open("<!--");
+    static const QLatin1StringView close("-->");
+    qint64 count = 0;
+    qsizetype i = 0;
+    while (true) {
+        i = text.indexOf(open, i);
+        if (i < 0)
+            break;
+        bool counted = true;
+        if (i > 0) {
+            const qsizetype lt = text.lastIndexOf(u'<', i - 1);
+            if (lt >= 0) {
+                const QStringView head = QStringView(text).mid(lt);
+                counted = !head.startsWith(QLatin1StringView("<STYLE"), Qt::CaseInsensitive)
+                          && !head.startsWith(QLatin1StringView("<SCRIPT"), Qt::CaseInsensitive);
+            }
+        }
+        if (counted) {
+            const qsizetype end = text.indexOf(close, i);
+            if (end < 0)
+                break;   // an unclosed comment ends the count
+            count += end + close.size() - i;
+        }
+        ++i;
+    }
+    return count;
+}
+
+namespace {
+
+bool IsRemote(const QString &reference)
+{
+    static const QRegularExpression scheme(QStringLiteral("^(//|[A-Za-z][A-Za-z0-9+.-]*:)"));
+    return scheme.match(reference).hasMatch();
+}
+
+// The three characters after the last "." of the path, in upper case.
+QString ExtensionOf(const QString &path)
+{
+    const qsizetype dot = path.lastIndexOf(u'.');
+    return dot < 0 ? QString() : UCaseChars(path.mid(dot + 1, 3));
+}
+
+class Scanner {
+public:
+    Scanner(const SpeedFiles &files, const SpeedCallbacks &callbacks) : m_files(files), m_callbacks(callbacks) {}
+
+    SpeedResult result;
+
+    // False when the scan was stopped.
+    bool ScanPage(const QString &path, int depth)
+    {
+        // A page that cannot be read is a page without text.
+        const QString text = m_files.readText(path).value_or(QString());
+        result.commentBytes += CountCommentBytes(text);
+        m_descent.insert(path);
+        const bool go = ScanReferences(text, path, depth);
+        m_descent.remove(path);
+        return go;
+    }
+
+private:
+    bool ScanReferences(const QString &text, const QString &path, int depth)
+    {
+        static const QLatin1StringView srcKey("src=\"");
+        static const QLatin1StringView backgroundKey("background=\"");
+        const QString lower = LCaseChars(text);
+        const qsizetype slash = path.lastIndexOf(u'/');
+        const QString folder = slash < 0 ? QString() : path.left(slash + 1);
+        qsizetype s = 0;
+        while (true) {
+            qsizetype a = lower.indexOf(srcKey, s);
+            QString kind = QStringLiteral("src");
+            const qsizetype b = lower.indexOf(backgroundKey, s);
+            if (b >= 0 && (a < 0 || b < a)) {
+                a = b;
+                kind = QStringLiteral("background");
+            }
+            if (a < 0)
+                return true;
+            const qsizetype v = text.indexOf(u'=', a) + 2;
+            const qsizetype e = text.indexOf(u'"', v);
+            if (e < 0) {
+                if (m_callbacks.unclosedValue)
+                    m_callbacks.unclosedValue();
+                return true;
+            }
+            SpeedRow row;
+            row.kind = kind;
+            row.depth = depth;
+            row.written = text.mid(v, e - v);
+            if (IsRemote(row.written)) {
+                row.path = row.written;
+                row.state = SpeedRow::State::Remote;
+            } else {
+                row.path = GetAbsolutePath(row.written, folder);
+                const auto size = row.path.isEmpty() ? std::nullopt : m_files.fileSize(row.path);
+                row.size = size.value_or(0);
+                row.state = size ? SpeedRow::State::Found : SpeedRow::State::Missing;
+            }
+            const QString x = ExtensionOf(row.path);
+            if (x == QLatin1String("GIF") || x == QLatin1String("JPG") || x == QLatin1String("PNG"))
+                row.icon = QStringLiteral("Image");
+            else if (x == QLatin1String("HTM"))
+                row.icon = QStringLiteral("HTML");
+            else
+                row.icon = QStringLiteral("UnknownFile2");
+            const bool enter = x == QLatin1String("HTM") && row.state == SpeedRow::State::Found;
+            // A page on the current descent path would be scanned without end.
+            if (enter && m_descent.contains(row.path))
+                row.state = SpeedRow::State::Repeated;
+
+            if (!m_counted.contains(row.path)) {
+                m_counted.insert(row.path);
+                result.downloadSize += row.size;
+            }
+            result.totalSize += row.size;
+            result.rows.append(row);
+            if (m_callbacks.rowAdded && !m_callbacks.rowAdded(row))
+                return false;
+            if (row.state == SpeedRow::State::Found && enter && !ScanPage(row.path, depth + 1))
+                return false;
+            s = e;
+        }
+    }
+
+    const SpeedFiles &m_files;
+    const SpeedCallbacks &m_callbacks;
+    QSet<QString> m_descent;    // pages on the current descent path
+    QSet<QString> m_counted;    // files already in the download size
+};
+
+// A count as the platform writes a single-precision number: plain digits
+// below ten million, else seven significant digits with an exponent.
+QString SingleText(qint64 value)
+{
+    const float f = float(value);
+    if (f < 1e7f)
+        return QString::number(qint64(f));
+    QString mantissa = QString::number(double(f), 'E', 6);
+    const qsizetype e = mantissa.indexOf(u'E');
+    QString digits = mantissa.left(e);
+    while (digits.endsWith(u'0'))
+        digits.chop(1);
+    if (digits.endsWith(u'.'))
+        digits.chop(1);
+    return digits.replace(u'.', u',') + mantissa.mid(e);
+}
+
+} // namespace
+
+SpeedResult RunSpeedCheck(const QString &path, const SpeedFiles &files, const SpeedCallbacks &callbacks)
+{
+    Scanner scanner(files, callbacks);
+    scanner.result.cancelled = !scanner.ScanPage(path, 0);
+    return scanner.result;
+}
+
+QStringList SpeedMessages(const SpeedResult &r)
+{
+    const qint64 bits = r.downloadSize * 8;
+    return {
+        QStringLiteral("Gesamtgröße der Seite: %1 kB").arg(r.totalSize / 1024),
+        QStringLiteral("Downloadgröße der Seite: %1 kB").arg(r.downloadSize / 1024),
+        QStringLiteral("Ladezeit mit Modem 56 kb/s: ca. %1 s").arg(bits / 57344),
+        QStringLiteral("Ladezeit mit ISDN 64 kb/s: ca. %1 s").arg(bits / 65536),
+        QStringLiteral("Ladezeit mit ISDN B-Kanal 128 kb/s: ca. %1 s").arg(bits / 131072),
+        QStringLiteral("Speicherverbrauch durch Kommentare: %1 Byte").arg(SingleText(r.commentBytes)),
+    };
+}

@@ -1,0 +1,179 @@
+#include "platform/ui_webbrowser.h"
+
+#include <QChildEvent>
+#include <QDir>
+#include <QPointer>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
+#include <atomic>
+
+class LocalOnlyInterceptor : public QWebEngineUrlRequestInterceptor {
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    std::atomic<bool> offline{true};
+
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override
+    {
+        if (offline && !WebBrowser::IsLocalUrl(info.requestUrl()))
+            info.block(true);
+    }
+};
+
+namespace {
+
+// One profile for every preview: the engine's own, which is off the record,
+// so nothing the pages do is kept on disk; the engine ends it after every page.
+QWebEngineProfile *PreviewProfile() { return QWebEngineProfile::defaultProfile(); }
+
+// Where a link clicked in a page (or a page asking for a new window) goes.
+class PreviewPage : public QWebEnginePage {
+public:
+    PreviewPage(QWebEngineProfile *profile, WebBrowser *owner, bool diverter = false)
+        : QWebEnginePage(profile, owner), m_owner(owner), m_diverter(diverter)
+    {
+        settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    }
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
+    {
+        const bool local = WebBrowser::IsLocalUrl(url);
+        if (m_diverter) {
+            // A page meant for a new window: its first address goes to the
+            // preview itself (local) or outside (a clicked link), never both.
+            if (url.isEmpty() || url == QUrl(QStringLiteral("about:blank")))
+                return true;
+            if (local || !m_owner->Offline())
+                m_owner->load(url);
+            else if (type == NavigationTypeLinkClicked && m_owner->UserJustActed())
+                emit m_owner->ExternalLinkClicked(url);
+            deleteLater();
+            return false;
+        }
+        // Everything else that leaves the local files is refused by the
+        // interceptor, which also sees what a page loads by itself.
+        if (!local && m_owner->Offline() && type == NavigationTypeLinkClicked) {
+            if (m_owner->UserJustActed())
+                emit m_owner->ExternalLinkClicked(url);
+            return false;
+        }
+        return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+    }
+
+    QWebEnginePage *createWindow(WebWindowType) override
+    {
+        return new PreviewPage(profile(), m_owner, true);
+    }
+
+private:
+    WebBrowser *m_owner;
+    bool m_diverter;
+};
+
+} // namespace
+
+WebBrowser::WebBrowser(QWidget *parent)
+    : QWebEngineView(parent)
+{
+    m_profile = PreviewProfile();
+    auto *page = new PreviewPage(m_profile, this);
+    m_interceptor = new LocalOnlyInterceptor(page);
+    page->setUrlRequestInterceptor(m_interceptor);
+    setPage(page);
+
+    connect(this, &QWebEngineView::loadStarted, this, [this] {
+        m_readyState = Loading;
+        emit StatusTextChange(QStringLiteral("Seite wird geladen ..."));
+    });
+    connect(this, &QWebEngineView::loadFinished, this, &WebBrowser::LoadFinished);
+    // The view's own title is the address for a page without a title:
+    // the document's title is read instead.
+    connect(this, &QWebEngineView::titleChanged, this, [this] { ReadTitle(); });
+    connect(page, &QWebEnginePage::linkHovered, this, [this](const QString &url) { emit StatusTextChange(url); });
+}
+
+WebBrowser::~WebBrowser() = default;
+
+bool WebBrowser::IsLocalUrl(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("file") || scheme == QLatin1String("data") || scheme == QLatin1String("qrc")
+        || scheme == QLatin1String("blob") || scheme == QLatin1String("about");
+}
+
+void WebBrowser::Navigate(const QString &address)
+{
+    if (address.trimmed().isEmpty())
+        return;
+    const QUrl url = QUrl::fromUserInput(address.trimmed(), QDir::currentPath(), QUrl::AssumeLocalFile);
+    if (url.isValid())
+        load(url);
+}
+
+void WebBrowser::GoBack() { back(); }
+void WebBrowser::GoForward() { forward(); }
+void WebBrowser::Refresh() { reload(); }
+void WebBrowser::Stop() { stop(); }
+
+bool WebBrowser::Offline() const { return m_interceptor->offline; }
+void WebBrowser::SetOffline(bool offline)
+{
+    m_interceptor->offline = offline;
+    // Online, a local page may show what it links from the web (pictures, scripts).
+    page()->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, !offline);
+}
+
+bool WebBrowser::UserJustActed() const
+{
+    constexpr qint64 ClickWindowMs = 1500;
+    return m_userInput.isValid() && m_userInput.elapsed() < ClickWindowMs;
+}
+
+bool WebBrowser::event(QEvent *e)
+{
+    // The page is drawn and clicked in a child widget that the engine
+    // creates (and may replace): watch each one for the user's input.
+    if (e->type() == QEvent::ChildAdded)
+        if (QObject *child = static_cast<QChildEvent *>(e)->child(); child && child->isWidgetType())
+            child->installEventFilter(this);
+    return QWebEngineView::event(e);
+}
+
+bool WebBrowser::eventFilter(QObject *watched, QEvent *e)
+{
+    switch (e->type()) {
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyPress:
+        m_userInput.start();
+        break;
+    default:
+        break;
+    }
+    return QWebEngineView::eventFilter(watched, e);
+}
+
+void WebBrowser::LoadFinished(bool ok)
+{
+    m_readyState = Complete;
+    const QUrl u = url();
+    m_location = u.isLocalFile() ? QDir::toNativeSeparators(u.toLocalFile()) : u.toString();
+    emit StatusTextChange(ok ? QStringLiteral("Fertig") : QStringLiteral("Die Seite konnte nicht geladen werden."));
+    emit DocumentComplete(m_location);
+    ReadTitle();
+}
+
+void WebBrowser::ReadTitle()
+{
+    // Only the answer to the latest question counts: an older one may
+    // belong to the page before.
+    const quint64 request = ++m_titleRequest;
+    QPointer<WebBrowser> self(this);
+    page()->runJavaScript(QStringLiteral("document.title"), [self, request](const QVariant &v) {
+        if (!self || request != self->m_titleRequest)
+            return;
+        self->m_title = v.toString();
+        emit self->TitleChange(self->m_title);
+    });
+}

@@ -1,0 +1,446 @@
+#include "checks/frm_browser.h"
+#include "checks/frm_navigation.h"
+#include "common/fake_shell.h"
+#include "common/opened_urls.h"
+#include "common/test_files.h"
+#include "editor/frm_code.h"
+#include "platform/ui_twips.h"
+#include "platform/ui_webbrowser.h"
+#include "shell/global.h"
+#include "shell/ui_documents.h"
+#include "shell/ui_neighbours.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QWebEngineProfile>
+#include <QTemporaryDir>
+#include <QTest>
+
+Q_DECLARE_METATYPE(TwipsRect)
+
+namespace {
+
+constexpr int LoadTimeout = 30000;
+
+// Does what the main window's resize handling does whenever the watched
+// window moves or changes size: fits the docked preview again.
+class ResizeEcho : public QObject {
+public:
+    int calls = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if ((e->type() == QEvent::Resize || e->type() == QEvent::Move) && Frm_Browser::exists()) {
+            ++calls;
+            Frm_Browser::instance()->ActualizeSize();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+class TestBrowser : public QObject {
+    Q_OBJECT
+    FakeShell *shell = nullptr;
+    QTemporaryDir dir;
+    QList<QPair<int, QString>> animations;
+
+    QString page(const QString &name, const QByteArray &html)
+    {
+        const QString path = dir.filePath(name);
+        WriteBytes(path, html);
+        return path;
+    }
+
+    WebBrowser *browser() { return Frm_Browser::instance()->Browser; }
+
+    // Navigates and waits for the page and its title.
+    bool load(const QString &path)
+    {
+        WebBrowser *b = browser();
+        QSignalSpy titles(b, &WebBrowser::TitleChange);
+        b->Navigate(path);
+        return QTest::qWaitFor([&] { return b->LocationName() == path && !titles.isEmpty(); }, LoadTimeout);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        shell = new FakeShell;
+        shell->width = 12000;
+        shell->height = 9000;
+        shell->showAt(1000, 800);
+        SetShell(shell);
+        InstallBrowserPreview();
+    }
+
+    void init()
+    {
+        ResetGlobal();
+        G().AssistantLoaded = true;
+        animations.clear();
+        Hooks().RunAnimation = [this](int i, const QString &t) { animations << qMakePair(i, t); };
+        shell->calls.clear();
+        CodeHooks().AssistantGeometry = [] { return TwipsRect{}; };
+        CodeHooks().DebugHeight = [] { return 0.0; };
+        CodeHooks().ProjectManagerWidth = [] { return 0.0; };
+    }
+
+    void cleanup()
+    {
+        Frm_Browser::unload();
+        QVERIFY(!Frm_Browser::exists());
+        QVERIFY(!Frm_Navigation::exists());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void cleanupTestCase()
+    {
+        SetShell(nullptr);
+        delete shell;
+    }
+
+    // --- load and unload ---
+
+    void loadAndUnload()
+    {
+        Frm_Browser *form = Frm_Browser::instance();
+        QVERIFY(G().BrowserLoaded);
+        QCOMPARE(form->windowTitle(), QStringLiteral("HTML Vorschau"));
+        QVERIFY(form->Browser->Offline());
+        QVERIFY(form->Browser->page()->profile()->isOffTheRecord());
+        QCOMPARE(Frm_Browser::SimWindowState, short(0));
+        QCOMPARE(shell->count(QStringLiteral("ActivateFunktions")), 1);
+        QVERIFY(shell->area->subWindowList().contains(form->subWindow()));
+
+        Frm_Browser::unload();
+        QVERIFY(!G().BrowserLoaded);
+        QCOMPARE(shell->count(QStringLiteral("ActivateFunktions")), 2);
+        // The preview sets no sentence of its own and clears the pane when it closes.
+        QCOMPARE(animations, (QList<QPair<int, QString>>{{0, QString()}}));
+    }
+
+    void autoMaximizeLoadsDocked()
+    {
+        G().AutoMaximize = true;
+        Frm_Browser *form = Frm_Browser::instance();
+        QCOMPARE(Frm_Browser::SimWindowState, short(2));
+        QVERIFY(!form->subWindow()->isMaximized());
+        QCOMPARE(form->subWindow()->geometry(), ToPixels({1, 1, 11820, 7630}));
+    }
+
+    void showInPreviewNavigatesAndComesToFront()
+    {
+        const QString path = page(QStringLiteral("shown.htm"), "<html><head><title>Gezeigt</title></head></html>");
+        DocServices().ShowInPreview(path);
+        QVERIFY(Frm_Browser::exists());
+        QCOMPARE(shell->area->activeSubWindow(), Frm_Browser::instance()->subWindow());
+        QTRY_COMPARE_WITH_TIMEOUT(Frm_Browser::instance()->windowTitle(), QStringLiteral("HTML Vorschau - Gezeigt"),
+                                  LoadTimeout);
+        DocServices().UnloadBrowser();
+        QVERIFY(!Frm_Browser::exists());
+    }
+
+    void openFileShowsPicturesAndPagesInThePreview_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("autoPreView");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("picture") << "bild.png" << false << true;
+        QTest::newRow("page with AutoPreView") << "seite.htm" << true << true;
+        QTest::newRow("page without AutoPreView") << "seite.htm" << false << false;
+    }
+    void openFileShowsPicturesAndPagesInThePreview()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, autoPreView);
+        QFETCH(bool, shown);
+        QString path = dir.filePath(name);
+        if (name.endsWith(QLatin1String(".png"))) {
+            QImage picture(4, 4, QImage::Format_RGB32);
+            picture.fill(Qt::red);
+            QVERIFY(picture.save(path));
+        } else {
+            path = page(name, "<html><head><title>Seite</title></head></html>");
+        }
+        G().AutoPreView = autoPreView;
+        OpenFile(path, true);
+        QCOMPARE(Frm_Browser::exists(), shown);
+        if (shown)
+            QTRY_COMPARE_WITH_TIMEOUT(browser()->LocationName(), path, LoadTimeout);
+        Frm_Code::unload();
+    }
+
+    // --- pages ---
+
+    void captionShowsDocumentTitle_data()
+    {
+        QTest::addColumn<QByteArray>("html");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("titled") << QByteArray("<html><head><title>Start</title></head><body>x</body></html>")
+                                << "HTML Vorschau - Start";
+        // The engine's own title would be the file name here.
+        QTest::newRow("untitled") << QByteArray("<html><body>ohne Titel</body></html>") << "HTML Vorschau - ";
+        QTest::newRow("umlauts") << QByteArray("<html><head><meta charset=\"utf-8\"><title>Grüße</title></head></html>")
+                                 << "HTML Vorschau - Grüße";
+    }
+    void captionShowsDocumentTitle()
+    {
+        QFETCH(QByteArray, html);
+        QFETCH(QString, caption);
+        const QString path = page(QString::fromLatin1(QTest::currentDataTag()) + ".htm", html);
+        QVERIFY(load(path));
+        QTRY_COMPARE_WITH_TIMEOUT(Frm_Browser::instance()->windowTitle(), caption, LoadTimeout);
+        QCOMPARE(browser()->ReadyState(), WebBrowser::Complete);
+    }
+
+    void backAndForwardThroughTheBar()
+    {
+        const QString first = page(QStringLiteral("first.htm"), "<title>Eins</title>");
+        const QString second = page(QStringLiteral("second.htm"), "<title>Zwei</title>");
+        Frm_Browser *form = Frm_Browser::instance();
+        Frm_Navigation::ShowWindow();
+        QVERIFY(Frm_Navigation::exists());
+        Frm_Navigation *bar = Frm_Navigation::instance();
+
+        // A fresh preview has nowhere to go back to: nothing happens, no message.
+        bar->Tlb_Navigation_ButtonClick(QStringLiteral("Back"));
+        bar->Tlb_Navigation_ButtonClick(QStringLiteral("Next"));
+        QCOMPARE(form->Browser->url(), QUrl());
+
+        QVERIFY(load(first));
+        QVERIFY(load(second));
+        bar->Tlb_Navigation_ButtonClick(QStringLiteral("Back"));
+        QTRY_COMPARE_WITH_TIMEOUT(bar->Cmb_Url->text(), first, LoadTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(form->windowTitle(), QStringLiteral("HTML Vorschau - Eins"), LoadTimeout);
+        bar->Tlb_Navigation_ButtonClick(QStringLiteral("Next"));
+        QTRY_COMPARE_WITH_TIMEOUT(bar->Cmb_Url->text(), second, LoadTimeout);
+        // Keys are compared exactly.
+        bar->Tlb_Navigation_ButtonClick(QStringLiteral("back"));
+        QTest::qWait(300);
+        QCOMPARE(bar->Cmb_Url->text(), second);
+
+        // Enter in the address box loads what it holds.
+        bar->Cmb_Url->setText(first);
+        QTest::keyClick(bar->Cmb_Url, Qt::Key_Return, Qt::ShiftModifier);
+        QTRY_COMPARE_WITH_TIMEOUT(form->windowTitle(), QStringLiteral("HTML Vorschau - Eins"), LoadTimeout);
+        QCOMPARE(bar->Cmb_Url->toolTip(), first);
+
+        // Opened again, the bar shows the page the preview holds.
+        Frm_Navigation::unload();
+        Frm_Navigation::ShowWindow();
+        QCOMPARE(Frm_Navigation::instance()->Cmb_Url->text(), first);
+    }
+
+    void offlineBlocksTheNetwork()
+    {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        const QString address = QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort());
+        const QString path = page(QStringLiteral("remote.htm"),
+                                  "<html><head><title>Fern</title></head><body><img src=\"" + address.toLatin1()
+                                      + "bild.gif\"><script>fetch('" + address.toLatin1()
+                                      + "daten');</script></body></html>");
+        QVERIFY(load(path));
+        QSignalSpy finished(browser(), &WebBrowser::DocumentComplete);
+        browser()->Navigate(address);
+        QVERIFY(finished.wait(LoadTimeout));
+        QTest::qWait(500);
+        QVERIFY(!server.hasPendingConnections());
+
+        // The same page online does reach the server: the check above can fail.
+        browser()->SetOffline(false);
+        browser()->Navigate(path);
+        QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), LoadTimeout);
+    }
+
+    void leavingLinksOpenOutsideOnlyOnAClick()
+    {
+        OpenedUrls opened;
+        const QString path = page(QStringLiteral("links.htm"),
+                                  "<html><head><title>Links</title><style>a{display:block;width:100%;height:300px}"
+                                  "</style></head><body style=\"margin:0\"><a id=\"l\" href=\"https://example.org/\">"
+                                  "weg</a></body></html>");
+        Frm_Browser *form = Frm_Browser::instance();
+        form->subWindow()->resize(600, 500);
+        QVERIFY(load(path));
+        // A script that follows the link by itself opens nothing.
+        form->Browser->page()->runJavaScript(QStringLiteral("document.getElementById('l').click()"));
+        QTest::qWait(800);
+        QVERIFY(opened.urls.isEmpty());
+        QCOMPARE(form->Browser->LocationName(), path);
+
+        QWidget *surface = form->Browser->focusProxy();
+        QVERIFY(surface);
+        QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(30, 30));
+        QTRY_COMPARE_WITH_TIMEOUT(opened.urls, (QList<QUrl>{QUrl(QStringLiteral("https://example.org/"))}), 10000);
+        QCOMPARE(form->Browser->LocationName(), path);
+    }
+
+    // --- docking ---
+
+    void dockedRectangle_data()
+    {
+        QTest::addColumn<bool>("assistant");
+        QTest::addColumn<bool>("debug");
+        QTest::addColumn<bool>("projectManager");
+        QTest::addColumn<TwipsRect>("docked");
+        QTest::newRow("no panels") << false << false << false << TwipsRect{1, 1, 11820, 7630};
+        QTest::newRow("all panels") << true << true << true << TwipsRect{3001, 1, 6495, 5380};
+        QTest::newRow("assistant") << true << false << false << TwipsRect{1, 1, 9495, 7630};
+        QTest::newRow("checker panel") << false << true << false << TwipsRect{1, 1, 11820, 5380};
+        QTest::newRow("project manager") << false << false << true << TwipsRect{3001, 1, 8820, 7630};
+    }
+    void dockedRectangle()
+    {
+        QFETCH(bool, assistant);
+        QFETCH(bool, debug);
+        QFETCH(bool, projectManager);
+        QFETCH(TwipsRect, docked);
+        G().AssistantLoaded = assistant;
+        G().DebugLoaded = debug;
+        G().ProjectManagerLoaded = projectManager;
+        CodeHooks().AssistantGeometry = [] { return TwipsRect{0, 0, 2325, 5000}; };
+        CodeHooks().DebugHeight = [] { return 2250.0; };
+        CodeHooks().ProjectManagerWidth = [] { return 3000.0; };
+
+        Frm_Browser::instance()->subWindow()->showMaximized();
+        QCOMPARE(CodeHooks().BrowserSimWindowState(), 2);
+        QCOMPARE(Frm_Browser::instance()->subWindow()->geometry(), ToPixels(docked));
+
+        // The main window grows: the docked window follows.
+        shell->width = 15000;
+        CodeHooks().BrowserActualizeSize();
+        docked.Width += 3000;
+        QCOMPARE(Frm_Browser::instance()->subWindow()->geometry(), ToPixels(docked));
+        shell->width = 12000;
+    }
+
+    void secondMaximiseGivesBackTheExactPlace()
+    {
+        Frm_Browser *form = Frm_Browser::instance();
+        QMdiSubWindow *sub = form->subWindow();
+        const QRect normal(37, 23, 311, 257);
+        sub->setGeometry(normal);
+        // Every move and resize on the way fits the docked window again, as
+        // the main window's resize handling does.
+        ResizeEcho echo;
+        sub->installEventFilter(&echo);
+
+        sub->showMaximized();
+        QCOMPARE(Frm_Browser::SimWindowState, short(2));
+        QCOMPARE(sub->geometry(), ToPixels({1, 1, 11820, 7630}));
+        QVERIFY(!sub->isMaximized());
+        sub->showMaximized();
+        QCOMPARE(Frm_Browser::SimWindowState, short(0));
+        QCOMPARE(sub->geometry(), normal);
+        QVERIFY(echo.calls > 0);
+
+        // "Alle maximieren" and "Alle wiederherstellen" go through the same toggle.
+        CodeHooks().BrowserMaximize();
+        QCOMPARE(CodeHooks().BrowserSimWindowState(), 2);
+        CodeHooks().BrowserMaximize();
+        QCOMPARE(CodeHooks().BrowserSimWindowState(), 0);
+        QCOMPARE(sub->geometry(), normal);
+        sub->removeEventFilter(&echo);
+    }
+
+    void controlFillsTheWindowButNotWhenMinimised()
+    {
+        Frm_Browser *form = Frm_Browser::instance();
+        QMdiSubWindow *sub = form->subWindow();
+        sub->showMaximized();
+        const QSize docked = form->Browser->size();
+        QVERIFY(docked.width() > 0 && docked.height() > 0);
+        QVERIFY(docked.width() <= form->width() && docked.height() <= form->height());
+        sub->showMinimized();
+        QCOMPARE(form->Browser->size(), docked);
+    }
+
+    // --- navigation bar ---
+
+    void barFollowsStatusAndAddressOnlyWhileOpen()
+    {
+        Frm_Browser *form = Frm_Browser::instance();
+        emit form->Browser->StatusTextChange(QStringLiteral("vorher"));
+        emit form->Browser->DocumentComplete(QStringLiteral("/vorher.htm"));
+        ShowNeighbourWindow(QStringLiteral("Frm_Navigation"));
+        QVERIFY(G().NavigationLoaded);
+        Frm_Navigation *bar = Frm_Navigation::instance();
+        QCOMPARE(bar->windowTitle(), QStringLiteral("Navigation"));
+        QCOMPARE(bar->Cmb_Url->text(), QString());
+        QCOMPARE(animations.value(0),
+                 qMakePair(1, QStringLiteral("Mit dieser Leiste können Sie den Browser navigieren.")));
+
+        emit form->Browser->StatusTextChange(QStringLiteral("file:///seite.htm"));
+        QCOMPARE(bar->windowTitle(), QStringLiteral("Navigation - file:///seite.htm"));
+        emit form->Browser->StatusTextChange(QString());
+        QCOMPARE(bar->windowTitle(), QStringLiteral("Navigation - "));
+        emit form->Browser->DocumentComplete(QStringLiteral("/rahmen/links.htm"));
+        QCOMPARE(bar->Cmb_Url->text(), QStringLiteral("/rahmen/links.htm"));
+
+        // Closing the preview closes the bar.
+        animations.clear();
+        Frm_Browser::unload();
+        QVERIFY(!G().NavigationLoaded);
+        QVERIFY(!Frm_Navigation::exists());
+        QCOMPARE(animations, (QList<QPair<int, QString>>{{0, QString()}, {0, QString()}}));
+    }
+
+    void barNeedsThePreview()
+    {
+        QVERIFY(ShowNeighbourWindow(QStringLiteral("Frm_Navigation")));
+        QVERIFY(!Frm_Navigation::exists());
+        QVERIFY(!G().NavigationLoaded);
+    }
+
+    void barPlace_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("top");
+        QTest::addColumn<QPoint>("placed");   // twips; (-1, -1): anywhere on the screen
+        QTest::newRow("stored") << " 1200" << " 800" << QPoint(1200, 800);
+        QTest::newRow("empty") << "" << "" << QPoint(0, 0);
+        QTest::newRow("no number") << "links" << "oben" << QPoint(0, 0);
+        QTest::newRow("negative") << "-15" << "-3000" << QPoint(0, 0);
+        QTest::newRow("off the screen") << " 900000" << " 900000" << QPoint(-1, -1);
+    }
+    void barPlace()
+    {
+        QFETCH(QString, left);
+        QFETCH(QString, top);
+        QFETCH(QPoint, placed);
+        G().NavigationPos[2] = left;
+        G().NavigationPos[3] = top;
+        Frm_Browser::instance();
+        Frm_Navigation::ShowWindow();
+        Frm_Navigation *bar = Frm_Navigation::instance();
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(screen.contains(bar->frameGeometry()), "the bar lies on the screen");
+        if (placed != QPoint(-1, -1))
+            QCOMPARE(bar->pos(), QPoint(Twips::toPixels(placed.x()), Twips::toPixels(placed.y())));
+    }
+
+    void barStoresItsPlace()
+    {
+        Frm_Browser::instance();
+        Frm_Navigation::ShowWindow();
+        Frm_Navigation::instance()->move(80, 40);
+        Frm_Navigation::unload();
+        QVERIFY(!G().NavigationLoaded);
+        QCOMPARE(G().NavigationPos[2], QStringLiteral(" 1200"));
+        QCOMPARE(G().NavigationPos[3], QStringLiteral(" 600"));
+        QCOMPARE(animations.last(), qMakePair(0, QString()));
+    }
+};
+
+
+QTEST_MAIN(TestBrowser)
+#include "tst_browser.moc"

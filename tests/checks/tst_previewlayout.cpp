@@ -1,0 +1,63 @@
+#include "checks/preview_layout.h"
+
+#include <QTest>
+
+class TestPreviewLayout : public QObject {
+    Q_OBJECT
+private slots:
+    void captions()
+    {
+        QCOMPARE(PreviewLayout::BrowserCaption(QStringLiteral("Start")), QStringLiteral("HTML Vorschau - Start"));
+        QCOMPARE(PreviewLayout::BrowserCaption(QString()), QStringLiteral("HTML Vorschau - "));
+        QCOMPARE(PreviewLayout::NavigationCaption(QStringLiteral("Fertig")), QStringLiteral("Navigation - Fertig"));
+        QCOMPARE(PreviewLayout::NavigationCaption(QString()), QStringLiteral("Navigation - "));
+    }
+
+    void storedPosition_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::newRow("blank and digits") << " 1200" << 1200.0;
+        QTest::newRow("negative") << "-15" << -15.0;
+        QTest::newRow("empty") << "" << 0.0;
+        QTest::newRow("no number") << "links" << 0.0;
+        QTest::newRow("number then text") << " 800px" << 800.0;
+        QTest::newRow("fraction") << " 1200.5" << 1200.5;
+    }
+    void storedPosition()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        QCOMPARE(PreviewLayout::StoredPosition(text), value);
+    }
+
+    void visiblePlace_data()
+    {
+        QTest::addColumn<QPoint>("wanted");
+        QTest::addColumn<QPoint>("placed");
+        // One screen of 1000 x 700 and one of 800 x 600 right of it; the bar is 480 x 44.
+        QTest::newRow("on the first screen") << QPoint(100, 50) << QPoint(100, 50);
+        QTest::newRow("on the second screen") << QPoint(1200, 500) << QPoint(1200, 500);
+        QTest::newRow("negative") << QPoint(-300, -20) << QPoint(0, 0);
+        QTest::newRow("beyond the right edge") << QPoint(5000, 100) << QPoint(520, 100);
+        QTest::newRow("off every screen") << QPoint(1100, 900) << QPoint(520, 656);
+        QTest::newRow("across both screens, mostly the second") << QPoint(900, 10) << QPoint(1000, 10);
+        QTest::newRow("past the right edge of the second") << QPoint(1500, 10) << QPoint(1320, 10);
+    }
+    void visiblePlace()
+    {
+        QFETCH(QPoint, wanted);
+        QFETCH(QPoint, placed);
+        const QList<QRect> screens{QRect(0, 0, 1000, 700), QRect(1000, 0, 800, 600)};
+        QCOMPARE(PreviewLayout::VisiblePlace(wanted, QSize(480, 44), screens), placed);
+    }
+
+    void largerThanTheScreenKeepsItsCorner()
+    {
+        const QList<QRect> screens{QRect(0, 0, 400, 300)};
+        QCOMPARE(PreviewLayout::VisiblePlace(QPoint(-50, 900), QSize(480, 44), screens), QPoint(0, 256));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPreviewLayout)
+#include "tst_previewlayout.moc"
