@@ -231,12 +231,12 @@ void Frm_UploadAssistant::LoadFiles()
     Cmd_LoadNew->setEnabled(false);
     QPointer<Frm_UploadAssistant> self(this);
     // The backup window collects, unseen, as for the backup itself.
-    QPointer<Frm_ProjectBackUp> collector = new Frm_ProjectBackUp(this);
-    collector->StartCheck();
+    m_collector = new Frm_ProjectBackUp(this);
+    m_collector->StartCheck();
     if (!self || m_closing)
-        return;   // closed meanwhile: the collector went with the window
-    m_files = collector ? collector->files() : QList<CollectedFile>();
-    delete collector.data();
+        return;   // closed meanwhile: the collection was ended, nothing is touched
+    m_files = m_collector ? m_collector->files() : QList<CollectedFile>();
+    delete m_collector.data();
     Lvw_Files->clear();
     for (int i = 0; i < m_files.size(); ++i) {
         const CollectedFile &f = m_files.at(i);
@@ -414,6 +414,9 @@ void Frm_UploadAssistant::CancelRun()
 void Frm_UploadAssistant::done(int result)
 {
     m_closing = true;
+    // Ends a collection that runs meanwhile.
+    if (m_collector)
+        m_collector->close();
     CancelRun();
     if (Shell *shell = TheShell(); shell && shell->mainWidget())
         if (QWidget *wait = shell->mainWidget()->findChild<QWidget *>(QStringLiteral("Pic_PleaceWait")))

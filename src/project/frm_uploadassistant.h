@@ -7,10 +7,12 @@
 #include "project/upload.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <atomic>
 #include <memory>
 
 class Ftp;
+class Frm_ProjectBackUp;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -68,6 +70,7 @@ private:
     bool m_collected = false;
     bool m_collecting = false;
     bool m_closing = false;
+    QPointer<Frm_ProjectBackUp> m_collector;   // while collecting
     QThread *m_thread = nullptr;
     std::shared_ptr<Ftp> m_ftp;
     std::atomic_bool m_result{false};
