@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <QIcon>
 
+#include <array>
+
 class QFileSystemModel;
 class QLabel;
 class QPushButton;
@@ -59,6 +61,17 @@ private:
     bool m_collecting = false;
     bool m_closing = false;
 };
+
+// The frame shared by the backup window and the upload wizard: the banner at
+// the left, the bold heading and the separator above the buttons.
+void AddWindowFrame(QDialog *window, const QString &heading);
+// The three buttons along the bottom, "Cmd_Control0".."2", at their left
+// edges and widths in twips.
+struct ButtonPlace {
+    const char *caption;
+    double left, width;
+};
+void AddButtonRow(QDialog *window, QPushButton *buttons[3], const std::array<ButtonPlace, 3> &places);
 
 // The list icon of a collected file's kind ("HTML", "Image", "Error3", ...).
 QIcon CollectedFileIcon(const QString &key);

@@ -15,7 +15,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -103,16 +102,7 @@ Frm_UploadAssistant::Frm_UploadAssistant(QWidget *parent)
     setWindowTitle(QStringLiteral("Upload Assistent"));
     setFixedSize(px(7080), px(4785));
 
-    auto *banner = new QLabel(this);
-    banner->setObjectName(QStringLiteral("Pic_InsertPicture"));
-    banner->setGeometry(0, 0, px(1200), px(4500));
-    banner->setPixmap(DialogPictures::Banner(px(1200), px(4500), true));
-    auto *heading = new QLabel(QStringLiteral("Projekt / Datei uploaden..."), this);
-    QFont bold(QStringLiteral("Arial"));
-    bold.setPointSizeF(14.25);
-    bold.setBold(true);
-    heading->setFont(bold);
-    heading->setGeometry(px(1320), px(120), px(5600), px(420));
+    AddWindowFrame(this, QStringLiteral("Projekt / Datei uploaden..."));
 
     for (int i = 0; i < 3; ++i) {
         Frm_Step[i] = new QWidget(this);
@@ -173,19 +163,7 @@ Frm_UploadAssistant::Frm_UploadAssistant(QWidget *parent)
     Txt_Status->setReadOnly(true);
     Txt_Status->setGeometry(px(120), px(600), px(5055), px(2415));
 
-    auto *line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    line->setGeometry(px(1320), px(3720), px(5535), px(120));
-
-    const char *captions[3] = {"&Weiter >", "S&chließen", "< &Zurück"};
-    const double lefts[3] = {5280, 1320, 3600}, widths[3] = {1575, 1695, 1575};
-    for (int i = 0; i < 3; ++i) {
-        Cmd_Control[i] = new QPushButton(QString::fromUtf8(captions[i]), this);
-        Cmd_Control[i]->setObjectName(QStringLiteral("Cmd_Control%1").arg(i));
-        Cmd_Control[i]->setGeometry(px(lefts[i]), px(3960), px(widths[i]), px(375));
-        Cmd_Control[i]->setAutoDefault(false);
-    }
+    AddButtonRow(this, Cmd_Control, {{{"&Weiter >", 5280, 1575}, {"S&chließen", 1320, 1695}, {"< &Zurück", 3600, 1575}}});
     Cmd_Control[0]->setDefault(true);
     Cmd_Control[0]->setEnabled(false);
     connect(Cmd_Control[0], &QPushButton::clicked, this, &Frm_UploadAssistant::Next);
