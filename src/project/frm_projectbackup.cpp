@@ -3,6 +3,7 @@
 #include "platform/ui_msgbox.h"
 #include "platform/ui_twips.h"
 #include "project/file_helpers.h"
+#include "project/frm_uploadassistant.h"
 #include "project/transfer_plan.h"
 #include "shell/global.h"
 #include "shell/helpers.h"
@@ -52,7 +53,9 @@ QString HelpSentence()
         "Vorschau und starten sie das ProjektBackup erneut.");
 }
 
-QIcon KindIcon(const QString &key)
+} // namespace
+
+QIcon CollectedFileIcon(const QString &key)
 {
     static const QHash<QString, QColor> colors = {
         {QStringLiteral("HTML"), QColor(40, 100, 190)},   {QStringLiteral("WML"), QColor(30, 130, 70)},
@@ -64,7 +67,34 @@ QIcon KindIcon(const QString &key)
     return DialogPictures::PageIcon(label, colors.value(key, Qt::gray));
 }
 
-} // namespace
+
+void AddWindowFrame(QDialog *window, const QString &heading)
+{
+    auto *banner = new QLabel(window);
+    banner->setObjectName(QStringLiteral("Pic_InsertPicture"));
+    banner->setGeometry(0, 0, px(1200), px(4500));
+    banner->setPixmap(DialogPictures::Banner(px(1200), px(4500), true));
+    auto *title = new QLabel(heading, window);
+    QFont bold(QStringLiteral("Arial"));
+    bold.setPointSizeF(14.25);
+    bold.setBold(true);
+    title->setFont(bold);
+    title->setGeometry(px(1320), px(120), px(5600), px(420));
+    auto *line = new QFrame(window);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setGeometry(px(1320), px(3720), px(5535), px(120));
+}
+
+void AddButtonRow(QDialog *window, QPushButton *buttons[3], const std::array<ButtonPlace, 3> &places)
+{
+    for (int i = 0; i < 3; ++i) {
+        buttons[i] = new QPushButton(QString::fromUtf8(places[i].caption), window);
+        buttons[i]->setObjectName(QStringLiteral("Cmd_Control%1").arg(i));
+        buttons[i]->setGeometry(px(places[i].left), px(3960), px(places[i].width), px(375));
+        buttons[i]->setAutoDefault(false);
+    }
+}
 
 Frm_ProjectBackUp::Frm_ProjectBackUp(QWidget *parent)
     : QDialog(parent)
@@ -73,15 +103,7 @@ Frm_ProjectBackUp::Frm_ProjectBackUp(QWidget *parent)
     setWindowTitle(QStringLiteral("ProjektBackup"));
     setFixedSize(px(7080), px(4785));
 
-    auto *banner = new QLabel(this);
-    banner->setGeometry(0, 0, px(1200), px(4500));
-    banner->setPixmap(DialogPictures::Banner(px(1200), px(4500), true));
-    auto *heading = new QLabel(QStringLiteral("ProjektBackup erstellen..."), this);
-    QFont bold(QStringLiteral("Arial"));
-    bold.setPointSizeF(14.25);
-    bold.setBold(true);
-    heading->setFont(bold);
-    heading->setGeometry(px(1320), px(120), px(5600), px(420));
+    AddWindowFrame(this, QStringLiteral("ProjektBackup erstellen..."));
 
     auto *filesLabel = new QLabel(QStringLiteral("Dateien:"), this);
     filesLabel->move(px(1440), px(720));
@@ -112,18 +134,7 @@ Frm_ProjectBackUp::Frm_ProjectBackUp(QWidget *parent)
     newFolder->setGeometry(px(4800), px(3300), px(420), px(375));
     connect(newFolder, &QToolButton::clicked, this, &Frm_ProjectBackUp::NewFolder);
 
-    auto *line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    line->setGeometry(px(1320), px(3720), px(5535), px(120));
-
-    const char *captions[3] = {"&Speichern", "A&bbrechen", "&Info..."};
-    const double lefts[3] = {5280, 3480, 1440}, widths[3] = {1575, 1695, 975};
-    for (int i = 0; i < 3; ++i) {
-        Cmd_Control[i] = new QPushButton(QString::fromUtf8(captions[i]), this);
-        Cmd_Control[i]->setGeometry(px(lefts[i]), px(3960), px(widths[i]), px(375));
-        Cmd_Control[i]->setAutoDefault(false);
-    }
+    AddButtonRow(this, Cmd_Control, {{{"&Speichern", 5280, 1575}, {"A&bbrechen", 3480, 1695}, {"&Info...", 1440, 975}}});
     Cmd_Control[0]->setDefault(true);
     Cmd_Control[0]->setEnabled(false);
     Cmd_Control[2]->setEnabled(false);
@@ -210,7 +221,7 @@ void Frm_ProjectBackUp::StartCheck()
     for (const CollectedFile &f : m_files) {
         auto *item = new QTreeWidgetItem(Lvw_Files, {GetFileName(f.path), f.directory, f.type});
         item->setToolTip(0, f.path);
-        item->setIcon(0, KindIcon(f.icon));
+        item->setIcon(0, CollectedFileIcon(f.icon));
     }
     m_collecting = false;
     Cmd_Control[0]->setEnabled(true);
@@ -343,6 +354,7 @@ void Frm_ProjectBackUp::done(int result)
 
 void InstallProjectBackup()
 {
+    InstallUploadAssistant();
     Neighbours().show.insert(QStringLiteral("Frm_ProjectBackUp"), [] {
         Shell *shell = TheShell();
         Frm_ProjectBackUp dialog(shell ? shell->mainWidget() : nullptr);

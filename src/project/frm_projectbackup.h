@@ -6,6 +6,9 @@
 #include "project/file_collector.h"
 
 #include <QDialog>
+#include <QIcon>
+
+#include <array>
 
 class QFileSystemModel;
 class QLabel;
@@ -59,4 +62,19 @@ private:
     bool m_closing = false;
 };
 
+// The frame shared by the backup window and the upload wizard: the banner at
+// the left, the bold heading and the separator above the buttons.
+void AddWindowFrame(QDialog *window, const QString &heading);
+// The three buttons along the bottom, "Cmd_Control0".."2", at their left
+// edges and widths in twips.
+struct ButtonPlace {
+    const char *caption;
+    double left, width;
+};
+void AddButtonRow(QDialog *window, QPushButton *buttons[3], const std::array<ButtonPlace, 3> &places);
+
+// The list icon of a collected file's kind ("HTML", "Image", "Error3", ...).
+QIcon CollectedFileIcon(const QString &key);
+
+// Registers the backup window, the upload wizard and the WAP preview.
 void InstallProjectBackup();

@@ -1,7 +1,7 @@
+#include "common/ftp_server.h"
 #include "common/test_files.h"
 #include "project/ftp.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -10,7 +10,6 @@ class TstFtp : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void parentPath_data();
     void parentPath();
     void normalize();
@@ -21,27 +20,14 @@ private slots:
     void unsafePaths();
 
 private:
-    QString address() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
+    QString address() const { return m_server.address(); }
     QTemporaryDir m_root;
-    QProcess m_server;
-    int m_port = 0;
+    LoopbackFtpServer m_server;
 };
 
 void TstFtp::initTestCase()
 {
-    m_server.setProcessChannelMode(QProcess::SeparateChannels);
-    m_server.start(QStringLiteral("/usr/bin/python3"),
-                   {QStringLiteral(KUV_TEST_DIR "/fixtures/ftp_server.py"), m_root.path()});
-    QVERIFY(m_server.waitForStarted());
-    QVERIFY(m_server.waitForReadyRead(10000));
-    m_port = m_server.readLine().trimmed().toInt();
-    QVERIFY(m_port > 0);
-}
-
-void TstFtp::cleanupTestCase()
-{
-    m_server.kill();
-    m_server.waitForFinished();
+    QVERIFY(m_server.start(QStringLiteral(KUV_TEST_DIR "/fixtures/ftp_server.py"), m_root.path()));
 }
 
 void TstFtp::parentPath_data()

@@ -1,0 +1,17 @@
+#pragma once
+// The WAP preview: the page and the files it needs copied into a temporary
+// folder, each WML deck's first card turned into a small XHTML page that the
+// browser preview can show, its links to ".wml" files redirected to ".htm".
+#include "project/file_collector.h"
+
+// The text of a converted deck: the fixed header, "<body>", the first card's
+// content and "</body></html>"; a text without "<card" comes back as it was,
+// except that ".wml" in any case becomes ".htm" wherever a card was found.
+QString ConvertWMLText(const QString &text);
+
+// Empties folder, copies into it every collected file at or below the page's
+// folder (sub-folders kept) and converts the page and every ".wml" file to
+// its ".htm" file. Writes nothing outside folder. False, with error set, when
+// the page's own ".htm" file could not be written.
+bool CreateWAPPreview(const QList<CollectedFile> &files, const QString &currentFile, const QString &folder,
+                      QString *error = nullptr);

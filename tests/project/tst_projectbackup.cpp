@@ -1,0 +1,106 @@
+#include "common/test_files.h"
+#include "project/frm_projectbackup.h"
+#include "shell/global.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+#include <QTreeWidget>
+
+class TstProjectBackup : public QObject {
+    Q_OBJECT
+private slots:
+    void treeStatisticsAndCopy();
+    void intoOwnFolder();
+
+private:
+    static bool openFor(Frm_ProjectBackUp &w, const QString &page)
+    {
+        G().CurrentFile = page;
+        w.show();
+        return QTest::qWaitFor([&] { return w.Cmd_Control[0]->isEnabled(); }, 10000);
+    }
+    static QStringList rows(const QTreeWidget *tree)
+    {
+        QStringList out;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *item = tree->topLevelItem(i);
+            out << QStringList{item->text(0), item->text(1), item->text(2)}.join(u'|');
+        }
+        return out;
+    }
+    // Presses "&Info..." and reads the rows of the dialog it opens.
+    static QStringList infoRows(Frm_ProjectBackUp &w)
+    {
+        QStringList seen;
+        QTimer::singleShot(0, [&] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (top->windowTitle() == QLatin1String("Info") && top->isVisible()) {
+                    auto *list = top->findChild<QTreeWidget *>(QStringLiteral("Lvw_Files"));
+                    seen = rows(list);
+                    seen.prepend(QStringList{list->headerItem()->text(0), list->headerItem()->text(1),
+                                             list->headerItem()->text(2)}
+                                     .join(u'|'));
+                    top->close();
+                }
+        });
+        w.Cmd_Control[2]->click();
+        return seen;
+    }
+};
+
+void TstProjectBackup::treeStatisticsAndCopy()
+{
+    QTemporaryDir tmp;
+    const QString s = tmp.path() + "/var/www/html";
+    const QByteArray page = "<img src=\"img/a.gif\"><img src=\"img/b.gif\"><img src=\"img/c.gif\"><img src=\"img/fehlt.gif\">";
+    QVERIFY(WriteBytes(s + "/index.htm", page));
+    for (const char *name : {"/img/a.gif", "/img/b.gif", "/img/c.gif"})
+        QVERIFY(WriteBytes(s + name, QByteArray(1000, 'g')));
+    const QString target = tmp.path() + "/sicherung";
+    QVERIFY(WriteBytes(target + "/img/a.gif", "alt"));
+
+    Frm_ProjectBackUp w;
+    QCOMPARE(w.windowTitle(), QStringLiteral("ProjektBackup"));
+    QVERIFY(!w.Cmd_Control[0]->isEnabled());
+    QVERIFY(openFor(w, s + "/index.htm"));
+    QCOMPARE(rows(w.Lvw_Files), QStringList({"index.htm|html/index.htm|HTM", "a.gif|html/img/a.gif|GIF",
+                                             "b.gif|html/img/b.gif|GIF", "c.gif|html/img/c.gif|GIF",
+                                             "fehlt.gif|html/img/fehlt.gif|GIF"}));
+
+    const QStringList expected = {"Beschreibung|Anzahl|Größe", "HTML/WML-Dateien|1| 88 B", "Bilder|4| 2.93 kB",
+                                  "StyleSheet-Dateien|0| 0 B",  "Script-Dateien|0| 0 B",   "Zip-Archive|0| 0 B",
+                                  "Flash Movies|0| 0 B",        "Sonstige|0| 0 B",         "Gesamt|5| 3.02 kB"};
+    QCOMPARE(infoRows(w), expected);
+    QCOMPARE(infoRows(w), expected);   // built afresh: eight rows, not sixteen
+
+    w.setTargetFolder(target);
+    QCOMPARE(w.targetFolder(), target);
+    w.Cmd_Control[0]->click();
+    QTRY_VERIFY(!w.isVisible());
+    QCOMPARE(ReadBytes(target + "/index.htm"), page);
+    QCOMPARE(ReadBytes(target + "/img/a.gif"), QByteArray(1000, 'g'));   // the older copy replaced
+    QCOMPARE(ReadBytes(target + "/img/c.gif"), QByteArray(1000, 'g'));
+    QVERIFY(!QFileInfo::exists(target + "/img/fehlt.gif"));
+    QCOMPARE(QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"img", "index.htm"}));
+}
+
+void TstProjectBackup::intoOwnFolder()
+{
+    QTemporaryDir tmp;
+    QVERIFY(WriteBytes(tmp.path() + "/index.htm", "<img src=\"a.gif\">"));
+    QVERIFY(WriteBytes(tmp.path() + "/a.gif", "GIF"));
+    Frm_ProjectBackUp w;
+    QVERIFY(openFor(w, tmp.path() + "/index.htm"));
+    w.setTargetFolder(tmp.path());
+    w.Cmd_Control[0]->click();
+    QTRY_VERIFY(!w.isVisible());
+    QCOMPARE(ReadBytes(tmp.path() + "/index.htm"), QByteArray("<img src=\"a.gif\">"));
+    QCOMPARE(ReadBytes(tmp.path() + "/a.gif"), QByteArray("GIF"));
+}
+
+QTEST_MAIN(TstProjectBackup)
+#include "tst_projectbackup.moc"

@@ -1,0 +1,307 @@
+#include "common/activation.h"
+#include "common/ftp_server.h"
+#include "common/test_files.h"
+#include "project/frm_projectbackup.h"
+#include "project/frm_uploadassistant.h"
+#include "shell/frm_main.h"
+#include "shell/global.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QTreeWidget>
+
+// The wizard against a real FTP server on 127.0.0.1 that the test starts.
+// The server's root is m_root; the login folder /login is not the root.
+class TstUploadAssistant : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void uploadSite_data();
+    void uploadSite();
+    void pageAlone();
+    void faults_data();
+    void faults();
+    void listAndLogin();
+    void fileMenuOpensWindows();
+
+private:
+    QString address() const { return m_server.address(); }
+    // A shown wizard for page, its files collected.
+    static bool openFor(Frm_UploadAssistant &w, const QString &page)
+    {
+        G().CurrentFile = page;
+        w.show();
+        return QTest::qWaitFor([&] { return w.collected(); }, 10000);
+    }
+    // Fills page 1 and 2 and presses "F&ertigstellen"; the log when the run ended.
+    QStringList run(Frm_UploadAssistant &w, const QString &password, const QString &target, bool subFiles)
+    {
+        w.Txt_Address->setText(address());
+        w.Txt_UserName->setText(QStringLiteral("autor"));
+        w.Txt_Password->setText(password);
+        w.Cmd_Control[0]->click();
+        w.Txt_Path->setText(target);
+        w.Chk_SubFiles->setChecked(subFiles);
+        QSignalSpy finished(&w, &Frm_UploadAssistant::uploadFinished);
+        w.Cmd_Control[0]->click();
+        // While the run goes on, nothing starts a second one.
+        if (w.running() && (w.Cmd_Control[0]->isEnabled() || w.Cmd_Control[2]->isEnabled()))
+            return {QStringLiteral("buttons enabled during the run")};
+        if (!finished.wait(60000))
+            return {QStringLiteral("run did not end")};
+        return w.Txt_Status->toPlainText().split(u'\n');
+    }
+    static QColor lineColour(const QTextEdit *log, const QString &line)
+    {
+        for (QTextBlock b = log->document()->begin(); b.isValid(); b = b.next())
+            if (b.text() == line)
+                return b.begin().fragment().charFormat().foreground().color();
+        return QColor();
+    }
+    QTemporaryDir m_root;
+    LoopbackFtpServer m_server;
+};
+
+void TstUploadAssistant::initTestCase()
+{
+    QVERIFY(m_server.start(QStringLiteral(KUV_TEST_DIR "/fixtures/ftp_server.py"), m_root.path()));
+}
+
+void TstUploadAssistant::uploadSite_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("serverFolder");
+    QTest::addColumn<QStringList>("created");
+    QTest::newRow("folder with backslashes and doubled slashes")
+        << "web\\site//" << "/web/site/"
+        << QStringList{"Erstelle Ordner '/web/site'...", "Erstelle Ordner '/web/site/img'...",
+                       "Erstelle Ordner '/web/site/css'...", "Erstelle Ordner '/web/site/sub dir'..."};
+    QTest::newRow("root") << "/" << "/"
+                          << QStringList{"Erstelle Ordner '/img'...", "Erstelle Ordner '/css'...",
+                                         "Erstelle Ordner '/sub dir'..."};
+}
+
+void TstUploadAssistant::uploadSite()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, serverFolder);
+    QFETCH(QStringList, created);
+    QTemporaryDir tmp;
+    // A site in a folder whose name holds "." and "www", with umlauts, blanks,
+    // a file above the site and a missing picture.
+    const QString s = tmp.path() + "/www.example.com";
+    QByteArray binary;
+    for (int i = 0; i < 256; ++i)
+        binary += char(i);
+    binary += "\r\n\n\r";
+    const QMap<QString, QByteArray> files = {
+        {"index.htm", "<html><body><img src=\"img/logo.gif\"><link href=\"css/style.css\">\r\n"
+                      "<a href=\"Über-uns.htm\">u</a><img src=\"../aussen.gif\">"
+                      "<img src=\"img/fehlt.gif\"><a href=\"sub dir/seite.htm\">s</a></body></html>\r\n"},
+        {"img/logo.gif", binary},
+        {"css/style.css", "body { background: url(../img/logo.gif) }\n"},
+        {"Über-uns.htm", "<p>Über uns</p>"},
+        {"sub dir/seite.htm", "<a href=\"../index.htm\">zurück</a>"},
+    };
+    for (auto it = files.begin(); it != files.end(); ++it)
+        QVERIFY(WriteBytes(s + u'/' + it.key(), it.value()));
+    QVERIFY(WriteBytes(tmp.path() + "/aussen.gif", "GIF"));
+
+    Frm_UploadAssistant w;
+    QVERIFY(openFor(w, s + "/index.htm"));
+    const QStringList log = run(w, QStringLiteral("geheim"), target, true);
+
+    for (auto it = files.begin(); it != files.end(); ++it)
+        QCOMPARE(ReadBytes(m_root.path() + serverFolder + it.key()), it.value());
+    QVERIFY(!QFileInfo::exists(m_root.path() + "/aussen.gif"));
+    QVERIFY(!QFileInfo::exists(m_root.path() + serverFolder + "aussen.gif"));
+
+    QCOMPARE(log.first(), QStringLiteral("Verbinde mit Server..."));
+    QCOMPARE(log.at(1), QStringLiteral("> Verbindung erfolgreich abgeschlossen."));
+    // Each folder once, never the root, never a file's name.
+    QStringList folderLines = log.filter(QStringLiteral("Erstelle Ordner"));
+    QVERIFY2(folderLines == created, qPrintable(folderLines.join(u'\n')));
+    QVERIFY(log.contains(QStringLiteral("> Ordner erstelt.")));
+    QVERIFY(log.contains(QStringLiteral("Kopiere Datei 'logo.gif' ( 260 B)...")));
+    QVERIFY(log.contains(QStringLiteral("Kopiere Datei 'Über-uns.htm' ( 16 B)...")));
+    // The missing picture is never reported as sent.
+    const qsizetype missing = log.indexOf(QStringLiteral("Kopiere Datei 'fehlt.gif' (nicht gefunden)..."));
+    QVERIFY(missing > 0);
+    QCOMPARE(log.at(missing + 1), QStringLiteral("! Kopiervorgang fehlgeschlagen."));
+    QCOMPARE(log.count(QStringLiteral("> Kopiervorgang erfolgreich.")), files.size());
+    QVERIFY(log.contains("! Nicht gesendet (liegt außerhalb des Ordners der Seite): " + tmp.path() + "/aussen.gif"));
+    QCOMPARE(log.last(), QStringLiteral("Upload abgeschlossen."));
+
+    QCOMPARE(lineColour(w.Txt_Status, log.at(0)), QColor(0, 0, 153));
+    QCOMPARE(lineColour(w.Txt_Status, log.at(1)), QColor(0, 153, 0));
+    QCOMPARE(lineColour(w.Txt_Status, log.at(missing + 1)), QColor(153, 0, 0));
+    // A finished run leaves only the close button.
+    QVERIFY(!w.Cmd_Control[0]->isEnabled());
+    QVERIFY(!w.Cmd_Control[2]->isEnabled());
+    QVERIFY(w.Cmd_Control[1]->isEnabled());
+    QCOMPARE(w.Cmd_Control[0]->text(), QStringLiteral("F&ertigstellen"));
+}
+
+void TstUploadAssistant::pageAlone()
+{
+    QTemporaryDir tmp;
+    const QString page = tmp.path() + "/home/autor/seite/start.htm";
+    QVERIFY(WriteBytes(page, "<img src=\"bild.gif\">"));
+    QVERIFY(WriteBytes(tmp.path() + "/home/autor/seite/bild.gif", "GIF89a"));
+    Frm_UploadAssistant w;
+    QVERIFY(openFor(w, page));
+    const QStringList log = run(w, QStringLiteral("geheim"), QStringLiteral("/"), false);
+    QCOMPARE(log, QStringList({"Verbinde mit Server...", "> Verbindung erfolgreich abgeschlossen.",
+                               "Kopiere Datei 'start.htm' ( 20 B)...", "> Kopiervorgang erfolgreich.",
+                               "Upload abgeschlossen."}));
+    QCOMPARE(ReadBytes(m_root.path() + "/start.htm"), QByteArray("<img src=\"bild.gif\">"));
+    QVERIFY(!QFileInfo::exists(m_root.path() + "/bild.gif"));
+    QVERIFY(!QFileInfo::exists(m_root.path() + "/home"));
+}
+
+void TstUploadAssistant::faults_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QStringList>("expected");   // in this order, other lines between them allowed
+    QTest::addColumn<bool>("backEnabled");
+    QTest::newRow("refused login") << "falsch" << "/"
+                                   << QStringList{"Verbinde mit Server...", "! Fehler beim Verbindungsaufbau."} << true;
+    QTest::newRow("refused folder")
+        << "geheim" << "/gesperrt/neu"
+        << QStringList{"> Verbindung erfolgreich abgeschlossen.", "Erstelle Ordner '/gesperrt/neu'...",
+                       "! Ordner kann nicht erstelt werden.", "Kopiere Datei 'index.htm' ( 57 B)...",
+                       "! Kopiervorgang fehlgeschlagen.", "Upload abgeschlossen."}
+        << false;
+    QTest::newRow("dropped connection")
+        << "geheim" << "/fehler"
+        << QStringList{"Kopiere Datei 'abbruch.gif' ( 3 B)...", "! Kopiervorgang fehlgeschlagen.",
+                       "Kopiere Datei 'danach.gif' ( 3 B)...", "> Kopiervorgang erfolgreich.",
+                       "Upload abgeschlossen."}
+        << false;
+}
+
+void TstUploadAssistant::faults()
+{
+    QFETCH(QString, password);
+    QFETCH(QString, target);
+    QFETCH(QStringList, expected);
+    QFETCH(bool, backEnabled);
+    QTemporaryDir tmp;
+    QVERIFY(WriteBytes(tmp.path() + "/index.htm", "<img src=\"abbruch.gif\"><img src=\"danach.gif\"><p>Seite</p>"));
+    QVERIFY(WriteBytes(tmp.path() + "/abbruch.gif", "GIF"));
+    QVERIFY(WriteBytes(tmp.path() + "/danach.gif", "GIF"));
+    Frm_UploadAssistant w;
+    QVERIFY(openFor(w, tmp.path() + "/index.htm"));
+    const QStringList log = run(w, password, target, true);
+    qsizetype at = 0;
+    for (const QString &line : expected) {
+        const qsizetype found = log.indexOf(line, at);
+        QVERIFY2(found >= 0, qPrintable(line + " in\n" + log.join(u'\n')));
+        at = found + 1;
+    }
+    if (backEnabled)
+        QVERIFY(!log.contains(QStringLiteral("Upload abgeschlossen.")));
+    QCOMPARE(w.Cmd_Control[2]->isEnabled(), backEnabled);
+    QVERIFY(!QFileInfo::exists(m_root.path() + "/gesperrt/neu"));
+}
+
+void TstUploadAssistant::listAndLogin()
+{
+    QTemporaryDir tmp;
+    QVERIFY(WriteBytes(tmp.path() + "/site/index.htm", "<img src=\"a.gif\"><img src=\"b.gif\"><img src=\"../c.gif\">"));
+    for (const char *name : {"/site/a.gif", "/site/b.gif", "/c.gif"})
+        QVERIFY(WriteBytes(tmp.path() + name, "GIF"));
+    G().FTPAddress = QStringLiteral("ftp.example.org");
+    G().FTPUserName = QStringLiteral("alt");
+    G().FTPPassword = QStringLiteral("altes");
+
+    Frm_UploadAssistant w;
+    QCOMPARE(w.windowTitle(), QStringLiteral("Upload Assistent"));
+    QVERIFY(openFor(w, tmp.path() + "/site/index.htm"));
+    auto names = [&] {
+        QStringList out;
+        for (int i = 0; i < w.Lvw_Files->topLevelItemCount(); ++i)
+            out << w.Lvw_Files->topLevelItem(i)->text(0) + u'|' + w.Lvw_Files->topLevelItem(i)->text(1);
+        return out;
+    };
+    // The file above the site's folder never shows.
+    QCOMPARE(names(), QStringList({"index.htm|site/index.htm", "a.gif|site/a.gif", "b.gif|site/b.gif"}));
+    QCOMPARE(w.Txt_Address->text(), QStringLiteral("ftp.example.org"));
+    QCOMPARE(w.Txt_Password->echoMode(), QLineEdit::Password);
+    QVERIFY(!w.Cmd_Control[2]->isEnabled());
+
+    // Taken off by hand: stays off when the window is activated again,
+    // comes back with "Dateien wiederherstellen".
+    QVERIFY(!w.Cmd_RemoveFile->isEnabled());
+    w.Lvw_Files->topLevelItem(1)->setSelected(true);
+    emit w.Lvw_Files->itemClicked(w.Lvw_Files->topLevelItem(1), 0);
+    QVERIFY(w.Cmd_RemoveFile->isEnabled());
+    w.Cmd_RemoveFile->click();
+    QCOMPARE(names().size(), 2);
+    QCOMPARE(w.listedFiles().at(1).path, tmp.path() + "/site/b.gif");
+    QVERIFY(ReactivateWindow(&w));
+    QTest::qWait(100);
+    QCOMPARE(names().size(), 2);
+    QCOMPARE(w.Cmd_LoadNew->toolTip(), QStringLiteral("Dateien wiederherstellen"));
+    w.Cmd_LoadNew->click();
+    QTRY_COMPARE(names().size(), 3);
+
+    // Address and user name unticked: forgotten; password ticked: kept in memory.
+    w.Chk_SaveData->setChecked(false);
+    w.Txt_Password->setText(QStringLiteral("neu"));
+    w.Cmd_Control[0]->click();
+    QCOMPARE(w.Step, 2);
+    QCOMPARE(w.Cmd_Control[0]->text(), QStringLiteral("F&ertigstellen"));
+    QCOMPARE(G().FTPAddress, QString());
+    QCOMPARE(G().FTPUserName, QString());
+    QCOMPARE(G().FTPPassword, QStringLiteral("neu"));
+    // Back refills the boxes from what was kept.
+    w.Cmd_Control[2]->click();
+    QCOMPARE(w.Step, 1);
+    QCOMPARE(w.Cmd_Control[0]->text(), QStringLiteral("&Weiter >"));
+    QCOMPARE(w.Txt_Address->text(), QString());
+    QCOMPARE(w.Txt_Password->text(), QStringLiteral("neu"));
+}
+
+void TstUploadAssistant::fileMenuOpensWindows()
+{
+    InstallProjectBackup();
+    QTemporaryDir tmp;
+    Frm_Main main;
+    main.show();
+    G().CurrentFile.clear();
+    main.ActivateFunktions();
+    QVERIFY(!main.action(QStringLiteral("Menu_File_UploadAssistant"))->isEnabled());
+    G().CurrentFile = tmp.path() + "/index.htm";
+    QVERIFY(WriteBytes(G().CurrentFile, "<p>gespeichert</p>"));
+    main.ActivateFunktions();
+    const QList<QPair<QString, QString>> items = {{"Menu_File_UploadAssistant", "Upload Assistent"},
+                                                  {"Menu_File_ProjectBackUp", "ProjektBackup"}};
+    for (const auto &[name, title] : items) {
+        QAction *action = main.action(name);
+        QVERIFY(action->isEnabled());
+        QString shown;
+        QTimer::singleShot(500, [&] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                shown = modal->windowTitle();
+                modal->close();
+            }
+        });
+        action->trigger();
+        QCOMPARE(shown, title);
+    }
+}
+
+QTEST_MAIN(TstUploadAssistant)
+#include "tst_uploadassistant.moc"

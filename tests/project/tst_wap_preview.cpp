@@ -1,0 +1,103 @@
+#include "common/test_files.h"
+#include "project/file_collector.h"
+#include "project/wap_preview.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+class TstWapPreview : public QObject {
+    Q_OBJECT
+private slots:
+    void convert_data();
+    void convert();
+    void previewFolder();
+    void pageNotConverted();
+};
+
+namespace {
+const QString header = QStringLiteral(
+    "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" \"DTD/xhtml1-transitional.dtd\" />"
+    "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><style type=\"text/css\"><!--body{background-color:#FFFFFF;"
+    "color:#000000;font-family:arial;font-size:14px}a:link,a:active,a:visited{color:#0000FF;background-color:#FFFFFF}"
+    "a:hover{color:#BBBBFF;background-color:#000099}--></style></head>");
+}
+
+void TstWapPreview::convert_data()
+{
+    QTest::addColumn<QString>("wml");
+    QTest::addColumn<QString>("html");
+    QTest::newRow("deck") << "<?xml version=\"1.0\"?>\r\n<!DOCTYPE wml PUBLIC \"-//WAPFORUM//DTD WML 1.1//EN\" "
+                             "\"http://www.wapforum.org/DTD/wml_1.1.xml\">\r\n<wml>\r\n<card id=\"a\" title=\"Start\">\r\n"
+                             "<p><a href=\"menu.WML\">Menü</a></p>\r\n</card>\r\n</wml>"
+                          << header + "<body>\r\n<p><a href=\"menu.htm\">Menü</a></p>\r\n</body></html>";
+    QTest::newRow("first card only") << "<wml><CARD id=\"1\"><p>eins</p></Card><card id=\"2\"><p>zwei</p></card></wml>"
+                                     << header + "<body><p>eins</p></body></html>";
+    QTest::newRow("no card end") << "<wml><card><p>offen</p></wml>" << header + "<body><p>offen</p></wml>";
+    QTest::newRow("no card") << "<wml><p>a.wml</p></wml>" << "<wml><p>a.wml</p></wml>";
+    QTest::newRow("mixed case links") << "<card><a href=\"x.WmL\">1</a><a href=\"y.wML\">2</a><a href=\"page.wmlx\">3</a></card>"
+                                      << header + "<body><a href=\"x.htm\">1</a><a href=\"y.htm\">2</a><a href=\"page.htmx\">3</a></body></html>";
+}
+
+void TstWapPreview::convert()
+{
+    QFETCH(QString, wml);
+    QFETCH(QString, html);
+    QCOMPARE(ConvertWMLText(wml), html);
+}
+
+void TstWapPreview::previewFolder()
+{
+    QTemporaryDir tmp;
+    const QString s = tmp.path() + "/site";
+    const QByteArray gif("GIF89a\0\xff\r\n", 10);
+    QVERIFY(WriteBytes(s + "/index.wml", "<wml><card><a href=\"menu.wml\">M</a><img src=\"img/logo.gif\"/>\xe4</card></wml>"));
+    QVERIFY(WriteBytes(s + "/menu.wml", "<wml><card><p>Menü</p></card></wml>"));
+    QVERIFY(WriteBytes(s + "/index.htm", "<p>andere Seite</p>"));
+    QVERIFY(WriteBytes(s + "/img/logo.gif", gif));
+    QVERIFY(WriteBytes(tmp.path() + "/aussen.gif", "GIF"));
+    const QString out = tmp.path() + "/vorschau/tmp";
+    QVERIFY(WriteBytes(out + "/alt.htm", "alte Vorschau"));
+
+    auto item = [](const QString &path) {
+        CollectedFile f;
+        f.path = f.tag = path;
+        return f;
+    };
+    const QList<CollectedFile> files = {item(s + "/index.wml"), item(s + "/menu.wml"), item(s + "/img/logo.gif"),
+                                        item(s + "/index.htm"), item(tmp.path() + "/aussen.gif")};
+    QString error;
+    QVERIFY2(CreateWAPPreview(files, s + "/index.wml", out, &error), qPrintable(error));
+
+    QCOMPARE(ReadBytes(out + "/index.htm"),
+             header.toLatin1() + "<body><a href=\"menu.htm\">M</a><img src=\"img/logo.gif\"/>\xe4</body></html>\r\n");
+    QVERIFY(ReadBytes(out + "/menu.htm").endsWith("<body><p>Menü</p></body></html>\r\n"));
+    QCOMPARE(ReadBytes(out + "/img/logo.gif"), gif);
+    // Only decks are converted, their copies go; nothing of an earlier run
+    // stays, nothing lands outside the folder.
+    const QStringList written = QDir(out).entryList(QDir::Files | QDir::NoDotAndDotDot);
+    QCOMPARE(written, QStringList({"index.htm", "menu.htm"}));
+    QCOMPARE(QDir(out + "/img").entryList(QDir::Files), QStringList({"logo.gif"}));
+    QVERIFY(!QFileInfo::exists(tmp.path() + "/vorschau/aussen.gif"));
+    QVERIFY(!QFileInfo::exists(out + "/aussen.gif"));
+}
+
+void TstWapPreview::pageNotConverted()
+{
+    QTemporaryDir tmp;
+    const QString out = tmp.path() + "/tmp";
+    QVERIFY(WriteBytes(out + "/index.htm", "alte Vorschau"));
+    CollectedFile page;
+    page.path = tmp.path() + "/site/index.wml";
+    page.tag = QStringLiteral("Error");
+    page.missing = true;
+    QString error;
+    QVERIFY(!CreateWAPPreview({page}, page.path, out, &error));
+    QVERIFY(!error.isEmpty());
+    // The older preview is not shown as if it were this page.
+    QVERIFY(!QFileInfo::exists(out + "/index.htm"));
+    // A folder that is no preview folder is never emptied.
+    QVERIFY(!CreateWAPPreview({page}, page.path, QStringLiteral("/"), &error));
+}
+
+QTEST_MAIN(TstWapPreview)
+#include "tst_wap_preview.moc"
