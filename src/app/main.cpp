@@ -1,16 +1,6 @@
-#include "checks/frm_debug.h"
-#include "editor/frm_code.h"
-#include "editor/ui_editing_tools.h"
-#include "editor/ui_tool_window.h"
 #include "shell/frm_load.h"
-#include "shell/frm_assistant.h"
 #include "shell/frm_main.h"
-#include "shell/frm_newupdate.h"
-#include "shell/ui_dialogs.h"
-#include "shell/ui_documents.h"
-#include "project/frm_projectbackup.h"
-#include "project/frm_projectmanager.h"
-#include "wizards/ui_wizards.h"
+#include "shell/ui_parts.h"
 
 #include "platform/ui_msgbox.h"
 
@@ -29,17 +19,7 @@ int main(int argc, char **argv)
     SetApplicationIdentity();
     MsgBox::installGermanTranslation();
     // The parts that build other windows connect them to the main window.
-    InstallDocumentWindow();
-    InstallToolWindows();
-    InstallDocumentCommands();
-    InstallAssistant();
-    InstallUpdateCheck();
-    InstallShellDialogs();
-    InstallDebugPanel();
-    InstallEditingTools();
-    InstallProjectManager();
-    InstallProjectBackup();
-    InstallWizards();
+    InstallParts();
 
     // The splash stays on top while the main window starts.
     auto *splash = new Frm_Load;
