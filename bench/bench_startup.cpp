@@ -49,7 +49,11 @@ int MenuItems(const QList<QAction *> &actions)
         tools += int(bar->actions().size());
     const int panels = w->statusBar() ? int(w->statusBar()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).size())
                                       : 0;
+    int shown = 0;   // top-level windows shown (the start dialog among them), for a look by hand
+    for (const QWidget *t : QApplication::topLevelWidgets())
+        shown += t->isVisible() ? 1 : 0;
     std::printf("idle %d %d %d\n", MenuItems(w->menuBar()->actions()), tools, panels);
+    std::fprintf(stderr, "windows shown: %d\n", shown);
     std::fflush(stdout);
     std::_Exit(0);
 }
