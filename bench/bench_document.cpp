@@ -103,6 +103,16 @@ struct Sides {
     }
 };
 
+// The main window stand-in with the document commands, 1000 x 700 pixels.
+void ShowShell(FakeShell &shell)
+{
+    shell.width = 15000;
+    shell.height = 10500;
+    shell.showAt(1000, 700);
+    SetShell(&shell);
+    InstallDocumentCommands();
+}
+
 void Settle()
 {
     QCoreApplication::sendPostedEvents();
@@ -245,11 +255,7 @@ int MemoryChild(const QString &side, const QString &path)
         return 0;
     }
     FakeShell shell;
-    shell.width = 15000;
-    shell.height = 10500;
-    shell.showAt(1000, 700);
-    SetShell(&shell);
-    InstallDocumentCommands();
+    ShowShell(shell);
     OpenOurs(path);
     RichTextBox *box = Frm_Code::instance()->Txt_Code;
     box->setFocus();
@@ -289,11 +295,7 @@ int main(int argc, char **argv)
                                     Bytes::Utf8);
 
     FakeShell shell;
-    shell.width = 15000;
-    shell.height = 10500;
-    shell.showAt(1000, 700);
-    SetShell(&shell);
-    InstallDocumentCommands();
+    ShowShell(shell);
     Sides s{&shell};
     s.newBare();
 

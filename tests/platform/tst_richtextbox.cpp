@@ -17,6 +17,25 @@ QString Rebuilt(const RichTextBox &box)
 }
 }
 
+// A box in a window of its own, for the keys that the window's actions claim.
+struct BoxWindow {
+    QWidget window;
+    RichTextBox *box = new RichTextBox;
+    BoxWindow() { (new QVBoxLayout(&window))->addWidget(box); }
+    // Shows the window active, the box focused with "abc" and the caret at 0.
+    bool activate()
+    {
+        window.show();
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window))
+            return false;
+        box->setFocus();
+        box->SetText(QStringLiteral("abc"));
+        box->SetSelStart(0);
+        return true;
+    }
+};
+
 class TestRichTextBox : public QObject {
     Q_OBJECT
 private slots:
@@ -298,10 +317,9 @@ private slots:
     // Keys that a menu of the window has as shortcut run the menu, not the control.
     void menuShortcutsReachTheMenu()
     {
-        QWidget window;
-        auto *layout = new QVBoxLayout(&window);
-        auto *box = new RichTextBox;
-        layout->addWidget(box);
+        BoxWindow w;
+        QWidget &window = w.window;
+        RichTextBox *box = w.box;
         auto *del = new QAction(&window);
         del->setShortcut(QKeySequence(Qt::Key_Delete));
         window.addAction(del);
@@ -309,12 +327,7 @@ private slots:
         selectAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
         window.addAction(selectAll);
         QSignalSpy delSpy(del, &QAction::triggered), allSpy(selectAll, &QAction::triggered);
-        window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        box->setFocus();
-        box->SetText(QStringLiteral("abc"));
-        box->SetSelStart(0);
+        QVERIFY(w.activate());
         QTest::keyClick(box, Qt::Key_Delete);
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(delSpy.size(), 1);
@@ -334,16 +347,10 @@ private slots:
     // Shortcuts given, changed or added after the first key still reach the menu.
     void laterShortcutsReachTheMenu()
     {
-        QWidget window;
-        auto *layout = new QVBoxLayout(&window);
-        auto *box = new RichTextBox;
-        layout->addWidget(box);
-        window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        box->setFocus();
-        box->SetText(QStringLiteral("abc"));
-        box->SetSelStart(0);
+        BoxWindow w;
+        QWidget &window = w.window;
+        RichTextBox *box = w.box;
+        QVERIFY(w.activate());
         QTest::keyClick(box, Qt::Key_Delete);
         QCOMPARE(box->Text(), QStringLiteral("bc"));
         auto *del = new QAction(&window);
