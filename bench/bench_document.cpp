@@ -1,36 +1,279 @@
-// Document window benchmarks on a generated 10 MB page. Run by hand:
+// Document window against a bare QPlainTextEdit of the same size and font,
+// on generated pages written to disk. Run by hand:
 //   QT_QPA_PLATFORM=offscreen ./build/bench/bench_document
+// Every ratio comes from interleaved runs in this process (the side that
+// goes first alternates); memory is taken from two child processes, one per
+// side, as two programs would use it.
 #include "common/fake_shell.h"
 #include "editor/frm_code.h"
 #include "editor/undo_stack.h"
 #include "platform/ui_richtextbox.h"
+#include "shell/documents.h"
 #include "shell/global.h"
+#include "shell/ui_documents.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QKeyEvent>
-#include <QMdiArea>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QStringDecoder>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace {
 
-QString GeneratePage(qsizetype chars)
+// A page of real-looking lines: markup, German text with umlauts, links.
+QString GeneratePage(qsizetype chars, const QString &lineEnd)
 {
-    QString page = QStringLiteral("<html>\r\n<head><title>Test</title></head>\r\n<body>\r\n");
+    QString page = QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">") + lineEnd
+                   + QStringLiteral("<html>") + lineEnd + QStringLiteral("<head><title>Test</title></head>") + lineEnd
+                   + QStringLiteral("<body>") + lineEnd;
     page.reserve(chars + 200);
     int n = 0;
     while (page.size() < chars) {
         page += QStringLiteral("<p class=\"x%1\">Zeile %1 mit etwas Text, Umlauten äöü und einem "
-                               "<a href=\"seite%1.htm\">Verweis</a>.</p>\r\n").arg(n++);
+                               "<a href=\"seite%1.htm\">Verweis</a>.</p>").arg(n++);
+        page += lineEnd;
+        if (n % 7 == 0)
+            page += QStringLiteral("  <td>Größe</td><td>%1</td>").arg(n) + lineEnd;
     }
-    page += QStringLiteral("</body>\r\n</html>\r\n");
+    page += QStringLiteral("</body>") + lineEnd + QStringLiteral("</html>") + lineEnd;
     return page;
 }
 
+enum class Bytes { Utf8, Latin1 };
+
+QString WritePage(const QString &path, qsizetype chars, const QString &lineEnd, Bytes bytes)
+{
+    const QString page = GeneratePage(chars, lineEnd);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    f.write(bytes == Bytes::Utf8 ? page.toUtf8() : page.toLatin1());
+    return path;
+}
+
 double Ms(qint64 ns) { return double(ns) / 1e6; }
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double Percentile(std::vector<double> v, double p)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[std::min(v.size() - 1, size_t(double(v.size()) * p))];
+}
+
+void Line(const char *name, double value) { std::printf("%s %.3f\n", name, value); }
+
+// The bare side: read, decode as our reader would, show.
+QString ReadBare(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray bytes = f.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        text = QString::fromLatin1(bytes);
+    return text;
+}
+
+struct Sides {
+    FakeShell *shell = nullptr;
+    QPlainTextEdit *bare = nullptr;
+    RichTextBox *box() const { return Frm_Code::instance()->Txt_Code; }
+
+    void newBare()
+    {
+        delete bare;
+        bare = new QPlainTextEdit;
+        bare->setFont(box()->font());
+        bare->resize(box()->size());
+        bare->show();
+    }
+};
+
+// The main window stand-in with the document commands, 1000 x 700 pixels.
+void ShowShell(FakeShell &shell)
+{
+    shell.width = 15000;
+    shell.height = 10500;
+    shell.showAt(1000, 700);
+    SetShell(&shell);
+    InstallDocumentCommands();
+}
+
+void Settle()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+void OpenOurs(const QString &path)
+{
+    G().DocumentModified = false;
+    OpenFile(path, false);
+    Frm_Code::instance()->Txt_Code->viewport()->repaint();
+}
+
+void OpenBare(QPlainTextEdit *bare, const QString &path)
+{
+    bare->setPlainText(ReadBare(path));
+    bare->viewport()->repaint();
+}
+
+// Ratio of the medians of interleaved timings of ours and bare.
+double Interleaved(int rounds, const std::function<void()> &ours, const std::function<void()> &bare,
+                   const std::function<void()> &between = {})
+{
+    std::vector<double> o, b;
+    for (int r = 0; r < rounds; ++r) {
+        for (int side = 0; side < 2; ++side) {
+            const bool oursNow = (side == 0) == (r % 2 == 0);
+            if (between)
+                between();
+            Settle();
+            QElapsedTimer t;
+            t.start();
+            if (oursNow)
+                ours();
+            else
+                bare();
+            (oursNow ? o : b).push_back(Ms(t.nsecsElapsed()));
+        }
+    }
+    return Median(o) / Median(b);
+}
+
+// Typed keys: markup, blanks and umlauts, so the tag check and the umlaut
+// rule see what they would see while writing a page.
+struct Key {
+    Qt::Key key;
+    QString text;
+};
+std::vector<Key> TypedKeys()
+{
+    std::vector<Key> keys;
+    for (const QChar c : QStringLiteral("<b>Größe ändern</b> und <i>so</i> weiter ")) {
+        Qt::Key k = Qt::Key_A;
+        switch (c.unicode()) {
+        case '<': k = Qt::Key_Less; break;
+        case '>': k = Qt::Key_Greater; break;
+        case '/': k = Qt::Key_Slash; break;
+        case ' ': k = Qt::Key_Space; break;
+        case u'ö': k = Qt::Key_Odiaeresis; break;
+        case u'ä': k = Qt::Key_Adiaeresis; break;
+        case u'ß': k = Qt::Key_ssharp; break;
+        default: k = Qt::Key(Qt::Key_A + (c.toUpper().unicode() - 'A')); break;
+        }
+        keys.push_back({k, QString(c)});
+    }
+    return keys;
+}
+
+// One key, press to repaint.
+void TypeKey(QWidget *target, QWidget *viewport, const Key &k)
+{
+    QKeyEvent press(QEvent::KeyPress, k.key, Qt::NoModifier, k.text);
+    QKeyEvent release(QEvent::KeyRelease, k.key, Qt::NoModifier, k.text);
+    QApplication::sendEvent(target, &press);
+    QApplication::sendEvent(target, &release);
+    viewport->repaint();
+}
+
+struct TypeResult {
+    double ratio = 0;
+    double p99 = 0;
+};
+
+// Keys typed in the middle of the page, one side after the other per key.
+TypeResult TypeBoth(Sides &s, int count)
+{
+    RichTextBox *box = s.box();
+    box->setFocus();
+    box->SetSelStart(box->TextLength() / 2);
+    QTextCursor c = s.bare->textCursor();
+    c.setPosition(s.bare->document()->characterCount() / 2);
+    s.bare->setTextCursor(c);
+    const std::vector<Key> keys = TypedKeys();
+    std::vector<double> o, b;
+    for (int i = 0; i < count; ++i) {
+        const Key &k = keys[size_t(i) % keys.size()];
+        for (int side = 0; side < 2; ++side) {
+            const bool oursNow = (side == 0) == (i % 2 == 0);
+            Settle();
+            QElapsedTimer t;
+            t.start();
+            if (oursNow)
+                TypeKey(box, box->viewport(), k);
+            else
+                TypeKey(s.bare, s.bare->viewport(), k);
+            (oursNow ? o : b).push_back(Ms(t.nsecsElapsed()));
+        }
+    }
+    if (!box->Text().contains(QStringLiteral("<b>Größe ändern</b>")))
+        std::fprintf(stderr, "typed text missing in the document window\n");
+    return TypeResult{Median(o) / Median(b), Percentile(o, 0.99)};
+}
+
+long ResidentKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+// Child process: open the page on one side, type 50 characters, print the
+// resident memory in kB.
+int MemoryChild(const QString &side, const QString &path)
+{
+    const std::vector<Key> keys = TypedKeys();
+    if (side == QLatin1String("bare")) {
+        QPlainTextEdit edit;
+        edit.resize(1000, 700);
+        edit.show();
+        OpenBare(&edit, path);
+        edit.setFocus();
+        for (int i = 0; i < 50; ++i)
+            TypeKey(&edit, edit.viewport(), keys[size_t(i) % keys.size()]);
+        Settle();
+        std::printf("%ld\n", ResidentKb());
+        return 0;
+    }
+    FakeShell shell;
+    ShowShell(shell);
+    OpenOurs(path);
+    RichTextBox *box = Frm_Code::instance()->Txt_Code;
+    box->setFocus();
+    box->SetSelStart(box->TextLength() / 2);
+    for (int i = 0; i < 50; ++i)
+        TypeKey(box, box->viewport(), keys[size_t(i) % keys.size()]);
+    Settle();
+    std::printf("%ld\n", ResidentKb());
+    return 0;
+}
+
+double ChildMemory(const QString &side, const QString &path)
+{
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memory"), side, path});
+    p.waitForFinished(300000);
+    return p.readAllStandardOutput().trimmed().toDouble();
+}
 
 }
 
@@ -39,111 +282,74 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() == 4 && args[1] == QLatin1String("--memory"))
+        return MemoryChild(args[2], args[3]);
+
+    QTemporaryDir dir;
+    const QString lf10 = WritePage(dir.filePath(QStringLiteral("lf10.htm")), 10'000'000, QStringLiteral("\n"),
+                                   Bytes::Utf8);
+    const QString crlf10 = WritePage(dir.filePath(QStringLiteral("crlf10.htm")), 10'000'000,
+                                     QStringLiteral("\r\n"), Bytes::Latin1);
+    const QString crlf1 = WritePage(dir.filePath(QStringLiteral("crlf1.htm")), 1'000'000, QStringLiteral("\r\n"),
+                                    Bytes::Utf8);
+
     FakeShell shell;
-    shell.width = 18000;
-    shell.height = 13500;
-    shell.showAt(1200, 900);
-    SetShell(&shell);
-    const QString page = GeneratePage(10 * 1000 * 1000);
+    ShowShell(shell);
+    Sides s{&shell};
+    s.newBare();
 
-    // Opening: the document window vs a bare QPlainTextEdit, same text, same run.
-    {
-        qint64 bare = 0, ours = 0;
-        for (int round = 0; round < 5; ++round) {
-            ResetUndo();
-            Frm_Code *form = Frm_Code::instance();
-            // The same font and size, so that both lay out the same lines.
-            QPlainTextEdit edit;
-            edit.setFont(form->Txt_Code->font());
-            edit.resize(form->Txt_Code->size());
-            edit.show();
-            QElapsedTimer t;
-            t.start();
-            edit.setPlainText(page);
-            const qint64 b = t.nsecsElapsed();
-            bare = round == 0 ? b : std::min(bare, b);
-
-            t.restart();
-            form->Txt_Code->SetText(page);
-            const qint64 o = t.nsecsElapsed();
-            ours = round == 0 ? o : std::min(ours, o);
-            Frm_Code::unload();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            G().CodeText.clear();
-        }
-        std::printf("open10mb ratio=%.2f (limit 1.3) ours=%.1fms setPlainText=%.1fms\n", double(ours) / double(bare),
-                    Ms(ours), Ms(bare));
+    // Opening: read, decode, show and paint once, through the open command.
+    for (const auto &[name, path, rounds] : {std::tuple{"open_lf_10mb_vs_bare", lf10, 6},
+                                             std::tuple{"open_crlf_10mb_vs_bare", crlf10, 6},
+                                             std::tuple{"open_1mb_vs_bare", crlf1, 12}}) {
+        const QString file = path;
+        Line(name, Interleaved(rounds, [&] { OpenOurs(file); }, [&] { OpenBare(s.bare, file); },
+                               [&] { Settle(); }));
     }
 
-    Frm_Code *form = Frm_Code::instance();
-    RichTextBox *box = form->Txt_Code;
-    box->SetText(page);
-    ResetUndo();
-
-    // One typed character: key preview snapshot, the edit, change handling, snapshot.
-    for (const bool atEnd : {false, true}) {
-        box->SetSelStart(atEnd ? box->TextLength() : box->TextLength() / 2);
-        std::vector<double> times;
-        for (int i = 0; i < 300; ++i) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-            QElapsedTimer t;
-            t.start();
-            QApplication::sendEvent(box, &press);
-            QApplication::sendEvent(box, &release);
-            times.push_back(Ms(t.nsecsElapsed()));
-        }
-        std::sort(times.begin(), times.end());
-        const double p50 = times[times.size() / 2];
-        const double p99 = times[size_t(double(times.size()) * 0.99)];
-        std::printf("type10mb%s p99=%.2fms (limit 16) p50=%.2fms max=%.2fms\n", atEnd ? "-end" : "", p99, p50,
-                    times.back());
-        if (!box->Text().contains(QStringLiteral("aaaa")))
-            std::printf("type10mb ERROR: typed text missing\n");
+    // Typing: one key, press to repaint, through the document window's key path.
+    {
+        OpenOurs(lf10);
+        OpenBare(s.bare, lf10);
+        const TypeResult r10 = TypeBoth(s, 400);
+        Line("type_10mb_vs_bare", r10.ratio);
+        Line("type_10mb_p99_ms", r10.p99);
+        // 20 MB of text: the 10 MB page twice.
+        const QString twice = ReadBare(lf10) + ReadBare(lf10);
+        G().DocumentModified = false;
+        ResetUndo();
+        s.box()->SetText(twice);
+        s.bare->setPlainText(twice);
+        const TypeResult r20 = TypeBoth(s, 400);
+        Line("type_20mb_vs_bare", r20.ratio);
+        Line("type_20mb_vs_10mb", (r20.ratio / r10.ratio));
     }
 
-    // 64 snapshots differing by one character each.
+    // 64 snapshots of a 10 MB page, each after a key typed somewhere else.
     {
-        UndoStack stack;
-        QString text = page;
-        const double oneCopy = double(text.size()) * sizeof(QChar);
+        OpenOurs(lf10);
+        RichTextBox *box = s.box();
+        const std::vector<Key> keys = TypedKeys();
         for (int i = 0; i < 64; ++i) {
-            text[(qsizetype(i) * 104729) % text.size()] = QChar(u'A' + i % 26);
-            stack.Push(text);
+            box->SetSelStart((box->TextLength() / 67) * (i + 1));
+            TypeKey(box, box->viewport(), keys[size_t(i) % keys.size()]);
         }
-        text = QString();   // only the stack holds the texts now
-        std::printf("undo64x10mb memory=%.2fx (limit 3.0) bytes=%lld\n", double(stack.BytesHeld()) / oneCopy,
-                    static_cast<long long>(stack.BytesHeld()));
+        const double oneCopy = double(box->TextLength()) * sizeof(QChar);
+        Line("undo64_10mb_vs_copy", double(TheUndoStack().BytesHeld()) / oneCopy);
     }
 
-    // Reading the caret offset and the text of a 10 MB document.
+    // Memory: one program per side, interleaved.
     {
-        const qint64 length = box->TextLength();
-        QElapsedTimer t;
-        t.start();
-        qint64 sum = 0;
-        const int n = 2000;
-        for (int i = 0; i < n; ++i) {
-            box->SetSelStart((length / n) * i);
-            sum += box->SelStart();
+        std::vector<double> o, b;
+        for (int r = 0; r < 2; ++r) {
+            o.push_back(ChildMemory(QStringLiteral("ours"), lf10));
+            b.push_back(ChildMemory(QStringLiteral("bare"), lf10));
         }
-        const double setGet = Ms(t.nsecsElapsed()) * 1000 / n;
-        t.restart();
-        for (int i = 0; i < n; ++i)
-            sum += box->PositionOf((length / n) * i);
-        const double map = Ms(t.nsecsElapsed()) * 1000 / n;
-        t.restart();
-        for (int i = 0; i < n; ++i)
-            sum += box->SelStart();
-        const double get = Ms(t.nsecsElapsed()) * 1000 / n;
-        t.restart();
-        for (int i = 0; i < n; ++i)
-            sum += box->Text().size();
-        const double text = Ms(t.nsecsElapsed()) * 1000 / n;
-        std::printf("read10mb selstart=%.2fus text=%.2fus offset-to-position=%.2fus setselstart=%.2fus (%lld)\n", get,
-                    text, map, setGet,
-                    static_cast<long long>(sum % 10));
+        const double mean = (o[0] + o[1]) / (b[0] + b[1]);
+        Line("rss_10mb_edited_vs_bare", mean);
     }
+    delete s.bare;
     Frm_Code::unload();
     return 0;
 }

@@ -544,7 +544,8 @@ void Frm_Code::TxtCodeChange()
     SyntaxCheckFired = false;
     HidePopupList();
     if (G().MenuToolsAutoUml) {
-        const QString insertion = Typing::UmlautInsertion(Txt_Code->Text(), Txt_Code->SelStart());
+        const QString line = Txt_Code->LinesBefore(Txt_Code->SelStart());
+        const QString insertion = Typing::UmlautInsertion(line, line.size());
         if (!insertion.isEmpty()) {
             Txt_Code->SetSelStart(Txt_Code->SelStart() - 1);
             Txt_Code->SetSelText(insertion);
@@ -559,8 +560,9 @@ void Frm_Code::CheckTypedTag()
     if (!G().MenuHelpAssistant)
         return;
     CodeHooks().SetAssistantHelpText(QString());
-    const Typing::TagHint hint =
-        Typing::CheckTypedTag(Txt_Code->Text(), Txt_Code->SelStart(), G().TagList, AssistantHelpText);
+    // The check looks back no further than the nearest "<".
+    const QString before = Txt_Code->LinesBefore(Txt_Code->SelStart(), QLatin1Char('<'));
+    const Typing::TagHint hint = Typing::CheckTypedTag(before, before.size(), G().TagList, AssistantHelpText);
     if (hint.kind == Typing::TagHint::Label)
         CodeHooks().SetAssistantHelpText(hint.text);
     else if (hint.kind == Typing::TagHint::Animation)
@@ -640,7 +642,7 @@ struct UndoState {
     UndoStack stack;
     // The document revision and stack generation of the last snapshot: when
     // both are unchanged the text is still slot 1 and need not be compared.
-    const RichTextBox *box = nullptr;
+    RichTextBox *box = nullptr;
     quint64 revision = 0;
     quint64 generation = 0;
 };
@@ -669,10 +671,21 @@ void SaveUndo()
     if (!Frm_Code::exists())
         return;
     UndoState &u = Undo();
-    const RichTextBox *box = Frm_Code::instance()->Txt_Code;
-    if (u.box == box && u.revision == box->Revision() && u.generation == u.stack.Generation())
+    RichTextBox *box = Frm_Code::instance()->Txt_Code;
+    // Slot 1 is the text as it stood at the box's last mark while neither
+    // the box nor the stack changed otherwise: then only the part the edits
+    // touched is read and compared.
+    const bool marked = u.box == box && u.generation == u.stack.Generation();
+    if (marked && u.revision == box->Revision())
         return;
-    const bool pushed = u.stack.Push(box->Text());
+    const RichTextBox::ChangedSpan span = box->ChangesSinceMark();
+    bool pushed;
+    if (marked && !u.stack.IsEmpty(1) && (span.prefix > 0 || span.suffix > 0))
+        pushed = u.stack.PushEdit(span.prefix, span.suffix, box->TextLength(),
+                                  [box](qsizetype from, qsizetype n) { return box->TextRange(from, n); });
+    else
+        pushed = u.stack.Push(box->Text());
+    box->MarkChanges();
     u.box = box;
     u.revision = box->Revision();
     u.generation = u.stack.Generation();

@@ -128,8 +128,16 @@ UndoStack::Entry UndoStack::Make(const QString &text, const Entry &near)
     if (middle > text.size() / 2)
         return whole;
 
+    Snapshot s = Splice(n, prefix, suffix, text.mid(prefix, middle));
+    if (s.pieces.size() > MaxPieces)
+        return whole;
+    return s;
+}
+
+UndoStack::Snapshot UndoStack::Splice(const Snapshot &n, qsizetype prefix, qsizetype suffix, const QString &middle)
+{
     Snapshot s;
-    s.length = text.size();
+    s.length = prefix + middle.size() + suffix;
     auto add = [&s](Piece piece) {
         if (piece.length <= 0)
             return;
@@ -148,7 +156,7 @@ UndoStack::Entry UndoStack::Make(const QString &text, const Entry &near)
         }
         s.pieces.append(piece);
     };
-    // Pieces of near that cover [from, to) of its text.
+    // Pieces of n that cover [from, to) of its text.
     auto addRange = [&](qsizetype from, qsizetype to) {
         qsizetype pos = 0;
         for (const Piece &p : n.pieces) {
@@ -161,14 +169,64 @@ UndoStack::Entry UndoStack::Make(const QString &text, const Entry &near)
         }
     };
     addRange(0, prefix);
-    if (middle > 0) {
-        const QString mid = text.mid(prefix, middle);
-        add(Piece{mid, 0, mid.size()});
-    }
+    add(Piece{middle, 0, middle.size()});
     addRange(n.length - suffix, n.length);
-    if (s.pieces.size() > MaxPieces)
-        return whole;
     return s;
+}
+
+bool UndoStack::RangeEquals(const Snapshot &s, qsizetype from, QStringView text)
+{
+    if (from < 0 || from + text.size() > s.length)
+        return false;
+    qsizetype pos = 0, done = 0;
+    for (const Piece &p : s.pieces) {
+        if (done == text.size())
+            break;
+        const qsizetype a = std::max(from + done, pos), b = std::min(from + text.size(), pos + p.length);
+        if (a < b) {
+            if (std::memcmp(p.buffer.constData() + p.offset + (a - pos), text.data() + done,
+                            size_t(b - a) * sizeof(QChar)) != 0)
+                return false;
+            done += b - a;
+        }
+        pos += p.length;
+    }
+    return done == text.size();
+}
+
+void UndoStack::PushEntry(Entry e)
+{
+    m_head = (m_head + Slots - 1) % Slots;
+    at(1) = std::move(e);
+    m_past = std::min(m_past + 1, Slots);
+    m_used = true;
+    ++m_generation;
+}
+
+bool UndoStack::PushEdit(qsizetype prefix, qsizetype suffix, qsizetype length, const Reader &read)
+{
+    const Entry &newest = at(1);
+    // A text as short as the marker goes the whole way (it may be the marker).
+    if (!newest || length <= Marker().size())
+        return Push(read(0, length));
+    const Snapshot &n = *newest;
+    const qsizetype common = std::min(n.length, length);
+    prefix = std::clamp<qsizetype>(prefix, 0, common);
+    suffix = std::clamp<qsizetype>(suffix, 0, common - prefix);
+    const qsizetype oldMiddle = n.length - prefix - suffix;
+    const qsizetype newMiddle = length - prefix - suffix;
+    const QString middle = read(prefix, newMiddle);
+    if (middle.size() != newMiddle)
+        return Push(read(0, length));
+    if (oldMiddle == newMiddle && RangeEquals(n, prefix, middle))
+        return false;
+    Snapshot s = Splice(n, prefix, suffix, middle);
+    if (s.pieces.size() > MaxPieces) {
+        const QString whole = Build(s);
+        s.pieces = {Piece{whole, 0, whole.size()}};
+    }
+    PushEntry(std::move(s));
+    return true;
 }
 
 bool UndoStack::Push(const QString &text)
@@ -176,12 +234,7 @@ bool UndoStack::Push(const QString &text)
     const Entry &newest = at(1);
     if (newest ? Equals(*newest, text) : text == Marker())
         return false;
-    Entry e = Make(text, newest);
-    m_head = (m_head + Slots - 1) % Slots;
-    at(1) = std::move(e);
-    m_past = std::min(m_past + 1, Slots);
-    m_used = true;
-    ++m_generation;
+    PushEntry(Make(text, newest));
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVector>
 #include <array>
+#include <functional>
 #include <optional>
 
 class UndoStack {
@@ -22,6 +23,12 @@ public:
     // equal to slot 1 is not pushed again, so each Undo shows a change.
     // Returns false when nothing was pushed.
     bool Push(const QString &text);
+    // The same for a text that the caller knows to differ from slot 1 only
+    // inside [prefix, length - suffix): read(from, n) hands out n characters
+    // of it from offset from. The cost follows the changed part, not the
+    // text (slot 1 must not be empty).
+    using Reader = std::function<QString(qsizetype from, qsizetype n)>;
+    bool PushEdit(qsizetype prefix, qsizetype suffix, qsizetype length, const Reader &read);
     // DoUndo: nothing when slot 2 is empty or slot 1 is the oldest snapshot
     // (returns nullopt): a full ring never turns on into the texts that Undo
     // parked for Redo. Otherwise every slot one up, slot 64 = current, and
@@ -59,6 +66,11 @@ private:
     const Entry &at(int slot) const { return m_slots[size_t((m_head + slot - 1) % Slots)]; }
     static QString Build(const Snapshot &s);
     static bool Equals(const Snapshot &s, const QString &text);
+    // Whether s holds text at from.
+    static bool RangeEquals(const Snapshot &s, qsizetype from, QStringView text);
+    // near with [prefix, near.length - suffix) replaced by middle.
+    static Snapshot Splice(const Snapshot &near, qsizetype prefix, qsizetype suffix, const QString &middle);
+    void PushEntry(Entry e);
     // A snapshot of text that shares what it has in common with near.
     static Entry Make(const QString &text, const Entry &near);
 

@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QHash>
 #include <QMimeData>
+#include <QPointer>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -17,42 +19,46 @@ constexpr char16_t ParagraphSeparator = 0x2029;
 constexpr char16_t FrameStart = 0xFDD0;
 constexpr char16_t FrameEnd = 0xFDD1;
 
+bool IsLineEnd(char16_t c)
+{
+    return c == u'\r' || c == u'\n' || c == ParagraphSeparator || c == FrameStart || c == FrameEnd;
+}
+
 // The text as the document will hold it, with CR LF for each paragraph end
-// the document makes of it. Hands back text itself when nothing changes.
+// the document makes of it. Hands back text itself when nothing changes;
+// otherwise one pass that copies the runs between line ends whole.
 QString NormalizeLineEnds(const QString &text)
 {
     const qsizetype n = text.size();
-    const QChar *d = text.constData();
+    const char16_t *d = reinterpret_cast<const char16_t *>(text.constData());
     qsizetype i = 0;
     for (; i < n; ++i) {
-        const char16_t c = d[i].unicode();
-        if (c == u'\r') {
-            if (i + 1 < n && d[i + 1] == u'\n') {
+        const char16_t c = d[i];
+        if (c < 0x0E || c >= ParagraphSeparator) {
+            if (c == u'\r' && i + 1 < n && d[i + 1] == u'\n') {
                 ++i;
                 continue;
             }
-            break;
+            if (IsLineEnd(c))
+                break;
         }
-        if (c == u'\n' || c == ParagraphSeparator || c == FrameStart || c == FrameEnd)
-            break;
     }
     if (i == n)
         return text;
     QString out;
     out.reserve(n + n / 16 + 16);
-    out.append(QStringView(d, i));
+    qsizetype run = 0;     // start of the run not yet copied
     for (; i < n; ++i) {
-        const char16_t c = d[i].unicode();
-        if (c == u'\r') {
-            if (i + 1 < n && d[i + 1] == u'\n')
-                ++i;
-            out.append(u"\r\n");
-        } else if (c == u'\n' || c == ParagraphSeparator || c == FrameStart || c == FrameEnd) {
-            out.append(u"\r\n");
-        } else {
-            out.append(d[i]);
-        }
+        const char16_t c = d[i];
+        if ((c >= 0x0E && c < ParagraphSeparator) || !IsLineEnd(c))
+            continue;
+        out.append(QStringView(d + run, i - run));
+        out.append(u"\r\n");
+        if (c == u'\r' && i + 1 < n && d[i + 1] == u'\n')
+            ++i;
+        run = i + 1;
     }
+    out.append(QStringView(d + run, n - run));
     return out;
 }
 
@@ -111,9 +117,62 @@ void RichTextBox::SetText(const QString &text)
     m_resetting = false;
     m_text = normalized;
     m_textValid = m_text.size() == TextLength();
+    if (!m_textValid)
+        m_text = QString();
+    m_span = ChangedSpan{};
     ++m_revision;
     m_pending = true;
     EndEdit(true);
+}
+
+QString RichTextBox::TextRange(qint64 offset, qint64 length) const
+{
+    if (m_textValid)
+        return m_text.mid(offset, length);
+    const qint64 total = TextLength();
+    offset = std::clamp<qint64>(offset, 0, total);
+    length = std::clamp<qint64>(length, 0, total - offset);
+    if (length == 0)
+        return QString();
+    QTextCursor c(document());
+    c.setPosition(PositionOf(offset));
+    c.setPosition(PositionOf(offset + length, true), QTextCursor::KeepAnchor);
+    return WithCrLf(c.selectedText());
+}
+
+QString RichTextBox::LinesBefore(qint64 offset, QChar mark) const
+{
+    const int position = PositionOf(offset);
+    QTextBlock block = document()->findBlock(position);
+    QStringList lines{block.text().left(position - block.position())};
+    qsizetype length = lines.first().size();
+    // Only a mark before the last character counts.
+    auto holdsMark = [&](const QString &line, bool last) {
+        const qsizetype end = last ? line.size() - 2 : line.size() - 1;
+        return end >= 0 && line.lastIndexOf(mark, end) >= 0;
+    };
+    if (!mark.isNull()) {
+        bool last = true;
+        while (!holdsMark(lines.last(), last) && (block = block.previous()).isValid()) {
+            lines.append(block.text());
+            length += lines.last().size() + 2;
+            last = false;
+        }
+    }
+    QString out;
+    out.reserve(length);
+    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+        out.append(lines[i]);
+        if (i > 0)
+            out.append(u"\r\n");
+    }
+    return out;
+}
+
+void RichTextBox::MarkChanges()
+{
+    const qint64 length = TextLength();
+    m_span = ChangedSpan{length, length};
 }
 
 qint64 RichTextBox::TextLength() const
@@ -229,46 +288,28 @@ int RichTextBox::CaretColumn() const
 
 void RichTextBox::OnContentsChange(int from, int removed, int added)
 {
+    Q_UNUSED(removed);
     ++m_revision;
     m_pending = true;
     if (m_depth == 0 && !m_flushQueued) {
         m_flushQueued = true;
         QMetaObject::invokeMethod(this, &RichTextBox::FlushQueued, Qt::QueuedConnection);
     }
-    if (m_resetting || !m_textValid)
+    if (m_resetting)
         return;
+    // Keeping a copy of the text in step would copy it whole when someone
+    // holds it (the undo stack does): it is built again when it is read.
+    m_text = QString();
+    m_textValid = false;
     // The document counts its closing paragraph end in some reports.
     const int docLength = document()->characterCount() - 1;
-    if (from + added > docLength) {
-        const int over = from + added - docLength;
-        added -= over;
-        removed -= over;
-    }
-    if (from < 0 || removed < 0 || added < 0 || added > (1 << 20)) {
-        m_textValid = false;    // rebuilt on the next read
+    const int end = std::min(from + std::max(added, 0), docLength);
+    if (from < 0 || from > docLength) {
+        m_span = ChangedSpan{};
         return;
     }
-    const qsizetype start = OffsetOf(from);
-    qsizetype end = start;
-    const QChar *d = m_text.constData();
-    const qsizetype n = m_text.size();
-    for (int k = 0; k < removed; ++k) {
-        if (end >= n) {
-            m_textValid = false;
-            return;
-        }
-        end += (d[end] == u'\r' && end + 1 < n && d[end + 1] == u'\n') ? 2 : 1;
-    }
-    QString inserted;
-    if (added > 0) {
-        QTextCursor c(document());
-        c.setPosition(from);
-        c.setPosition(from + added, QTextCursor::KeepAnchor);
-        inserted = WithCrLf(c.selectedText());
-    }
-    m_text.replace(start, end - start, inserted);
-    if (m_text.size() != TextLength())
-        m_textValid = false;
+    m_span.prefix = std::min(m_span.prefix, OffsetOf(from));
+    m_span.suffix = std::min(m_span.suffix, TextLength() - OffsetOf(end));
 }
 
 void RichTextBox::EndEdit(bool flush)
@@ -396,17 +437,68 @@ int RichTextBox::WindowsKeyCode(int key, Qt::KeyboardModifiers modifiers, quint3
     }
 }
 
+namespace {
+
+// Counts changes of the actions of any widget, so that the shortcut table
+// of a window is made again only after one.
+class ActionWatch : public QObject {
+public:
+    quint64 generation = 0;
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        const QEvent::Type t = e->type();
+        if (t == QEvent::ActionAdded || t == QEvent::ActionChanged || t == QEvent::ActionRemoved)
+            ++generation;
+        return QObject::eventFilter(watched, e);
+    }
+};
+
+ActionWatch &Watch()
+{
+    static ActionWatch *watch = [] {
+        auto *w = new ActionWatch;
+        w->moveToThread(qApp->thread());
+        w->setParent(qApp);
+        qApp->installEventFilter(w);
+        return w;
+    }();
+    return *watch;
+}
+
+struct ShortcutTable {
+    QPointer<QWidget> window;
+    quint64 generation = 0;
+    QHash<int, QList<QPointer<QAction>>> keys;   // by the first key of each shortcut
+};
+
+}
+
 bool RichTextBox::MenuClaims(const QKeyEvent *e) const
 {
     // The keypad's Del counts as Del, as the shortcut itself takes it.
-    const QKeySequence pressed(QKeyCombination(e->modifiers() & ~Qt::KeypadModifier, Qt::Key(e->key())));
+    const QKeyCombination key(e->modifiers() & ~Qt::KeypadModifier, Qt::Key(e->key()));
+    const QKeySequence pressed(key);
     QWidget *top = window();
     if (!top || top == this)
         return false;
-    QList<QAction *> actions = top->findChildren<QAction *>();
-    actions += top->actions();
-    for (const QAction *a : std::as_const(actions)) {
-        if (!a->isEnabled())
+    static ShortcutTable table;
+    ActionWatch &watch = Watch();
+    if (table.window != top || table.generation != watch.generation) {
+        table.keys.clear();
+        QList<QAction *> actions = top->findChildren<QAction *>();
+        actions += top->actions();
+        for (QAction *a : std::as_const(actions))
+            for (const QKeySequence &s : a->shortcuts())
+                if (!s.isEmpty())
+                    table.keys[s[0].toCombined()].append(a);
+        table.window = top;
+        table.generation = watch.generation;
+    }
+    const auto it = table.keys.constFind(key.toCombined());
+    if (it == table.keys.cend())
+        return false;
+    for (const QPointer<QAction> &a : *it) {
+        if (!a || !a->isEnabled())
             continue;
         for (const QKeySequence &s : a->shortcuts())
             if (s == pressed)

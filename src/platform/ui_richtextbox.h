@@ -11,8 +11,10 @@
 // space stays a no-break space.
 //
 // Positions: SelStart and SelLength map to the document in O(log n) and
-// TextLength is O(1); Text() hands out a shared copy of a text kept in step
-// with every edit, so reading it does not rebuild a large document.
+// TextLength is O(1). Text() builds the whole text once after an edit and
+// hands out shared copies until the next one; an edit only drops that copy,
+// so that a large document is not held twice while it is typed in. Code on
+// the key path reads what it needs through TextRange and LinesBefore.
 //
 // Change events: typed keys, pastes, drops and input-method text raise one
 // changed() after the control has applied them; SetText always raises one,
@@ -51,6 +53,23 @@ public:
     int PositionOf(qint64 offset, bool roundUp = false) const;
     // Changes with every change of the text.
     quint64 Revision() const { return m_revision; }
+
+    // Text().mid(offset, length) without building Text().
+    QString TextRange(qint64 offset, qint64 length) const;
+    // The text before offset from the start of its line; with mark, from the
+    // start of the nearest line that holds mark before the last character
+    // (from the start of the text when none does).
+    QString LinesBefore(qint64 offset, QChar mark = QChar()) const;
+
+    // What the edits since the last MarkChanges() may have touched: the
+    // first prefix and the last suffix characters of Text() are as they
+    // were at the mark. Both are 0 before the first mark and after SetText.
+    struct ChangedSpan {
+        qint64 prefix = 0;
+        qint64 suffix = 0;
+    };
+    ChangedSpan ChangesSinceMark() const { return m_span; }
+    void MarkChanges();
 
     // Qt's own editing calls, when made through a RichTextBox, raise
     // changed() before they return as well (setPlainText is SetText).
@@ -109,4 +128,5 @@ private:
     bool m_flushQueued = false;
     int m_depth = 0;                  // nesting of our own entry points
     quint64 m_revision = 0;
+    ChangedSpan m_span;
 };

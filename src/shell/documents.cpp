@@ -11,48 +11,89 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringList>
+#include <cstring>
 #include <limits>
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
-bool isAscii(const QByteArray &bytes)
+// What one pass over a file's bytes finds, eight bytes at a time.
+struct ByteScan {
+    bool nul = false;
+    bool ascii = true;
+    bool cr = false;
+    bool lf = false;
+};
+
+ByteScan scanBytes(const QByteArray &bytes)
 {
-    for (const char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    return true;
+    constexpr quint64 ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    // Not zero when w has a zero byte (which byte is flagged can be off, the
+    // answer is exact).
+    auto zeros = [](quint64 w) { return (w - ones) & ~w & highs; };
+    quint64 high = 0, nul = 0, cr = 0, lf = 0;
+    const char *d = bytes.constData();
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 w;
+        std::memcpy(&w, d + i, 8);
+        high |= w & highs;
+        nul |= zeros(w);
+        cr |= zeros(w ^ (ones * 0x0D));
+        lf |= zeros(w ^ (ones * 0x0A));
+    }
+    ByteScan scan;
+    for (; i < n; ++i) {
+        const unsigned char c = static_cast<unsigned char>(d[i]);
+        scan.ascii = scan.ascii && c < 0x80;
+        scan.nul = scan.nul || c == 0;
+        scan.cr = scan.cr || c == '\r';
+        scan.lf = scan.lf || c == '\n';
+    }
+    scan.ascii = scan.ascii && !high;
+    scan.nul = scan.nul || nul;
+    scan.cr = scan.cr || cr;
+    scan.lf = scan.lf || lf;
+    return scan;
 }
 
-bool isValidUtf8(const QByteArray &bytes)
+bool isAscii(const QByteArray &bytes) { return scanBytes(bytes).ascii; }
+
+// The text of valid UTF-8, or nullopt.
+std::optional<QString> decodeUtf8(QByteArrayView bytes)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString ignored = decoder.decode(bytes);
-    Q_UNUSED(ignored);
-    return !decoder.hasError();
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
 }
 
 const QByteArray kBom("\xEF\xBB\xBF", 3);
 
 // A page that begins (after blanks and a byte order mark) with the doctype
 // of HTML5, which has no public identifier.
-bool startsWithHtml5Doctype(const QString &upperText)
+bool startsWithHtml5Doctype(const QString &text)
 {
     static const QRegularExpression re(
-        QStringLiteral("^[\\s\\x{FEFF}]*<!DOCTYPE\\s+HTML(\\s+SYSTEM\\s+(\"ABOUT:LEGACY-COMPAT\"|'ABOUT:LEGACY-COMPAT'))?\\s*>"));
-    return re.match(upperText).hasMatch();
+        QStringLiteral("^[\\s\\x{FEFF}]*<!DOCTYPE\\s+HTML(\\s+SYSTEM\\s+(\"ABOUT:LEGACY-COMPAT\"|'ABOUT:LEGACY-COMPAT'))?\\s*>"),
+        QRegularExpression::CaseInsensitiveOption);
+    return re.match(text).hasMatch();
 }
 
 // The DOCTYPE rows shared by both kind tables; nullopt when none matches.
-std::optional<Documents::Kind> doctypeKind(const QString &upperText, const QString &ext)
+// The identifiers are searched in the text itself, ignoring case: an
+// upper-case copy of a large page would cost more than the search.
+std::optional<Documents::Kind> doctypeKind(const QString &text, const QString &ext)
 {
-    if (upperText.contains(QLatin1String("-//W3C//DTD HTML")))
+    if (text.contains(QLatin1String("-//W3C//DTD HTML"), Qt::CaseInsensitive))
         return Documents::Kind{QStringLiteral("HTML"), QStringLiteral("HTML")};
-    if (upperText.contains(QLatin1String("-//W3C//DTD XHTML")))
+    if (text.contains(QLatin1String("-//W3C//DTD XHTML"), Qt::CaseInsensitive))
         return Documents::Kind{QStringLiteral("XHTML"), QStringLiteral("XHTML")};
-    if (startsWithHtml5Doctype(upperText))
+    if (startsWithHtml5Doctype(text))
         return Documents::Kind{QStringLiteral("HTML"), QStringLiteral("HTML")};
-    if (upperText.contains(QLatin1String("-//WAPFORUM//DTD WML")) || ext == QLatin1String("wml"))
+    if (text.contains(QLatin1String("-//WAPFORUM//DTD WML"), Qt::CaseInsensitive) || ext == QLatin1String("wml"))
         return Documents::Kind{QStringLiteral("WML"), QStringLiteral("WAP")};
     return std::nullopt;
 }
@@ -86,7 +127,7 @@ Kind PictureKind() { return Kind{QStringLiteral("IMG"), QStringLiteral("Bild")};
 
 Kind KindOnOpen(const QString &text, const QString &shortExtension)
 {
-    if (auto k = doctypeKind(UCaseChars(text), shortExtension))
+    if (auto k = doctypeKind(text, shortExtension))
         return *k;
     if (auto k = extensionKind(shortExtension))
         return *k;
@@ -151,7 +192,7 @@ Encoding DetectEncoding(const QByteArray &bytes)
 {
     if (bytes.startsWith(kBom))
         return Encoding::Utf8Bom;
-    if (!isAscii(bytes) && isValidUtf8(bytes))
+    if (!isAscii(bytes) && decodeUtf8(bytes))
         return Encoding::Utf8;
     return Encoding::Cp1252;
 }
@@ -222,14 +263,28 @@ ReadResult ReadDocumentFile(const QString &path)
         r.error = tooLarge;
         return r;
     }
-    if (r.bytes.contains('\0')) {
+    // One pass finds NUL bytes, non-ASCII bytes and the line ends; the text
+    // is decoded once (valid UTF-8 is kept as decoded while validating).
+    const ByteScan scan = scanBytes(r.bytes);
+    if (scan.nul) {
         r.bytes.clear();
         r.error = QStringLiteral("Die Datei enthält Binärdaten und kann nicht als Text geöffnet werden.");
         return r;
     }
-    r.encoding = DetectEncoding(r.bytes);
-    r.lineEnds = DetectLineEnds(r.bytes);
-    r.text = Decode(r.bytes, r.encoding);
+    r.lineEnds = scan.lf && !scan.cr ? LineEnds::Lf : LineEnds::CrLf;
+    if (r.bytes.startsWith(kBom)) {
+        r.encoding = Encoding::Utf8Bom;
+        r.text = QString::fromUtf8(QByteArrayView(r.bytes).sliced(3));
+    } else if (scan.ascii) {
+        r.encoding = Encoding::Cp1252;
+        r.text = QString::fromLatin1(r.bytes);
+    } else if (auto utf8 = decodeUtf8(r.bytes)) {
+        r.encoding = Encoding::Utf8;
+        r.text = std::move(*utf8);
+    } else {
+        r.encoding = Encoding::Cp1252;
+        r.text = Cp1252::decode(r.bytes);
+    }
     r.ok = true;
     r.error.clear();
     return r;
@@ -275,13 +330,38 @@ FileMemo &Memo()
 
 void ForgetFile() { Memo() = FileMemo{}; }
 
+FileMemo RememberFile(const QString &text, const QString &path, const QByteArray &bytes, Encoding encoding,
+                      LineEnds lineEnds)
+{
+    FileMemo memo{true, text, QByteArray(), encoding, lineEnds, path, bytes.size(), qHash(bytes)};
+    return memo;
+}
+
+namespace {
+// The remembered bytes, from the memo or from its file while that still holds them.
+std::optional<QByteArray> rememberedBytes(const FileMemo &memo)
+{
+    if (!memo.bytes.isEmpty() || memo.path.isEmpty())
+        return memo.bytes;
+    QFile file(memo.path);
+    if (QFileInfo(file).size() != memo.size || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.read(memo.size + 1);
+    if (bytes.size() != memo.size || qHash(bytes) != memo.hash)
+        return std::nullopt;
+    return bytes;
+}
+}
+
 std::optional<QByteArray> BytesToSave(const QString &windowText, const QString &preparedText,
                                       Encoding encoding)
 {
     const FileMemo &memo = Memo();
     if (memo.valid && memo.encoding == encoding && windowText == memo.text
-        && preparedText == DropBlankTail(windowText))
-        return memo.bytes;
+        && preparedText == DropBlankTail(windowText)) {
+        if (auto bytes = rememberedBytes(memo))
+            return bytes;
+    }
     if (!CanEncode(preparedText, encoding))
         return std::nullopt;
     return FileBytes(preparedText, encoding, memo.lineEnds);

@@ -111,17 +111,24 @@ bool WriteDocumentBytes(const QString &path, const QByteArray &bytes, QString *e
 struct FileMemo {
     bool valid = false;
     QString text;          // the document text as it stood after reading or writing
-    QByteArray bytes;      // the file's bytes at that moment
+    QByteArray bytes;      // the file's bytes at that moment, or empty when they stay on disk:
     Encoding encoding = Encoding::Cp1252;
     LineEnds lineEnds = LineEnds::CrLf;
+    QString path = QString();  // then read again from here and used when they are still the same
+    qsizetype size = 0;
+    size_t hash = 0;
 };
 FileMemo &Memo();
+// The memo of a file just read or written: its bytes stay on disk.
+FileMemo RememberFile(const QString &text, const QString &path, const QByteArray &bytes, Encoding encoding,
+                      LineEnds lineEnds);
 void ForgetFile();         // a new or closed document: nothing remembered, Windows-1252
 
 // The bytes a save writes. windowText is the document text as it stands (after
 // the WML window rule), preparedText the result of PrepareSaveText.
 // When windowText is the remembered text and the save rules changed nothing
-// but the blank tail, the remembered bytes come back unchanged. Otherwise
+// but the blank tail, the remembered bytes come back unchanged (read again
+// from the file when it still holds them). Otherwise
 // preparedText + CR LF in the given encoding, with the remembered file's line
 // ends; nullopt when that encoding cannot hold the text.
 std::optional<QByteArray> BytesToSave(const QString &windowText, const QString &preparedText,

@@ -358,7 +358,7 @@ void OpenFile(const QString &FileName, bool ViewPage)
     } else {
         RichTextBox *box = codeBox();
         box->SetText(read.text);
-        Documents::Memo() = Documents::FileMemo{true, box->Text(), read.bytes, read.encoding, read.lineEnds};
+        Documents::Memo() = Documents::RememberFile(box->Text(), path, read.bytes, read.encoding, read.lineEnds);
         if (G().CurrentExtension.toUpper() == QLatin1String("HTM") && ViewPage)
             DocServices().ShowInPreview(path);
         else
@@ -419,7 +419,7 @@ bool SaveDocumentFile(const QString &path, bool RefreshProject)
         return false;
     }
 
-    Documents::Memo() = Documents::FileMemo{true, windowText, *bytes, encoding, Documents::Memo().lineEnds};
+    Documents::Memo() = Documents::RememberFile(windowText, path, *bytes, encoding, Documents::Memo().lineEnds);
     G().CurrentFile = path;
     setCaption(Documents::CaptionForFile(path));
     G().LastFile = path;

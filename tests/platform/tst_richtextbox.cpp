@@ -17,6 +17,25 @@ QString Rebuilt(const RichTextBox &box)
 }
 }
 
+// A box in a window of its own, for the keys that the window's actions claim.
+struct BoxWindow {
+    QWidget window;
+    RichTextBox *box = new RichTextBox;
+    BoxWindow() { (new QVBoxLayout(&window))->addWidget(box); }
+    // Shows the window active, the box focused with "abc" and the caret at 0.
+    bool activate()
+    {
+        window.show();
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window))
+            return false;
+        box->setFocus();
+        box->SetText(QStringLiteral("abc"));
+        box->SetSelStart(0);
+        return true;
+    }
+};
+
 class TestRichTextBox : public QObject {
     Q_OBJECT
 private slots:
@@ -298,10 +317,9 @@ private slots:
     // Keys that a menu of the window has as shortcut run the menu, not the control.
     void menuShortcutsReachTheMenu()
     {
-        QWidget window;
-        auto *layout = new QVBoxLayout(&window);
-        auto *box = new RichTextBox;
-        layout->addWidget(box);
+        BoxWindow w;
+        QWidget &window = w.window;
+        RichTextBox *box = w.box;
         auto *del = new QAction(&window);
         del->setShortcut(QKeySequence(Qt::Key_Delete));
         window.addAction(del);
@@ -309,12 +327,7 @@ private slots:
         selectAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
         window.addAction(selectAll);
         QSignalSpy delSpy(del, &QAction::triggered), allSpy(selectAll, &QAction::triggered);
-        window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        box->setFocus();
-        box->SetText(QStringLiteral("abc"));
-        box->SetSelStart(0);
+        QVERIFY(w.activate());
         QTest::keyClick(box, Qt::Key_Delete);
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(delSpy.size(), 1);
@@ -329,6 +342,75 @@ private slots:
         del->setEnabled(false);
         QTest::keyClick(box, Qt::Key_Delete);
         QCOMPARE(box->Text(), QStringLiteral("bc"));
+    }
+
+    // Shortcuts given, changed or added after the first key still reach the menu.
+    void laterShortcutsReachTheMenu()
+    {
+        BoxWindow w;
+        QWidget &window = w.window;
+        RichTextBox *box = w.box;
+        QVERIFY(w.activate());
+        QTest::keyClick(box, Qt::Key_Delete);
+        QCOMPARE(box->Text(), QStringLiteral("bc"));
+        auto *del = new QAction(&window);
+        window.addAction(del);
+        QSignalSpy delSpy(del, &QAction::triggered);
+        del->setShortcut(QKeySequence(Qt::Key_Delete));
+        QTest::keyClick(box, Qt::Key_Delete);
+        QCOMPARE(delSpy.size(), 1);
+        QCOMPARE(box->Text(), QStringLiteral("bc"));
+        // Moved to another key: Del is the control's again.
+        del->setShortcut(QKeySequence(Qt::Key_F5));
+        QTest::keyClick(box, Qt::Key_Delete);
+        QCOMPARE(box->Text(), QStringLiteral("c"));
+        // Removed from the window: the key is the control's.
+        auto *selectAll = new QAction(&window);
+        selectAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+        window.addAction(selectAll);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(box->SelLength(), qint64(0));
+        window.removeAction(selectAll);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(box->SelLength(), qint64(1));
+    }
+
+    // Parts of the text read from the document, after an edit as before one.
+    void textParts_data()
+    {
+        QTest::addColumn<bool>("edited");
+        for (const bool edited : {false, true})
+            QTest::newRow(edited ? "after an edit" : "as set") << edited;
+    }
+    void textParts()
+    {
+        QFETCH(bool, edited);
+        RichTextBox box;
+        box.SetText(QStringLiteral("a<b\r\ncd\r\n\r\ne<f\ng"));
+        if (edited) {
+            box.SetSelStart(0);
+            box.SetSelText(QStringLiteral("x"));
+            box.SetSelStart(0);
+            box.SetSelLength(1);
+            box.SetSelText(QString());
+        }
+        const QString text = QStringLiteral("a<b\r\ncd\r\n\r\ne<f\r\ng");
+        QCOMPARE(box.Text(), text);
+        for (qint64 from = 0; from <= text.size(); ++from)
+            for (qint64 n = 0; from + n <= text.size(); ++n)
+                if (text.mid(from, 1) != u"\n" && text.mid(from + n, 1) != u"\n")
+                    QCOMPARE(box.TextRange(from, n), text.mid(from, n));
+        // The caret's line; with a mark, back to the line that holds it
+        // before the last character.
+        QCOMPARE(box.LinesBefore(6), QStringLiteral("c"));
+        QCOMPARE(box.LinesBefore(6, u'<'), QStringLiteral("a<b\r\nc"));
+        QCOMPARE(box.LinesBefore(2, u'<'), QStringLiteral("a<"));
+        QCOMPARE(box.LinesBefore(3, u'<'), QStringLiteral("a<b"));
+        QCOMPARE(box.LinesBefore(14, u'<'), QStringLiteral("e<f"));
+        QCOMPARE(box.LinesBefore(13, u'<'), text.left(13));
+        QCOMPARE(box.LinesBefore(12, u'<'), QStringLiteral("a<b\r\ncd\r\n\r\ne"));
+        QCOMPARE(box.LinesBefore(1, u'#'), QStringLiteral("a"));
+        QCOMPARE(box.LinesBefore(17, u'#'), text.left(17));
     }
 
     void clipboardIsRawPlainText()

@@ -364,6 +364,82 @@ private slots:
         bytes = BytesToSave(QStringLiteral("x"), QStringLiteral("x"), Encoding::Utf8Bom);
         QCOMPARE(*bytes, QByteArray("\xef\xbb\xbfx\r\n"));
     }
+
+    // One pass over the bytes finds NUL bytes, line ends and non-ASCII bytes
+    // wherever they stand: in an eight-byte block, in the tail, beside the
+    // bytes of an umlaut.
+    void scannedBytes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("encoding");
+        QTest::addColumn<int>("lineEnds");
+        const QByteArray block("<p>abcd</p>1234");   // 15 bytes
+        QTest::newRow("NUL in a block") << block + QByteArray(1, '\0') + block << false << 0 << 0;
+        QTest::newRow("NUL in the tail") << block + block + QByteArray(1, '\0') << false << 0 << 0;
+        QTest::newRow("NUL after an umlaut") << QByteArray("<p>\xc3\xa4") + QByteArray(1, '\0') + block << false << 0
+                                             << 0;
+        QTest::newRow("LF beside UTF-8") << block + "\xc3\xa4\n\xc3\xb6" + block << true
+                                         << int(Encoding::Utf8) << int(LineEnds::Lf);
+        QTest::newRow("CR in the tail") << block + block + "x\n\r" << true << int(Encoding::Cp1252)
+                                        << int(LineEnds::CrLf);
+        QTest::newRow("CR LF beside Windows-1252") << block + "\xe4\r\n\xf6" + block << true
+                                                   << int(Encoding::Cp1252) << int(LineEnds::CrLf);
+        QTest::newRow("ASCII, LF") << block + "\n" + block << true << int(Encoding::Cp1252) << int(LineEnds::Lf);
+        QTest::newRow("BOM") << QByteArray("\xef\xbb\xbf<p>\xc3\xa4</p>\n") << true << int(Encoding::Utf8Bom)
+                             << int(LineEnds::Lf);
+    }
+    void scannedBytes()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, ok);
+        QFETCH(int, encoding);
+        QFETCH(int, lineEnds);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("seite.htm"));
+        QVERIFY(WriteBytes(path, bytes));
+        const ReadResult r = ReadDocumentFile(path);
+        QCOMPARE(r.ok, ok);
+        if (!ok) {
+            QCOMPARE(r.error, QStringLiteral("Die Datei enthält Binärdaten und kann nicht als Text geöffnet werden."));
+            return;
+        }
+        QCOMPARE(int(r.encoding), encoding);
+        QCOMPARE(int(r.lineEnds), lineEnds);
+        QCOMPARE(r.text, Decode(bytes, r.encoding));
+        QCOMPARE(DetectEncoding(bytes), r.encoding);
+        QCOMPARE(DetectLineEnds(bytes), r.lineEnds);
+    }
+
+    // The memo of an opened file keeps no bytes: an unedited save reads them
+    // again from the file, and writes the text when the file changed since.
+    void unsavedFileComesBackFromDisk()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("seite.htm"));
+        const QByteArray file("<p>\xe4</p>\n\n  ");
+        QVERIFY(WriteBytes(path, file));
+        const ReadResult r = ReadDocumentFile(path);
+        QVERIFY(r.ok);
+        QString shown = r.text;
+        shown.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        Memo() = RememberFile(shown, path, r.bytes, r.encoding, r.lineEnds);
+        QVERIFY(Memo().bytes.isEmpty());
+        auto bytes = BytesToSave(shown, PrepareSaveText(shown, false), r.encoding);
+        QVERIFY(bytes);
+        QCOMPARE(*bytes, file);
+
+        // Changed on disk, same size: the text as shown is written.
+        QVERIFY(WriteBytes(path, QByteArray("<p>\xf6</p>\n\n  ")));
+        bytes = BytesToSave(shown, PrepareSaveText(shown, false), r.encoding);
+        QVERIFY(bytes);
+        QCOMPARE(*bytes, QByteArray("<p>\xe4</p>\n\n"));
+        // Gone: the same.
+        QVERIFY(QFile::remove(path));
+        bytes = BytesToSave(shown, PrepareSaveText(shown, false), r.encoding);
+        QVERIFY(bytes);
+        QCOMPARE(*bytes, QByteArray("<p>\xe4</p>\n\n"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TstDocuments)

@@ -1,0 +1,183 @@
+// Start-up against a bare QMainWindow. Run by hand:
+//   QT_QPA_PLATFORM=offscreen ./build/bench/bench_startup
+// Each side is a child process of this program, timed from its launch to
+// its first idle event loop: ours with the main window and the start dialog
+// shown, the bare one with a menu bar, toolbar and status bar of as many
+// items as ours has. The sides alternate; the ratio is of the medians.
+// The update check (a network request) is left out on our side.
+#include "platform/ui_msgbox.h"
+#include "shell/frm_load.h"
+#include "shell/frm_main.h"
+#include "shell/ui_hooks.h"
+#include "shell/ui_parts.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QProcess>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+int MenuItems(const QList<QAction *> &actions)
+{
+    int n = 0;
+    for (const QAction *a : actions) {
+        ++n;
+        if (a->menu())
+            n += MenuItems(a->menu()->actions());
+    }
+    return n;
+}
+
+// Prints the counts of the window's items and ends the process at once.
+[[noreturn]] void ReportAndQuit(QMainWindow *w)
+{
+    int tools = 0;
+    for (const QToolBar *bar : w->findChildren<QToolBar *>())
+        tools += int(bar->actions().size());
+    const int panels = w->statusBar() ? int(w->statusBar()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).size())
+                                      : 0;
+    int shown = 0;   // top-level windows shown (the start dialog among them), for a look by hand
+    for (const QWidget *t : QApplication::topLevelWidgets())
+        shown += t->isVisible() ? 1 : 0;
+    std::printf("idle %d %d %d\n", MenuItems(w->menuBar()->actions()), tools, panels);
+    std::fprintf(stderr, "windows shown: %d\n", shown);
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+int OursChild(QApplication &app)
+{
+    Q_UNUSED(app);
+    SetApplicationIdentity();
+    MsgBox::installGermanTranslation();
+    InstallParts();
+    Hooks().RunUpdateCheck = [] {};
+    Frm_Main *main = nullptr;
+    const auto welcome = Hooks().ShowWelcome;
+    Hooks().ShowWelcome = [&main, welcome] {
+        QTimer::singleShot(0, [&main] { ReportAndQuit(main); });
+        welcome();
+    };
+    auto *splash = new Frm_Load;
+    splash->show();
+    splash->raise();
+    QCoreApplication::processEvents();
+    main = new Frm_Main;
+    main->setSplash(splash);
+    if (!main->Load())
+        return 1;
+    // No start dialog (an option may turn it off): the main window alone.
+    QTimer::singleShot(0, [&main] { ReportAndQuit(main); });
+    return QApplication::exec();
+}
+
+int BareChild(int menuItems, int toolItems, int panels)
+{
+    QMainWindow w;
+    QMenu *menu = nullptr;
+    for (int i = 0; i < menuItems; ++i) {
+        if (i % 20 == 0) {
+            menu = w.menuBar()->addMenu(QStringLiteral("Menü %1").arg(i / 20));
+            continue;
+        }
+        menu->addAction(QStringLiteral("Eintrag %1").arg(i));
+    }
+    QToolBar *bar = w.addToolBar(QStringLiteral("Werkzeuge"));
+    for (int i = 0; i < toolItems; ++i)
+        bar->addAction(QStringLiteral("B%1").arg(i));
+    for (int i = 0; i < panels; ++i)
+        w.statusBar()->addWidget(new QLabel(QStringLiteral("Feld %1").arg(i)));
+    w.resize(1000, 700);
+    w.show();
+    QTimer::singleShot(0, [&w] { ReportAndQuit(&w); });
+    return QApplication::exec();
+}
+
+struct Run {
+    double ms = 0;
+    QStringList counts;
+};
+
+Run Launch(const QStringList &args, const QProcessEnvironment &env)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    QElapsedTimer t;
+    t.start();
+    p.start(QCoreApplication::applicationFilePath(), args);
+    p.waitForFinished(120000);
+    Run r;
+    r.ms = double(t.nsecsElapsed()) / 1e6;
+    const QString out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    if (!out.startsWith(QLatin1String("idle"))) {
+        std::fprintf(stderr, "child %s did not reach idle: %s\n", qPrintable(args.join(u' ')), qPrintable(out));
+        std::exit(1);
+    }
+    r.counts = out.split(u' ').mid(1);
+    return r;
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+}
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc >= 2 && std::string(argv[1]) == "--ours") {
+        // As the program itself starts.
+        if (geteuid() == 0)
+            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        QApplication app(argc, argv);
+        return OursChild(app);
+    }
+    if (argc >= 5 && std::string(argv[1]) == "--bare") {
+        QApplication app(argc, argv);
+        return BareChild(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
+    }
+
+    QCoreApplication app(argc, argv);
+    // The children keep their settings in a folder of their own.
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+
+    // A first start writes the options file; both sides run once unmeasured.
+    const QStringList counts = Launch({QStringLiteral("--ours")}, env).counts;
+    const QStringList bareArgs = QStringList{QStringLiteral("--bare")} + counts;
+    Launch(bareArgs, env);
+
+    std::vector<double> ours, bare;
+    for (int r = 0; r < 8; ++r) {
+        if (r % 2 == 0) {
+            ours.push_back(Launch({QStringLiteral("--ours")}, env).ms);
+            bare.push_back(Launch(bareArgs, env).ms);
+        } else {
+            bare.push_back(Launch(bareArgs, env).ms);
+            ours.push_back(Launch({QStringLiteral("--ours")}, env).ms);
+        }
+    }
+    std::printf("startup_vs_bare %.3f\n", Median(ours) / Median(bare));
+    return 0;
+}
