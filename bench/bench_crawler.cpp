@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -89,6 +90,10 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir tmp;
+    // linkchecker started as root reads the files as another user.
+    QFile::setPermissions(tmp.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                          | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                          | QFileDevice::ExeOther);
     const QString root = tmp.path() + QStringLiteral("/example.com");
     WriteSite(root);
 
@@ -119,12 +124,23 @@ int main(int argc, char **argv)
     }
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.setStandardOutputFile(QProcess::nullDevice());
     QElapsedTimer t;
     t.start();
     p.start(checker, {QStringLiteral("--no-status"), QStringLiteral("--no-warnings"),
                       QStringLiteral("--ignore-url=^https?:"), QStringLiteral("file://") + root + QStringLiteral("/index.htm")});
     p.waitForFinished(-1);
-    std::printf("linkchecker_over_crawl %.1f\n", (t.nsecsElapsed() / 1e6) / crawl);
+    // linkchecker's closing line says how many links it checked.
+    const double checkerMs = t.nsecsElapsed() / 1e6;
+    // linkchecker's closing line says how many links it checked: a run that
+    // failed early (it reads as another user when started as root) is no
+    // comparison.
+    static const QRegularExpression checked(QStringLiteral("(\\d+) links? in"));
+    const auto m = checked.match(QString::fromUtf8(p.readAll()));
+    const int links = m.hasMatch() ? m.captured(1).toInt() : 0;
+    if (links < Pages) {
+        std::printf("linkchecker_over_crawl n/a (linkchecker checked %d links)\n", links);
+        return 0;
+    }
+    std::printf("linkchecker_over_crawl %.1f\n", checkerMs / crawl);
     return 0;
 }
