@@ -49,7 +49,7 @@ std::function<std::unique_ptr<QPrinter>()> &Frm_Print::PrinterFactory()
 
 QFont Frm_Print::PrintFont()
 {
-    // The metric twin of the classic fixed-pitch printer font.
+    // A fixed-pitch font with the widths printed pages of source code are laid out for.
     QFont font(QStringLiteral("Liberation Mono"));
     font.setStyleHint(QFont::TypeWriter);
     font.setPointSizeF(9.75);
