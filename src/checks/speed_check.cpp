@@ -1,9 +1,9 @@
 #include "checks/speed_check.h"
 
+#include "project/page_links.h"
 #include "shell/documents.h"
 #include "shell/helpers.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -33,14 +33,10 @@ SpeedFiles DiskFiles()
 {
     SpeedFiles files;
     files.readText = [](const QString &path) -> std::optional<QString> {
-        QFileInfo info(path);
-        if (!info.isFile() || info.size() > Documents::MaxDocumentBytes)
+        const FileState state = StatFile(path);
+        if (state.missing || !state.regular || state.size > Documents::MaxDocumentBytes)
             return std::nullopt;
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
-            return std::nullopt;
-        const QByteArray bytes = f.readAll();
-        return Documents::Decode(bytes, Documents::DetectEncoding(bytes));
+        return ReadPageText(path, state);
     };
     files.fileSize = [](const QString &path) -> std::optional<qint64> {
         QFileInfo info(path);

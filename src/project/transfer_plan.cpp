@@ -34,8 +34,11 @@ TransferPlan PlanTransfer(const QList<CollectedFile> &collected, const QString &
     return plan;
 }
 
-bool CopyThroughTemporary(const QString &source, const QString &destination, QString *error)
+bool CopyThroughTemporary(const QString &sourcePath, const QString &destinationPath, QString *error)
 {
+    // "a/../b" names the file it leads to, whether or not "a" exists.
+    const QString source = QDir::cleanPath(sourcePath);
+    const QString destination = QDir::cleanPath(destinationPath);
     auto fail = [&](const QString &text) {
         if (error)
             *error = text;

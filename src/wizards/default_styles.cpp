@@ -1,11 +1,9 @@
 #include "wizards/default_styles.h"
 
 #include "platform/folders.h"
-#include "platform/textfile.h"
+#include "project/transfer_plan.h"
 #include "shell/helpers.h"
 
-#include <QFile>
-#include <QFileInfo>
 
 QString DesignName(int n)
 {
@@ -22,19 +20,7 @@ QString DesignPreviewPath(int n) { return Folders::dataFile(QStringLiteral("defs
 
 bool CopyFileReplacing(const QString &source, const QString &target)
 {
-    const QFileInfo from(source), to(target);
-    if (!from.isFile())
-        return false;
-    // Also catches two names of one file (a link, "a/../a").
-    if (to.exists() && from.canonicalFilePath() == to.canonicalFilePath())
-        return true;
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError)
-        return false;
-    return TextFile::writeBytes(target, bytes);
+    return CopyThroughTemporary(source, target);
 }
 
 DesignLink FindDesignLink(const QString &documentText, const QString &relativeUrl)
