@@ -4,6 +4,8 @@
 #include "project/transfer_plan.h"
 #include "shell/helpers.h"
 
+#include <QFileInfo>
+
 
 QString DesignName(int n)
 {
@@ -20,6 +22,10 @@ QString DesignPreviewPath(int n) { return Folders::dataFile(QStringLiteral("defs
 
 bool CopyFileReplacing(const QString &source, const QString &target)
 {
+    // The author chose the folder in a dialog: one that is gone is an error,
+    // not something to create.
+    if (!QFileInfo(GetDirectory(target)).isDir())
+        return false;
     return CopyThroughTemporary(source, target);
 }
 
