@@ -210,7 +210,7 @@ void Frm_ProjectBackUp::StartCheck()
         return !self || m_closing;
     };
     collector.onError = [&](const QString &text) {
-        MsgBox::information(self ? self.data() : nullptr, text, QStringLiteral("KUV HTML Editor 3.0"));
+        MsgBox::plain(self ? self.data() : nullptr, text, QStringLiteral("KUV HTML Editor 3.0"));
     };
     const QList<CollectedFile> files = collector.collect(G().CurrentFile);
     SetWorking(false);

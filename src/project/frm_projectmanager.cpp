@@ -11,6 +11,7 @@
 #include "shell/helpers.h"
 #include "shell/links.h"
 #include "shell/options_validation.h"
+#include "shell/ui_dialog_pictures.h"
 #include "shell/ui_dialogs.h"
 #include "shell/ui_documents.h"
 #include "shell/ui_hooks.h"
@@ -25,7 +26,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPointer>
 #include <QToolBar>
 #include <QToolButton>
@@ -46,25 +46,9 @@ double tw(int pixels) { return Twips::fromPixels(pixels); }
 constexpr int HistoryMax = 32767;
 constexpr double StartWidth = 2200;
 
-// Small drawn pictures for the file kinds and the toolbar: a coloured tile
-// with a short label.
-QIcon Tile(const QColor &color, const QString &label)
-{
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(color);
-    p.setPen(color.darker(140));
-    p.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
-    QFont f = p.font();
-    f.setPixelSize(label.size() > 2 ? 6 : 8);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, label);
-    return QIcon(pm);
-}
+// The file kinds and the toolbar are drawn as the other dialogs' pictures:
+// a sheet with a coloured band and a short label.
+QIcon Tile(const QColor &color, const QString &label) { return DialogPictures::PageIcon(label, color); }
 
 QIcon FileIcon(const QString &key)
 {
@@ -432,7 +416,7 @@ void Frm_ProjectManager::SearchLinks()
                 AddItem(item);
         };
         crawler.onError = [&](const QString &text) {
-            MsgBox::information(self ? self.data() : nullptr, text, QStringLiteral("KUV HTML Editor 3.0"));
+            MsgBox::plain(self ? self.data() : nullptr, text, QStringLiteral("KUV HTML Editor 3.0"));
         };
         crawler.crawl(G().CurrentFile);
         if (!self || !G().ProjectManagerLoaded)
