@@ -1,4 +1,5 @@
 #include "editor/frm_code.h"
+#include "shell/options_validation.h"
 #include "shell/ui_neighbours.h"
 
 #include "editor/typing.h"
@@ -306,11 +307,11 @@ void Frm_Code::FormLoad()
             continue;
         h.Tools[i].Activate();
         TwipsRect r = h.Tools[i].Geometry();
-        r.Left = pos[2].trimmed().toDouble();
-        r.Top = pos[3].trimmed().toDouble();
+        r.Left = OptionsValidation::LeadingNumber(pos[2]);
+        r.Top = OptionsValidation::LeadingNumber(pos[3]);
         if (i != FormatSubClassIndex) {
-            r.Width = pos[4].trimmed().toDouble();
-            r.Height = pos[5].trimmed().toDouble();
+            r.Width = OptionsValidation::LeadingNumber(pos[4]);
+            r.Height = OptionsValidation::LeadingNumber(pos[5]);
         }
         h.Tools[i].SetGeometry(r);
     }

@@ -1,5 +1,6 @@
 #include "editor/frm_linezoom.h"
 
+#include "shell/options_validation.h"
 #include "editor/frm_code.h"
 #include "editor/layout.h"
 #include "editor/text_edits.h"
@@ -42,9 +43,9 @@ Frm_LineZoom::Frm_LineZoom(QWidget *parent)
     if (pos[4].trimmed().isEmpty() || pos[5].trimmed().isEmpty()) {
         resize(Twips::toPixels(7680), Twips::toPixels(1200));
     } else {
-        resize(std::max(1, Twips::toPixels(pos[4].trimmed().toDouble())),
-               std::max(1, Twips::toPixels(pos[5].trimmed().toDouble())));
-        move(Twips::toPixels(pos[2].trimmed().toDouble()), Twips::toPixels(pos[3].trimmed().toDouble()));
+        resize(std::max(1, Twips::toPixels(OptionsValidation::LeadingNumber(pos[4]))),
+               std::max(1, Twips::toPixels(OptionsValidation::LeadingNumber(pos[5]))));
+        move(Twips::toPixels(OptionsValidation::LeadingNumber(pos[2])), Twips::toPixels(OptionsValidation::LeadingNumber(pos[3])));
     }
 
     Txt_LineZoom->setText(ReadCurrentLine());
