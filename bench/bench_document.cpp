@@ -18,11 +18,11 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QProcess>
-#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <malloc.h>
 #include <vector>
 
 namespace {
@@ -74,18 +74,15 @@ double Percentile(std::vector<double> v, double p)
 
 void Line(const char *name, double value) { std::printf("%s %.3f\n", name, value); }
 
-// The bare side: read, decode as our reader would, show.
-QString ReadBare(const QString &path)
+// The bare side: read, decode once in the encoding it is told, show. It
+// needs no test of the bytes, so it is the lowest floor for our reader.
+QString ReadBare(const QString &path, Bytes encoding)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return QString();
     const QByteArray bytes = f.readAll();
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        text = QString::fromLatin1(bytes);
-    return text;
+    return encoding == Bytes::Utf8 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
 }
 
 struct Sides {
@@ -126,9 +123,9 @@ void OpenOurs(const QString &path)
     Frm_Code::instance()->Txt_Code->viewport()->repaint();
 }
 
-void OpenBare(QPlainTextEdit *bare, const QString &path)
+void OpenBare(QPlainTextEdit *bare, const QString &path, Bytes encoding = Bytes::Utf8)
 {
-    bare->setPlainText(ReadBare(path));
+    bare->setPlainText(ReadBare(path, encoding));
     bare->viewport()->repaint();
 }
 
@@ -300,12 +297,20 @@ int main(int argc, char **argv)
     s.newBare();
 
     // Opening: read, decode, show and paint once, through the open command.
-    for (const auto &[name, path, rounds] : {std::tuple{"open_lf_10mb_vs_bare", lf10, 6},
-                                             std::tuple{"open_crlf_10mb_vs_bare", crlf10, 6},
-                                             std::tuple{"open_1mb_vs_bare", crlf1, 12}}) {
+    // Each open starts from a heap that holds no free memory, so that
+    // neither side is charged for or spared the pages the other side's
+    // frees left behind: both pay for all the memory they touch.
+    for (const auto &[name, path, bytes, rounds] :
+         {std::tuple{"open_lf_10mb_vs_bare", lf10, Bytes::Utf8, 10},
+          std::tuple{"open_crlf_10mb_vs_bare", crlf10, Bytes::Latin1, 10},
+          std::tuple{"open_1mb_vs_bare", crlf1, Bytes::Utf8, 20}}) {
         const QString file = path;
-        Line(name, Interleaved(rounds, [&] { OpenOurs(file); }, [&] { OpenBare(s.bare, file); },
-                               [&] { Settle(); }));
+        const Bytes encoding = bytes;
+        Line(name, Interleaved(rounds, [&] { OpenOurs(file); }, [&] { OpenBare(s.bare, file, encoding); },
+                               [&] {
+                                   Settle();
+                                   malloc_trim(0);
+                               }));
     }
 
     // Typing: one key, press to repaint, through the document window's key path.
@@ -316,7 +321,7 @@ int main(int argc, char **argv)
         Line("type_10mb_vs_bare", r10.ratio);
         Line("type_10mb_p99_ms", r10.p99);
         // 20 MB of text: the 10 MB page twice.
-        const QString twice = ReadBare(lf10) + ReadBare(lf10);
+        const QString twice = ReadBare(lf10, Bytes::Utf8).repeated(2);
         G().DocumentModified = false;
         ResetUndo();
         s.box()->SetText(twice);

@@ -2,6 +2,10 @@
 
 #include <QHash>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 // Bytes 0x80..0x9F; 0 marks the five bytes the code page leaves undefined,
 // which map to the code point of the same number.
@@ -50,10 +54,26 @@ namespace Cp1252 {
 
 QString decode(const QByteArray &bytes)
 {
-    QString out(bytes.size(), Qt::Uninitialized);
-    QChar *d = out.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        d[i] = QChar(byteToChar(static_cast<unsigned char>(bytes[i])));
+    // Latin-1 is right for every byte but 0x80..0x9F, which are rare: the
+    // fast widening first, then those few replaced.
+    QString out = QString::fromLatin1(bytes);
+    char16_t *d = reinterpret_cast<char16_t *>(out.data());
+    const qsizetype n = out.size();
+    qsizetype i = 0;
+#ifdef __SSE2__
+    // Eight characters at a time are passed when none is in 0x80..0x9F.
+    const __m128i high = _mm_set1_epi16(short(0x80)), last = _mm_set1_epi16(0x1F);
+    for (; i + 8 <= n; i += 8) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + i));
+        const __m128i inRange = _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(c, high), last), _mm_setzero_si128());
+        if (!_mm_movemask_epi8(inRange))
+            continue;
+        for (qsizetype k = i; k < i + 8; ++k)
+            d[k] = byteToChar(static_cast<unsigned char>(d[k]));
+    }
+#endif
+    for (; i < n; ++i)
+        d[i] = byteToChar(static_cast<unsigned char>(d[i]));
     return out;
 }
 

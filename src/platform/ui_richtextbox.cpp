@@ -1,3 +1,4 @@
+#include <QElapsedTimer>
 #include "platform/ui_richtextbox.h"
 
 #include "platform/ui_twips.h"
@@ -13,6 +14,10 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr char16_t ParagraphSeparator = 0x2029;
@@ -24,6 +29,40 @@ bool IsLineEnd(char16_t c)
     return c == u'\r' || c == u'\n' || c == ParagraphSeparator || c == FrameStart || c == FrameEnd;
 }
 
+// Where to start looking for a line break other than CR LF: every break
+// before the returned index is CR LF, and the index is not inside a pair.
+// Eight characters at a time where the processor allows: large pages
+// mostly hold CR LF already.
+qsizetype CrLfPrefix(const char16_t *d, qsizetype n)
+{
+#ifdef __SSE2__
+    if (n == 0 || IsLineEnd(d[0]))
+        return 0;
+    const __m128i cr = _mm_set1_epi16('\r'), lf = _mm_set1_epi16('\n');
+    const __m128i ps = _mm_set1_epi16(short(ParagraphSeparator)), frame = _mm_set1_epi16(short(FrameEnd));
+    const __m128i one = _mm_set1_epi16(1);
+    qsizetype i = 1;
+    for (; i + 9 <= n; i += 8) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + i));
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + i - 1));
+        const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + i + 1));
+        // LF without CR before it, CR without LF after it, U+2029, U+FDD0/U+FDD1.
+        __m128i odd = _mm_andnot_si128(_mm_cmpeq_epi16(before, cr), _mm_cmpeq_epi16(c, lf));
+        odd = _mm_or_si128(odd, _mm_andnot_si128(_mm_cmpeq_epi16(after, lf), _mm_cmpeq_epi16(c, cr)));
+        odd = _mm_or_si128(odd, _mm_cmpeq_epi16(c, ps));
+        odd = _mm_or_si128(odd, _mm_cmpeq_epi16(_mm_or_si128(c, one), frame));
+        if (_mm_movemask_epi8(odd))
+            break;
+    }
+    // A CR just before i has its LF at i.
+    return d[i - 1] == u'\r' ? i - 1 : i;
+#else
+    Q_UNUSED(d);
+    Q_UNUSED(n);
+    return 0;
+#endif
+}
+
 // The text as the document will hold it, with CR LF for each paragraph end
 // the document makes of it. Hands back text itself when nothing changes;
 // otherwise one pass that copies the runs between line ends whole.
@@ -31,7 +70,7 @@ QString NormalizeLineEnds(const QString &text)
 {
     const qsizetype n = text.size();
     const char16_t *d = reinterpret_cast<const char16_t *>(text.constData());
-    qsizetype i = 0;
+    qsizetype i = CrLfPrefix(d, n);
     for (; i < n; ++i) {
         const char16_t c = d[i];
         if (c < 0x0E || c >= ParagraphSeparator) {
@@ -108,21 +147,34 @@ QString RichTextBox::Text() const
     return m_text;
 }
 
-void RichTextBox::SetText(const QString &text)
+void RichTextBox::SetText(const QString &text) { SetText(QString(text)); }
+
+void RichTextBox::SetText(QString &&text)
 {
-    const QString normalized = NormalizeLineEnds(text);
+    // Whatever of the old text is ours goes first, and a text handed over
+    // goes once its normalized copy is made, so that the new document can
+    // take their memory instead of fresh pages.
+    m_text = QString();
+    m_textValid = false;
+QElapsedTimer t0; t0.start();
+    QString normalized = NormalizeLineEnds(text);
+fprintf(stderr,"    norm %.1f\n",t0.nsecsElapsed()/1e6);
+    text = QString();
     BeginEdit();
     m_resetting = true;
+QElapsedTimer t; t.start();
     QPlainTextEdit::setPlainText(normalized);
+fprintf(stderr,"    setplain %.1f\n",t.nsecsElapsed()/1e6);
     m_resetting = false;
-    m_text = normalized;
-    m_textValid = m_text.size() == TextLength();
-    if (!m_textValid)
-        m_text = QString();
+    m_textValid = normalized.size() == TextLength();
+    if (m_textValid)
+        m_text = std::move(normalized);
     m_span = ChangedSpan{};
     ++m_revision;
     m_pending = true;
+t0.restart();
     EndEdit(true);
+fprintf(stderr,"    endedit %.1f\n",t0.nsecsElapsed()/1e6);
 }
 
 QString RichTextBox::TextRange(qint64 offset, qint64 length) const

@@ -34,6 +34,7 @@ public:
 
     QString Text() const;                 // CR LF line breaks
     void SetText(const QString &text);    // any line ends; stored as lines
+    void SetText(QString &&text);         // the same, letting go of a text handed over early
     qint64 SelStart() const;              // characters before the caret/selection start
     void SetSelStart(qint64 pos);         // collapses the selection; clamped to the text
     qint64 SelLength() const;

@@ -63,10 +63,25 @@ bool isAscii(const QByteArray &bytes) { return scanBytes(bytes).ascii; }
 // The text of valid UTF-8, or nullopt.
 std::optional<QString> decodeUtf8(QByteArrayView bytes)
 {
+    // Decoded in pieces, so that a file in another encoding is given up at
+    // its first piece with a fault instead of after a whole decode. A piece
+    // ends before a lead byte, so that no valid sequence is cut in two.
+    constexpr qsizetype Piece = 256 * 1024;
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
+    QString text(decoder.requiredSpace(bytes.size()), Qt::Uninitialized);
+    QChar *end = text.data();
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        qsizetype next = std::min(at + Piece, bytes.size());
+        for (int back = 0; back < 3 && next < bytes.size() && (uchar(bytes[next]) & 0xC0) == 0x80; ++back)
+            --next;
+        end = decoder.appendToBuffer(end, bytes.sliced(at, next - at));
+        if (decoder.hasError())
+            return std::nullopt;
+        at = next;
+    }
+    text.truncate(end - text.constData());
+    text.squeeze();
     return text;
 }
 
@@ -253,9 +268,12 @@ ReadResult ReadDocumentFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return r;
-    // Read one byte more than allowed, so a file that grew since the size
-    // test is still refused.
-    r.bytes = file.read(MaxDocumentBytes + 1);
+    // Read one byte more than the file holds: a buffer of its own size can
+    // take memory freed before, and a file that grew since the size test is
+    // read on, up to one byte more than allowed, and still refused.
+    r.bytes = file.read(info.size() + 1);
+    if (r.bytes.size() > info.size() && file.error() == QFileDevice::NoError)
+        r.bytes += file.read(MaxDocumentBytes + 1 - r.bytes.size());
     if (file.error() != QFileDevice::NoError)
         return r;
     if (r.bytes.size() > MaxDocumentBytes) {

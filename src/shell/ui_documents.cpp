@@ -316,8 +316,11 @@ bool AskSaveChanges(const QString &title)
 
 // --- open ---
 
+#include <QElapsedTimer>
+static QElapsedTimer T_; static void TP(const char*n){ fprintf(stderr,"  %s %.1f\n",n,T_.nsecsElapsed()/1e6); T_.restart(); }
 void OpenFile(const QString &FileName, bool ViewPage)
 {
+T_.start();
     const QString path = FileName;
     const bool picture = Documents::IsPictureFile(path);
 
@@ -330,7 +333,7 @@ void OpenFile(const QString &FileName, bool ViewPage)
             return;
         }
     } else {
-        read = Documents::ReadDocumentFile(path);
+        read = Documents::ReadDocumentFile(path);TP("read");
         if (!read.ok) {
             MsgBox::critical(ownerWidget(), read.error);
             return;
@@ -356,18 +359,26 @@ void OpenFile(const QString &FileName, bool ViewPage)
         G().DocumentType = kind.type;
         setPanel(1, kind.panel);
     } else {
+        // The file's bytes stay on disk, and the previous document's text
+        // and bytes go before the new one is shown: its memory is then taken
+        // again instead of fresh pages.
+        Documents::FileMemo memo = Documents::RememberFile(QString(), path, read.bytes, read.encoding,
+                                                           read.lineEnds);
+        read.bytes = QByteArray();
+        Documents::ForgetFile();
         RichTextBox *box = codeBox();
-        box->SetText(read.text);
-        Documents::Memo() = Documents::RememberFile(box->Text(), path, read.bytes, read.encoding, read.lineEnds);
+        TP("pre");box->SetText(read.text);TP("settext");
+        memo.text = box->Text();
+        Documents::Memo() = std::move(memo);TP("memo");
         if (G().CurrentExtension.toUpper() == QLatin1String("HTM") && ViewPage)
             DocServices().ShowInPreview(path);
         else
-            bringCodeToFront();
-        setKind(Documents::KindOnOpen(box->Text(), G().CurrentExtension), Documents::UndeterminedOnOpenText());
+            bringCodeToFront();TP("front");
+        setKind(Documents::KindOnOpen(box->Text(), G().CurrentExtension), Documents::UndeterminedOnOpenText());TP("kind");
         // After the kind is known: with the previous document's kind a page
         // opened after a new script would show as script, without preview.
         Frm_Code::instance()->ActivateToolBar();
-        refreshToolsAfterOpen();
+        refreshToolsAfterOpen();TP("tools");
     }
 
     setCaption(Documents::CaptionForFile(path));
@@ -375,7 +386,7 @@ void OpenFile(const QString &FileName, bool ViewPage)
     G().DocumentModified = false;
     setPanel(2, QStringLiteral("gespeichert"));
     rememberFolder(path);
-    activateFunktions();
+    activateFunktions();TP("end");
 }
 
 // --- save ---

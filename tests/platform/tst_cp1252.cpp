@@ -22,6 +22,8 @@ private slots:
         QTest::newRow("quotes and dashes") << QByteArray("\x84\x93\x96\x97\x85")
                                            << QStringLiteral("„“–—…");
         QTest::newRow("0x8A 0x9F") << QByteArray("\x8a\x9f") << QStringLiteral("ŠŸ");
+        QTest::newRow("after a long run") << QByteArray("<p>Preis: 12 Euro, \x80 und \x84so\x93</p>\x85")
+                                          << QStringLiteral("<p>Preis: 12 Euro, € und „so“</p>…");
         QTest::newRow("no-break space, 0xA0") << QByteArray("\xa0") << QStringLiteral("\u00a0");
         QTest::newRow("0xFF") << QByteArray("\xff") << QStringLiteral("ÿ");
         QTest::newRow("NUL kept") << QByteArray("a\0b", 3) << QString(QStringLiteral("a")).append(QChar(0)).append(u'b');

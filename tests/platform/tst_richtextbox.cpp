@@ -81,6 +81,45 @@ private slots:
         QCOMPARE(sel.SelStart(), qint64(1 + read.size()));
     }
 
+    // Long texts are looked at eight characters at a time: a break other
+    // than CR LF is found wherever it stands, also beside a block's edge or
+    // right after a CR LF.
+    void oddBreakInLongText_data()
+    {
+        QTest::addColumn<QString>("odd");
+        QTest::newRow("lone LF") << "\n";
+        QTest::newRow("lone CR") << "\r";
+        QTest::newRow("LF CR") << "\n\r";
+        QTest::newRow("paragraph separator") << QString(QChar(0x2029));
+        QTest::newRow("frame start") << QString(QChar(0xFDD0));
+        QTest::newRow("frame end") << QString(QChar(0xFDD1));
+        QTest::newRow("none") << "x";
+    }
+    void oddBreakInLongText()
+    {
+        QFETCH(QString, odd);
+        // Written apart from the control: every kind of break becomes LF, then CR LF.
+        auto expected = [](QString t) {
+            t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            for (const QChar c : {QChar(u'\r'), QChar(0x2029), QChar(0xFDD0), QChar(0xFDD1)})
+                t.replace(c, QLatin1Char('\n'));
+            return t.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+        };
+        RichTextBox box;
+        // Lines of three and four characters put pairs across every edge.
+        for (const QString line : {QStringLiteral("a\r\n"), QStringLiteral("ab\r\n")}) {
+            const QString base = line.repeated(16);
+            for (qsizetype at = 0; at <= base.size(); ++at) {
+                if (at > 0 && base[at - 1] == u'\r')
+                    continue;     // not inside a pair
+                const QString written = QString(base).insert(at, odd);
+                box.SetText(written);
+                QCOMPARE(box.Text(), expected(written));
+                QCOMPARE(Rebuilt(box), expected(written));
+            }
+        }
+    }
+
     // Offsets count a line break twice; "ab\r\ncd\r\n\r\nef".
     void positions_data()
     {

@@ -201,6 +201,43 @@ private slots:
         QCOMPARE(DetectEncoding(QByteArray("\xe4\x80x")), Encoding::Cp1252);
     }
 
+    // Large files are decoded in pieces of 256 KiB: a character across a
+    // piece's edge stays whole, and a fault after the first piece or a
+    // sequence cut off at the end still makes the file Windows-1252.
+    void largeFileEncodings_data()
+    {
+        QTest::addColumn<QByteArray>("tail");
+        QTest::addColumn<int>("encoding");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ä across the edge") << QByteArray("\xc3\xa4!") << int(Encoding::Utf8) << QStringLiteral("ä!");
+        QTest::newRow("€ across the edge") << QByteArray("\xe2\x82\xac!") << int(Encoding::Utf8)
+                                           << QStringLiteral("€!");
+        QTest::newRow("four bytes across the edge") << QByteArray("\xf0\x9f\x98\x80!") << int(Encoding::Utf8)
+                                                    << QStringLiteral("\U0001F600!");
+        QTest::newRow("Windows-1252 after the first piece") << QByteArray("\xe4\xf6\xfc ok")
+                                                            << int(Encoding::Cp1252) << QStringLiteral("äöü ok");
+        QTest::newRow("cut off at the end") << QByteArray("ok\xe2\x82") << int(Encoding::Cp1252)
+                                            << QStringLiteral("ok\u00e2\u201a");
+    }
+    void largeFileEncodings()
+    {
+        QFETCH(QByteArray, tail);
+        QFETCH(int, encoding);
+        QFETCH(QString, text);
+        QTemporaryDir dir;
+        // The tail starts one byte before the first piece ends, after an ä.
+        QByteArray bytes("\xc3\xa4");
+        bytes += QByteArray(256 * 1024 - 1 - bytes.size(), 'x');
+        const QString path = dir.filePath(QStringLiteral("gross.htm"));
+        QVERIFY(WriteBytes(path, bytes + tail));
+        const ReadResult r = ReadDocumentFile(path);
+        QVERIFY(r.ok);
+        QCOMPARE(int(r.encoding), encoding);
+        QCOMPARE(r.text.size(), (encoding == int(Encoding::Utf8) ? bytes.size() - 1 : bytes.size()) + text.size());
+        QVERIFY(r.text.endsWith(text));
+        QVERIFY(r.text.startsWith(encoding == int(Encoding::Utf8) ? QStringLiteral("äx") : QStringLiteral("Ã¤x")));
+    }
+
     void readFailures_data()
     {
         QTest::addColumn<QString>("path");
