@@ -1,9 +1,10 @@
 // Start-up against a bare QMainWindow. Run by hand:
 //   QT_QPA_PLATFORM=offscreen ./build/bench/bench_startup
 // Each side is a child process of this program, timed from its launch to
-// its first idle event loop: ours with the main window and the start dialog
-// shown, the bare one with a menu bar, toolbar and status bar of as many
-// items as ours has. The sides alternate; the ratio is of the medians.
+// its first idle event loop with its windows painted: ours with the main
+// window and the start dialog shown, the bare one with a menu bar, toolbar
+// and status bar of as many items as ours has. The sides alternate; the
+// ratio is of the medians.
 // The update check (a network request) is left out on our side.
 #include "platform/ui_msgbox.h"
 #include "shell/frm_load.h"
@@ -42,8 +43,12 @@ int MenuItems(const QList<QAction *> &actions)
 }
 
 // Prints the counts of the window's items and ends the process at once.
+// Shown means painted: a paint still due (the bare window has not painted
+// when its first timer runs; ours paints while it loads) is done first, on
+// both sides alike.
 [[noreturn]] void ReportAndQuit(QMainWindow *w)
 {
+    QCoreApplication::processEvents();
     int tools = 0;
     for (const QToolBar *bar : w->findChildren<QToolBar *>())
         tools += int(bar->actions().size());

@@ -1,4 +1,5 @@
 #include "checks/frm_debug.h"
+#include "shell/ui_picture_cache.h"
 
 #include "editor/frm_code.h"
 #include "platform/ui_richtextbox.h"
@@ -183,7 +184,7 @@ Frm_DeBug::Frm_DeBug(QWidget *parent)
 {
     setObjectName(QStringLiteral("Frm_DeBug"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowIcon(QIcon(QStringLiteral(":/resources/icons/Debug.svg")));
+    setWindowIcon(PictureCache::SvgIcon(QStringLiteral(":/resources/icons/Debug.svg")));
     ErrorIcons.insert(QStringLiteral("Error1"), FaultIcon(QColor(200, 30, 30), QStringLiteral("!"), false));
     ErrorIcons.insert(QStringLiteral("Error2"), FaultIcon(QColor(230, 120, 0), QStringLiteral("!"), false));
     ErrorIcons.insert(QStringLiteral("Info"), FaultIcon(QColor(40, 90, 200), QStringLiteral("i"), false));

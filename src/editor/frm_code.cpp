@@ -1,4 +1,5 @@
 #include "editor/frm_code.h"
+#include "shell/ui_picture_cache.h"
 #include "shell/options_validation.h"
 #include "shell/ui_neighbours.h"
 
@@ -232,7 +233,7 @@ Frm_Code::Frm_Code(QWidget *parent)
     Tlb_JavaScript = new QToolBar(Pic_ToolBar);
     Tlb_JavaScript->setIconSize(QSize(16, 16));
     // A picture button: the bar's first 360 twips hold no caption.
-    QAction *newFunction = Tlb_JavaScript->addAction(QIcon(QStringLiteral(":/resources/icons/NewFunction.svg")),
+    QAction *newFunction = Tlb_JavaScript->addAction(PictureCache::SvgIcon(QStringLiteral(":/resources/icons/NewFunction.svg")),
                                                      QStringLiteral("Neue Funktion"));
     newFunction->setToolTip(QStringLiteral("Neue Funktion"));
     newFunction->setObjectName(QStringLiteral("NewFunction"));

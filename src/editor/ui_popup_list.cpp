@@ -1,6 +1,7 @@
 // The document window's popup list (attributes, word alternatives, script
 // members, word completions) and its JavaScript bar.
 #include "editor/frm_code.h"
+#include "shell/ui_picture_cache.h"
 #include "editor/text_edits.h"
 #include "platform/ui_richtextbox.h"
 #include "platform/ui_twips.h"
@@ -146,7 +147,7 @@ void Frm_Code::SetUpPopupList()
 
 void Frm_Code::AddListItem(const QString &text, const QString &icon, const QString &tag)
 {
-    auto *item = new QListWidgetItem(QIcon(QStringLiteral(":/resources/icons/%1.svg").arg(icon)), text);
+    auto *item = new QListWidgetItem(PictureCache::SvgIcon(QStringLiteral(":/resources/icons/%1.svg").arg(icon)), text);
     item->setData(TagRole, tag);
     Lvw_Attributes->addItem(item);
 }

@@ -49,6 +49,12 @@ QString userDataDir()
                    + QStringLiteral("/kuvedit"));
 }
 
+QString cacheDir()
+{
+    return ensured(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+                   + QStringLiteral("/kuvedit"));
+}
+
 QString tempDir()
 {
     auto &holder = tempHolder();

@@ -12,6 +12,8 @@ QString dataDir();
 QString configDir();
 // $XDG_DATA_HOME/kuvedit (skin.bmp, user word list, clip library); created on demand.
 QString userDataDir();
+// $XDG_CACHE_HOME/kuvedit (pictures drawn once and kept); created on demand.
+QString cacheDir();
 // A private temporary folder for previews, made on first use and removed by
 // removeTempDir() at exit.
 QString tempDir();

@@ -1,5 +1,7 @@
 #include "shell/frm_load.h"
 
+#include "shell/ui_picture_cache.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QLinearGradient>
@@ -44,7 +46,7 @@ Frm_Load::Frm_Load(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 6);
     auto *picture = new QLabel(this);
-    picture->setPixmap(splashPicture());
+    picture->setPixmap(PictureCache::Picture(QStringLiteral("start-420x200"), splashPicture));
     layout->addWidget(picture);
     Lbl_LoadText = new QLabel(this);
     Lbl_LoadText->setObjectName(QStringLiteral("Lbl_LoadText"));

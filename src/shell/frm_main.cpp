@@ -1,4 +1,5 @@
 #include "shell/frm_main.h"
+#include "shell/ui_picture_cache.h"
 
 #include "editor/frm_code.h"
 #include "platform/folders.h"
@@ -335,7 +336,7 @@ Frm_Main::Frm_Main(QWidget *parent)
 {
     setObjectName(QStringLiteral("Frm_Main"));
     setWindowTitle(kTitle);
-    setWindowIcon(QIcon(QStringLiteral(":/resources/icons/kuvedit.svg")));
+    setWindowIcon(PictureCache::SvgIcon(QStringLiteral(":/resources/icons/kuvedit.svg")));
     m_area = new QMdiArea(this);
     m_area->setObjectName(QStringLiteral("ClientArea"));
     setCentralWidget(m_area);
@@ -516,12 +517,12 @@ void Frm_Main::buildToolBar()
         QAction *a = nullptr;
         if (i == 3) {
             // The print placeholder: an icon without a command.
-            a = m_toolBar->addAction(QIcon(QStringLiteral(":/resources/icons/Print.svg")), QString());
+            a = m_toolBar->addAction(PictureCache::SvgIcon(QStringLiteral(":/resources/icons/Print.svg")), QString());
             a->setToolTip(QString());
         } else if (key.isEmpty()) {
             a = m_toolBar->addSeparator();
         } else {
-            a = m_toolBar->addAction(QIcon(QStringLiteral(":/resources/icons/%1.svg").arg(key)),
+            a = m_toolBar->addAction(PictureCache::SvgIcon(QStringLiteral(":/resources/icons/%1.svg").arg(key)),
                                      QString::fromUtf8(s.tooltip));
             a->setToolTip(QString::fromUtf8(s.tooltip));
             a->setObjectName(QStringLiteral("ToolBar_") + key);
@@ -1265,5 +1266,5 @@ void SetApplicationIdentity()
     QCoreApplication::setOrganizationName(QStringLiteral("kuvedit"));
     QCoreApplication::setApplicationName(QStringLiteral("kuvedit"));
     QGuiApplication::setDesktopFileName(QStringLiteral("kuvedit"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/resources/icons/kuvedit.svg")));
+    QApplication::setWindowIcon(PictureCache::SvgIcon(QStringLiteral(":/resources/icons/kuvedit.svg")));
 }

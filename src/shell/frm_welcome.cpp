@@ -1,4 +1,5 @@
 #include "shell/frm_welcome.h"
+#include "shell/ui_picture_cache.h"
 
 #include "platform/ui_twips.h"
 #include "shell/global.h"
@@ -33,7 +34,7 @@ QIcon programIcon(const QString &key)
         return DialogPictures::PageIcon(QStringLiteral("TXT"), QColor(90, 90, 90));
     // The same pictures as the main window's tool bar buttons.
     if (key == QLatin1String("OpenFile") || key == QLatin1String("Browser"))
-        return QIcon(QStringLiteral(":/resources/icons/%1.svg").arg(key));
+        return PictureCache::SvgIcon(QStringLiteral(":/resources/icons/%1.svg").arg(key));
     return QIcon();
 }
 
