@@ -26,19 +26,17 @@ QString BuildName()
     return QStringLiteral("pictures-") + QString::number(qHash(id), 16);
 }
 
-// This build's folder; the folders of other builds are removed when it is
-// made, so that the cache does not grow with every update.
+// This build's folder; the folders of other builds go on its first use in
+// a run, so that the cache does not grow with every update.
 QString MadeFolder()
 {
     static const QString folder = [] {
-        const QString cache = Folders::cacheDir();
+        QDir dir(Folders::cacheDir());
         const QString name = BuildName();
-        QDir dir(cache);
-        if (!dir.exists(name)) {
-            for (const QString &other : dir.entryList({QStringLiteral("pictures-*")}, QDir::Dirs | QDir::NoDotAndDotDot))
+        for (const QString &other : dir.entryList({QStringLiteral("pictures-*")}, QDir::Dirs | QDir::NoDotAndDotDot))
+            if (other != name)
                 QDir(dir.filePath(other)).removeRecursively();
-            dir.mkpath(name);
-        }
+        dir.mkpath(name);
         return dir.filePath(name);
     }();
     return folder;

@@ -15,6 +15,7 @@ private slots:
     void initTestCase()
     {
         QDir cache(Folders::cacheDir());
+        QVERIFY(cache.removeRecursively());     // what an earlier run kept
         QVERIFY(cache.mkpath(QStringLiteral("pictures-altbau")));
         QVERIFY(QFile(cache.filePath(QStringLiteral("pictures-altbau/icon-Copy-18x18.png"))).open(QIODevice::WriteOnly));
         const QString folder = PictureCache::Folder();
