@@ -1,16 +1,19 @@
-// Document window against a bare QPlainTextEdit of the same size and font,
-// on generated pages written to disk. Run by hand:
+// The program's main window and document window against a bare
+// QPlainTextEdit of the same size and font, on generated pages written to
+// disk. Run by hand:
 //   QT_QPA_PLATFORM=offscreen ./build/bench/bench_document
 // Every ratio comes from interleaved runs in this process (the side that
 // goes first alternates); memory is taken from two child processes, one per
 // side, as two programs would use it.
-#include "common/fake_shell.h"
 #include "editor/frm_code.h"
 #include "editor/undo_stack.h"
 #include "platform/ui_richtextbox.h"
 #include "shell/documents.h"
+#include "shell/frm_main.h"
 #include "shell/global.h"
 #include "shell/ui_documents.h"
+#include "shell/ui_hooks.h"
+#include "shell/ui_parts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -22,6 +25,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <malloc.h>
 #include <vector>
 
@@ -86,7 +90,6 @@ QString ReadBare(const QString &path, Bytes encoding)
 }
 
 struct Sides {
-    FakeShell *shell = nullptr;
     QPlainTextEdit *bare = nullptr;
     RichTextBox *box() const { return Frm_Code::instance()->Txt_Code; }
 
@@ -100,14 +103,25 @@ struct Sides {
     }
 };
 
-// The main window stand-in with the document commands, 1000 x 700 pixels.
-void ShowShell(FakeShell &shell)
+// The program's own main window with every part, loaded as at a start
+// (without the start dialog and the update check), 1000 x 700 pixels: the
+// page opens and is typed in through everything the program runs.
+std::unique_ptr<Frm_Main> ShowMainWindow()
 {
-    shell.width = 15000;
-    shell.height = 10500;
-    shell.showAt(1000, 700);
-    SetShell(&shell);
-    InstallDocumentCommands();
+    SetApplicationIdentity();
+    InstallParts();
+    Hooks().RunUpdateCheck = [] {};
+    Hooks().ShowWelcome = [] {};
+    auto main = std::make_unique<Frm_Main>();
+    if (!main->Load())
+        qFatal("the main window did not load");
+    main->setWindowState(Qt::WindowNoState);
+    main->resize(1000, 700);
+    // The check and the link search that the options start after an open
+    // have benchmarks of their own; here the open command's own work counts.
+    G().AutoDebug = false;
+    G().AutoProjectManager = false;
+    return main;
 }
 
 void Settle()
@@ -251,8 +265,7 @@ int MemoryChild(const QString &side, const QString &path)
         std::printf("%ld\n", ResidentKb());
         return 0;
     }
-    FakeShell shell;
-    ShowShell(shell);
+    const auto main = ShowMainWindow();
     OpenOurs(path);
     RichTextBox *box = Frm_Code::instance()->Txt_Code;
     box->setFocus();
@@ -278,6 +291,15 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The program's options and caches live in a folder of this run, shared
+    // with the child processes.
+    std::unique_ptr<QTemporaryDir> home;
+    if (qEnvironmentVariableIsEmpty("KUV_BENCH_HOME")) {
+        home = std::make_unique<QTemporaryDir>();
+        qputenv("KUV_BENCH_HOME", QFile::encodeName(home->path()));
+        for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+            qputenv(name, QFile::encodeName(home->filePath(QString::fromLatin1(name))));
+    }
     QApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() == 4 && args[1] == QLatin1String("--memory"))
@@ -291,9 +313,9 @@ int main(int argc, char **argv)
     const QString crlf1 = WritePage(dir.filePath(QStringLiteral("crlf1.htm")), 1'000'000, QStringLiteral("\r\n"),
                                     Bytes::Utf8);
 
-    FakeShell shell;
-    ShowShell(shell);
-    Sides s{&shell};
+    const auto main = ShowMainWindow();
+    Sides s;
+    OpenOurs(crlf1);     // the document window, for the bare editor's size and font
     s.newBare();
 
     // Opening: read, decode, show and paint once, through the open command.
@@ -355,6 +377,7 @@ int main(int argc, char **argv)
         Line("rss_10mb_edited_vs_bare", mean);
     }
     delete s.bare;
+    G().DocumentModified = false;
     Frm_Code::unload();
     return 0;
 }

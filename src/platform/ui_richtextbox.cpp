@@ -1,10 +1,10 @@
-#include <QElapsedTimer>
 #include "platform/ui_richtextbox.h"
 
 #include "platform/ui_twips.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
+#include <QActionEvent>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -156,15 +156,11 @@ void RichTextBox::SetText(QString &&text)
     // take their memory instead of fresh pages.
     m_text = QString();
     m_textValid = false;
-QElapsedTimer t0; t0.start();
     QString normalized = NormalizeLineEnds(text);
-fprintf(stderr,"    norm %.1f\n",t0.nsecsElapsed()/1e6);
     text = QString();
     BeginEdit();
     m_resetting = true;
-QElapsedTimer t; t.start();
     QPlainTextEdit::setPlainText(normalized);
-fprintf(stderr,"    setplain %.1f\n",t.nsecsElapsed()/1e6);
     m_resetting = false;
     m_textValid = normalized.size() == TextLength();
     if (m_textValid)
@@ -172,9 +168,7 @@ fprintf(stderr,"    setplain %.1f\n",t.nsecsElapsed()/1e6);
     m_span = ChangedSpan{};
     ++m_revision;
     m_pending = true;
-t0.restart();
     EndEdit(true);
-fprintf(stderr,"    endedit %.1f\n",t0.nsecsElapsed()/1e6);
 }
 
 QString RichTextBox::TextRange(qint64 offset, qint64 length) const
@@ -495,12 +489,20 @@ namespace {
 // of a window is made again only after one.
 class ActionWatch : public QObject {
 public:
-    quint64 generation = 0;
+    quint64 generation = 0;               // actions added or removed
+    QList<QPointer<QAction>> changed;     // actions changed since the table looked
     bool eventFilter(QObject *watched, QEvent *e) override
     {
         const QEvent::Type t = e->type();
-        if (t == QEvent::ActionAdded || t == QEvent::ActionChanged || t == QEvent::ActionRemoved)
+        if (t == QEvent::ActionAdded || t == QEvent::ActionRemoved) {
             ++generation;
+        } else if (t == QEvent::ActionChanged) {
+            // Enabling a button changes its action on every key while one
+            // types: such an action is looked at again, not the whole window.
+            QAction *a = static_cast<QActionEvent *>(e)->action();
+            if (a && !changed.contains(a))
+                changed.append(a);
+        }
         return QObject::eventFilter(watched, e);
     }
 };
@@ -521,7 +523,29 @@ struct ShortcutTable {
     QPointer<QWidget> window;
     quint64 generation = 0;
     QHash<int, QList<QPointer<QAction>>> keys;   // by the first key of each shortcut
+
+    void add(QAction *a)
+    {
+        for (const QKeySequence &s : a->shortcuts())
+            if (!s.isEmpty())
+                keys[s[0].toCombined()].append(a);
+    }
+    void remove(const QAction *a)
+    {
+        for (auto it = keys.begin(); it != keys.end();) {
+            it->removeIf([a](const QPointer<QAction> &p) { return p.isNull() || p.data() == a; });
+            it = it->isEmpty() ? keys.erase(it) : std::next(it);
+        }
+    }
 };
+
+bool BelongsTo(const QAction *a, const QWidget *top)
+{
+    for (const QObject *o = a->parent(); o; o = o->parent())
+        if (o == top)
+            return true;
+    return top->actions().contains(a);
+}
 
 }
 
@@ -540,12 +564,17 @@ bool RichTextBox::MenuClaims(const QKeyEvent *e) const
         QList<QAction *> actions = top->findChildren<QAction *>();
         actions += top->actions();
         for (QAction *a : std::as_const(actions))
-            for (const QKeySequence &s : a->shortcuts())
-                if (!s.isEmpty())
-                    table.keys[s[0].toCombined()].append(a);
+            table.add(a);
         table.window = top;
         table.generation = watch.generation;
+    } else {
+        for (const QPointer<QAction> &a : std::as_const(watch.changed)) {
+            table.remove(a.data());
+            if (a && BelongsTo(a, top))
+                table.add(a);
+        }
     }
+    watch.changed.clear();
     const auto it = table.keys.constFind(key.toCombined());
     if (it == table.keys.cend())
         return false;

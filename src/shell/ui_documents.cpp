@@ -316,11 +316,8 @@ bool AskSaveChanges(const QString &title)
 
 // --- open ---
 
-#include <QElapsedTimer>
-static QElapsedTimer T_; static void TP(const char*n){ fprintf(stderr,"  %s %.1f\n",n,T_.nsecsElapsed()/1e6); T_.restart(); }
 void OpenFile(const QString &FileName, bool ViewPage)
 {
-T_.start();
     const QString path = FileName;
     const bool picture = Documents::IsPictureFile(path);
 
@@ -333,7 +330,7 @@ T_.start();
             return;
         }
     } else {
-        read = Documents::ReadDocumentFile(path);TP("read");
+        read = Documents::ReadDocumentFile(path);
         if (!read.ok) {
             MsgBox::critical(ownerWidget(), read.error);
             return;
@@ -367,18 +364,18 @@ T_.start();
         read.bytes = QByteArray();
         Documents::ForgetFile();
         RichTextBox *box = codeBox();
-        TP("pre");box->SetText(read.text);TP("settext");
+        box->SetText(std::move(read.text));
         memo.text = box->Text();
-        Documents::Memo() = std::move(memo);TP("memo");
+        Documents::Memo() = std::move(memo);
         if (G().CurrentExtension.toUpper() == QLatin1String("HTM") && ViewPage)
             DocServices().ShowInPreview(path);
         else
-            bringCodeToFront();TP("front");
-        setKind(Documents::KindOnOpen(box->Text(), G().CurrentExtension), Documents::UndeterminedOnOpenText());TP("kind");
+            bringCodeToFront();
+        setKind(Documents::KindOnOpen(box->Text(), G().CurrentExtension), Documents::UndeterminedOnOpenText());
         // After the kind is known: with the previous document's kind a page
         // opened after a new script would show as script, without preview.
         Frm_Code::instance()->ActivateToolBar();
-        refreshToolsAfterOpen();TP("tools");
+        refreshToolsAfterOpen();
     }
 
     setCaption(Documents::CaptionForFile(path));
@@ -386,7 +383,7 @@ T_.start();
     G().DocumentModified = false;
     setPanel(2, QStringLiteral("gespeichert"));
     rememberFolder(path);
-    activateFunktions();TP("end");
+    activateFunktions();
 }
 
 // --- save ---
