@@ -1,5 +1,4 @@
 #include "checks/frm_debug.h"
-#include "shell/ui_picture_cache.h"
 
 #include "editor/frm_code.h"
 #include "platform/ui_richtextbox.h"
@@ -8,6 +7,7 @@
 #include "shell/options_validation.h"
 #include "shell/ui_hooks.h"
 #include "shell/ui_neighbours.h"
+#include "shell/ui_picture_cache.h"
 #include "shell/ui_shell.h"
 
 #include <QAbstractTableModel>

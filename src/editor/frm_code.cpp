@@ -1,7 +1,7 @@
 #include "editor/frm_code.h"
-#include "shell/ui_picture_cache.h"
 #include "shell/options_validation.h"
 #include "shell/ui_neighbours.h"
+#include "shell/ui_picture_cache.h"
 
 #include "editor/typing.h"
 #include "editor/undo_stack.h"

@@ -1,13 +1,13 @@
 // The document window's popup list (attributes, word alternatives, script
 // members, word completions) and its JavaScript bar.
 #include "editor/frm_code.h"
-#include "shell/ui_picture_cache.h"
 #include "editor/text_edits.h"
 #include "platform/ui_richtextbox.h"
 #include "platform/ui_twips.h"
 #include "shell/global.h"
 #include "shell/helpers.h"
 #include "shell/ui_hooks.h"
+#include "shell/ui_picture_cache.h"
 
 #include <QAction>
 #include <QComboBox>

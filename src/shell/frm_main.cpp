@@ -1,5 +1,4 @@
 #include "shell/frm_main.h"
-#include "shell/ui_picture_cache.h"
 
 #include "editor/frm_code.h"
 #include "platform/folders.h"
@@ -16,6 +15,7 @@
 #include "shell/ui_dialogs.h"
 #include "shell/ui_hooks.h"
 #include "shell/ui_neighbours.h"
+#include "shell/ui_picture_cache.h"
 #include "shell/ui_text_commands.h"
 #include "shell/vocabulary.h"
 

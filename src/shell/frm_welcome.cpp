@@ -1,5 +1,4 @@
 #include "shell/frm_welcome.h"
-#include "shell/ui_picture_cache.h"
 
 #include "platform/ui_twips.h"
 #include "shell/global.h"
@@ -7,6 +6,7 @@
 #include "shell/ui_dialog_pictures.h"
 #include "shell/ui_dialogs.h"
 #include "shell/ui_hooks.h"
+#include "shell/ui_picture_cache.h"
 #include "shell/ui_shell.h"
 
 #include <QEvent>
