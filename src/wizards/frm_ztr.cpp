@@ -11,6 +11,7 @@
 #include "shell/global.h"
 #include "shell/helpers.h"
 #include "shell/ui_dialogs.h"
+#include "shell/ui_documents.h"
 #include "shell/ui_neighbours.h"
 #include "wizards/clip_library.h"
 #include "wizards/frm_ztrpreview.h"
@@ -550,8 +551,14 @@ void Frm_ZTR::InsertClip(const QString &FileName, const QString &Mode)
     if (FileName.isEmpty() || !G().CodeLoaded)
         return;
     const QString ext = ClipExtension(FileName);
+    // The clip's own name, in the page's folder (or the folder worked in
+    // last for a page never saved), where the copy normally goes.
+    const QString folder =
+        G().CurrentFile.isEmpty() ? LastDocumentFolder() : QFileInfo(G().CurrentFile).absolutePath();
+    const QString name = GetFileName(FileName);
     const QString target = AskSaveFileName(QStringLiteral("Grafik speichern unter"),
-                                           QStringLiteral("Zintaro (*.%1)|*.%1").arg(ext));
+                                           QStringLiteral("Zintaro (*.%1)|*.%1").arg(ext),
+                                           folder.isEmpty() ? name : folder + u'/' + name);
     if (target.isEmpty())
         return;
     G().DialogFileName = target;

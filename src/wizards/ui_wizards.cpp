@@ -142,8 +142,9 @@ bool ConfirmOverwrite(QWidget *parent, const QString &path)
            == QMessageBox::Yes;
 }
 
-QString AskSaveFileName(const QString &title, const QString &filter)
+QString AskSaveFileName(const QString &title, const QString &filter, const QString &start)
 {
+    FileDialogStartPath() = start;
     return FileDialogHook()(FileDialogKind::Save, title, Documents::QtFilter(filter));
 }
 

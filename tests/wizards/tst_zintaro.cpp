@@ -434,9 +434,11 @@ void TestZintaro::insertsCopyBesideThePage()
     QTest::mouseClick(frame(w, "zebra.jpg"), Qt::LeftButton);
     QVERIFY(w->Btn_Import->isEnabled());
 
-    // Cancelled: nothing copied, nothing inserted.
+    // Cancelled: nothing copied, nothing inserted. The dialog showed the
+    // clip's name in the page's folder.
     w->Btn_Import->click();
     QCOMPARE(dialogTitles.last(), QStringLiteral("Grafik speichern unter"));
+    QCOMPARE(FileDialogStartPath(), path("web/zebra.jpg"));
     QCOMPARE(box->Text(), QStringLiteral("vorher AUSWAHL nachher"));
 
     animations.clear();
