@@ -188,27 +188,8 @@ void Frm_Browser::Maximize()
 
 void Frm_Browser::ToggleDocked()
 {
-    // The whole toggle runs without letting events in: a resize raised on
-    // the way (this window's or the main window's) cannot dock or move the
-    // window again before its normal place is taken or given back.
-    m_inToggle = true;
-    if (m_sub)
-        m_sub->showNormal();   // back to the normal place the maximise left
-    if (SimWindowState == 0) {
-        const TwipsRect normal = Geometry();
-        SavedLeft = normal.Left;
-        SavedTop = normal.Top;
-        SavedHeight = normal.Height;
-        SavedWidth = normal.Width;
-        SimWindowState = 2;
-        m_inToggle = false;
-        ActualizeSize();
-    } else {
-        SimWindowState = 0;
-        SetGeometry({SavedLeft, SavedTop, SavedWidth, SavedHeight});
-        m_inToggle = false;
-    }
-    FormResize();
+    ToggleFilledPlace(this, m_sub, {SimWindowState, SavedLeft, SavedTop, SavedWidth, SavedHeight}, m_inToggle,
+                      [this] { ActualizeSize(); }, [this] { FormResize(); });
 }
 
 void Frm_Browser::ActualizeSize()
@@ -221,13 +202,8 @@ void Frm_Browser::ActualizeSize()
 void Frm_Browser::changeEvent(QEvent *e)
 {
     QWidget::changeEvent(e);
-    // Without a sub-window (no main window) the window's own maximise toggles.
-    if (!m_sub && e->type() == QEvent::WindowStateChange && isMaximized() && !m_inToggle) {
-        m_inToggle = true;
-        showNormal();
-        m_inToggle = false;
+    if (OwnMaximizeSwitches(this, m_sub, e, m_inToggle))
         ToggleDocked();
-    }
 }
 
 void Frm_Browser::resizeEvent(QResizeEvent *e)

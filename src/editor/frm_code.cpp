@@ -429,30 +429,51 @@ void Frm_Code::SetGeometry(const TwipsRect &r) { SetChildGeometry(this, m_sub, r
 
 void Frm_Code::BringToFront() { BringChildToFront(this, m_sub); }
 
+void ToggleFilledPlace(QWidget *form, QMdiSubWindow *sub, FilledPlace place, bool &inToggle,
+                       const std::function<void()> &fill, const std::function<void()> &resized)
+{
+    // The whole switch runs without letting events in: a resize raised on
+    // the way (this window's or the main window's) cannot fill or move the
+    // window again before its normal place is taken or given back.
+    inToggle = true;
+    if (sub)
+        sub->showNormal();   // back to the normal place a maximise left
+    if (place.state == 0) {
+        const TwipsRect normal = ChildGeometry(form, sub);
+        place.left = normal.Left;
+        place.top = normal.Top;
+        place.height = normal.Height;
+        place.width = normal.Width;
+        place.state = 2;
+        inToggle = false;
+        fill();
+    } else {
+        place.state = 0;
+        SetChildGeometry(form, sub, {place.left, place.top, place.width, place.height});
+        inToggle = false;
+    }
+    resized();
+}
+
+bool OwnMaximizeSwitches(QWidget *form, const QMdiSubWindow *sub, const QEvent *e, bool &inToggle)
+{
+    if (sub || e->type() != QEvent::WindowStateChange || !form->isMaximized() || inToggle)
+        return false;
+    inToggle = true;
+    form->showNormal();
+    inToggle = false;
+    return true;
+}
+
 void Frm_Code::ToggleFilledLayout()
 {
-    if (SimWindowState == 0) {
-        SimWindowState = 2;
-        if (m_sub)
-            m_sub->showNormal();
-        const TwipsRect g = Geometry();
-        SavedLeft = g.Left;
-        SavedTop = g.Top;
-        SavedHeight = g.Height;
-        SavedWidth = g.Width;
-        ActualizeSize();
-    } else {
-        SimWindowState = 0;
-        if (m_sub)
-            m_sub->showNormal();
-        SetGeometry({SavedLeft, SavedTop, SavedWidth, SavedHeight});
-    }
-    FormResize();
+    ToggleFilledPlace(this, m_sub, {SimWindowState, SavedLeft, SavedTop, SavedWidth, SavedHeight}, m_inToggle,
+                      [this] { ActualizeSize(); }, [this] { FormResize(); });
 }
 
 void Frm_Code::ActualizeSize()
 {
-    if (SimWindowState != 2)
+    if (SimWindowState != 2 || m_inToggle)
         return;
     SetGeometry(FilledLayoutRect());
 }
@@ -460,13 +481,8 @@ void Frm_Code::ActualizeSize()
 void Frm_Code::changeEvent(QEvent *e)
 {
     QWidget::changeEvent(e);
-    // Without a sub-window (no main window) the window's own maximise toggles.
-    if (!m_sub && e->type() == QEvent::WindowStateChange && isMaximized() && !m_inToggle) {
-        m_inToggle = true;
-        showNormal();
+    if (OwnMaximizeSwitches(this, m_sub, e, m_inToggle))
         ToggleFilledLayout();
-        m_inToggle = false;
-    }
 }
 
 void Frm_Code::resizeEvent(QResizeEvent *e)

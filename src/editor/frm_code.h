@@ -101,6 +101,20 @@ void BringChildToFront(QWidget *form, QMdiSubWindow *sub);
 // the main window's client area less the docked panels that are loaded.
 TwipsRect FilledLayoutRect();
 
+// A window's state between the filled layout (state 2) and its own normal
+// place (state 0), which the filled layout keeps to give back.
+struct FilledPlace {
+    short &state;
+    double &left, &top, &width, &height;
+};
+// Switches form between the two: fill() fills it, resized() follows the
+// new size. inToggle is set while the switch runs.
+void ToggleFilledPlace(QWidget *form, QMdiSubWindow *sub, FilledPlace place, bool &inToggle,
+                       const std::function<void()> &fill, const std::function<void()> &resized);
+// Without a sub-window (no main window) a window's own maximise switches
+// instead: true when e is such a maximise, which is then undone.
+bool OwnMaximizeSwitches(QWidget *form, const QMdiSubWindow *sub, const QEvent *e, bool &inToggle);
+
 class Frm_Code : public QWidget {
     Q_OBJECT
 public:
