@@ -59,14 +59,7 @@ Frm_Browser *Frm_Browser::instance()
     if (area) {
         auto *sub = new BrowserSubWindow;
         sub->form = form;
-        PlaceInSubWindow(area, sub, form);
-        form->m_sub = sub;
-        // Its maximise button (or a command that maximises) docks or undocks.
-        QObject::connect(sub, &QMdiSubWindow::windowStateChanged, form,
-                         [form](Qt::WindowStates, Qt::WindowStates now) {
-                             if ((now & Qt::WindowMaximized) && !form->m_inToggle)
-                                 form->ToggleDocked();
-                         });
+        form->PlaceIn(area, sub);
         QObject::connect(area, &QMdiArea::subWindowActivated, form, [form](QMdiSubWindow *w) {
             if (w && w == form->m_sub)
                 form->FormActivate();
@@ -98,7 +91,7 @@ void Frm_Browser::unload()
 QSize Frm_Browser::sizeHint() const { return QSize(Twips::toPixels(InnerWidth), Twips::toPixels(InnerHeight)); }
 
 Frm_Browser::Frm_Browser(QWidget *parent)
-    : QWidget(parent)
+    : DocumentAreaWindow({SimWindowState, SavedLeft, SavedTop, SavedWidth, SavedHeight}, parent)
 {
     setWindowTitle(QStringLiteral("HTML Vorschau"));
     Browser = new WebBrowser(this);
@@ -172,44 +165,12 @@ void Frm_Browser::BrowserDocumentComplete(const QString &url)
 
 // --- layout ---
 
-TwipsRect Frm_Browser::Geometry() const { return ChildGeometry(this, m_sub); }
-
-void Frm_Browser::SetGeometry(const TwipsRect &r) { SetChildGeometry(this, m_sub, r); }
-
-void Frm_Browser::BringToFront() { BringChildToFront(this, m_sub); }
-
 void Frm_Browser::Maximize()
 {
     if (m_sub)
         m_sub->showMaximized();
     else if (!m_inToggle)
         ToggleDocked();
-}
-
-void Frm_Browser::ToggleDocked()
-{
-    ToggleFilledPlace(this, m_sub, {SimWindowState, SavedLeft, SavedTop, SavedWidth, SavedHeight}, m_inToggle,
-                      [this] { ActualizeSize(); }, [this] { FormResize(); });
-}
-
-void Frm_Browser::ActualizeSize()
-{
-    if (SimWindowState != 2 || m_inToggle)
-        return;
-    SetGeometry(FilledLayoutRect());
-}
-
-void Frm_Browser::changeEvent(QEvent *e)
-{
-    QWidget::changeEvent(e);
-    if (OwnMaximizeSwitches(this, m_sub, e, m_inToggle))
-        ToggleDocked();
-}
-
-void Frm_Browser::resizeEvent(QResizeEvent *e)
-{
-    QWidget::resizeEvent(e);
-    FormResize();
 }
 
 void Frm_Browser::FormResize()

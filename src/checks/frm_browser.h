@@ -8,6 +8,7 @@
 // the space that the docked panels leave free (SimWindowState 2), the next
 // one puts back the place and size it had before.
 #include "editor/layout.h"
+#include "editor/ui_document_area.h"
 
 #include <QRect>
 #include <QWidget>
@@ -15,7 +16,7 @@
 class QMdiSubWindow;
 class WebBrowser;
 
-class Frm_Browser : public QWidget {
+class Frm_Browser : public DocumentAreaWindow {
     Q_OBJECT
 public:
     static Frm_Browser *instance();   // loads the window when it is not loaded
@@ -29,20 +30,13 @@ public:
     // The place and size (twips) from just before the window docked.
     static double SavedLeft, SavedTop, SavedHeight, SavedWidth;
 
-    void ActualizeSize();
-    TwipsRect Geometry() const;               // outer, in the client area
-    void SetGeometry(const TwipsRect &r);
-    QMdiSubWindow *subWindow() const { return m_sub; }
-    void BringToFront();
     // Asks for the maximised state, which becomes the docked layout (or leaves it).
     void Maximize();
 
     QSize sizeHint() const override;
 
 protected:
-    void resizeEvent(QResizeEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
-    void changeEvent(QEvent *e) override;
 
 private:
     explicit Frm_Browser(QWidget *parent = nullptr);
@@ -51,14 +45,12 @@ private:
 
     void FormLoad();
     void FormActivate();
-    void FormResize();
+    void FormResize() override;
     void FormUnload();
-    void ToggleDocked();
+    void ToggleDocked() { ToggleFilled(); }
     void BrowserStatusTextChange(const QString &text);
     void BrowserDocumentComplete(const QString &url);
 
-    QMdiSubWindow *m_sub = nullptr;
-    bool m_inToggle = false;
     bool m_unloaded = false;
 };
 

@@ -111,7 +111,6 @@ class CodeSubWindow : public QMdiSubWindow {
 public:
     using QMdiSubWindow::QMdiSubWindow;
     Frm_Code *form = nullptr;
-    bool busy = false;
 };
 
 // --- hooks ---
@@ -177,17 +176,7 @@ Frm_Code *Frm_Code::instance()
     if (area) {
         auto *sub = new CodeSubWindow;
         sub->form = form;
-        PlaceInSubWindow(area, sub, form);
-        form->m_sub = sub;
-        // Its maximise button (or a command that maximises) toggles the filled layout.
-        QObject::connect(sub, &QMdiSubWindow::windowStateChanged, form,
-                         [sub](Qt::WindowStates, Qt::WindowStates now) {
-                             if ((now & Qt::WindowMaximized) && !sub->busy) {
-                                 sub->busy = true;
-                                 sub->form->ToggleFilledLayout();
-                                 sub->busy = false;
-                             }
-                         });
+        form->PlaceIn(area, sub);
         QObject::connect(area, &QMdiArea::subWindowActivated, form, [form](QMdiSubWindow *w) {
             if (w && w == form->m_sub)
                 form->FormActivate();
@@ -224,7 +213,7 @@ void Frm_Code::unload()
 }
 
 Frm_Code::Frm_Code(QWidget *parent)
-    : QWidget(parent)
+    : DocumentAreaWindow({SimWindowState, SavedLeft, SavedTop, SavedWidth, SavedHeight}, parent)
 {
     setWindowTitle(QStringLiteral("HTML Code"));
 
@@ -380,116 +369,6 @@ void Frm_Code::FormUnload()
 }
 
 // --- layout ---
-
-TwipsRect ChildGeometry(const QWidget *form, const QMdiSubWindow *sub)
-{
-    return ToTwips(sub ? sub->geometry() : form->frameGeometry());
-}
-
-void SetChildGeometry(QWidget *form, QMdiSubWindow *sub, const TwipsRect &r)
-{
-    QWidget *frame = sub ? static_cast<QWidget *>(sub) : form;
-    frame->setGeometry(ToPixels(r));
-}
-
-void BringChildToFront(QWidget *form, QMdiSubWindow *sub)
-{
-    if (sub) {
-        sub->show();
-        sub->raise();
-        if (QMdiArea *area = sub->mdiArea())
-            area->setActiveSubWindow(sub);
-    } else {
-        form->show();
-        form->raise();
-    }
-}
-
-void PlaceInSubWindow(QMdiArea *area, QMdiSubWindow *sub, QWidget *form)
-{
-    sub->setWidget(form);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
-                        | Qt::WindowCloseButtonHint);
-    area->addSubWindow(sub);
-    // The sub-window's close item takes Ctrl+W on Linux, which would make
-    // the View menu's line zoom shortcut ambiguous: only Ctrl+F4 stays.
-    if (QMenu *system = sub->systemMenu())
-        for (QAction *a : system->actions()) {
-            QList<QKeySequence> keys = a->shortcuts();
-            keys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_W));
-            a->setShortcuts(keys);
-        }
-    sub->resize(sub->sizeHint());
-}
-
-TwipsRect Frm_Code::Geometry() const { return ChildGeometry(this, m_sub); }
-
-void Frm_Code::SetGeometry(const TwipsRect &r) { SetChildGeometry(this, m_sub, r); }
-
-void Frm_Code::BringToFront() { BringChildToFront(this, m_sub); }
-
-void ToggleFilledPlace(QWidget *form, QMdiSubWindow *sub, FilledPlace place, bool &inToggle,
-                       const std::function<void()> &fill, const std::function<void()> &resized)
-{
-    // The whole switch runs without letting events in: a resize raised on
-    // the way (this window's or the main window's) cannot fill or move the
-    // window again before its normal place is taken or given back.
-    inToggle = true;
-    if (sub)
-        sub->showNormal();   // back to the normal place a maximise left
-    if (place.state == 0) {
-        const TwipsRect normal = ChildGeometry(form, sub);
-        place.left = normal.Left;
-        place.top = normal.Top;
-        place.height = normal.Height;
-        place.width = normal.Width;
-        place.state = 2;
-        inToggle = false;
-        fill();
-    } else {
-        place.state = 0;
-        SetChildGeometry(form, sub, {place.left, place.top, place.width, place.height});
-        inToggle = false;
-    }
-    resized();
-}
-
-bool OwnMaximizeSwitches(QWidget *form, const QMdiSubWindow *sub, const QEvent *e, bool &inToggle)
-{
-    if (sub || e->type() != QEvent::WindowStateChange || !form->isMaximized() || inToggle)
-        return false;
-    inToggle = true;
-    form->showNormal();
-    inToggle = false;
-    return true;
-}
-
-void Frm_Code::ToggleFilledLayout()
-{
-    ToggleFilledPlace(this, m_sub, {SimWindowState, SavedLeft, SavedTop, SavedWidth, SavedHeight}, m_inToggle,
-                      [this] { ActualizeSize(); }, [this] { FormResize(); });
-}
-
-void Frm_Code::ActualizeSize()
-{
-    if (SimWindowState != 2 || m_inToggle)
-        return;
-    SetGeometry(FilledLayoutRect());
-}
-
-void Frm_Code::changeEvent(QEvent *e)
-{
-    QWidget::changeEvent(e);
-    if (OwnMaximizeSwitches(this, m_sub, e, m_inToggle))
-        ToggleFilledLayout();
-}
-
-void Frm_Code::resizeEvent(QResizeEvent *e)
-{
-    QWidget::resizeEvent(e);
-    FormResize();
-}
 
 void Frm_Code::FormResize()
 {

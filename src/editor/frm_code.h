@@ -7,6 +7,7 @@
 // document; write it through Txt_Code->SetText / SetSelText so that the
 // change handling (undo snapshot, "geändert", umlauts, tag hints) runs.
 #include "editor/layout.h"
+#include "editor/ui_document_area.h"
 
 #include <QPoint>
 #include <QString>
@@ -89,33 +90,11 @@ CodeWindowHooks &CodeHooks();
 QRect ToPixels(const TwipsRect &r);
 TwipsRect ToTwips(const QRect &r);
 
-// The document and preview windows live in a sub-window of the client
-// area (or stand alone when there is no main window, as in small tests).
-// These take the sub-window when there is one, else the window itself.
-void PlaceInSubWindow(QMdiArea *area, QMdiSubWindow *sub, QWidget *form);   // closes (and deletes) with the window
-TwipsRect ChildGeometry(const QWidget *form, const QMdiSubWindow *sub);
-void SetChildGeometry(QWidget *form, QMdiSubWindow *sub, const TwipsRect &r);
-void BringChildToFront(QWidget *form, QMdiSubWindow *sub);
-
 // The rectangle of the document or preview window in the filled layout:
 // the main window's client area less the docked panels that are loaded.
 TwipsRect FilledLayoutRect();
 
-// A window's state between the filled layout (state 2) and its own normal
-// place (state 0), which the filled layout keeps to give back.
-struct FilledPlace {
-    short &state;
-    double &left, &top, &width, &height;
-};
-// Switches form between the two: fill() fills it, resized() follows the
-// new size. inToggle is set while the switch runs.
-void ToggleFilledPlace(QWidget *form, QMdiSubWindow *sub, FilledPlace place, bool &inToggle,
-                       const std::function<void()> &fill, const std::function<void()> &resized);
-// Without a sub-window (no main window) a window's own maximise switches
-// instead: true when e is such a maximise, which is then undone.
-bool OwnMaximizeSwitches(QWidget *form, const QMdiSubWindow *sub, const QEvent *e, bool &inToggle);
-
-class Frm_Code : public QWidget {
+class Frm_Code : public DocumentAreaWindow {
     Q_OBJECT
 public:
     static Frm_Code *instance();   // loads the window when it is not loaded
@@ -144,7 +123,6 @@ public:
     static qint64 AutoWordStart, AutoWordEnd;
 
     void ActivateToolBar();
-    void ActualizeSize();
     void GetCursorPos();
     void Txt_Code_KeyUp(int KeyCode, int Shift);
     void OpenAutoWord(int AddChar = -1);
@@ -157,24 +135,15 @@ public:
     // Right click (button 2) or left click (1) in the text, x and y in twips.
     void Txt_Code_MouseDown(int button, int shift, double x, double y);
 
-    // The window's outer place and size in the client area, in twips.
-    TwipsRect Geometry() const;
-    void SetGeometry(const TwipsRect &r);
-    QMdiSubWindow *subWindow() const { return m_sub; }
     double TextTop() const { return m_textTop; }   // 0, or 330 with the bar uncovered
 
-    // Shows the window in front, as the active sub-window of the main window.
-    void BringToFront();
-
     // The maximise button (or a command that maximises): filled layout on/off.
-    void ToggleFilledLayout();
+    void ToggleFilledLayout() { ToggleFilled(); }
 
     QSize sizeHint() const override;   // the initial inner size
 
 protected:
-    void resizeEvent(QResizeEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
-    void changeEvent(QEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
@@ -185,7 +154,7 @@ private:
     void FormLoad();
     void FormActivate();
     void FormKeyDown();
-    void FormResize();
+    void FormResize() override;
     void FormUnload();
     void TxtCodeChange();
     void TxtCodeKeyDown(int *keyCode, int shift, bool *handled);
@@ -210,11 +179,9 @@ private:
     void Cmb_Variables_Click();
     void NewFunction();
 
-    QMdiSubWindow *m_sub = nullptr;
     double m_textTop = 0;
     bool m_restoring = false;
     bool m_unloaded = false;
-    bool m_inToggle = false;
 };
 
 // The undo stack of the document window. They do nothing while the window
