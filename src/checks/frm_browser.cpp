@@ -35,13 +35,6 @@ void ActivateFunktions()
 
 } // namespace
 
-// The sub-window that holds the preview.
-class BrowserSubWindow : public QMdiSubWindow {
-public:
-    using QMdiSubWindow::QMdiSubWindow;
-    Frm_Browser *form = nullptr;
-};
-
 short Frm_Browser::SimWindowState = 0;
 double Frm_Browser::SavedLeft = 0, Frm_Browser::SavedTop = 0, Frm_Browser::SavedHeight = 0,
        Frm_Browser::SavedWidth = 0;
@@ -57,14 +50,12 @@ Frm_Browser *Frm_Browser::instance()
     s_instance = form;
     form->resize(form->sizeHint());
     if (area) {
-        auto *sub = new BrowserSubWindow;
-        sub->form = form;
-        form->PlaceIn(area, sub);
+        form->PlaceIn(area);
         QObject::connect(area, &QMdiArea::subWindowActivated, form, [form](QMdiSubWindow *w) {
             if (w && w == form->m_sub)
                 form->FormActivate();
         });
-        sub->show();
+        form->m_sub->show();
     } else {
         form->setAttribute(Qt::WA_DeleteOnClose);
         form->show();
@@ -170,7 +161,7 @@ void Frm_Browser::Maximize()
     if (m_sub)
         m_sub->showMaximized();
     else if (!m_inToggle)
-        ToggleDocked();
+        ToggleFilled();
 }
 
 void Frm_Browser::FormResize()

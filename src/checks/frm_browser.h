@@ -41,13 +41,11 @@ protected:
 private:
     explicit Frm_Browser(QWidget *parent = nullptr);
     ~Frm_Browser() override;
-    friend class BrowserSubWindow;
 
     void FormLoad();
     void FormActivate();
     void FormResize() override;
     void FormUnload();
-    void ToggleDocked() { ToggleFilled(); }
     void BrowserStatusTextChange(const QString &text);
     void BrowserDocumentComplete(const QString &url);
 

@@ -106,13 +106,6 @@ TwipsRect ToTwips(const QRect &r)
             Twips::fromPixels(r.height())};
 }
 
-// The sub-window that holds the document window.
-class CodeSubWindow : public QMdiSubWindow {
-public:
-    using QMdiSubWindow::QMdiSubWindow;
-    Frm_Code *form = nullptr;
-};
-
 // --- hooks ---
 
 CodeWindowHooks::CodeWindowHooks()
@@ -174,9 +167,7 @@ Frm_Code *Frm_Code::instance()
     const QSize inner(Twips::toPixels(InnerWidth), Twips::toPixels(InnerHeight));
     form->resize(inner);
     if (area) {
-        auto *sub = new CodeSubWindow;
-        sub->form = form;
-        form->PlaceIn(area, sub);
+        form->PlaceIn(area);
         QObject::connect(area, &QMdiArea::subWindowActivated, form, [form](QMdiSubWindow *w) {
             if (w && w == form->m_sub)
                 form->FormActivate();

@@ -149,7 +149,6 @@ protected:
 private:
     explicit Frm_Code(QWidget *parent = nullptr);
     ~Frm_Code() override;
-    friend class CodeSubWindow;
 
     void FormLoad();
     void FormActivate();

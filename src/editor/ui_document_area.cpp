@@ -42,8 +42,9 @@ void DocumentAreaWindow::ActualizeSize()
     SetGeometry(FilledLayoutRect());
 }
 
-void DocumentAreaWindow::PlaceIn(QMdiArea *area, QMdiSubWindow *sub)
+void DocumentAreaWindow::PlaceIn(QMdiArea *area)
 {
+    auto *sub = new QMdiSubWindow;
     sub->setWidget(this);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint

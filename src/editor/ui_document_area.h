@@ -33,7 +33,7 @@ protected:
 
     // Into a new sub-window of area (closes and deletes with it); its
     // maximise then switches the layout.
-    void PlaceIn(QMdiArea *area, QMdiSubWindow *sub);
+    void PlaceIn(QMdiArea *area);
     void ToggleFilled();
     virtual void FormResize() = 0;
 
