@@ -163,11 +163,6 @@ QString &lastFolder()
 
 void rememberFolder(const QString &path) { lastFolder() = QFileInfo(path).absolutePath(); }
 
-QString askFile(FileDialogKind kind, const QString &title, const QString &filter, const QString &start = QString())
-{
-    FileDialogStartPath() = start;
-    return FileDialogHook()(kind, title, Documents::QtFilter(filter));
-}
 
 void refreshToolsAfterOpen()
 {
@@ -222,6 +217,12 @@ QString &FileDialogStartPath()
 }
 
 QString LastDocumentFolder() { return lastFolder(); }
+
+QString AskFile(FileDialogKind kind, const QString &title, const QString &filter, const QString &start)
+{
+    FileDialogStartPath() = start;
+    return FileDialogHook()(kind, title, Documents::QtFilter(filter));
+}
 
 void InstallDocumentCommands()
 {
@@ -462,7 +463,7 @@ void Menu_File_SaveAs_Click()
     }
     // A saved document offers its own name in its folder; a new one the
     // folder the author worked in last.
-    const QString path = askFile(FileDialogKind::Save, QStringLiteral("Speichern unter"), Documents::SaveAsFilter(),
+    const QString path = AskFile(FileDialogKind::Save, QStringLiteral("Speichern unter"), Documents::SaveAsFilter(),
                                  G().CurrentFile.isEmpty() ? lastFolder() : G().CurrentFile);
     if (path.isEmpty())
         return;
@@ -486,7 +487,7 @@ void Menu_File_Open_Click()
     DocServices().UnloadWelcome();
     if (!AskSaveChanges(QStringLiteral("Datei öffnen")))
         return;
-    const QString path = askFile(FileDialogKind::Open, QStringLiteral("Öffnen"), Documents::OpenFilter());
+    const QString path = AskFile(FileDialogKind::Open, QStringLiteral("Öffnen"), Documents::OpenFilter());
     if (path.isEmpty())
         return;
     if (G().ProjectManagerLoaded)
@@ -496,7 +497,7 @@ void Menu_File_Open_Click()
 
 void Menu_File_Import_Click()
 {
-    const QString path = askFile(FileDialogKind::Open, QStringLiteral("Importieren"), Documents::ImportFilter());
+    const QString path = AskFile(FileDialogKind::Open, QStringLiteral("Importieren"), Documents::ImportFilter());
     if (path.isEmpty())
         return;
     G().DialogFileName = path;

@@ -47,6 +47,9 @@ FileDialogFunction &FileDialogHook();
 QString &FileDialogStartPath();
 // The folder of the file opened or saved last in this run (empty before).
 QString LastDocumentFolder();
+// The file dialog through the hook, starting at start; filter in the
+// "Text (*.x)|*.x" form.
+QString AskFile(FileDialogKind kind, const QString &title, const QString &filter, const QString &start = QString());
 
 // Puts the commands into Hooks(); NewDocument there runs the creator without
 // asking (the start dialog and the project manager call it).

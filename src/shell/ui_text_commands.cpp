@@ -101,8 +101,7 @@ void insertFileName()
         "Internet-Seiten (*.htm;*.html)|*.htm;*.html|WAP-Seiten (*.wml)|*.wml|Textdateien (*.txt)|*.txt|"
         "StyleSheets (*.css)|*.css|ShockWaveFlash (*.swf)|*.swf|Scripte (*.js;*.vbs)|*.js;*.vbs|"
         "Archive (*.zip)|*.zip|Alle Dateien (*.*)|*.*");
-    const QString chosen =
-        FileDialogHook()(FileDialogKind::Open, QStringLiteral("Dateiname einfügen"), Documents::QtFilter(filter));
+    const QString chosen = AskFile(FileDialogKind::Open, QStringLiteral("Dateiname einfügen"), filter);
     tellAssistant(0, QString());
     if (chosen.isEmpty())
         return;

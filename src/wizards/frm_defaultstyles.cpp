@@ -7,6 +7,7 @@
 #include "shell/global.h"
 #include "shell/helpers.h"
 #include "shell/ui_dialogs.h"
+#include "shell/ui_documents.h"
 #include "wizards/default_styles.h"
 
 #include <QGridLayout>
@@ -92,8 +93,8 @@ int Frm_DefaultStyles::ChosenDesign() const
 
 void Frm_DefaultStyles::SaveDesignAs(const QString &sourcePath)
 {
-    const QString target = AskSaveFileName(QStringLiteral("Design speichern unter"),
-                                           QStringLiteral("StyleSheets (*.css)|*.css"));
+    const QString target = AskFile(FileDialogKind::Save, QStringLiteral("Design speichern unter"),
+                                   QStringLiteral("StyleSheets (*.css)|*.css"));
     if (target.isEmpty())
         return;
     G().DialogFileName = target;

@@ -3,6 +3,7 @@
 #include "platform/ui_msgbox.h"
 #include "platform/ui_twips.h"
 #include "shell/global.h"
+#include "shell/ui_documents.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -164,7 +165,7 @@ void Frm_Table::SaveTable()
     case TableFileProblem::None:
         break;
     }
-    const QString name = AskSaveFileName(QStringLiteral("Tabelle speichern"), FileFilter);
+    const QString name = AskFile(FileDialogKind::Save, QStringLiteral("Tabelle speichern"), FileFilter);
     if (name.isEmpty())
         return;
     G().DialogFileName = name;
@@ -176,7 +177,7 @@ void Frm_Table::SaveTable()
 
 void Frm_Table::LoadFile()
 {
-    const QString name = AskOpenFileName(QStringLiteral("Tabelle öffnen"), FileFilter);
+    const QString name = AskFile(FileDialogKind::Open, QStringLiteral("Tabelle öffnen"), FileFilter);
     if (name.isEmpty())
         return;
     G().DialogFileName = name;

@@ -456,8 +456,8 @@ bool Frm_ZTR::EnsureWritable()
 
 void Frm_ZTR::ImportClipFile()
 {
-    const QString chosen = AskOpenFileName(QStringLiteral("Neue Datei"),
-                                           QStringLiteral("Bilder (*.gif;*.jpg)|*.gif;*.jpg|Alle Dateien (*.*)|*.*"));
+    const QString chosen = AskFile(FileDialogKind::Open, QStringLiteral("Neue Datei"),
+                                   QStringLiteral("Bilder (*.gif;*.jpg)|*.gif;*.jpg|Alle Dateien (*.*)|*.*"));
     if (chosen.isEmpty())
         return;
     G().DialogFileName = chosen;
@@ -556,9 +556,9 @@ void Frm_ZTR::InsertClip(const QString &FileName, const QString &Mode)
     const QString folder =
         G().CurrentFile.isEmpty() ? LastDocumentFolder() : QFileInfo(G().CurrentFile).absolutePath();
     const QString name = GetFileName(FileName);
-    const QString target = AskSaveFileName(QStringLiteral("Grafik speichern unter"),
-                                           QStringLiteral("Zintaro (*.%1)|*.%1").arg(ext),
-                                           folder.isEmpty() ? name : folder + u'/' + name);
+    const QString target = AskFile(FileDialogKind::Save, QStringLiteral("Grafik speichern unter"),
+                                   QStringLiteral("Zintaro (*.%1)|*.%1").arg(ext),
+                                   folder.isEmpty() ? name : folder + u'/' + name);
     if (target.isEmpty())
         return;
     G().DialogFileName = target;

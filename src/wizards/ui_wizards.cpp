@@ -142,17 +142,6 @@ bool ConfirmOverwrite(QWidget *parent, const QString &path)
            == QMessageBox::Yes;
 }
 
-QString AskSaveFileName(const QString &title, const QString &filter, const QString &start)
-{
-    FileDialogStartPath() = start;
-    return FileDialogHook()(FileDialogKind::Save, title, Documents::QtFilter(filter));
-}
-
-QString AskOpenFileName(const QString &title, const QString &filter)
-{
-    return FileDialogHook()(FileDialogKind::Open, title, Documents::QtFilter(filter));
-}
-
 QString DocumentText() { return Frm_Code::instance()->Txt_Code->Text(); }
 
 namespace {

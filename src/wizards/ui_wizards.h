@@ -86,11 +86,6 @@ qint64 InsertIntoDocument(const QString &text);
 // Asks before an existing file (or any entry of that name) is replaced;
 // true when the caller may write.
 bool ConfirmOverwrite(QWidget *parent, const QString &path);
-// The file dialogs of the insert dialogs (through the shell's replaceable
-// dialog, so tests choose the name); filter in the "Text (*.x)|*.x" form.
-// start: the file the dialog shows first (its folder and name), or empty.
-QString AskSaveFileName(const QString &title, const QString &filter, const QString &start = QString());
-QString AskOpenFileName(const QString &title, const QString &filter);
 
 // The document window's text (loads the window when needed).
 QString DocumentText();

@@ -278,9 +278,12 @@ void TestZintaro::writesGoToTheAuthorsOwnLibrary()
 {
     Frm_ZTR *w = open();
     QVERIFY(w);
-    // Cancelling the file dialog writes nothing.
+    // Cancelling the file dialog writes nothing. The dialog starts where it
+    // chooses, not where an earlier dialog of the program was pointed.
+    FileDialogStartPath() = path("web/index.htm");
     w->ImportClipFile();
     QCOMPARE(dialogTitles, QStringList({"Neue Datei"}));
+    QCOMPARE(FileDialogStartPath(), QString());
     QVERIFY(!QFileInfo::exists(ownLibrary()));
 
     emit w->Lvw_Folders->itemClicked(category(w, "Tiere"));
