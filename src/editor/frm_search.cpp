@@ -146,7 +146,14 @@ void Frm_Search::closeEvent(QCloseEvent *e)
     QDialog::closeEvent(e);
 }
 
-void Frm_Search::reject() { close(); }
+// Escape, the close button and the window frame all end here. The dialog's
+// own close event calls reject(): a close() from here would run inside that
+// close event, which then refuses to close and leaves the dialog on screen.
+void Frm_Search::reject()
+{
+    FormUnload();
+    QDialog::reject();
+}
 
 void Frm_Search::FormUnload()
 {

@@ -29,7 +29,7 @@ public:
 
     void Cmd_Control_Click(int index);
 
-    // Escape closes the dialog like its close button.
+    // Escape closes the dialog like its close button: it unloads and hides.
     void reject() override;
 
 protected:

@@ -15,7 +15,9 @@
 #include "shell/ui_documents.h"
 #include "shell/ui_neighbours.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QPointer>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -29,6 +31,7 @@ class TestEditingTools : public QObject {
     Q_OBJECT
     FakeShell *shell = nullptr;
     QStringList menuItems;
+    QList<QPair<int, QString>> animations;
 
     RichTextBox *box() { return Frm_Code::instance()->Txt_Code; }
     void setText(const QString &text)
@@ -174,12 +177,53 @@ private slots:
         QCOMPARE(box()->SelText(), QStringLiteral("X X"));
     }
 
-    void searchClosesWithTheDocumentWindow()
+    // Every way of closing takes the dialog off the screen, and opening it
+    // again shows one dialog, not a second beside a stale one.
+    void searchCloses_data()
     {
-        search(QStringLiteral("x"));
-        QVERIFY(Frm_Search::exists());
-        Frm_Code::unload();
+        QTest::addColumn<int>("way");
+        QTest::newRow("Escape") << 0;
+        QTest::newRow("close button") << 1;
+        QTest::newRow("window frame") << 2;
+        QTest::newRow("document closed") << 3;
+    }
+    void searchCloses()
+    {
+        QFETCH(int, way);
+        G().AssistantLoaded = true;
+        animations.clear();
+        Hooks().RunAnimation = [this](int i, const QString &t) { animations << qMakePair(i, t); };
+        QPointer<Frm_Search> f = search(QStringLiteral("x"));
+        QVERIFY(f->isVisible());
+        switch (way) {
+        case 0:
+            QTest::keyClick(f, Qt::Key_Escape);
+            break;
+        case 1:
+            QCOMPARE(f->Cmd_Control[0]->text(), QStringLiteral("S&chließen"));
+            f->Cmd_Control[0]->click();
+            break;
+        case 2:
+            f->close();
+            break;
+        default:
+            Frm_Code::unload();
+            break;
+        }
+        QVERIFY(!f || !f->isVisible());
         QVERIFY(!Frm_Search::exists());
+        QCOMPARE(animations.size(), 2);   // its sentence, then the pane cleared once
+        QCOMPARE(animations.last(), qMakePair(0, QString()));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!f);
+
+        Frm_Code::instance();
+        search(QStringLiteral("x"));
+        search(QStringLiteral("y"));
+        int shown = 0;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            shown += qobject_cast<Frm_Search *>(w) && w->isVisible();
+        QCOMPARE(shown, 1);
     }
 
     // --- line zoom ---
