@@ -4,6 +4,7 @@
 #include "editor/frm_code.h"
 #include "editor/layout.h"
 #include "editor/text_edits.h"
+#include "editor/ui_tool_window.h"
 #include "platform/ui_richtextbox.h"
 #include "platform/ui_twips.h"
 #include "shell/global.h"
@@ -45,7 +46,10 @@ Frm_LineZoom::Frm_LineZoom(QWidget *parent)
     } else {
         resize(std::max(1, Twips::toPixels(OptionsValidation::LeadingNumber(pos[4]))),
                std::max(1, Twips::toPixels(OptionsValidation::LeadingNumber(pos[5]))));
-        move(Twips::toPixels(OptionsValidation::LeadingNumber(pos[2])), Twips::toPixels(OptionsValidation::LeadingNumber(pos[3])));
+        m_wanted = QPoint(Twips::toPixels(OptionsValidation::LeadingNumber(pos[2])),
+                          Twips::toPixels(OptionsValidation::LeadingNumber(pos[3])));
+        m_hasWanted = true;
+        PlaceOnScreen();
     }
 
     Txt_LineZoom->setText(ReadCurrentLine());
@@ -58,6 +62,27 @@ Frm_LineZoom::Frm_LineZoom(QWidget *parent)
 }
 
 Frm_LineZoom::~Frm_LineZoom() { FormUnload(); }
+
+// The window is modal: a stored place that no screen shows (another screen
+// set-up, a damaged options file) would block the program behind a window
+// nobody sees. It comes where the tool windows would put it.
+void Frm_LineZoom::PlaceOnScreen()
+{
+    const QSize frame = isVisible() ? frameGeometry().size() - size() : QSize(0, 0);
+    const QRect outer = ToolWindow::VisibleRect(QRect(m_wanted, size() + frame));
+    resize(outer.size() - frame);
+    move(outer.topLeft());
+}
+
+void Frm_LineZoom::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    // The frame is known now: place the outer rectangle once more.
+    if (m_hasWanted && !m_placed) {
+        m_placed = true;
+        PlaceOnScreen();
+    }
+}
 
 QString Frm_LineZoom::ReadCurrentLine()
 {

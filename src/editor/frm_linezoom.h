@@ -2,6 +2,7 @@
 // "Zoom": the document line that holds the caret, edited in a box of its own
 // (modal); closing it, by any way, writes the line back.
 #include <QDialog>
+#include <QPoint>
 
 class QLineEdit;
 
@@ -20,9 +21,16 @@ public:
 
     void done(int result) override;
 
+protected:
+    void showEvent(QShowEvent *e) override;
+
 private:
     void FormUnload();
+    void PlaceOnScreen();
     bool m_unloaded = false;
+    QPoint m_wanted;            // the stored place (pixels, outer)
+    bool m_hasWanted = false;
+    bool m_placed = false;
 };
 
 // Shows the line zoom modal (View > Zoom).

@@ -19,6 +19,8 @@
 #include <QCheckBox>
 #include <QPointer>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
@@ -273,6 +275,36 @@ private slots:
         zoom.Txt_LineZoom->insert(QStringLiteral("y"));
         zoom.done(0);
         QCOMPARE(box()->Text(), QStringLiteral("a\r\n") + line + u'y');
+    }
+
+    // The window is modal: a stored place that no screen shows, or a size
+    // larger than the screen, must not leave it where nobody sees it.
+    void lineZoomOpensOnScreen_data()
+    {
+        QTest::addColumn<QStringList>("stored");   // Left, Top, Width, Height
+        QTest::addColumn<bool>("keptAsStored");
+        QTest::newRow("on screen") << QStringList{" 750", " 450", " 4000", " 900"} << true;
+        QTest::newRow("far right and down") << QStringList{" 40000", " 20000", " 7680", " 1200"} << false;
+        QTest::newRow("left of and above") << QStringList{"-30000", "-450", " 7680", " 1200"} << false;
+        QTest::newRow("larger than the screen") << QStringList{" 0", " 0", " 999999", " 999999"} << false;
+    }
+    void lineZoomOpensOnScreen()
+    {
+        QFETCH(QStringList, stored);
+        QFETCH(bool, keptAsStored);
+        setText(QStringLiteral("L1"));
+        G().LineZoomPos = {"", "", stored[0], stored[1], stored[2], stored[3]};
+        Frm_LineZoom zoom;
+        zoom.show();
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect r = zoom.frameGeometry();
+        QVERIFY2(screen.contains(r),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())));
+        if (keptAsStored) {
+            QCOMPARE(r.topLeft(), QPoint(Twips::toPixels(750), Twips::toPixels(450)));
+            QCOMPARE(zoom.size(), QSize(Twips::toPixels(4000), Twips::toPixels(900)));
+        }
+        zoom.done(0);
     }
 
     // --- key combinations ---
