@@ -1,6 +1,7 @@
 #include "checks/frm_debug.h"
 
 #include "editor/frm_code.h"
+#include "editor/ui_document_area.h"
 #include "platform/ui_richtextbox.h"
 #include "platform/ui_twips.h"
 #include "shell/global.h"
@@ -239,8 +240,11 @@ void Frm_DeBug::FormLoad()
 
     Shell *shell = TheShell();
     if (shell && shell->clientArea()) {
+        // A title bar draws its close box only with the system menu; no
+        // minimise or maximise button, as the band's place is fixed.
         m_sub = shell->clientArea()->addSubWindow(this, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                                            Qt::WindowCloseButtonHint);
+                                                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+        LeaveCtrlWToTheMainWindow(m_sub);
         m_sub->setObjectName(QStringLiteral("Frm_DeBugFrame"));
         m_sub->setWindowIcon(windowIcon());
         m_sub->installEventFilter(this);

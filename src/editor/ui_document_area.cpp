@@ -8,6 +8,16 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 
+void LeaveCtrlWToTheMainWindow(QMdiSubWindow *sub)
+{
+    if (QMenu *system = sub->systemMenu())
+        for (QAction *a : system->actions()) {
+            QList<QKeySequence> keys = a->shortcuts();
+            keys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_W));
+            a->setShortcuts(keys);
+        }
+}
+
 DocumentAreaWindow::DocumentAreaWindow(Place place, QWidget *parent)
     : QWidget(parent)
     , m_place(place)
@@ -50,14 +60,7 @@ void DocumentAreaWindow::PlaceIn(QMdiArea *area)
     sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                         | Qt::WindowCloseButtonHint);
     area->addSubWindow(sub);
-    // The sub-window's close item takes Ctrl+W on Linux, which would make
-    // the View menu's line zoom shortcut ambiguous: only Ctrl+F4 stays.
-    if (QMenu *system = sub->systemMenu())
-        for (QAction *a : system->actions()) {
-            QList<QKeySequence> keys = a->shortcuts();
-            keys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_W));
-            a->setShortcuts(keys);
-        }
+    LeaveCtrlWToTheMainWindow(sub);
     sub->resize(sub->sizeHint());
     m_sub = sub;
     // Its maximise button (or a command that maximises) switches the layout.

@@ -12,6 +12,10 @@
 class QMdiArea;
 class QMdiSubWindow;
 
+// The close item of a sub-window's system menu takes Ctrl+W on Linux, which
+// would make the View menu's line zoom shortcut ambiguous: only Ctrl+F4 stays.
+void LeaveCtrlWToTheMainWindow(QMdiSubWindow *sub);
+
 class DocumentAreaWindow : public QWidget {
 public:
     // The window's outer place and size in the client area, in twips.

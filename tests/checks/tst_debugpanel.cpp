@@ -10,11 +10,28 @@
 
 #include <QAction>
 #include <QMdiSubWindow>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTest>
 #include <QTreeView>
 
 namespace {
 int px(double twips) { return Twips::toPixels(twips); }
+
+// Where the sub-window's title bar draws one of its buttons.
+QRect TitleBarButton(QMdiSubWindow *sub, QStyle::SubControl button)
+{
+    QStyleOptionTitleBar opt;
+    opt.initFrom(sub);
+    opt.subControls = QStyle::SC_All;
+    opt.titleBarFlags = sub->windowFlags();
+    opt.titleBarState = sub->windowState();
+    opt.text = sub->windowTitle();
+    opt.icon = sub->windowIcon();
+    opt.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub));
+    return sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, button, sub);
+}
 
 QStringList Texts(const QList<FaultLine> &lines)
 {
@@ -122,6 +139,38 @@ private slots:
         UnloadNeighbourWindow(QStringLiteral("Frm_DeBug"));
         QVERIFY(!G().DebugLoaded);
         QCOMPARE(code->height(), fullHeight);
+    }
+
+    // The author closes the band by its close box; it has no minimise or
+    // maximise button, and its frame leaves the main window's Ctrl+W alone.
+    void closesByItsCloseBox()
+    {
+        auto *mainCtrlW = new QAction(&shell->window);
+        mainCtrlW->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+        shell->window.addAction(mainCtrlW);
+        QSignalSpy triggered(mainCtrlW, &QAction::triggered);
+        ShowNeighbourWindow(QStringLiteral("Frm_DeBug"));
+        QMdiSubWindow *sub = panel()->subWindow();
+        QVERIFY(!(sub->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+
+        // Ctrl+W in the document, then in the active panel, reaches the main window.
+        shell->window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&shell->window));
+        box()->setFocus();
+        QTest::keyClick(box(), Qt::Key_W, Qt::ControlModifier);
+        shell->area->setActiveSubWindow(sub);
+        panel()->Lvw_Errors->setFocus();
+        QTest::keyClick(panel()->Lvw_Errors, Qt::Key_W, Qt::ControlModifier);
+        QCOMPARE(triggered.count(), 2);
+        QVERIFY(G().DebugLoaded);
+        delete mainCtrlW;
+
+        const QRect closeBox = TitleBarButton(sub, QStyle::SC_TitleBarCloseButton);
+        QVERIFY(!closeBox.isEmpty());
+        QTest::mouseMove(sub, closeBox.center());   // the frame knows its button from hovering
+        QTest::mouseClick(sub, Qt::LeftButton, Qt::NoModifier, closeBox.center());
+        QVERIFY(!G().DebugLoaded);
+        QVERIFY(!Frm_DeBug::exists());
     }
 
     void activationChecksAndClearsTheJavaScriptMark()
