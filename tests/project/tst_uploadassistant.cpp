@@ -31,6 +31,7 @@ private slots:
     void pageAlone();
     void faults_data();
     void faults();
+    void behindRouter();
     void listAndLogin();
     void fileMenuOpensWindows();
 
@@ -214,6 +215,51 @@ void TstUploadAssistant::faults()
         QVERIFY(!log.contains(QStringLiteral("Upload abgeschlossen.")));
     QCOMPARE(w.Cmd_Control[2]->isEnabled(), backEnabled);
     QVERIFY(!QFileInfo::exists(m_root.path() + "/gesperrt/neu"));
+}
+
+// A router lets PORT through and blocks the server's connection back, so
+// every STOR in active mode is answered 425; the site is new on the server,
+// so every folder test fails first.
+void TstUploadAssistant::behindRouter()
+{
+    QTemporaryDir root;
+    LoopbackFtpServer router;
+    QVERIFY(router.start(QStringLiteral(KUV_TEST_DIR "/fixtures/ftp_server.py"), root.path(),
+                         {QStringLiteral("--refuse-active-data")}));
+    QTemporaryDir tmp;
+    const QStringList names = {"img/a.gif", "img/b.gif", "img/icons/c.gif", "css/style.css",
+                               "js/menu.js", "sub/seite.htm", "sub/bilder/d.gif"};
+    QByteArray page = "<html><head><link rel=\"stylesheet\" href=\"css/style.css\"><script src=\"js/menu.js\"></script>"
+                      "</head><body><a href=\"sub/seite.htm\">s</a>";
+    for (const QString &name : names) {
+        QVERIFY(WriteBytes(tmp.path() + "/site/" + name, name.toUtf8()));
+        if (name.endsWith(QLatin1String(".gif")))
+            page += "<img src=\"" + name.toUtf8() + "\">";
+    }
+    page += "</body></html>";
+    QVERIFY(WriteBytes(tmp.path() + "/site/index.htm", page));
+
+    Frm_UploadAssistant w;
+    QVERIFY(openFor(w, tmp.path() + "/site/index.htm"));
+    QCOMPARE(w.Lvw_Files->topLevelItemCount(), 8);
+    w.Txt_Address->setText(router.address());
+    w.Txt_UserName->setText(QStringLiteral("autor"));
+    w.Txt_Password->setText(QStringLiteral("geheim"));
+    w.Cmd_Control[0]->click();
+    w.Txt_Path->setText(QStringLiteral("/web"));
+    w.Chk_SubFiles->setChecked(true);
+    QSignalSpy finished(&w, &Frm_UploadAssistant::uploadFinished);
+    w.Cmd_Control[0]->click();
+    QVERIFY(finished.wait(60000));
+    const QStringList log = w.Txt_Status->toPlainText().split(u'\n');
+
+    QCOMPARE(log.count(QStringLiteral("> Kopiervorgang erfolgreich.")), 8);
+    QCOMPARE(log.count(QStringLiteral("! Kopiervorgang fehlgeschlagen.")), 0);
+    QCOMPARE(ReadBytes(root.path() + "/web/index.htm"), page);
+    for (const QString &name : names)
+        QCOMPARE(ReadBytes(root.path() + "/web/" + name), name.toUtf8());
+    QCOMPARE(router.count(QStringLiteral("login")), 1);
+    QCOMPARE(router.count(QStringLiteral("425")), 1);
 }
 
 void TstUploadAssistant::listAndLogin()
