@@ -8,6 +8,7 @@
 #include "shell/global.h"
 #include "shell/helpers.h"
 #include "shell/ui_dialog_pictures.h"
+#include "shell/ui_documents.h"
 #include "shell/ui_hooks.h"
 #include "shell/ui_neighbours.h"
 #include "shell/ui_shell.h"
@@ -356,6 +357,9 @@ void InstallProjectBackup()
 {
     InstallUploadAssistant();
     Neighbours().show.insert(QStringLiteral("Frm_ProjectBackUp"), [] {
+        // The files are copied from the disk: unsaved edits would not go with them.
+        if (!AskSaveChanges(QStringLiteral("ProjektBackup")))
+            return;
         Shell *shell = TheShell();
         Frm_ProjectBackUp dialog(shell ? shell->mainWidget() : nullptr);
         dialog.exec();

@@ -1,10 +1,15 @@
 #include "common/activation.h"
 #include "common/ftp_server.h"
 #include "common/test_files.h"
+#include "editor/frm_code.h"
+#include "platform/ui_msgbox.h"
+#include "platform/ui_richtextbox.h"
 #include "project/frm_projectbackup.h"
 #include "project/frm_uploadassistant.h"
 #include "shell/frm_main.h"
 #include "shell/global.h"
+#include "shell/ui_documents.h"
+#include "shell/ui_hooks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,6 +39,8 @@ private slots:
     void behindRouter();
     void listAndLogin();
     void fileMenuOpensWindows();
+    void asksToSaveFirst_data();
+    void asksToSaveFirst();
 
 private:
     QString address() const { return m_server.address(); }
@@ -347,6 +354,72 @@ void TstUploadAssistant::fileMenuOpensWindows()
         action->trigger();
         QCOMPARE(shown, title);
     }
+}
+
+void TstUploadAssistant::asksToSaveFirst_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<QByteArray>("onDisk");
+    const QByteArray old = "<p>alt</p>", edited = "<p>neu</p>\r\n";
+    const QList<QPair<QString, QString>> items = {{"Menu_File_UploadAssistant", "Upload Assistent"},
+                                                  {"Menu_File_ProjectBackUp", "ProjektBackup"}};
+    for (const auto &[item, title] : items) {
+        QTest::addRow("%s Ja", qPrintable(title)) << item << title << QMessageBox::Yes << true << edited;
+        QTest::addRow("%s Nein", qPrintable(title)) << item << title << QMessageBox::No << true << old;
+        // Escape answers "Abbrechen" as well.
+        QTest::addRow("%s Abbrechen", qPrintable(title)) << item << title << QMessageBox::Cancel << false << old;
+    }
+}
+
+// Both commands send or copy the files on the disk: with unsaved edits they
+// ask first, as the other document commands do.
+void TstUploadAssistant::asksToSaveFirst()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, title);
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(bool, opens);
+    QFETCH(QByteArray, onDisk);
+    ResetGlobal();
+    G().MenuHelpAssistant = false;
+    InstallDocumentWindow();
+    InstallDocumentCommands();
+    InstallProjectBackup();
+    QTemporaryDir tmp;
+    const QString path = tmp.path() + "/index.htm";
+    QVERIFY(WriteBytes(path, "<p>alt</p>"));
+    {
+        Frm_Main main;
+        main.show();
+        Hooks().OpenFile(path, false);
+        QCOMPARE(G().CurrentFile, path);
+        Frm_Code::instance()->Txt_Code->SetText(QStringLiteral("<p>neu</p>"));
+        QVERIFY(G().DocumentModified);
+        main.ActivateFunktions();
+
+        MsgBox::clearShownTexts();
+        MsgBox::queueAnswer(answer);
+        QString shown;
+        QTimer closer;
+        closer.setSingleShot(true);
+        connect(&closer, &QTimer::timeout, [&] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                shown = modal->windowTitle();
+                modal->close();
+            }
+        });
+        closer.start(500);
+        main.action(item)->trigger();
+        QCOMPARE(MsgBox::shownTexts(),
+                 QStringList{"Die aktuelle Datei wurde noch nicht gespeichert. Möchten Sie das jetzt tun?"});
+        QCOMPARE(shown, opens ? title : QString());
+        QCOMPARE(ReadBytes(path), onDisk);
+        Frm_Code::unload();
+    }
+    ResetGlobal();
 }
 
 QTEST_MAIN(TstUploadAssistant)
