@@ -8,6 +8,7 @@
 #include "shell/global.h"
 #include "shell/helpers.h"
 #include "shell/ui_dialog_pictures.h"
+#include "shell/ui_documents.h"
 #include "shell/ui_hooks.h"
 #include "shell/ui_neighbours.h"
 #include "shell/ui_shell.h"
@@ -124,8 +125,26 @@ Frm_ProjectBackUp::Frm_ProjectBackUp(QWidget *parent)
     for (int c = 1; c < m_folders->columnCount(); ++c)
         Dir_FolderList->hideColumn(c);
     Dir_FolderList->header()->hide();
+    // Deep folders keep their names readable: the list scrolls sideways.
+    Dir_FolderList->header()->setStretchLastSection(false);
+    Dir_FolderList->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     Dir_FolderList->setGeometry(px(4800), px(960), px(2055), px(2250));
-    setTargetFolder(QDir::homePath());
+    // A folder the author picks makes Enter the copy command (see UpdateDefault).
+    connect(Dir_FolderList->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        if (!m_presetting)
+            m_folderChosen = true;
+        UpdateDefault();
+    });
+    connect(Dir_FolderList, &QTreeView::clicked, this, [this] {
+        m_folderChosen = true;
+        UpdateDefault();
+    });
+    // The folders are read in the background: the starting place comes into
+    // view once its level is there.
+    connect(m_folders, &QFileSystemModel::directoryLoaded, this, [this] {
+        if (!m_folderChosen)
+            Dir_FolderList->scrollTo(Dir_FolderList->currentIndex(), QAbstractItemView::PositionAtTop);
+    });
 
     auto *newFolder = new QToolButton(this);
     newFolder->setObjectName(QStringLiteral("NewFolder"));
@@ -135,9 +154,9 @@ Frm_ProjectBackUp::Frm_ProjectBackUp(QWidget *parent)
     connect(newFolder, &QToolButton::clicked, this, &Frm_ProjectBackUp::NewFolder);
 
     AddButtonRow(this, Cmd_Control, {{{"&Speichern", 5280, 1575}, {"A&bbrechen", 3480, 1695}, {"&Info...", 1440, 975}}});
-    Cmd_Control[0]->setDefault(true);
     Cmd_Control[0]->setEnabled(false);
     Cmd_Control[2]->setEnabled(false);
+    presetFolder(QDir::homePath());
     connect(Cmd_Control[0], &QPushButton::clicked, this, &Frm_ProjectBackUp::CopyBackupFiles);
     connect(Cmd_Control[1], &QPushButton::clicked, this, [this] { close(); });
     connect(Cmd_Control[2], &QPushButton::clicked, this, &Frm_ProjectBackUp::ShowStatistics);
@@ -155,6 +174,26 @@ void Frm_ProjectBackUp::setTargetFolder(const QString &path)
     const QModelIndex index = m_folders->index(path);
     Dir_FolderList->setCurrentIndex(index);
     Dir_FolderList->scrollTo(index);
+}
+
+void Frm_ProjectBackUp::presetFolder(const QString &path)
+{
+    m_presetting = true;
+    setTargetFolder(path);
+    Dir_FolderList->expand(m_folders->index(path));
+    m_presetting = false;
+    m_folderChosen = false;
+    UpdateDefault();
+}
+
+void Frm_ProjectBackUp::UpdateDefault()
+{
+    // Enter copies the whole site, replacing files of the same names: only
+    // into a folder the author picked, and never straight into the home
+    // folder, where one Enter on the first folder shown used to land.
+    const QString target = targetFolder();
+    Cmd_Control[0]->setDefault(m_folderChosen && !target.isEmpty()
+                               && QFileInfo(target) != QFileInfo(QDir::homePath()));
 }
 
 void Frm_ProjectBackUp::showEvent(QShowEvent *event)
@@ -177,6 +216,11 @@ void Frm_ProjectBackUp::Form_Activate()
         Hooks().RunAnimation(1, HelpSentence());
     if (!m_activated) {
         m_activated = true;
+        // Beside the page's folder: a backup goes next to the site, and the
+        // site's own folder shows in the list.
+        const QString parent = QFileInfo(QFileInfo(G().CurrentFile).absolutePath()).absolutePath();
+        if (!G().CurrentFile.isEmpty() && QFileInfo(parent).isDir())
+            presetFolder(parent);
         StartCheck();
     }
 }
@@ -356,6 +400,9 @@ void InstallProjectBackup()
 {
     InstallUploadAssistant();
     Neighbours().show.insert(QStringLiteral("Frm_ProjectBackUp"), [] {
+        // The files are copied from the disk: unsaved edits would not go with them.
+        if (!AskSaveChanges(QStringLiteral("ProjektBackup")))
+            return;
         Shell *shell = TheShell();
         Frm_ProjectBackUp dialog(shell ? shell->mainWidget() : nullptr);
         dialog.exec();

@@ -38,6 +38,7 @@ public:
     void ShowStatistics();
 
     QString targetFolder() const;
+    // The author's choice of folder, as a click in the list.
     void setTargetFolder(const QString &path);
 
     QTreeWidget *Lvw_Files = nullptr;
@@ -53,6 +54,9 @@ protected:
 private:
     void Form_Activate();
     void SetWorking(bool working, int maximum = 0);
+    // Shows path as the starting place: not yet a choice of the author's.
+    void presetFolder(const QString &path);
+    void UpdateDefault();
 
     QFileSystemModel *m_folders = nullptr;
     QList<CollectedFile> m_files;
@@ -60,6 +64,8 @@ private:
     bool m_activated = false;
     bool m_collecting = false;
     bool m_closing = false;
+    bool m_presetting = false;
+    bool m_folderChosen = false;
 };
 
 // The frame shared by the backup window and the upload wizard: the banner at

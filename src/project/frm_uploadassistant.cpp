@@ -406,6 +406,9 @@ void Frm_UploadAssistant::done(int result)
 void InstallUploadAssistant()
 {
     Neighbours().show.insert(QStringLiteral("Frm_UploadAssistant"), [] {
+        // The files are sent from the disk: unsaved edits would not go with them.
+        if (!AskSaveChanges(QStringLiteral("Upload Assistent")))
+            return;
         Shell *shell = TheShell();
         Frm_UploadAssistant dialog(shell ? shell->mainWidget() : nullptr);
         dialog.exec();

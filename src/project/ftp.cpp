@@ -129,6 +129,29 @@ bool Ftp::changeDirectory(const QString &path) { return run(QStringLiteral("/"),
 
 bool Ftp::createDirectory(const QString &path) { return run(QStringLiteral("/"), QStringLiteral("MKD ") + path, false, QString()); }
 
+namespace {
+
+// The server's reply to a command sent before a transfer: 2xx is success.
+bool CommandAccepted(CURL *curl)
+{
+    long reply = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply);
+    return reply >= 200 && reply < 300;
+}
+
+// The data connection failed, not the command: the server could not connect
+// back (a router between), or the transfer broke off on the data connection.
+bool DataConnectionFailed(CURL *curl, CURLcode code)
+{
+    if (code == CURLE_FTP_ACCEPT_FAILED || code == CURLE_FTP_ACCEPT_TIMEOUT || code == CURLE_FTP_PORT_FAILED)
+        return true;
+    long reply = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply);
+    return reply == 425 || reply == 426;
+}
+
+} // namespace
+
 bool Ftp::putFile(const QString &localPath, const QString &remotePath)
 {
     return run(remotePath, QString(), true, localPath);
@@ -183,8 +206,12 @@ bool Ftp::run(const QString &path, const QString &quoteCommand, bool upload, con
             curl_easy_setopt(curl, CURLOPT_FTPPORT, nullptr);
         else
             curl_easy_setopt(curl, CURLOPT_FTPPORT, "-");
+        // "*": a refused command does not end the transfer. Without it the
+        // library drops the connection, and every folder test that fails
+        // (the usual case for a new site) would cost a new login. The reply
+        // is read afterwards: nothing else is sent after it.
         curl_slist *quote = nullptr;
-        const QByteArray command = quoteCommand.toUtf8();
+        const QByteArray command = '*' + quoteCommand.toUtf8();
         if (!quoteCommand.isEmpty()) {
             quote = curl_slist_append(nullptr, command.constData());
             curl_easy_setopt(curl, CURLOPT_QUOTE, quote);
@@ -201,12 +228,16 @@ bool Ftp::run(const QString &path, const QString &quoteCommand, bool upload, con
         const CURLcode code = curl_easy_perform(curl);
         if (quote)
             curl_slist_free_all(quote);
+        if (code == CURLE_OK && !quoteCommand.isEmpty() && !CommandAccepted(curl)) {
+            m_error = QStringLiteral("Der Server hat den Befehl abgelehnt.");
+            return false;
+        }
         if (code == CURLE_OK)
             return true;
-        // The server could not connect back (a router in between): passive
-        // mode for this and every later call of the run.
-        if (!m_passive && (code == CURLE_FTP_ACCEPT_FAILED || code == CURLE_FTP_ACCEPT_TIMEOUT
-                           || code == CURLE_FTP_PORT_FAILED)) {
+        // Active mode failed on the data connection, whether the server
+        // refused PORT or accepted it and then could not connect back (425):
+        // this file again, and every later one of the run, in passive mode.
+        if (upload && !m_passive && !cancel && DataConnectionFailed(curl, code)) {
             m_passive = true;
             continue;
         }

@@ -1,9 +1,11 @@
 #pragma once
 // The loopback FTP server of the upload tests (tests/project/fixtures/
 // ftp_server.py): started on a free port of 127.0.0.1 with root as its root
-// folder, ended with the object.
+// folder, ended with the object. It reports its logins and the active
+// transfers it refused, one line each.
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 class LoopbackFtpServer {
 public:
@@ -16,11 +18,13 @@ public:
     LoopbackFtpServer(const LoopbackFtpServer &) = delete;
     LoopbackFtpServer &operator=(const LoopbackFtpServer &) = delete;
 
-    // False when the server did not come up.
-    bool start(const QString &script, const QString &root)
+    // False when the server did not come up. options: "--refuse-active-data"
+    // answers every STOR in active mode with 425, as a router does that lets
+    // PORT through and then blocks the server's connection back.
+    bool start(const QString &script, const QString &root, const QStringList &options = {})
     {
         m_server.setProcessChannelMode(QProcess::SeparateChannels);
-        m_server.start(QStringLiteral("/usr/bin/python3"), {script, root});
+        m_server.start(QStringLiteral("/usr/bin/python3"), QStringList{script, root} + options);
         if (!m_server.waitForStarted() || !m_server.waitForReadyRead(10000))
             return false;
         m_port = m_server.readLine().trimmed().toInt();
@@ -29,7 +33,21 @@ public:
     // "127.0.0.1:port", as typed into the address box.
     QString address() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
 
+    // How often event ("login", "425") happened since the last call.
+    int count(const QString &event)
+    {
+        while (m_server.waitForReadyRead(300)) {
+        }
+        int n = 0;
+        while (m_server.canReadLine())
+            m_events << QString::fromUtf8(m_server.readLine().trimmed());
+        n = int(m_events.count(event));
+        m_events.removeAll(event);
+        return n;
+    }
+
 private:
     QProcess m_server;
     int m_port = 0;
+    QStringList m_events;
 };

@@ -18,6 +18,8 @@ private slots:
     void foldersAndFiles();
     void refusedAndDropped();
     void unsafePaths();
+    void oneLoginForTheRun();
+    void passiveAfterDataRefused();
 
 private:
     QString address() const { return m_server.address(); }
@@ -153,6 +155,54 @@ void TstFtp::unsafePaths()
     QVERIFY(!ftp.createDirectory(QStringLiteral("/x\r\nDELE /web/site/bild.gif")));
     QVERIFY(!ftp.changeDirectory(QString::fromUtf8("/a\nb")));
     QVERIFY(ftp.lastError().startsWith(QStringLiteral("Der Pfad")));
+}
+
+void TstFtp::oneLoginForTheRun()
+{
+    m_server.count(QStringLiteral("login"));
+    Ftp ftp;
+    QVERIFY(ftp.connect(address(), QStringLiteral("autor"), QStringLiteral("geheim")));
+    // Refused folder commands, as a new site meets them at every level.
+    QVERIFY(!ftp.changeDirectory(QStringLiteral("/neu")));
+    QVERIFY(!ftp.changeDirectory(QStringLiteral("/neu/img")));
+    QVERIFY(!ftp.createDirectory(QStringLiteral("/login")));   // exists
+    QVERIFY(!ftp.createDirectory(QStringLiteral("/gesperrt/neu")));
+    QVERIFY(ftp.createDirectory(QStringLiteral("/neu")));
+    QVERIFY(ftp.changeDirectory(QStringLiteral("/neu")));
+    QVERIFY(!ftp.changeDirectory(QStringLiteral("/neu/img")));
+    QTemporaryDir local;
+    QVERIFY(WriteBytes(local.path() + "/a.htm", "<p>"));
+    QVERIFY(!ftp.putFile(local.path() + "/a.htm", QStringLiteral("/gesperrt/a.htm")));
+    QVERIFY2(ftp.putFile(local.path() + "/a.htm", QStringLiteral("/neu/a.htm")), qPrintable(ftp.lastError()));
+    QCOMPARE(ReadBytes(m_root.path() + "/neu/a.htm"), QByteArray("<p>"));
+    QCOMPARE(m_server.count(QStringLiteral("login")), 1);
+}
+
+// Behind a router that lets PORT through and then blocks the server's
+// connection back: STOR in active mode is answered 425.
+void TstFtp::passiveAfterDataRefused()
+{
+    QTemporaryDir root;
+    LoopbackFtpServer router;
+    QVERIFY(router.start(QStringLiteral(KUV_TEST_DIR "/fixtures/ftp_server.py"), root.path(),
+                         {QStringLiteral("--refuse-active-data")}));
+    QTemporaryDir local;
+    QVERIFY(WriteBytes(local.path() + "/a.htm", "<p>a</p>"));
+    QVERIFY(WriteBytes(local.path() + "/b.gif", "GIF89a"));
+    Ftp ftp;
+    QVERIFY(ftp.connect(router.address(), QStringLiteral("autor"), QStringLiteral("geheim")));
+    QVERIFY2(ftp.putFile(local.path() + "/a.htm", QStringLiteral("/a.htm")), qPrintable(ftp.lastError()));
+    QVERIFY(ftp.createDirectory(QStringLiteral("/img")));
+    QVERIFY2(ftp.putFile(local.path() + "/b.gif", QStringLiteral("/img/b.gif")), qPrintable(ftp.lastError()));
+    QVERIFY2(ftp.putFile(local.path() + "/a.htm", QStringLiteral("/img/a.htm")), qPrintable(ftp.lastError()));
+    QCOMPARE(ReadBytes(root.path() + "/a.htm"), QByteArray("<p>a</p>"));
+    QCOMPARE(ReadBytes(root.path() + "/img/b.gif"), QByteArray("GIF89a"));
+    QCOMPARE(ReadBytes(root.path() + "/img/a.htm"), QByteArray("<p>a</p>"));
+    // Active mode was tried once; the rest of the run stayed passive.
+    QCOMPARE(router.count(QStringLiteral("425")), 1);
+    QCOMPARE(router.count(QStringLiteral("login")), 1);
+    // A refusal that is not about the data connection is not retried.
+    QVERIFY(!ftp.putFile(local.path() + "/a.htm", QStringLiteral("/gesperrt/a.htm")));
 }
 
 QTEST_GUILESS_MAIN(TstFtp)

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -15,6 +16,8 @@ class TstProjectBackup : public QObject {
 private slots:
     void treeStatisticsAndCopy();
     void intoOwnFolder();
+    void enterNeedsAChosenFolder_data();
+    void enterNeedsAChosenFolder();
 
 private:
     static bool openFor(Frm_ProjectBackUp &w, const QString &page)
@@ -100,6 +103,50 @@ void TstProjectBackup::intoOwnFolder()
     QTRY_VERIFY(!w.isVisible());
     QCOMPARE(ReadBytes(tmp.path() + "/index.htm"), QByteArray("<img src=\"a.gif\">"));
     QCOMPARE(ReadBytes(tmp.path() + "/a.gif"), QByteArray("GIF"));
+}
+
+void TstProjectBackup::enterNeedsAChosenFolder_data()
+{
+    QTest::addColumn<bool>("belowHome");
+    QTest::newRow("site in the home folder") << true;
+    QTest::newRow("site elsewhere") << false;
+}
+
+// The list starts beside the page's folder, and Enter copies only into a
+// folder that the author picked and that is not the home folder itself.
+void TstProjectBackup::enterNeedsAChosenFolder()
+{
+    QFETCH(bool, belowHome);
+    // A home folder of its own, so that a copy that lands there is seen.
+    QTemporaryDir ownHome;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", ownHome.path().toLocal8Bit());
+    const auto restoreHome = qScopeGuard([&] { qputenv("HOME", oldHome); });
+    const QString home = QDir::homePath();
+    QCOMPARE(home, ownHome.path());
+    QTemporaryDir elsewhere;
+    const QString base = belowHome ? home : elsewhere.path() + "/www";
+    QVERIFY(QDir().mkpath(base));
+    QTemporaryDir site(base + "/site-XXXXXX");
+    QVERIFY(site.isValid());
+    QVERIFY(WriteBytes(site.path() + "/index.htm", "<img src=\"a.gif\">"));
+    QVERIFY(WriteBytes(site.path() + "/a.gif", "GIF"));
+
+    Frm_ProjectBackUp w;
+    QVERIFY(openFor(w, site.path() + "/index.htm"));
+    QCOMPARE(w.targetFolder(), base);
+    QTest::keyClick(w.Dir_FolderList, Qt::Key_Return);
+    QTest::qWait(200);
+    QVERIFY(w.isVisible());
+    QVERIFY(!QFileInfo::exists(base + "/index.htm"));
+    QVERIFY(!QFileInfo::exists(base + "/a.gif"));
+
+    const QString target = base + "/sicherung";
+    QVERIFY(QDir().mkpath(target));
+    w.setTargetFolder(target);
+    QTest::keyClick(w.Dir_FolderList, Qt::Key_Return);
+    QTRY_VERIFY(!w.isVisible());
+    QCOMPARE(ReadBytes(target + "/a.gif"), QByteArray("GIF"));
 }
 
 QTEST_MAIN(TstProjectBackup)

@@ -1,10 +1,15 @@
 #include "common/activation.h"
 #include "common/ftp_server.h"
 #include "common/test_files.h"
+#include "editor/frm_code.h"
+#include "platform/ui_msgbox.h"
+#include "platform/ui_richtextbox.h"
 #include "project/frm_projectbackup.h"
 #include "project/frm_uploadassistant.h"
 #include "shell/frm_main.h"
 #include "shell/global.h"
+#include "shell/ui_documents.h"
+#include "shell/ui_hooks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,8 +36,11 @@ private slots:
     void pageAlone();
     void faults_data();
     void faults();
+    void behindRouter();
     void listAndLogin();
     void fileMenuOpensWindows();
+    void asksToSaveFirst_data();
+    void asksToSaveFirst();
 
 private:
     QString address() const { return m_server.address(); }
@@ -216,6 +224,51 @@ void TstUploadAssistant::faults()
     QVERIFY(!QFileInfo::exists(m_root.path() + "/gesperrt/neu"));
 }
 
+// A router lets PORT through and blocks the server's connection back, so
+// every STOR in active mode is answered 425; the site is new on the server,
+// so every folder test fails first.
+void TstUploadAssistant::behindRouter()
+{
+    QTemporaryDir root;
+    LoopbackFtpServer router;
+    QVERIFY(router.start(QStringLiteral(KUV_TEST_DIR "/fixtures/ftp_server.py"), root.path(),
+                         {QStringLiteral("--refuse-active-data")}));
+    QTemporaryDir tmp;
+    const QStringList names = {"img/a.gif", "img/b.gif", "img/icons/c.gif", "css/style.css",
+                               "js/menu.js", "sub/seite.htm", "sub/bilder/d.gif"};
+    QByteArray page = "<html><head><link rel=\"stylesheet\" href=\"css/style.css\"><script src=\"js/menu.js\"></script>"
+                      "</head><body><a href=\"sub/seite.htm\">s</a>";
+    for (const QString &name : names) {
+        QVERIFY(WriteBytes(tmp.path() + "/site/" + name, name.toUtf8()));
+        if (name.endsWith(QLatin1String(".gif")))
+            page += "<img src=\"" + name.toUtf8() + "\">";
+    }
+    page += "</body></html>";
+    QVERIFY(WriteBytes(tmp.path() + "/site/index.htm", page));
+
+    Frm_UploadAssistant w;
+    QVERIFY(openFor(w, tmp.path() + "/site/index.htm"));
+    QCOMPARE(w.Lvw_Files->topLevelItemCount(), 8);
+    w.Txt_Address->setText(router.address());
+    w.Txt_UserName->setText(QStringLiteral("autor"));
+    w.Txt_Password->setText(QStringLiteral("geheim"));
+    w.Cmd_Control[0]->click();
+    w.Txt_Path->setText(QStringLiteral("/web"));
+    w.Chk_SubFiles->setChecked(true);
+    QSignalSpy finished(&w, &Frm_UploadAssistant::uploadFinished);
+    w.Cmd_Control[0]->click();
+    QVERIFY(finished.wait(60000));
+    const QStringList log = w.Txt_Status->toPlainText().split(u'\n');
+
+    QCOMPARE(log.count(QStringLiteral("> Kopiervorgang erfolgreich.")), 8);
+    QCOMPARE(log.count(QStringLiteral("! Kopiervorgang fehlgeschlagen.")), 0);
+    QCOMPARE(ReadBytes(root.path() + "/web/index.htm"), page);
+    for (const QString &name : names)
+        QCOMPARE(ReadBytes(root.path() + "/web/" + name), name.toUtf8());
+    QCOMPARE(router.count(QStringLiteral("login")), 1);
+    QCOMPARE(router.count(QStringLiteral("425")), 1);
+}
+
 void TstUploadAssistant::listAndLogin()
 {
     QTemporaryDir tmp;
@@ -301,6 +354,72 @@ void TstUploadAssistant::fileMenuOpensWindows()
         action->trigger();
         QCOMPARE(shown, title);
     }
+}
+
+void TstUploadAssistant::asksToSaveFirst_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<QByteArray>("onDisk");
+    const QByteArray old = "<p>alt</p>", edited = "<p>neu</p>\r\n";
+    const QList<QPair<QString, QString>> items = {{"Menu_File_UploadAssistant", "Upload Assistent"},
+                                                  {"Menu_File_ProjectBackUp", "ProjektBackup"}};
+    for (const auto &[item, title] : items) {
+        QTest::addRow("%s Ja", qPrintable(title)) << item << title << QMessageBox::Yes << true << edited;
+        QTest::addRow("%s Nein", qPrintable(title)) << item << title << QMessageBox::No << true << old;
+        // Escape answers "Abbrechen" as well.
+        QTest::addRow("%s Abbrechen", qPrintable(title)) << item << title << QMessageBox::Cancel << false << old;
+    }
+}
+
+// Both commands send or copy the files on the disk: with unsaved edits they
+// ask first, as the other document commands do.
+void TstUploadAssistant::asksToSaveFirst()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, title);
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(bool, opens);
+    QFETCH(QByteArray, onDisk);
+    ResetGlobal();
+    G().MenuHelpAssistant = false;
+    InstallDocumentWindow();
+    InstallDocumentCommands();
+    InstallProjectBackup();
+    QTemporaryDir tmp;
+    const QString path = tmp.path() + "/index.htm";
+    QVERIFY(WriteBytes(path, "<p>alt</p>"));
+    {
+        Frm_Main main;
+        main.show();
+        Hooks().OpenFile(path, false);
+        QCOMPARE(G().CurrentFile, path);
+        Frm_Code::instance()->Txt_Code->SetText(QStringLiteral("<p>neu</p>"));
+        QVERIFY(G().DocumentModified);
+        main.ActivateFunktions();
+
+        MsgBox::clearShownTexts();
+        MsgBox::queueAnswer(answer);
+        QString shown;
+        QTimer closer;
+        closer.setSingleShot(true);
+        connect(&closer, &QTimer::timeout, [&] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                shown = modal->windowTitle();
+                modal->close();
+            }
+        });
+        closer.start(500);
+        main.action(item)->trigger();
+        QCOMPARE(MsgBox::shownTexts(),
+                 QStringList{"Die aktuelle Datei wurde noch nicht gespeichert. Möchten Sie das jetzt tun?"});
+        QCOMPARE(shown, opens ? title : QString());
+        QCOMPARE(ReadBytes(path), onDisk);
+        Frm_Code::unload();
+    }
+    ResetGlobal();
 }
 
 QTEST_MAIN(TstUploadAssistant)
