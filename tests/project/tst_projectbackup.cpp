@@ -3,6 +3,7 @@
 #include "shell/global.h"
 
 #include <QApplication>
+#include <QDirIterator>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,6 +16,7 @@ class TstProjectBackup : public QObject {
 private slots:
     void treeStatisticsAndCopy();
     void intoOwnFolder();
+    void siteFilesByName();
 
 private:
     static bool openFor(Frm_ProjectBackUp &w, const QString &page)
@@ -100,6 +102,31 @@ void TstProjectBackup::intoOwnFolder()
     QTRY_VERIFY(!w.isVisible());
     QCOMPARE(ReadBytes(tmp.path() + "/index.htm"), QByteArray("<img src=\"a.gif\">"));
     QCOMPARE(ReadBytes(tmp.path() + "/a.gif"), QByteArray("GIF"));
+}
+
+// Names with several dots, quoted style sheet addresses and a root-relative
+// link are copied byte for byte; a link in the wrong letter case names no file.
+void TstProjectBackup::siteFilesByName()
+{
+    const QString site = QStringLiteral(KUV_TEST_DIR "/fixtures/site_names");
+    QTemporaryDir tmp;
+    Frm_ProjectBackUp w;
+    QVERIFY(openFor(w, site + "/index.html"));
+    w.setTargetFolder(tmp.path());
+    w.Cmd_Control[0]->click();
+    QTRY_VERIFY(!w.isVisible());
+    const QStringList copied = {"index.html",      "css/style.min.css", "img/y.png",     "js/jquery.min.js",
+                                "img/x.png",       "img/bild.klein.png", "seite.v2.html", "kapitel.de.html",
+                                "sub/page.html",   "root.html",          "img/logo.gif"};
+    for (const QString &name : copied) {
+        QVERIFY2(QFileInfo::exists(tmp.path() + u'/' + name), qPrintable(name));
+        QCOMPARE(ReadBytes(tmp.path() + u'/' + name), ReadBytes(site + u'/' + name));
+    }
+    QDirIterator all(tmp.path(), QDir::Files, QDirIterator::Subdirectories);
+    int count = 0;
+    for (; all.hasNext(); all.next())
+        ++count;
+    QCOMPARE(count, copied.size());
 }
 
 QTEST_MAIN(TstProjectBackup)
