@@ -8,6 +8,7 @@
 #include "shell/ui_documents.h"
 #include "shell/ui_neighbours.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QMdiSubWindow>
 #include <QStandardPaths>
@@ -266,11 +267,15 @@ void TstProjectManager::externalLinks()
     QCOMPARE(item->text(5), QStringLiteral("zzz"));
     OpenedUrls urls;
     pm->Lvw_Files_ItemClick(item);
-    if (opened.isEmpty())
-        MsgBox::queueAnswer(QMessageBox::Ok);
+    // A box saying the address cannot be opened is closed, not waited for.
+    QTimer::singleShot(0, [] {
+        if (QWidget *box = QApplication::activeModalWidget())
+            box->close();
+    });
     pm->Lvw_Files_DblClick();
     if (opened.isEmpty()) {
         QVERIFY(urls.urls.isEmpty());
+        QCOMPARE(MsgBox::shownTexts().size(), 1);
     } else {
         QCOMPARE(urls.urls.size(), 1);
         QCOMPARE(urls.urls.first().toString(QUrl::FullyEncoded), opened);
