@@ -56,16 +56,45 @@ Frm_SpeedCheck::Frm_SpeedCheck(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("SpeedCheck"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(Twips::toPixels(6495), Twips::toPixels(4545));
     CheckTools::UseDialogFont(this);
 
     Lvw_Files = ListView(this, QStringLiteral("Lvw_Files"),
                          {QStringLiteral("Typ"), QStringLiteral("Datei"), QStringLiteral("Größe")}, {800, 4500, 900});
-    CheckTools::Place(Lvw_Files, 0, 0, 6495, 2775);
     Lvw_Message = ListView(this, QStringLiteral("Lvw_Message"), {QStringLiteral("Meldung")}, {6200});
-    CheckTools::Place(Lvw_Message, 0, 2760, 6495, 1215);
+    Lvw_Message->header()->setStretchLastSection(true);
+    Lvw_Message->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    // The kind and the size with its longest note stay readable whole; the
+    // file column takes what is left, and the dialog grows to hold all three
+    // and every result line.
+    const QFontMetrics fm(Lvw_Files->font());
+    const int cellPad = 16 + 3 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 12;
+    const int typeWidth = std::max(Twips::toPixels(800), fm.horizontalAdvance(QStringLiteral("background")) + cellPad);
+    const int sizeWidth =
+        std::max(Twips::toPixels(900), fm.horizontalAdvance(QStringLiteral("99999 kB (bereits durchsucht)")) + cellPad);
+    const int nameWidth = Twips::toPixels(4500);
+    const int frame = 2 * Lvw_Files->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int width = std::max(Twips::toPixels(6495), typeWidth + nameWidth + sizeWidth + frame);
+    Lvw_Files->setColumnWidth(0, typeWidth);
+    Lvw_Files->setColumnWidth(1, width - typeWidth - sizeWidth - frame);
+    Lvw_Files->setColumnWidth(2, sizeWidth);
+
+    auto *probe = new QTreeWidgetItem(Lvw_Message, {QStringLiteral("Meldung")});
+    probe->setIcon(0, ProgramIcon(QStringLiteral("Info")));
+    const int rowHeight = Lvw_Message->sizeHintForRow(0);
+    delete probe;
+    const int messageHeight = std::max(Twips::toPixels(1215), Lvw_Message->header()->sizeHint().height() +
+                                                                    6 * rowHeight + 2 * Lvw_Message->frameWidth() + 2);
+    const int filesHeight = Twips::toPixels(2775);
+    const int messageTop = Twips::toPixels(2760);
+    const int buttonTop = std::max(Twips::toPixels(4080), messageTop + messageHeight + Twips::toPixels(105));
+    const int height = std::max(Twips::toPixels(4545), buttonTop + Twips::toPixels(375 + 90));
+    setFixedSize(width, height);
+    Lvw_Files->setGeometry(0, 0, width, filesHeight);
+    Lvw_Message->setGeometry(0, messageTop, width, messageHeight);
     Cmd_Control[0] = CheckTools::Captioned<QPushButton>(this, QStringLiteral("S&chließen"),
                                                         QStringLiteral("Cmd_Control_0"), 5040, 4080, 1335, 375);
+    Cmd_Control[0]->move(width - Twips::toPixels(6495 - 5040), buttonTop);
     connect(Cmd_Control[0], &QPushButton::clicked, this, [this] { reject(); });
 }
 
@@ -105,8 +134,13 @@ void Frm_SpeedCheck::Form_Activate()
     callbacks.rowAdded = [this](const SpeedRow &row) {
         auto *item = new QTreeWidgetItem(Lvw_Files, {row.kind, row.NameText(), row.SizeText()});
         item->setIcon(0, ProgramIcon(row.icon));
-        for (int c = 0; c < 3; ++c)
-            item->setToolTip(c, row.written);
+        // The reference as written (an embedded picture only by its start),
+        // and each cell's whole text where a column is too narrow for it.
+        const QString written =
+            row.written.size() > 200 ? row.written.left(200) + QStringLiteral("...") : row.written;
+        item->setToolTip(0, row.kind + u'\n' + written);
+        item->setToolTip(1, written);
+        item->setToolTip(2, row.SizeText() + u'\n' + written);
         item->setData(0, Qt::UserRole, row.path); // the row's Tag
         // Keeps the dialog and its close button responsive on a large site.
         QCoreApplication::processEvents();

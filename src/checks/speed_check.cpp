@@ -1,16 +1,49 @@
 #include "checks/speed_check.h"
 
+#include "project/file_helpers.h"
 #include "project/page_links.h"
 #include "shell/documents.h"
 #include "shell/helpers.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSet>
+
+namespace {
+bool IsDataLink(const QString &value) { return value.startsWith(QLatin1String("data:"), Qt::CaseInsensitive); }
+
+// "data:image/png;base64,..." gives "data:image/png".
+QString DataHead(const QString &value)
+{
+    qsizetype end = value.indexOf(u',');
+    const qsizetype semicolon = value.indexOf(u';');
+    if (semicolon >= 0 && (end < 0 || semicolon < end))
+        end = semicolon;
+    return end < 0 ? value : value.left(end);
+}
+
+// The bytes a "data:" link holds once decoded.
+qint64 DecodedDataSize(const QString &value)
+{
+    const qsizetype comma = value.indexOf(u',');
+    if (comma < 0)
+        return 0;
+    const QStringView header = QStringView(value).left(comma);
+    const QStringView payload = QStringView(value).mid(comma + 1);
+    if (header.endsWith(QLatin1String(";base64"), Qt::CaseInsensitive)) {
+        qint64 digits = 0;
+        for (QChar c : payload)
+            if (c.isLetterOrNumber() || c == u'+' || c == u'/' || c == u'-' || c == u'_')
+                ++digits;
+        return digits * 3 / 4;
+    }
+    return QByteArray::fromPercentEncoding(payload.toUtf8()).size();
+}
+}
 
 QString SpeedRow::NameText() const
 {
-    return QString(depth * 5, u'-') + QStringLiteral("> ") + GetFileName(written);
+    const QString name = state == State::Embedded ? DataHead(written) : GetFileName(written);
+    return QString(depth * 5, u'-') + QStringLiteral("> ") + name;
 }
 
 QString SpeedRow::SizeText() const
@@ -23,6 +56,8 @@ QString SpeedRow::SizeText() const
         return kb + QStringLiteral(" (extern)");
     case State::Repeated:
         return kb + QStringLiteral(" (bereits durchsucht)");
+    case State::Embedded:
+        return kb + QStringLiteral(" (eingebettet)");
     case State::Found:
         break;
     }
@@ -79,22 +114,18 @@ qint64 CountCommentBytes(const QString &text)
 
 namespace {
 
-bool IsRemote(const QString &reference)
-{
-    static const QRegularExpression scheme(QStringLiteral("^(//|[A-Za-z][A-Za-z0-9+.-]*:)"));
-    return scheme.match(reference).hasMatch();
-}
-
-// The three characters after the last "." of the path, in upper case.
+// The three characters after the last "." of the file name, in upper case.
 QString ExtensionOf(const QString &path)
 {
-    const qsizetype dot = path.lastIndexOf(u'.');
-    return dot < 0 ? QString() : UCaseChars(path.mid(dot + 1, 3));
+    return UCaseChars(GetFileExtension(path, QString(), 3));
 }
 
 class Scanner {
 public:
-    Scanner(const SpeedFiles &files, const SpeedCallbacks &callbacks) : m_files(files), m_callbacks(callbacks) {}
+    Scanner(const SpeedFiles &files, const SpeedCallbacks &callbacks, const QString &siteRoot)
+        : m_files(files), m_callbacks(callbacks), m_siteRoot(siteRoot)
+    {
+    }
 
     SpeedResult result;
 
@@ -140,17 +171,24 @@ private:
             row.kind = kind;
             row.depth = depth;
             row.written = text.mid(v, e - v);
-            if (IsRemote(row.written)) {
-                row.path = row.written;
+            const LinkTarget to = ResolveLink(row.written, folder, m_siteRoot);
+            if (IsDataLink(to.value)) {
+                row.path = to.value;
+                row.size = DecodedDataSize(to.value);
+                row.state = SpeedRow::State::Embedded;
+            } else if (to.external) {
+                row.path = to.value;
                 row.state = SpeedRow::State::Remote;
             } else {
-                row.path = GetAbsolutePath(row.written, folder);
+                row.path = to.path;
                 const auto size = row.path.isEmpty() ? std::nullopt : m_files.fileSize(row.path);
                 row.size = size.value_or(0);
                 row.state = size ? SpeedRow::State::Found : SpeedRow::State::Missing;
             }
-            const QString x = ExtensionOf(row.path);
-            if (x == QLatin1String("GIF") || x == QLatin1String("JPG") || x == QLatin1String("PNG"))
+            const QString x = row.state == SpeedRow::State::Embedded ? QString() : ExtensionOf(row.path);
+            if (row.state == SpeedRow::State::Embedded && DataHead(to.value).startsWith(QLatin1String("data:image/"), Qt::CaseInsensitive))
+                row.icon = QStringLiteral("Image");
+            else if (x == QLatin1String("GIF") || x == QLatin1String("JPG") || x == QLatin1String("PNG"))
                 row.icon = QStringLiteral("Image");
             else if (x == QLatin1String("HTM"))
                 row.icon = QStringLiteral("HTML");
@@ -161,11 +199,14 @@ private:
             if (enter && m_descent.contains(row.path))
                 row.state = SpeedRow::State::Repeated;
 
+            // An embedded picture travels inside its page: a linked page's own
+            // length holds it already, the document's length is counted nowhere.
+            const qint64 counted = row.state == SpeedRow::State::Embedded && depth > 0 ? 0 : row.size;
             if (!m_counted.contains(row.path)) {
                 m_counted.insert(row.path);
-                result.downloadSize += row.size;
+                result.downloadSize += counted;
             }
-            result.totalSize += row.size;
+            result.totalSize += counted;
             result.rows.append(row);
             if (m_callbacks.rowAdded && !m_callbacks.rowAdded(row))
                 return false;
@@ -177,6 +218,7 @@ private:
 
     const SpeedFiles &m_files;
     const SpeedCallbacks &m_callbacks;
+    QString m_siteRoot;         // the folder "/" names in a link
     QSet<QString> m_descent;    // pages on the current descent path
     QSet<QString> m_counted;    // files already in the download size
 };
@@ -202,7 +244,7 @@ QString SingleText(qint64 value)
 
 SpeedResult RunSpeedCheck(const QString &path, const SpeedFiles &files, const SpeedCallbacks &callbacks)
 {
-    Scanner scanner(files, callbacks);
+    Scanner scanner(files, callbacks, SiteRootFolder(path));
     scanner.result.cancelled = !scanner.ScanPage(path, 0);
     return scanner.result;
 }

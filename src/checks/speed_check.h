@@ -14,17 +14,18 @@ struct SpeedRow {
         Missing,    // no file at that path: counts 0 bytes
         Remote,     // an address on a web server: counts 0 bytes
         Repeated,   // a page already being scanned further up: listed, not entered again
+        Embedded,   // a "data:" picture inside the page: its decoded size
     };
     QString kind;       // "src" or "background"
     int depth = 0;      // 0 for references of the page itself
     QString written;    // the reference as written in the page
-    QString path;       // the absolute path (the address itself for a remote file)
+    QString path;       // the absolute path (the address itself for a remote or embedded file)
     qint64 size = 0;
     State state = State::Found;
     QString icon;       // "Image", "HTML" or "UnknownFile2"
 
-    QString NameText() const;   // depth x "-----", "> ", the file name as written
-    QString SizeText() const;   // "12 kB", with the reason when nothing was counted
+    QString NameText() const;   // depth x "-----", "> ", the file name as written ("data:image/png" when embedded)
+    QString SizeText() const;   // "12 kB", with the reason when nothing was counted or the file is embedded
 };
 
 struct SpeedResult {

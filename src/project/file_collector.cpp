@@ -31,10 +31,6 @@ QString Ext(const QString &path, int length)
     return UCaseChars(GetFileExtension(path, QStringLiteral("none"), length));
 }
 
-// The "." is counted in the file name only: sites often live in folders named
-// after their domain or below hidden folders.
-int DotsInName(const QString &path) { return int(GetFileName(path).count(u'.')); }
-
 } // namespace
 
 QList<CollectedFile> FileCollector::collect(const QString &currentFile)
@@ -49,15 +45,18 @@ QList<CollectedFile> FileCollector::collect(const QString &currentFile)
     m_stats.files[int(FileCategory::Pages)] = 1;
     m_stats.bytes[int(FileCategory::Pages)] = start.missing ? 0 : start.size;
 
+    const QString siteRoot = SiteRootFolder(currentFile);
+
     PageStack pages;
     collectFile(currentFile, pages);
     QString link;
     while (pages.nextLink(&link, shouldStop, onError, &m_stopped)) {
+        const LinkTarget to = ResolveLink(link, pages.top().base, siteRoot);
         // Web and mail addresses, "//host" and "javascript:" links are no
         // files of the site: nothing is listed or counted for them.
-        if (IsExternalLink(link))
+        if (to.external)
             continue;
-        QString target = ResolveLocalLink(link, pages.top().base);
+        QString target = to.path;
         if (target.endsWith(QLatin1String("')")))
             target.chop(2);
         if (target.isEmpty()) {
@@ -74,15 +73,17 @@ QList<CollectedFile> FileCollector::collect(const QString &currentFile)
         const QString ext4 = Ext(target, 4);
         const FileCategory category = CategoryOf(ext4);
         const bool crawled = QStringList{"HTM", "HTML", "WML", "CSS", "VBS", "JS"}.contains(ext4);
-        const int dots = DotsInName(target);
-        if (category != FileCategory::Other || dots == 1) {
+        // Only a name with an extension is a file of the site ("bild.klein.png"
+        // is a picture like "bild.png"); the statistics count what is listed.
+        const bool siteFile = HasFileExtension(target);
+        if (siteFile) {
             ++m_stats.files[int(category)];
             if (!state.missing && state.regular)
                 m_stats.bytes[int(category)] += state.size;
         }
-        if (crawled && dots <= 1) {
+        if (crawled && siteFile) {
             collectFile(target, pages);
-        } else if (dots == 1 && !GetFileName(target).isEmpty()) {
+        } else if (siteFile) {
             const QString icon = state.missing ? QStringLiteral("Error3")
                                  : QStringList{"GIF", "JPG", "PNG", "ICO", "WBMP"}.contains(ext4) ? QStringLiteral("Image")
                                                                                                   : QStringLiteral("Unknown");

@@ -94,6 +94,57 @@ QString ResolveLocalLink(const QString &link, const QString &baseFolder)
     return target.isEmpty() ? target : QDir::cleanPath(target);
 }
 
+QString CleanLinkValue(const QString &value)
+{
+    QString v = value.trimmed();
+    if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
+        v = v.mid(1, v.size() - 2).trimmed();
+    return v;
+}
+
+LinkTarget ResolveLink(const QString &written, const QString &pageFolder, const QString &siteRoot)
+{
+    LinkTarget t;
+    t.value = CleanLinkValue(written);
+    t.external = IsExternalLink(t.value);
+    if (t.external)
+        t.path = t.value;
+    else if (t.value.startsWith(u'/'))
+        t.path = ResolveLocalLink(t.value.mid(1), siteRoot);   // "//host" is external, so one "/" only
+    else
+        t.path = ResolveLocalLink(t.value, pageFolder);
+    return t;
+}
+
+namespace {
+std::function<QString()> &IndexFileSource()
+{
+    static std::function<QString()> source;
+    return source;
+}
+}
+
+void SetProjectIndexFile(std::function<QString()> indexFile) { IndexFileSource() = std::move(indexFile); }
+
+QString SiteRootFolder(const QString &currentFile)
+{
+    const QString own = GetDirectory(currentFile) + u'/';
+    const QString index = IndexFileSource() ? IndexFileSource()() : QString();
+    if (index.isEmpty())
+        return own;
+    QString root = QDir::cleanPath(GetDirectory(index));
+    if (!root.endsWith(u'/'))
+        root += u'/';
+    const QString page = QDir::cleanPath(currentFile);
+    return page.startsWith(root) ? root : own;
+}
+
+bool HasFileExtension(const QString &path)
+{
+    const QString name = GetFileName(path);
+    return name.lastIndexOf(u'.') > 0;
+}
+
 bool IsPlainFolderName(const QString &name)
 {
     if (name.trimmed().isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))

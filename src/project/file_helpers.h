@@ -3,6 +3,8 @@
 // and the WAP preview. None of them shows a message.
 #include <QString>
 
+#include <functional>
+
 // Creates the folder path with every missing parent; says nothing when it
 // cannot (the callers find out when they write into the folder).
 void CreatePath(const QString &Path);
@@ -21,12 +23,43 @@ QString GetFileSizeText(const QString &Path);
 // ":", as "https:" or "mailto:"), starts with "//", or starts with "www.".
 bool IsExternalLink(const QString &link);
 // The local file a link of a page points to: the link joined to the page's
-// folder (baseFolder ends with "/"; each leading "../" climbs one folder,
-// a leading "/" stays below the page's folder), cut before "#" and cleaned of
-// "." and ".." steps. Empty, after the message of GetAbsolutePath, when the
-// link climbs above the top folder. A query ("?...") is dropped and "%20"
-// read as a blank unless a file of the name as written exists.
+// folder (baseFolder ends with "/"; each leading "../" climbs one folder),
+// cut before "#" and cleaned of "." and ".." steps. Empty, after the message
+// of GetAbsolutePath, when the link climbs above the top folder. A query
+// ("?...") is dropped and "%20" read as a blank unless a file of the name as
+// written exists.
 QString ResolveLocalLink(const QString &link, const QString &baseFolder);
+
+// A link value as found in a page, style sheet or script, without the blanks
+// around it and the quotes of url("x") or url('x').
+QString CleanLinkValue(const QString &value);
+
+// Where a link of a page leads.
+struct LinkTarget {
+    QString value;          // the link, cleaned (CleanLinkValue)
+    bool external = false;  // a web or mail address, "//host", "javascript:", "data:" ...
+    QString path;           // external: the value itself; local: the absolute path, empty when it cannot be resolved
+};
+// The one rule for every reader of a site: a link starting with "/" names a
+// file below siteRoot (the folder of the project's start page, as a web
+// server reads it), any other local link one below pageFolder. Both folders
+// end with "/".
+LinkTarget ResolveLink(const QString &written, const QString &pageFolder, const QString &siteRoot);
+
+// The project's start page, as the project manager keeps it (the first page of
+// its back history); asked by SiteRootFolder. Unset, the open page is its own
+// start page.
+void SetProjectIndexFile(std::function<QString()> indexFile);
+// The folder, with a closing "/", that "/" names in the links of the site of
+// currentFile: the folder of the project's start page when currentFile lies
+// in it or below it, else currentFile's own folder (a history left from
+// another site says nothing about this one).
+QString SiteRootFolder(const QString &currentFile);
+
+// Whether the file name of the path has an extension: a "." after its first
+// character. Only such names are files of the site (".htaccess", "README"
+// and folder names are not); the kind comes from the last extension.
+bool HasFileExtension(const QString &path);
 
 // A folder name typed by the author: one plain name, not empty, not "." or
 // "..", without "/" or control characters.

@@ -551,7 +551,14 @@ void Frm_ProjectManager::OpenInEditor(const QString &path) { Hooks().OpenFile(pa
 
 void Frm_ProjectManager::OpenExternal(const QString &link)
 {
-    const QUrl url = OpenableUrl(link, DesktopSchemes());
+    // A page names a web server as "www.host" or "//host" too; the browser
+    // needs the scheme ("//host" is read as the secure web).
+    QString address = link.trimmed();
+    if (address.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
+        address.prepend(QStringLiteral("http://"));
+    else if (address.startsWith(QLatin1String("//")))
+        address.prepend(QStringLiteral("https:"));
+    const QUrl url = OpenableUrl(address, DesktopSchemes());
     if (!url.isValid()) {
         MsgBox::information(this, QStringLiteral("Die Adresse '%1' kann nicht geöffnet werden.").arg(link), Caption());
         return;
@@ -735,6 +742,9 @@ void InstallProjectManager()
             Frm_ProjectManager::instance()->SearchLinks();
     };
     DocServices().DeleteFileIndex = [] { Frm_ProjectManager::DeleteFileIndex(); };
+    // "/" in a link names the folder of the project's start page, for every
+    // reader of the site (search, collection, estimate).
+    SetProjectIndexFile([] { return Frm_ProjectManager::ReturnIndexFile(); });
     CodeWindowHooks &code = CodeHooks();
     code.ProjectManagerWidth = [] { return Frm_ProjectManager::WidthTwips(); };
     code.ProjectManagerActualizeSize = [](bool onlyThis) {

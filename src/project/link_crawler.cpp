@@ -8,7 +8,12 @@
 
 namespace {
 
-QString UpperFileName(const QString &path) { return UCaseChars(GetFileName(path)); }
+// The last extension of the file name in upper case, whole: the kind of a
+// file comes from it ("style.min.css" is a style sheet).
+QString LastExtension(const QString &path)
+{
+    return UCaseChars(GetFileExtension(path, QString(), 255));
+}
 
 // The page title, found in the lower-cased copy (same positions) instead of
 // searching the text without regard to case twice.
@@ -40,14 +45,15 @@ bool LinkCrawler::isCrawledKind(const QString &path) const
 
 bool LinkCrawler::isListed(const QString &target, bool external, FileState *state) const
 {
-    // Most links repeat a listed name exactly; only the others pay for the
-    // comparison in any letter case.
-    if (m_listed.contains(target) || m_listedUpper.contains(UCaseChars(target)))
+    // Names are compared as the file system does: "A.HTM" is another file
+    // than "a.htm", and broken when there is none.
+    if (m_listed.contains(target))
         return true;
     if (external)
         return false;
     // The same file under another name (a symbolic link, a folder link in a
-    // loop) counts as listed, so every loop ends.
+    // loop, a name in another letter case on a file system that ignores case)
+    // counts as listed, so every loop ends.
     *state = StatFile(target);
     return !state->missing && m_listedFiles.contains(state->id);
 }
@@ -56,7 +62,6 @@ void LinkCrawler::add(const CrawlItem &item, const FileState &state)
 {
     m_items.append(item);
     m_listed.insert(item.toolTip);
-    m_listedUpper.insert(UCaseChars(item.toolTip));
     if (!state.missing)
         m_listedFiles.insert(state.id);
     onItem(item);
@@ -66,34 +71,34 @@ QList<CrawlItem> LinkCrawler::crawl(const QString &startPage)
 {
     m_items.clear();
     m_listed.clear();
-    m_listedUpper.clear();
     m_listedFiles.clear();
     m_scanCount = 0;
     m_stopped = false;
     m_startFolderParent = GetDirectory(GetDirectory(startPage)) + u'/';
+    const QString siteRoot = SiteRootFolder(startPage);
 
     PageStack pages;
     scanFile(startPage, startPage, GetFileName(startPage), pages);
     QString link;
     while (pages.nextLink(&link, shouldStop, onError, &m_stopped)) {
         const QString linkingPage = pages.top().path;
-        const bool external = IsExternalLink(link);
-        QString target = external ? link : ResolveLocalLink(link, pages.top().base);
+        const LinkTarget to = ResolveLink(link, pages.top().base, siteRoot);
+        QString target = to.path;
         if (target.isEmpty()) {
             pages.popTop();   // the rest of this page is not scanned
             continue;
         }
-        if (target.endsWith(QLatin1String("')")))
+        // A local value that ends a script call loses its "')"; an external
+        // link (a "javascript:" call among them) is shown as written.
+        if (!to.external && target.endsWith(QLatin1String("')")))
             target.chop(2);
         FileState state;
-        if (isListed(target, external, &state))
+        if (isListed(target, to.external, &state))
             continue;
-        // The "." is counted in the file name: sites often live in folders
-        // named after their domain.
-        if (!external && GetFileName(target).count(u'.') == 1 && isCrawledKind(target))
+        if (!to.external && HasFileExtension(target) && isCrawledKind(target))
             scanFile(target, linkingPage, link, pages, &state);
         else
-            listForeignLink(target, linkingPage, link, external, state);
+            listForeignLink(target, linkingPage, link, to.external, state);
     }
     return m_items;
 }
@@ -120,11 +125,11 @@ bool LinkCrawler::scanFile(QString path, const QString &linkedFrom, const QStrin
                 item.icon = QStringLiteral("UserDef2");
                 item.tag = path;
             }
-            const QString upper = UpperFileName(path);
+            const QString last = LastExtension(path);
             static const char *const marks[][2] = {
-                {".HTM", "HTMLFile"}, {".WML", "WMLFile"}, {".CSS", "CSS"}, {".VBS", "VBS"}, {".JS", "JS"}};
+                {"HTM", "HTMLFile"}, {"WML", "WMLFile"}, {"CSS", "CSS"}, {"VBS", "VBS"}, {"JS", "JS"}};
             for (const auto &m : marks) {
-                if (upper.contains(QLatin1String(m[0]))) {
+                if (last.startsWith(QLatin1String(m[0]))) {
                     item.icon = QLatin1String(m[1]);
                     item.tag = path;
                 }
@@ -147,7 +152,7 @@ bool LinkCrawler::scanFile(QString path, const QString &linkedFrom, const QStrin
     ++m_scanCount;
     if (m_scanCount > m_options.maxLinkDeep)
         return false;
-    if (state.missing || UpperFileName(path).contains(QLatin1String(".CSS")))
+    if (state.missing || LastExtension(path).startsWith(QLatin1String("CSS")))
         return false;
     pages.push(path, text, lower, false);
     return true;

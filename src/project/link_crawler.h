@@ -64,7 +64,7 @@ private:
     CrawlOptions m_options;
     QString m_startFolderParent;   // GetDirectory of the start page, for relative paths
     QList<CrawlItem> m_items;
-    QSet<QString> m_listed, m_listedUpper;
+    QSet<QString> m_listed;
     QSet<QPair<quint64, quint64>> m_listedFiles;   // device and inode of every listed file
     int m_scanCount = 0;
     bool m_stopped = false;

@@ -2,10 +2,13 @@
 #include "checks/speed_check.h"
 #include "common/test_files.h"
 #include "platform/ui_msgbox.h"
+#include "platform/ui_twips.h"
+#include "project/file_helpers.h"
 #include "shell/global.h"
 
 #include <QFileInfo>
 #include <QHash>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -152,6 +155,33 @@ private slots:
         QCOMPARE(r.commentBytes, 10);
     }
 
+    // "/" names the folder of the project's start page; a name in another
+    // letter case is no file; a "data:" picture is part of its page.
+    void linksOfTheSite()
+    {
+        Site site;
+        site.files["/w/sub/page.htm"] =
+            "<img src=\"/img/a.gif\"><img src=\"A.GIF\"><img src=\"bild.klein.png\"><frame src=\"f.htm\">"
+            "<img src=\"data:image/png;base64," + QString(4096, u'A') + "\">";
+        site.files["/w/img/a.gif"] = bytes(1024);
+        site.files["/w/sub/a.gif"] = bytes(7);
+        site.files["/w/sub/bild.klein.png"] = bytes(2048);
+        site.files["/w/sub/f.htm"] = "<img src=\"data:image/gif;base64,R0lGODlh\">";
+        SetProjectIndexFile([] { return QStringLiteral("/w/index.htm"); });
+        const SpeedResult r = RunSpeedCheck("/w/sub/page.htm", site.reader());
+        SetProjectIndexFile({});
+        QCOMPARE(rowTexts(r), (QStringList{"src|> a.gif|1 kB|Image", "src|> A.GIF|0 kB (nicht gefunden)|Image",
+                                           "src|> bild.klein.png|2 kB|Image", "src|> f.htm|0 kB|HTML",
+                                           "src|-----> data:image/gif|0 kB (eingebettet)|Image",
+                                           "src|> data:image/png|3 kB (eingebettet)|Image"}));
+        QCOMPARE(r.rows.at(0).path, QStringLiteral("/w/img/a.gif"));
+        QCOMPARE(r.rows.at(4).size, 6);
+        // The framed page's own length holds its picture already.
+        const qint64 frame = site.files["/w/sub/f.htm"].size();
+        QCOMPARE(r.totalSize, 1024 + 2048 + frame + 3072);
+        QCOMPARE(r.downloadSize, r.totalSize);
+    }
+
     void unclosedValueEndsOnlyItsPage()
     {
         Site site;
@@ -223,6 +253,42 @@ private slots:
         Frm_SpeedCheck::Files() = saved;
         QVERIFY(!Frm_SpeedCheck::current());
         QCOMPARE(reads, (QStringList{"index.htm", "f.htm"}));
+    }
+
+    // Every note and kind is readable whole, and all six result lines show
+    // without scrolling.
+    void dialogShowsWholeTexts()
+    {
+        QTemporaryDir dir;
+        QVERIFY(WriteBytes(dir.filePath("index.htm"),
+                           "<body background=\"fehlt.gif\"><img src=\"http://example.org/a.gif\">"
+                           "<frame src=\"index.htm\"><img src=\"data:image/png;base64,AAAA\">"));
+        G().CurrentFile = dir.filePath("index.htm");
+        Frm_SpeedCheck dialog;
+        dialog.show();
+        dialog.Form_Activate();
+        QTreeWidget *files = dialog.Lvw_Files;
+        QCOMPARE(files->topLevelItemCount(), 4);
+        const QStringList sizes = {"0 kB (nicht gefunden)", "0 kB (extern)", "0 kB (bereits durchsucht)",
+                                   "0 kB (eingebettet)"};
+        for (int i = 0; i < 4; ++i) {
+            QTreeWidgetItem *item = files->topLevelItem(i);
+            QCOMPARE(item->text(2), sizes.at(i));
+            for (int c : {0, 2}) {
+                const int needed = files->fontMetrics().horizontalAdvance(item->text(c)) + (c == 0 ? 20 : 0);
+                QVERIFY2(files->columnWidth(c) > needed, qPrintable(item->text(c)));
+            }
+            QVERIFY(item->toolTip(2).contains(sizes.at(i)));
+        }
+        QVERIFY(files->columnWidth(1) >= Twips::toPixels(4500) - 40);
+        const int right = files->columnViewportPosition(2) + files->columnWidth(2);
+        QVERIFY(right <= files->viewport()->width());   // no column hides behind a scroll bar
+        QTreeWidget *messages = dialog.Lvw_Message;
+        QCOMPARE(messages->topLevelItemCount(), 6);
+        const QRect last = messages->visualItemRect(messages->topLevelItem(5));
+        QVERIFY(messages->viewport()->rect().contains(last));
+        QVERIFY(dialog.Cmd_Control[0]->geometry().top() >= messages->geometry().bottom());
+        QVERIFY(dialog.rect().contains(dialog.Cmd_Control[0]->geometry()));
     }
 };
 

@@ -11,6 +11,7 @@ class TstFileCollector : public QObject {
 private slots:
     void site_data();
     void site();
+    void namesQuotesRootAndCase();
     void loopsEnd();
     void otherStartDocument();
     void unterminatedAndStop();
@@ -61,7 +62,7 @@ void TstFileCollector::site()
     const QList<CollectedFile> files = collector.collect(s + "/index.htm");
     const QStringList expected = {
         "index.htm|HTML|path|HTM",     "back.gif|Image|path|GIF",  "style.css|CSS|path|CSS",
-        "bg.gif|Image|path|GIF",       "'q.gif'|Error3|path|GIF",  "logo.gif|Image|path|GIF",
+        "bg.gif|Image|path|GIF",       "q.gif|Error3|path|GIF",  "logo.gif|Image|path|GIF",
         "a.htm|HTML|path|HTM",         "fehlt.htm|Error3|Error|HTM", "nichtda.gif|Error3|path|GIF",
         "fehlt.htm|Error3|Error|HTM",  "app.js|JS|path|JS",        "b.htm|HTML|path|HTM",
         "s.gif|Image|path|GIF",        "foto.jpeg|Unknown|path|JPE", "www-logo.png|Image|path|PNG",
@@ -72,13 +73,46 @@ void TstFileCollector::site()
     const CollectStatistics &st = collector.statistics();
     auto files_ = [&](FileCategory c) { return st.files[int(c)]; };
     auto bytes = [&](FileCategory c) { return st.bytes[int(c)]; };
-    QCOMPARE(files_(FileCategory::Pictures), 6);   // back, bg, logo, nichtda, s, www-logo; nothing for the web pictures
+    QCOMPARE(files_(FileCategory::Pictures), 7);   // back, bg, q, logo, nichtda, s, www-logo; nothing for the web pictures
     QCOMPARE(files_(FileCategory::Pages), 5);      // index, a, fehlt twice, b
     QCOMPARE(files_(FileCategory::StyleSheets), 1);
     QCOMPARE(files_(FileCategory::Scripts), 1);
     QCOMPARE(files_(FileCategory::Archives), 1);
-    QCOMPARE(files_(FileCategory::Other), 2);      // 'q.gif' and foto.jpeg
+    QCOMPARE(files_(FileCategory::Other), 1);      // foto.jpeg
     QCOMPARE(bytes(FileCategory::Archives), 100);
+}
+
+// Names with several dots, quoted style sheet addresses, a root-relative link
+// in a sub-folder and a link in the wrong letter case (fixture site_names):
+// each file is listed once and counted as listed.
+void TstFileCollector::namesQuotesRootAndCase()
+{
+    const QString site = QStringLiteral(KUV_TEST_DIR "/fixtures/site_names");
+    FileCollector collector;
+    const QList<CollectedFile> files = collector.collect(site + "/index.html");
+    QCOMPARE(summary(files), (QStringList{
+                                 "index.html|HTML|path|HTM",
+                                 "style.min.css|CSS|path|CSS",
+                                 "y.png|Image|path|PNG",
+                                 "jquery.min.js|JS|path|JS",
+                                 "x.png|Image|path|PNG",
+                                 "bild.klein.png|Image|path|PNG",
+                                 "seite.v2.html|HTML|path|HTM",
+                                 "kapitel.de.html|HTML|path|HTM",
+                                 "page.html|HTML|path|HTM",
+                                 "root.html|HTML|path|HTM",
+                                 "logo.gif|Image|path|GIF",
+                                 "INDEX.HTML|Error3|Error|HTM",
+                             }));
+    QCOMPARE(files.at(2).path, site + "/img/y.png");
+    QCOMPARE(files.at(9).path, site + "/root.html");
+    QCOMPARE(files.at(10).path, site + "/img/logo.gif");
+    const CollectStatistics &st = collector.statistics();
+    QCOMPARE(st.files[int(FileCategory::Pictures)], 4);
+    QCOMPARE(st.files[int(FileCategory::Pages)], 6);   // the page, four linked pages and the broken one
+    QCOMPARE(st.files[int(FileCategory::StyleSheets)], 1);
+    QCOMPARE(st.files[int(FileCategory::Scripts)], 1);
+    QCOMPARE(st.files[int(FileCategory::Other)], 0);
 }
 
 void TstFileCollector::loopsEnd()

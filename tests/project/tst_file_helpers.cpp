@@ -14,8 +14,11 @@ private slots:
     void returnExtension();
     void externalLinks_data();
     void externalLinks();
-    void resolveLocalLink_data();
-    void resolveLocalLink();
+    void resolveLink_data();
+    void resolveLink();
+    void siteRootFolder();
+    void hasFileExtension_data();
+    void hasFileExtension();
     void createPath();
     void fileSizeText();
 };
@@ -87,25 +90,74 @@ void TstFileHelpers::externalLinks()
     QCOMPARE(IsExternalLink(link), external);
 }
 
-void TstFileHelpers::resolveLocalLink_data()
+void TstFileHelpers::resolveLink_data()
 {
     QTest::addColumn<QString>("link");
     QTest::addColumn<QString>("target");
-    QTest::newRow("plain") << "a.htm" << "/site/sub/a.htm";
-    QTest::newRow("parent") << "../b.htm" << "/site/b.htm";
-    QTest::newRow("root relative stays below the page") << "/img/a.gif" << "/site/sub/img/a.gif";
-    QTest::newRow("anchor") << "a.htm#teil" << "/site/sub/a.htm";
-    QTest::newRow("anchor only") << "#teil" << "/site/sub";
-    QTest::newRow("query") << "a.htm?x=1" << "/site/sub/a.htm";
-    QTest::newRow("dot steps") << "./x/../c.htm" << "/site/sub/c.htm";
-    QTest::newRow("above the top") << "../../../x.htm" << "";
+    QTest::addColumn<bool>("external");
+    QTest::newRow("plain") << "a.htm" << "/site/sub/a.htm" << false;
+    QTest::newRow("parent") << "../b.htm" << "/site/b.htm" << false;
+    QTest::newRow("root relative names the site's folder") << "/img/a.gif" << "/site/img/a.gif" << false;
+    QTest::newRow("root relative with steps") << "/sub/../x.html" << "/site/x.html" << false;
+    QTest::newRow("anchor") << "a.htm#teil" << "/site/sub/a.htm" << false;
+    QTest::newRow("anchor only") << "#teil" << "/site/sub" << false;
+    QTest::newRow("query") << "a.htm?x=1" << "/site/sub/a.htm" << false;
+    QTest::newRow("dot steps") << "./x/../c.htm" << "/site/sub/c.htm" << false;
+    QTest::newRow("above the top") << "../../../x.htm" << "" << false;
+    QTest::newRow("double quotes of url()") << "\"img/x.png\"" << "/site/sub/img/x.png" << false;
+    QTest::newRow("single quotes and blanks") << " 'img/y.png' " << "/site/sub/img/y.png" << false;
+    QTest::newRow("quoted root relative") << "'/bg.gif'" << "/site/bg.gif" << false;
+    QTest::newRow("one quote only stays") << "\"x.png" << "/site/sub/\"x.png" << false;
+    QTest::newRow("quoted web address") << "\"https://cdn.example.net/x.png\"" << "https://cdn.example.net/x.png" << true;
+    QTest::newRow("protocol relative") << "//cdn.example.net/x.js" << "//cdn.example.net/x.js" << true;
 }
 
-void TstFileHelpers::resolveLocalLink()
+void TstFileHelpers::resolveLink()
 {
     QFETCH(QString, link);
     QFETCH(QString, target);
-    QCOMPARE(ResolveLocalLink(link, QStringLiteral("/site/sub/")), target);
+    QFETCH(bool, external);
+    const LinkTarget to = ResolveLink(link, QStringLiteral("/site/sub/"), QStringLiteral("/site/"));
+    QCOMPARE(to.path, target);
+    QCOMPARE(to.external, external);
+}
+
+void TstFileHelpers::siteRootFolder()
+{
+    // Without a project the page is its own start page.
+    SetProjectIndexFile({});
+    QCOMPARE(SiteRootFolder(QStringLiteral("/web/site/sub/page.html")), QStringLiteral("/web/site/sub/"));
+    QString index = QStringLiteral("/web/site/index.html");
+    SetProjectIndexFile([&index] { return index; });
+    QCOMPARE(SiteRootFolder(QStringLiteral("/web/site/sub/page.html")), QStringLiteral("/web/site/"));
+    QCOMPARE(SiteRootFolder(QStringLiteral("/web/site/index.html")), QStringLiteral("/web/site/"));
+    // A history left from another site (or a sibling whose name only starts
+    // alike) says nothing about this page.
+    QCOMPARE(SiteRootFolder(QStringLiteral("/other/page.html")), QStringLiteral("/other/"));
+    QCOMPARE(SiteRootFolder(QStringLiteral("/web/site2/page.html")), QStringLiteral("/web/site2/"));
+    index = QStringLiteral("/index.html");
+    QCOMPARE(SiteRootFolder(QStringLiteral("/sub/page.html")), QStringLiteral("/"));
+    SetProjectIndexFile({});
+}
+
+void TstFileHelpers::hasFileExtension_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("has");
+    QTest::newRow("one dot") << "/s/a.gif" << true;
+    QTest::newRow("minified") << "/s/style.min.css" << true;
+    QTest::newRow("language tag") << "/s/kapitel.de.html" << true;
+    QTest::newRow("hidden file") << "/s/.htaccess" << false;
+    QTest::newRow("no dot") << "/s/README" << false;
+    QTest::newRow("dot only in the folder") << "/www.example.com/README" << false;
+    QTest::newRow("folder") << "/s/img/" << false;
+}
+
+void TstFileHelpers::hasFileExtension()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, has);
+    QCOMPARE(HasFileExtension(path), has);
 }
 
 void TstFileHelpers::createPath()

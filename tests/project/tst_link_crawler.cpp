@@ -1,3 +1,4 @@
+#include "project/file_helpers.h"
 #include "project/link_crawler.h"
 #include "shell/helpers.h"
 
@@ -15,6 +16,8 @@ class TstLinkCrawler : public QObject {
 private slots:
     void site_data();
     void site();
+    void namesQuotesRootAndCase();
+    void rootOfTheProject();
     void budget();
     void cyclesAndSymlinkLoop();
     void unterminatedValue();
@@ -75,6 +78,7 @@ void TstLinkCrawler::site()
         "index.htm|HTMLFile|path|htm|index.htm",
         "style.css|CSS|path|css|style.css",
         "a.htm|HTMLFile|path|htm|a.htm",
+        "A.HTM|Error3|Error|aaa|A.HTM",
         "missing.gif|Error3|Error|aaa|missing.gif",
         "missing.htm|Error3|Error|aaa|missing.htm",
         "http://www.example.com/|Extern2|Extern|zzz|http://www.example.com/",
@@ -82,14 +86,14 @@ void TstLinkCrawler::site()
         "b.htm|HTMLFile|path|htm|sub/b.htm#teil",
         "c.htm|HTMLFile|path|htm|c.htm",
         "www.other.de|Extern2|Extern|zzz|www.other.de",
-        "javascript:open('sub/d.htm|Extern2|Extern|zzz|javascript:open('sub/d.htm')",
+        "javascript:open('sub/d.htm')|Extern2|Extern|zzz|javascript:open('sub/d.htm')",
     };
     QCOMPARE(summary(items), expected);
     QCOMPARE(items.at(0).title, QStringLiteral("Start"));
     QCOMPARE(items.at(2).title, QStringLiteral("Seite A"));
     QCOMPARE(items.at(0).directory, GetFileName(site) + "/index.htm");
-    QCOMPARE(items.at(8).directory, GetFileName(site) + "/sub/c.htm");
-    QCOMPARE(items.at(8).linkedFrom, site + "/sub/b.htm");
+    QCOMPARE(items.at(9).directory, GetFileName(site) + "/sub/c.htm");
+    QCOMPARE(items.at(9).linkedFrom, site + "/sub/b.htm");
     QCOMPARE(items.at(0).linkedFrom, site + "/index.htm");
 
     // Without the error and external switches only the broken pages and
@@ -100,7 +104,43 @@ void TstLinkCrawler::site()
     QStringList names;
     for (const CrawlItem &i : quiet.crawl(site + "/index.htm"))
         names << i.text;
-    QCOMPARE(names, (QStringList{"index.htm", "style.css", "a.htm", "missing.htm", "b.htm", "c.htm"}));
+    QCOMPARE(names, (QStringList{"index.htm", "style.css", "a.htm", "A.HTM", "missing.htm", "b.htm", "c.htm"}));
+}
+
+// Names with several dots, quoted style sheet addresses, a root-relative link
+// in a sub-folder and a link in the wrong letter case (fixture site_names).
+void TstLinkCrawler::namesQuotesRootAndCase()
+{
+    const QString site = QStringLiteral(KUV_TEST_DIR "/fixtures/site_names");
+    LinkCrawler crawler(CrawlOptions{});
+    const QList<CrawlItem> items = crawler.crawl(site + "/index.html");
+    QCOMPARE(summary(items), (QStringList{
+                                 "index.html|HTMLFile|path|htm|index.html",
+                                 "style.min.css|CSS|path|css|css/style.min.css",
+                                 "jquery.min.js|JS|path|js|js/jquery.min.js",
+                                 "seite.v2.html|HTMLFile|path|htm|seite.v2.html",
+                                 "kapitel.de.html|HTMLFile|path|htm|kapitel.de.html",
+                                 "page.html|HTMLFile|path|htm|sub/page.html",
+                                 "root.html|HTMLFile|path|htm|/root.html",
+                                 "INDEX.HTML|Error3|Error|aaa|INDEX.HTML",
+                             }));
+    QCOMPARE(items.at(4).title, QStringLiteral("Kapitel"));
+    QCOMPARE(items.at(6).toolTip, site + "/root.html");
+    QCOMPARE(items.at(6).directory, QStringLiteral("site_names/root.html"));
+}
+
+// "/" names the folder of the project's start page, also while a page
+// further down is searched.
+void TstLinkCrawler::rootOfTheProject()
+{
+    const QString site = QStringLiteral(KUV_TEST_DIR "/fixtures/site_names");
+    SetProjectIndexFile([site] { return site + "/index.html"; });
+    LinkCrawler crawler(CrawlOptions{});
+    const QList<CrawlItem> items = crawler.crawl(site + "/sub/page.html");
+    SetProjectIndexFile({});
+    QCOMPARE(summary(items), (QStringList{"page.html|HTMLFile|path|htm|page.html",
+                                          "root.html|HTMLFile|path|htm|/root.html"}));
+    QCOMPARE(items.at(1).toolTip, site + "/root.html");
 }
 
 void TstLinkCrawler::budget()

@@ -3,6 +3,7 @@
 #include "shell/global.h"
 
 #include <QApplication>
+#include <QDirIterator>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -18,6 +19,7 @@ private slots:
     void intoOwnFolder();
     void enterNeedsAChosenFolder_data();
     void enterNeedsAChosenFolder();
+    void siteFilesByName();
 
 private:
     static bool openFor(Frm_ProjectBackUp &w, const QString &page)
@@ -147,6 +149,31 @@ void TstProjectBackup::enterNeedsAChosenFolder()
     QTest::keyClick(w.Dir_FolderList, Qt::Key_Return);
     QTRY_VERIFY(!w.isVisible());
     QCOMPARE(ReadBytes(target + "/a.gif"), QByteArray("GIF"));
+}
+
+// Names with several dots, quoted style sheet addresses and a root-relative
+// link are copied byte for byte; a link in the wrong letter case names no file.
+void TstProjectBackup::siteFilesByName()
+{
+    const QString site = QStringLiteral(KUV_TEST_DIR "/fixtures/site_names");
+    QTemporaryDir tmp;
+    Frm_ProjectBackUp w;
+    QVERIFY(openFor(w, site + "/index.html"));
+    w.setTargetFolder(tmp.path());
+    w.Cmd_Control[0]->click();
+    QTRY_VERIFY(!w.isVisible());
+    const QStringList copied = {"index.html",      "css/style.min.css", "img/y.png",     "js/jquery.min.js",
+                                "img/x.png",       "img/bild.klein.png", "seite.v2.html", "kapitel.de.html",
+                                "sub/page.html",   "root.html",          "img/logo.gif"};
+    for (const QString &name : copied) {
+        QVERIFY2(QFileInfo::exists(tmp.path() + u'/' + name), qPrintable(name));
+        QCOMPARE(ReadBytes(tmp.path() + u'/' + name), ReadBytes(site + u'/' + name));
+    }
+    QDirIterator all(tmp.path(), QDir::Files, QDirIterator::Subdirectories);
+    int count = 0;
+    for (; all.hasNext(); all.next())
+        ++count;
+    QCOMPARE(count, copied.size());
 }
 
 QTEST_MAIN(TstProjectBackup)

@@ -1,4 +1,5 @@
 #include "common/fake_shell.h"
+#include "common/opened_urls.h"
 #include "common/test_files.h"
 #include "editor/frm_code.h"
 #include "platform/ui_msgbox.h"
@@ -7,6 +8,7 @@
 #include "shell/ui_documents.h"
 #include "shell/ui_neighbours.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QMdiSubWindow>
 #include <QStandardPaths>
@@ -28,6 +30,9 @@ private slots:
     void deleteMovesToTrash();
     void goToMessages();
     void closeDuringSearch();
+    void externalLinks_data();
+    void externalLinks();
+    void rootOfTheProject();
 
 private:
     QStringList names(QTreeWidget *list) const
@@ -235,6 +240,61 @@ void TstProjectManager::closeDuringSearch()
     Neighbours().SearchLinks();
     QVERIFY(!G().ProjectManagerLoaded);
     QVERIFY(!Frm_ProjectManager::exists());
+}
+
+void TstProjectManager::externalLinks_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("opened");   // empty: nothing may be opened
+    QTest::newRow("host without scheme") << "www.example.org" << "http://www.example.org";
+    QTest::newRow("protocol relative") << "//cdn.example.net/x.js" << "https://cdn.example.net/x.js";
+    QTest::newRow("web address") << "http://www.example.com/a b.htm" << "http://www.example.com/a%20b.htm";
+    QTest::newRow("script call") << "javascript:openWin('a.html')" << "";
+}
+
+// External links show as written and open in the browser, "www." and "//"
+// with their scheme.
+void TstProjectManager::externalLinks()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, opened);
+    const QString s = m_site->path();
+    QVERIFY(WriteBytes(s + "/extern.htm", "<a href=\"" + link.toUtf8() + "\">x</a>"));
+    Frm_ProjectManager *pm = openWindow(s + "/extern.htm");
+    QTreeWidgetItem *item = find(pm->Lvw_Files, link);
+    QVERIFY2(item, qPrintable(names(pm->Lvw_Files).join(u'|')));
+    QCOMPARE(item->text(2), link);
+    QCOMPARE(item->text(5), QStringLiteral("zzz"));
+    OpenedUrls urls;
+    pm->Lvw_Files_ItemClick(item);
+    // A box saying the address cannot be opened is closed, not waited for.
+    QTimer::singleShot(0, [] {
+        if (QWidget *box = QApplication::activeModalWidget())
+            box->close();
+    });
+    pm->Lvw_Files_DblClick();
+    if (opened.isEmpty()) {
+        QVERIFY(urls.urls.isEmpty());
+        QCOMPARE(MsgBox::shownTexts().size(), 1);
+    } else {
+        QCOMPARE(urls.urls.size(), 1);
+        QCOMPARE(urls.urls.first().toString(QUrl::FullyEncoded), opened);
+        QVERIFY(MsgBox::shownTexts().isEmpty());
+    }
+}
+
+// A page opened from the list resolves "/" against the folder of the page the
+// project began from, not against its own folder.
+void TstProjectManager::rootOfTheProject()
+{
+    const QString site = QStringLiteral(KUV_TEST_DIR "/fixtures/site_names");
+    Frm_ProjectManager *pm = openWindow(site + "/index.html");
+    pm->Lvw_Files_ItemClick(find(pm->Lvw_Files, "page.html"));
+    pm->Tlb_Navigation_ButtonClick("Open");
+    QCOMPARE(G().CurrentFile, site + "/sub/page.html");
+    QCOMPARE(names(pm->Lvw_Files), (QStringList{"page.html", "root.html"}));
+    QCOMPARE(find(pm->Lvw_Files, "root.html")->toolTip(0), site + "/root.html");
+    QCOMPARE(find(pm->Lvw_Files, "root.html")->text(1), QStringLiteral("Wurzel"));
 }
 
 QTEST_MAIN(TstProjectManager)

@@ -34,6 +34,7 @@ private slots:
     void uploadSite_data();
     void uploadSite();
     void pageAlone();
+    void siteFilesByName();
     void faults_data();
     void faults();
     void behindRouter();
@@ -175,6 +176,29 @@ void TstUploadAssistant::pageAlone()
     QCOMPARE(ReadBytes(m_root.path() + "/start.htm"), QByteArray("<img src=\"bild.gif\">"));
     QVERIFY(!QFileInfo::exists(m_root.path() + "/bild.gif"));
     QVERIFY(!QFileInfo::exists(m_root.path() + "/home"));
+}
+
+// Names with several dots, quoted style sheet addresses and a root-relative
+// link reach the server; a link in the wrong letter case is reported missing.
+void TstUploadAssistant::siteFilesByName()
+{
+    const QString site = QStringLiteral(KUV_TEST_DIR "/fixtures/site_names");
+    Frm_UploadAssistant w;
+    QVERIFY(openFor(w, site + "/index.html"));
+    const QStringList log = run(w, QStringLiteral("geheim"), QStringLiteral("/namen"), true);
+    const QStringList sent = {"index.html",      "css/style.min.css", "img/y.png",     "js/jquery.min.js",
+                              "img/x.png",       "img/bild.klein.png", "seite.v2.html", "kapitel.de.html",
+                              "sub/page.html",   "root.html",          "img/logo.gif"};
+    for (const QString &name : sent) {
+        QVERIFY2(QFileInfo::exists(m_root.path() + "/namen/" + name), qPrintable(name + "\n" + log.join(u'\n')));
+        QCOMPARE(ReadBytes(m_root.path() + "/namen/" + name), ReadBytes(site + u'/' + name));
+    }
+    QCOMPARE(log.count(QStringLiteral("> Kopiervorgang erfolgreich.")), sent.size());
+    const qsizetype missing = log.indexOf(QStringLiteral("Kopiere Datei 'INDEX.HTML' (nicht gefunden)..."));
+    QVERIFY2(missing > 0, qPrintable(log.join(u'\n')));
+    QCOMPARE(log.at(missing + 1), QStringLiteral("! Kopiervorgang fehlgeschlagen."));
+    QVERIFY(!QFileInfo::exists(m_root.path() + "/namen/INDEX.HTML"));
+    QCOMPARE(log.last(), QStringLiteral("Upload abgeschlossen."));
 }
 
 void TstUploadAssistant::faults_data()
