@@ -378,7 +378,7 @@ void OpenFile(const QString &FileName, bool ViewPage)
         // and bytes go before the new one is shown: its memory is then taken
         // again instead of fresh pages.
         Documents::FileMemo memo = Documents::RememberFile(QString(), path, read.bytes, read.encoding,
-                                                           read.lineEnds);
+                                                           read.lineEnds, read.modified);
         read.bytes = QByteArray();
         Documents::ForgetFile();
         // The window is loaded before the stack is emptied: loading it takes
@@ -446,6 +446,12 @@ bool SaveDocumentFile(const QString &path, bool RefreshProject)
         bytes = Documents::FileBytes(prepared, encoding, Documents::Memo().lineEnds);
     }
 
+    // Another program's text is never overwritten without a word.
+    if (Documents::ChangedOnDisk(path)
+        && MsgBox::warningYesNo(ownerWidget(), Documents::ChangedOnDiskQuestionText(path),
+                                QStringLiteral("Speichern"))
+               != QMessageBox::Yes)
+        return false;
     if (!Documents::WriteDocumentBytes(path, *bytes)) {
         MsgBox::critical(ownerWidget(), Documents::SaveErrorText());
         return false;
