@@ -500,12 +500,12 @@ private slots:
         QFETCH(bool, sameSize);
         QFETCH(int, answer);
         const QString path = copyFixture(QStringLiteral("cp1252.htm"), QStringLiteral("seite.htm"));
-        const QByteArray original = ReadBytes(path);
+        const QByteArray before = ReadBytes(path);
         OpenFile(path, false);
         if (edited)
             type(QStringLiteral("neu"));
         const QString shown = text();
-        QByteArray other = sameSize ? original : QByteArray("<p>von einem anderen Programm</p>\r\n");
+        QByteArray other = sameSize ? before : QByteArray("<p>von einem anderen Programm</p>\r\n");
         if (sameSize)
             other[0] = 'X';
         QVERIFY(WriteBytes(path, other));
@@ -528,7 +528,7 @@ private slots:
         QVERIFY(G().SaveDone);
         QCOMPARE(ReadBytes(path), edited ? Documents::Encode(shown + QStringLiteral("\r\n"),
                                                              Documents::Encoding::Cp1252)
-                                         : original);
+                                         : before);
         // Written by the editor itself: the next save asks nothing.
         MsgBox::clearShownTexts();
         type(QStringLiteral("x"));
