@@ -49,19 +49,22 @@ private:
     bool canEscape() const
     {
         const StandardButtons buttons = standardButtons();
-        return buttons.testFlag(Cancel) || buttons == Ok;
+        return buttons.testFlag(Cancel) || buttons == Ok || escapeButton();
     }
 };
 
 QMessageBox::StandardButton run(QWidget *parent, QMessageBox::Icon icon, const QString &text,
                                 const QString &title, QMessageBox::StandardButtons buttons,
-                                QMessageBox::StandardButton defaultButton)
+                                QMessageBox::StandardButton defaultButton,
+                                QMessageBox::StandardButton escapeButton = QMessageBox::NoButton)
 {
     shown().append(text);
     if (!answers().isEmpty())
         return answers().dequeue();
     AnswerBox box(icon, title, text, buttons, parent);
     box.setDefaultButton(defaultButton);
+    if (escapeButton != QMessageBox::NoButton)
+        box.setEscapeButton(escapeButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 }
@@ -106,6 +109,12 @@ QMessageBox::StandardButton question(QWidget *parent, const QString &text, const
     if (withCancel)
         buttons |= QMessageBox::Cancel;
     return run(parent, icon, text, title, buttons, QMessageBox::Yes);
+}
+
+QMessageBox::StandardButton warningYesNo(QWidget *parent, const QString &text, const QString &title)
+{
+    return run(parent, QMessageBox::Warning, text, title, QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
+               QMessageBox::No);
 }
 
 QMessageBox::StandardButton okCancel(QWidget *parent, const QString &text, const QString &title,

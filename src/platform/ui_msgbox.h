@@ -20,6 +20,9 @@ void plain(QWidget *parent, const QString &text, const QString &title);
 // Cancel; a Yes/No box ignores them and waits for Yes or No.
 QMessageBox::StandardButton question(QWidget *parent, const QString &text, const QString &title,
                                      bool withCancel, QMessageBox::Icon icon = QMessageBox::Question);
+// Yes/No with the warning icon for a question that guards data: "Nein" is
+// the default, and Escape and the close button answer it.
+QMessageBox::StandardButton warningYesNo(QWidget *parent, const QString &text, const QString &title);
 // OK and Cancel (a prompt that repeats until the author gives up); returns
 // the button pressed.
 QMessageBox::StandardButton okCancel(QWidget *parent, const QString &text, const QString &title,

@@ -265,6 +265,9 @@ ReadResult ReadDocumentFile(const QString &path)
         r.error = tooLarge;
         return r;
     }
+    // Before reading: a change made while the file is read then counts as a
+    // change on disk, never the other way round.
+    r.modified = info.lastModified();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return r;
@@ -349,10 +352,23 @@ FileMemo &Memo()
 void ForgetFile() { Memo() = FileMemo{}; }
 
 FileMemo RememberFile(const QString &text, const QString &path, const QByteArray &bytes, Encoding encoding,
-                      LineEnds lineEnds)
+                      LineEnds lineEnds, const QDateTime &modified)
 {
-    FileMemo memo{true, text, QByteArray(), encoding, lineEnds, path, bytes.size(), qHash(bytes)};
+    FileMemo memo{true,  text,         QByteArray(), encoding, lineEnds,
+                  path, bytes.size(), qHash(bytes), modified.isValid() ? modified : QFileInfo(path).lastModified()};
     return memo;
+}
+
+bool ChangedOnDisk(const QString &path)
+{
+    const FileMemo &memo = Memo();
+    if (!memo.valid || memo.path.isEmpty() || path.isEmpty())
+        return false;
+    const QFileInfo now(path);
+    // Another name of the same file counts as the same file.
+    if (!now.exists() || now != QFileInfo(memo.path))
+        return false;
+    return now.size() != memo.size || now.lastModified() != memo.modified;
 }
 
 namespace {
@@ -450,6 +466,13 @@ QString SaveErrorText()
 {
     return QStringLiteral("Fehler beim Speichern der Datei. Stellen Sie sicher, dass die Datei nicht "
                           "schreibgeschützt ist.");
+}
+
+QString ChangedOnDiskQuestionText(const QString &path)
+{
+    return QStringLiteral("Die Datei '%1' wurde außerhalb des Editors geändert. Möchten Sie sie trotzdem "
+                          "überschreiben?")
+        .arg(GetFileName(path));
 }
 
 QString UnsavedQuestionText()

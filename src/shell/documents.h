@@ -3,6 +3,7 @@
 // saving, and how its file is read and written. No dialogs here; the commands
 // in ui_documents.h ask the author and call these.
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -88,6 +89,7 @@ struct ReadResult {
     Encoding encoding = Encoding::Cp1252;
     QByteArray bytes;      // the file as it was read
     LineEnds lineEnds = LineEnds::CrLf;
+    QDateTime modified;    // the file's modification time, taken before it was read
     QString error;         // German message when !ok
 };
 
@@ -117,11 +119,18 @@ struct FileMemo {
     QString path = QString();  // then read again from here and used when they are still the same
     qsizetype size = 0;
     size_t hash = 0;
+    QDateTime modified = QDateTime();  // the file's modification time then
 };
 FileMemo &Memo();
-// The memo of a file just read or written: its bytes stay on disk.
+// The memo of a file just read or written: its bytes stay on disk. Without
+// modified the file's modification time is taken now.
 FileMemo RememberFile(const QString &text, const QString &path, const QByteArray &bytes, Encoding encoding,
-                      LineEnds lineEnds);
+                      LineEnds lineEnds, const QDateTime &modified = QDateTime());
+// Whether another program has changed path since the open document was read
+// from it or written to it: its size or modification time differ from the
+// memo's. False for any other file, for a file that is gone, and when
+// nothing is remembered.
+bool ChangedOnDisk(const QString &path);
 void ForgetFile();         // a new or closed document: nothing remembered, Windows-1252
 
 // The bytes a save writes. windowText is the document text as it stands (after
@@ -154,5 +163,7 @@ QString QtFilter(const QString &filter);
 QString OpenErrorText();       // the fixed message of a failed open
 QString SaveErrorText();       // the fixed message of a failed save
 QString UnsavedQuestionText(); // the save prompt before replacing a document
+// The question before a save overwrites a file that another program changed.
+QString ChangedOnDiskQuestionText(const QString &path);
 
 }

@@ -35,10 +35,39 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
+
+// The screen that shows most of rect, else the primary one.
+const QScreen *screenFor(const QRect &rect)
+{
+    const QScreen *best = QGuiApplication::primaryScreen();
+    qint64 bestArea = 0;
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QRect common = screen->availableGeometry().intersected(rect);
+        const qint64 area = qint64(common.width()) * common.height();
+        if (area > bestArea) {
+            bestArea = area;
+            best = screen;
+        }
+    }
+    return best;
+}
+
+// rect made no larger than area and moved, as little as may be, into it.
+QRect FitIntoArea(QRect rect, const QRect &area)
+{
+    rect.setWidth(std::min(rect.width(), area.width()));
+    rect.setHeight(std::min(rect.height(), area.height()));
+    rect.moveLeft(std::clamp(rect.left(), area.left(), area.right() + 1 - rect.width()));
+    rect.moveTop(std::clamp(rect.top(), area.top(), area.bottom() + 1 - rect.height()));
+    return rect;
+}
 
 const QString kTitle = QString::fromLatin1(Frm_Main::Title);
 const QString kUnsaved =
@@ -966,7 +995,7 @@ bool Frm_Main::Load()
         return OptionValue(stored, QString::fromLatin1(key), fallback);
     };
 
-    // 3. Position and size (twips).
+    // 3. Position and size (twips): the outer rectangle, frame included.
     {
         bool ok = false;
         const QRect cur = geometry();
@@ -978,30 +1007,28 @@ bool Frm_Main::Load()
         const int w = ok ? Twips::toPixels(width) : cur.width();
         const double height = OptionToNumber(option("Height", 480), &ok);
         const int h = ok ? Twips::toPixels(height) : cur.height();
-        move(x, y);
-        // Width and Height are the outer size, frame included; the window
-        // never grows beyond the desktop, as a window there cannot.
-        QSize size(w, h);
-        if (const QScreen *screen = QGuiApplication::primaryScreen())
-            size = size.boundedTo(screen->availableVirtualGeometry().size());
-        m_storedOuterSize = size;
-        resize((size - frameExtra()).expandedTo(QSize(1, 1)));
-        // A position stored on a screen that is no longer attached would
-        // leave the window out of sight.
-        bool visible = false;
-        for (const QScreen *screen : QGuiApplication::screens())
-            visible = visible || screen->availableGeometry().intersects(QRect(QPoint(x, y), this->size()));
-        if (!visible && QGuiApplication::primaryScreen())
-            move(QGuiApplication::primaryScreen()->availableGeometry().topLeft());
+        // A size stored on a larger screen, or a position on a screen that
+        // is no longer attached, would put the frame, the title bar or the
+        // status bar out of reach.
+        m_storedOuter = QRect(x, y, std::max(w, 1), std::max(h, 1));
+        if (const QScreen *screen = screenFor(m_storedOuter))
+            m_storedOuter = FitIntoArea(m_storedOuter, screen->availableGeometry());
+        move(m_storedOuter.topLeft());
+        resize((m_storedOuter.size() - frameExtra()).expandedTo(QSize(1, 1)));
     }
     // 4. Window state: never minimised.
     const int state = StartWindowState(option("WindowState", QString()), G().OptionsRecreated);
     setWindowState(state == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
     // 5.
     show();
-    // The frame is known once the window is shown: the outer size stays as stored.
-    if (state != 2 && !frameExtra().isNull())
-        resize((m_storedOuterSize - frameExtra()).expandedTo(QSize(1, 1)));
+    // The window manager adds its frame after the window is shown, often
+    // later still: until it has, each move or resize fits the outer
+    // rectangle into the screen again.
+    if (state != 2) {
+        m_fitFrame = true;
+        fitFrameIntoScreen();
+        QTimer::singleShot(3000, this, [this] { m_fitFrame = false; });
+    }
     rememberGeometry();
 
     // 6. Update check unless turned off.
@@ -1207,12 +1234,16 @@ void Frm_Main::rememberGeometry()
 void Frm_Main::moveEvent(QMoveEvent *event)
 {
     QMainWindow::moveEvent(event);
+    if (m_fitFrame)
+        fitFrameIntoScreen();
     rememberGeometry();
 }
 
 void Frm_Main::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
+    if (m_fitFrame)
+        fitFrameIntoScreen();
     rememberGeometry();
     Hooks().ActualizeDocked();
 }
@@ -1228,6 +1259,30 @@ void Frm_Main::changeEvent(QEvent *event)
 // Shell
 
 QSize Frm_Main::frameExtra() const { return frameGeometry().size() - size(); }
+
+void Frm_Main::fitFrameIntoScreen()
+{
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
+        return;
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                           frame.right() - client.right(), frame.bottom() - client.bottom());
+    // Once the frame is known, the outer size is the stored one again.
+    QRect wanted = frame;
+    if (!margins.isNull() && !m_frameKnown) {
+        m_frameKnown = true;
+        wanted = QRect(frame.topLeft(), m_storedOuter.size());
+    }
+    const QScreen *screen = screenFor(wanted);
+    if (!screen)
+        return;
+    const QRect fitted = FitIntoArea(wanted, screen->availableGeometry());
+    if (fitted != frame)
+        setGeometry(fitted.marginsRemoved(margins));
+    if (m_frameKnown)
+        m_fitFrame = false;
+}
 
 QWidget *Frm_Main::mainWidget() { return this; }
 QMdiArea *Frm_Main::clientArea() { return m_area; }

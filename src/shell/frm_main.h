@@ -116,6 +116,9 @@ private:
     void rememberGeometry();
     // Outer size minus client size: the window frame (empty before it is shown).
     QSize frameExtra() const;
+    // Moves and shrinks the window so that its frame lies within the
+    // available area of its screen (not while maximised).
+    void fitFrameIntoScreen();
     void openAddress(const QString &address, const QString &title);
     void webCommand(const QString &address, const QString &title, const QString &assistantText = QString());
     void showWindow(const QString &name);
@@ -134,7 +137,9 @@ private:
     QList<QAction *> m_attributes;                      // context menu attribute items 1..n
     QPointer<Frm_Load> m_splash;
     QString m_commandLine;
-    QSize m_storedOuterSize;    // Width and Height read at start-up, in pixels
+    QRect m_storedOuter;        // Left, Top, Width, Height read at start-up (pixels, fitted to the screen)
+    bool m_fitFrame = false;    // start-up: the frame may still change, keep it on the screen
+    bool m_frameKnown = false;
     bool m_optionsWarned = false;
     bool m_closing = false;
     bool m_loading = false;     // start-up running, the window disabled

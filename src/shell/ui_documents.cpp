@@ -43,6 +43,22 @@ RichTextBox *codeBox() { return Frm_Code::instance()->Txt_Code; }
 
 void bringCodeToFront() { Frm_Code::instance()->BringToFront(); }
 
+// After a document was opened or created the author types into it: the
+// document window is the active one and its text has the keyboard focus.
+// Showing a docked panel (checker, project manager) activates that panel, and
+// a dialog that closed hands the focus back to whatever held it before.
+void focusDocument()
+{
+    if (!Frm_Code::exists())
+        return;
+    Frm_Code *code = Frm_Code::instance();
+    code->BringToFront();
+    QWidget *main = ownerWidget();
+    if (main && main->isVisible() && !main->isActiveWindow())
+        main->activateWindow();
+    code->Txt_Code->setFocus(Qt::OtherFocusReason);
+}
+
 // The document text wherever it lives: in the document window or, while that
 // is closed, in CodeText.
 QString documentText() { return G().CodeLoaded ? codeBox()->Text() : G().CodeText; }
@@ -107,6 +123,7 @@ void createNew(const NewKind &kind)
         }
     }
     bringCodeToFront();
+    focusDocument();
 }
 
 void askThenCreate(void (*create)())
@@ -338,7 +355,6 @@ void OpenFile(const QString &FileName, bool ViewPage)
         }
     }
 
-    ResetUndo();
     if (!G().AutoPreView)
         ViewPage = false;
     G().CurrentFile = path;
@@ -346,6 +362,7 @@ void OpenFile(const QString &FileName, bool ViewPage)
     DocServices().UnloadWelcome();
 
     if (picture) {
+        ResetUndo();
         // A picture goes to the preview; its bytes never become document text,
         // so no save can write them back as text.
         if (Frm_Code::exists())
@@ -361,14 +378,18 @@ void OpenFile(const QString &FileName, bool ViewPage)
         // and bytes go before the new one is shown: its memory is then taken
         // again instead of fresh pages.
         Documents::FileMemo memo = Documents::RememberFile(QString(), path, read.bytes, read.encoding,
-                                                           read.lineEnds);
+                                                           read.lineEnds, read.modified);
         read.bytes = QByteArray();
         Documents::ForgetFile();
+        // The window is loaded before the stack is emptied: loading it takes
+        // back the kept text as a snapshot, and Undo must not go back to that.
         RichTextBox *box = codeBox();
+        ResetUndo();
         box->SetText(std::move(read.text));
         memo.text = box->Text();
         Documents::Memo() = std::move(memo);
-        if (G().CurrentExtension.toUpper() == QLatin1String("HTM") && ViewPage)
+        const bool inPreview = G().CurrentExtension.toUpper() == QLatin1String("HTM") && ViewPage;
+        if (inPreview)
             DocServices().ShowInPreview(path);
         else
             bringCodeToFront();
@@ -377,6 +398,8 @@ void OpenFile(const QString &FileName, bool ViewPage)
         // opened after a new script would show as script, without preview.
         Frm_Code::instance()->ActivateToolBar();
         refreshToolsAfterOpen();
+        if (!inPreview)
+            focusDocument();
     }
 
     setCaption(Documents::CaptionForFile(path));
@@ -423,6 +446,12 @@ bool SaveDocumentFile(const QString &path, bool RefreshProject)
         bytes = Documents::FileBytes(prepared, encoding, Documents::Memo().lineEnds);
     }
 
+    // Another program's text is never overwritten without a word.
+    if (Documents::ChangedOnDisk(path)
+        && MsgBox::warningYesNo(ownerWidget(), Documents::ChangedOnDiskQuestionText(path),
+                                QStringLiteral("Speichern"))
+               != QMessageBox::Yes)
+        return false;
     if (!Documents::WriteDocumentBytes(path, *bytes)) {
         MsgBox::critical(ownerWidget(), Documents::SaveErrorText());
         return false;

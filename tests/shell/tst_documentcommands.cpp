@@ -1,3 +1,4 @@
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
@@ -452,6 +453,112 @@ private slots:
         Menu_File_SaveAs_Click();
         QVERIFY(G().SaveDone);
         QCOMPARE(ReadBytes(existing), Templates::Html().toLatin1() + "\r\n");
+    }
+
+    // Undo before any edit leaves the opened page as it is, also when the
+    // open is the one that loads the document window.
+    void undoRightAfterOpen_data()
+    {
+        QTest::addColumn<bool>("windowLoaded");
+        QTest::newRow("first document of the run") << false;
+        QTest::newRow("document window holds another page") << true;
+    }
+    void undoRightAfterOpen()
+    {
+        QFETCH(bool, windowLoaded);
+        if (windowLoaded) {
+            OpenFile(copyFixture(QStringLiteral("new.htm")), false);
+            type(QStringLiteral("edit"));
+        }
+        const QString path = copyFixture(QStringLiteral("cp1252.htm"));
+        OpenFile(path, false);
+        const QString opened = text();
+        QVERIFY(!opened.isEmpty());
+        DoUndo();
+        QCOMPARE(text(), opened);
+        QVERIFY(TheUndoStack().IsEmpty(2));
+        Menu_File_Save_Click();
+        QCOMPARE(ReadBytes(path), ReadBytes(fixturePath(QStringLiteral("cp1252.htm"))));
+    }
+
+    // Another program rewrote the file after it was opened: the save asks
+    // first; "Nein" keeps that program's text and the document as it is.
+    void saveOverChangedFile_data()
+    {
+        QTest::addColumn<bool>("edited");
+        QTest::addColumn<bool>("sameSize");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("edited, No") << true << false << int(QMessageBox::No);
+        QTest::newRow("edited, Yes") << true << false << int(QMessageBox::Yes);
+        QTest::newRow("not edited, No") << false << false << int(QMessageBox::No);
+        QTest::newRow("not edited, Yes") << false << false << int(QMessageBox::Yes);
+        QTest::newRow("same size, only the time differs") << true << true << int(QMessageBox::No);
+    }
+    void saveOverChangedFile()
+    {
+        QFETCH(bool, edited);
+        QFETCH(bool, sameSize);
+        QFETCH(int, answer);
+        const QString path = copyFixture(QStringLiteral("cp1252.htm"), QStringLiteral("seite.htm"));
+        const QByteArray before = ReadBytes(path);
+        OpenFile(path, false);
+        if (edited)
+            type(QStringLiteral("neu"));
+        const QString shown = text();
+        QByteArray other = sameSize ? before : QByteArray("<p>von einem anderen Programm</p>\r\n");
+        if (sameSize)
+            other[0] = 'X';
+        QVERIFY(WriteBytes(path, other));
+        QFile(path).setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
+
+        MsgBox::clearShownTexts();
+        MsgBox::queueAnswer(QMessageBox::StandardButton(answer));
+        Menu_File_Save_Click();
+        QCOMPARE(MsgBox::shownTexts(),
+                 QStringList{QStringLiteral("Die Datei 'seite.htm' wurde außerhalb des Editors geändert. "
+                                            "Möchten Sie sie trotzdem überschreiben?")});
+        if (answer == QMessageBox::No) {
+            QVERIFY(!G().SaveDone);
+            QCOMPARE(ReadBytes(path), other);
+            QCOMPARE(G().DocumentModified, edited);
+            QCOMPARE(text(), shown);
+            QCOMPARE(G().CurrentFile, path);
+            return;
+        }
+        QVERIFY(G().SaveDone);
+        QCOMPARE(ReadBytes(path), edited ? Documents::Encode(shown + QStringLiteral("\r\n"),
+                                                             Documents::Encoding::Cp1252)
+                                         : before);
+        // Written by the editor itself: the next save asks nothing.
+        MsgBox::clearShownTexts();
+        type(QStringLiteral("x"));
+        Menu_File_Save_Click();
+        QVERIFY(G().SaveDone);
+        QVERIFY(MsgBox::shownTexts().isEmpty());
+    }
+
+    // Only the file the document came from is guarded: saving it under
+    // another name, or a file that is gone, asks nothing.
+    void otherFilesAreNotGuarded()
+    {
+        const QString path = copyFixture(QStringLiteral("cp1252.htm"), QStringLiteral("quelle.htm"));
+        OpenFile(path, false);
+        QVERIFY(WriteBytes(path, "<p>anders</p>\r\n"));
+        const QString target = tmp(QStringLiteral("ziel.htm"));
+        QFile::remove(target);
+        MsgBox::clearShownTexts();
+        m_dialogAnswers << target;
+        Menu_File_SaveAs_Click();
+        QVERIFY(G().SaveDone);
+        QVERIFY(MsgBox::shownTexts().isEmpty());
+        QCOMPARE(ReadBytes(path), QByteArray("<p>anders</p>\r\n"));
+
+        QVERIFY(QFile::remove(target));
+        type(QStringLiteral("x"));
+        Menu_File_Save_Click();
+        QVERIFY(G().SaveDone);
+        QVERIFY(MsgBox::shownTexts().isEmpty());
+        QVERIFY(ReadBytes(target).contains("x"));
     }
 
     void wmlSaveTurnsTabsIntoBlanks()

@@ -1,0 +1,526 @@
+// The real kuvedit on its own X server (Xvfb with a window manager), driven
+// with xdotool as a person would: keys go to whatever window has the focus,
+// and the files on disk are checked afterwards. Faults of focus, window
+// activation, dialogs and window placement show only here.
+#include "common/test_files.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRect>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <memory>
+
+namespace {
+
+const QString kMainTitle = QStringLiteral("^KUV HTML Editor");
+
+// A page in the editor's own form: CR LF line ends, Windows-1252.
+const QByteArray kPage("<html>\r\n<body>\r\nhello\r\n</body>\r\n</html>\r\n");
+// The same page after End and "x" on its first line.
+const QByteArray kPageWithX("<html>x\r\n<body>\r\nhello\r\n</body>\r\n</html>\r\n");
+
+void Sleep(int ms) { QThread::msleep(static_cast<unsigned long>(ms)); }
+
+// Xvfb on a display number it picks itself, with openbox as window manager:
+// one for the whole test program.
+class XServer {
+public:
+    bool start(const QString &home, QString *error)
+    {
+        m_xvfb.setProgram(QStringLiteral("Xvfb"));
+        // -displayfd 1: the server writes the display number it took to its
+        // standard output once it accepts connections.
+        m_xvfb.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                             QStringLiteral("0"), QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"),
+                             QStringLiteral("tcp"), QStringLiteral("-noreset")});
+        m_xvfb.start();
+        if (!m_xvfb.waitForStarted(5000)) {
+            *error = QStringLiteral("Xvfb did not start: ") + m_xvfb.errorString();
+            return false;
+        }
+        QByteArray out;
+        QDeadlineTimer deadline(15000);
+        while (!out.contains('\n') && !deadline.hasExpired() && m_xvfb.state() == QProcess::Running) {
+            m_xvfb.waitForReadyRead(200);
+            out += m_xvfb.readAllStandardOutput();
+        }
+        bool ok = false;
+        const int number = out.trimmed().toInt(&ok);
+        if (!ok) {
+            *error = QStringLiteral("Xvfb gave no display number: ") + QString::fromLocal8Bit(m_xvfb.readAllStandardError());
+            return false;
+        }
+        m_display = QStringLiteral(":%1").arg(number);
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        env.insert(QStringLiteral("HOME"), home);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+        m_wm.setProcessEnvironment(env);
+        m_wm.setProgram(QStringLiteral("openbox"));
+        m_wm.setArguments({QStringLiteral("--sm-disable")});
+        m_wm.start();
+        if (!m_wm.waitForStarted(5000)) {
+            *error = QStringLiteral("openbox did not start: ") + m_wm.errorString();
+            return false;
+        }
+        // The window manager runs once it has announced itself on the root window.
+        QDeadlineTimer wmDeadline(10000);
+        while (!wmDeadline.hasExpired()) {
+            if (run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                    .contains(QLatin1String("window id")))
+                return true;
+            Sleep(50);
+        }
+        *error = QStringLiteral("openbox did not take over the display");
+        return false;
+    }
+
+    ~XServer()
+    {
+        for (QProcess *p : {&m_wm, &m_xvfb}) {
+            if (p->state() == QProcess::NotRunning)
+                continue;
+            p->terminate();
+            if (!p->waitForFinished(3000)) {
+                p->kill();
+                p->waitForFinished(3000);
+            }
+        }
+    }
+
+    QString display() const { return m_display; }
+
+    // Runs an X tool on this display to its end and gives its standard output.
+    QString run(const QString &program, const QStringList &args, int timeoutMs = 10000) const
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        p.setProcessEnvironment(env);
+        p.start(program, args);
+        if (!p.waitForFinished(timeoutMs)) {
+            p.kill();
+            p.waitForFinished(1000);
+            return QString();
+        }
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    }
+
+private:
+    QProcess m_xvfb;
+    QProcess m_wm;
+    QString m_display;
+};
+
+XServer *s_x = nullptr;
+
+// Outer rectangle of a top-level window, its window manager's frame included.
+// (xdotool getwindowgeometry adds the frame offset a second time under a
+// reparenting window manager, so the client comes from xwininfo.)
+QRect FrameGeometry(const QString &window)
+{
+    const QString info = s_x->run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
+    auto field = [&info](const char *name) {
+        const QRegularExpression re(QStringLiteral("%1:\\s*(-?\\d+)").arg(QLatin1String(name)));
+        return re.match(info).captured(1).toInt();
+    };
+    QRect client(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height"));
+    // left, right, top, bottom
+    const QString extents =
+        s_x->run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_FRAME_EXTENTS")});
+    const QStringList parts = extents.section(u'=', 1).split(u',', Qt::SkipEmptyParts);
+    if (parts.size() == 4)
+        client.adjust(-parts[0].trimmed().toInt(), -parts[2].trimmed().toInt(), parts[1].trimmed().toInt(),
+                      parts[3].trimmed().toInt());
+    return client;
+}
+
+// One run of the program with its own options, files and folders.
+class RealProgram {
+public:
+    RealProgram()
+    {
+        for (const char *dir : {"config/kuvedit", "data", "run", "site"})
+            QDir().mkpath(m_home.filePath(QString::fromLatin1(dir)));
+        QFile::setPermissions(m_home.filePath(QStringLiteral("run")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    ~RealProgram() { kill(); }
+
+    QString path(const QString &name) const { return m_home.filePath(QStringLiteral("site/") + name); }
+    QString optionsFile() const { return m_home.filePath(QStringLiteral("config/kuvedit/edit.ini")); }
+
+    // A file in the site folder; its full path.
+    QString writeFile(const QString &name, const QByteArray &bytes) const
+    {
+        WriteBytes(path(name), bytes);
+        return path(name);
+    }
+
+    // edit.ini: the given lines first (the first line holding a key wins),
+    // then what every case needs: a window that fits the screen, no update
+    // check, the checker and the project manager shown with every document
+    // (both take the focus when they appear).
+    void writeOptions(const QStringList &lines) const
+    {
+        const QStringList defaults{
+            QStringLiteral("Left=1500"),       QStringLiteral("Top=1500"),
+            QStringLiteral("Width=15000"),     QStringLiteral("Height=12000"),
+            QStringLiteral("WindowState=0"),   QStringLiteral("Assistant=False"),
+            QStringLiteral("DontShowNewUpdate=True"), QStringLiteral("AutoMaximize=True"),
+            QStringLiteral("AutoDebug=True"),  QStringLiteral("AutoProjectManager=True"),
+            QStringLiteral("AutoPreView=False"),
+        };
+        WriteBytes(optionsFile(), (lines + defaults).join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
+    }
+
+    // Starts build/src/kuvedit with the file (none: the start dialog comes up).
+    bool start(const QString &file = QString())
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.insert(QStringLiteral("DISPLAY"), s_x->display());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+        env.insert(QStringLiteral("HOME"), m_home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.filePath(QStringLiteral("run")));
+        // One cache for all runs: fonts are not indexed again for each.
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), QDir::tempPath() + QStringLiteral("/kuv-realprogram-cache"));
+        m_app.setProcessEnvironment(env);
+        m_app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_app.setStandardOutputFile(QProcess::nullDevice());
+        m_app.start(Program(), file.isEmpty() ? QStringList() : QStringList{file});
+        return m_app.waitForStarted(10000);
+    }
+
+    static QString Program()
+    {
+        const QString fromEnv = qEnvironmentVariable("KUV_PROGRAM");
+        if (!fromEnv.isEmpty())
+            return fromEnv;
+        return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../src/kuvedit"));
+    }
+
+    bool running() const { return m_app.state() != QProcess::NotRunning; }
+
+    // The id of the visible top-level window whose title matches the
+    // pattern (an extended regular expression, any case); empty when none
+    // appears in time. Search again after a step that may re-create a
+    // window: the first web view gives the main window a new id.
+    QString findWindow(const QString &pattern, int timeoutMs = 20000) const
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        do {
+            const QString ids = s_x->run(QStringLiteral("xdotool"),
+                                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                          QStringLiteral("--name"), pattern});
+            if (!ids.isEmpty())
+                return ids.split(u'\n').constLast();
+            if (!running())
+                return QString();
+            Sleep(50);
+        } while (!deadline.hasExpired());
+        return QString();
+    }
+
+    bool windowGone(const QString &pattern, int timeoutMs = 5000) const
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        do {
+            if (s_x->run(QStringLiteral("xdotool"),
+                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), pattern})
+                    .isEmpty())
+                return true;
+            Sleep(50);
+        } while (!deadline.hasExpired());
+        return false;
+    }
+
+    // Waits until the window with the title is the active one: keys typed
+    // then reach it and nothing else.
+    QString waitActive(const QString &pattern, int timeoutMs = 20000) const
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        do {
+            const QString window = findWindow(pattern, int(std::max<qint64>(deadline.remainingTime(), 1)));
+            if (window.isEmpty())
+                return QString();
+            if (s_x->run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}) == window)
+                return window;
+            Sleep(50);
+        } while (!deadline.hasExpired());
+        return QString();
+    }
+
+    // Keys as xdotool names them ("End", "ctrl+s"), to the focused window.
+    void keys(const QStringList &names) const
+    {
+        s_x->run(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--delay"),
+                                                         QStringLiteral("40")} + names);
+    }
+    void type(const QString &text) const
+    {
+        s_x->run(QStringLiteral("xdotool"),
+                 {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text});
+    }
+
+    // Ends the program through its own File menu ("Datei", "Beenden"), as
+    // a person would; false when it was still running afterwards.
+    bool quit()
+    {
+        if (waitActive(kMainTitle, 5000).isEmpty())
+            return false;
+        keys({QStringLiteral("alt+d"), QStringLiteral("b")});
+        return m_app.waitForFinished(10000);
+    }
+
+    void kill()
+    {
+        if (m_app.state() == QProcess::NotRunning)
+            return;
+        m_app.terminate();
+        if (!m_app.waitForFinished(3000)) {
+            m_app.kill();
+            m_app.waitForFinished(3000);
+        }
+    }
+
+private:
+    QTemporaryDir m_home;
+    QProcess m_app;
+};
+
+// Waits until the file holds exactly bytes.
+bool WaitForContent(const QString &path, const QByteArray &bytes, int timeoutMs = 10000)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    do {
+        if (ReadBytes(path) == bytes)
+            return true;
+        Sleep(50);
+    } while (!deadline.hasExpired());
+    return false;
+}
+
+// The caption once a file is open in the document window.
+QString OpenedTitle(const QString &name)
+{
+    return kMainTitle + QStringLiteral(" 3\\.0 \\[") + QRegularExpression::escape(name) + QStringLiteral("\\]$");
+}
+
+}
+
+class TestRealProgram : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> m_xHome;
+    std::unique_ptr<XServer> m_x;
+    std::unique_ptr<RealProgram> m_app;
+
+    // The three ways a person opens a page at the start of a run; the
+    // window with the page is active afterwards.
+    void openPage(const QString &how, const QString &page)
+    {
+        RealProgram &app = *m_app;
+        if (how == QLatin1String("command line")) {
+            app.writeOptions({});
+            QVERIFY(app.start(page));
+        } else if (how == QLatin1String("start dialog")) {
+            // "Vorhanden" tab, its last entry "Letzte Datei: ... öffnen", Enter.
+            app.writeOptions({QStringLiteral("LastFile=") + page});
+            QVERIFY(app.start());
+            QVERIFY2(!app.waitActive(QStringLiteral("^Neues Dokument$")).isEmpty(), "no start dialog");
+            app.keys({QStringLiteral("shift+Tab"), QStringLiteral("Right"), QStringLiteral("Tab"),
+                      QStringLiteral("End"), QStringLiteral("Return")});
+        } else {
+            // Another page first, then Strg+O and the file's path in the dialog.
+            app.writeOptions({});
+            QVERIFY(app.start(app.writeFile(QStringLiteral("first.htm"), kPage)));
+            QVERIFY(!app.waitActive(OpenedTitle(QStringLiteral("first.htm"))).isEmpty());
+            app.keys({QStringLiteral("ctrl+o")});
+            QVERIFY2(!app.waitActive(QStringLiteral("ffnen$")).isEmpty(), "no open dialog");
+            app.type(page);
+            app.keys({QStringLiteral("Return")});
+        }
+        QVERIFY2(!app.waitActive(OpenedTitle(QFileInfo(page).fileName())).isEmpty(), "the page did not open");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(QFileInfo(RealProgram::Program()).isExecutable(), qPrintable(RealProgram::Program()));
+        m_xHome = std::make_unique<QTemporaryDir>();
+        m_x = std::make_unique<XServer>();
+        QString error;
+        QVERIFY2(m_x->start(m_xHome->path(), &error), qPrintable(error));
+        s_x = m_x.get();
+    }
+
+    void init() { m_app = std::make_unique<RealProgram>(); }
+    // Whatever a case left running ends here.
+    void cleanup() { m_app.reset(); }
+
+    void cleanupTestCase()
+    {
+        m_app.reset();
+        s_x = nullptr;
+        m_x.reset();
+    }
+
+    void openPaths_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("command line") << QStringLiteral("command line");
+        QTest::newRow("start dialog") << QStringLiteral("start dialog");
+        QTest::newRow("Strg+O") << QStringLiteral("Strg+O");
+    }
+
+    // What the author types right after opening goes into the page, and
+    // Ctrl+S puts it into the file: the docked panels shown on the way do
+    // not keep the keyboard focus.
+    void typingAfterOpen_data() { openPaths_data(); }
+    void typingAfterOpen()
+    {
+        QFETCH(QString, how);
+        const QString page = m_app->writeFile(QStringLiteral("page.htm"), kPage);
+        openPage(how, page);
+        m_app->keys({QStringLiteral("End"), QStringLiteral("x"), QStringLiteral("ctrl+s")});
+        QVERIFY2(WaitForContent(page, kPageWithX), ReadBytes(page).constData());
+    }
+
+    // Undo before any edit changes nothing: the opened text is the only
+    // snapshot, also for the first document of a run.
+    void undoRightAfterOpen_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("command line") << QStringLiteral("command line");
+        QTest::newRow("start dialog") << QStringLiteral("start dialog");
+    }
+    void undoRightAfterOpen()
+    {
+        QFETCH(QString, how);
+        const QString page = m_app->writeFile(QStringLiteral("page.htm"), kPage);
+        openPage(how, page);
+        m_app->keys({QStringLiteral("ctrl+z"), QStringLiteral("ctrl+s")});
+        // An edit after it shows that the keys before it have been handled.
+        m_app->keys({QStringLiteral("End"), QStringLiteral("x"), QStringLiteral("ctrl+s")});
+        QVERIFY2(WaitForContent(page, kPageWithX), ReadBytes(page).constData());
+    }
+
+    // Saving over a file that another program changed asks first; Escape
+    // ("Nein") keeps the other program's text, "Ja" writes the document.
+    void saveOverChangedFile_data()
+    {
+        QTest::addColumn<bool>("edited");
+        QTest::newRow("edited") << true;
+        QTest::newRow("not edited") << false;
+    }
+    void saveOverChangedFile()
+    {
+        QFETCH(bool, edited);
+        RealProgram &app = *m_app;
+        const QString page = app.writeFile(QStringLiteral("page.htm"), kPage);
+        app.writeOptions({});
+        QVERIFY(app.start(page));
+        QVERIFY(!app.waitActive(OpenedTitle(QStringLiteral("page.htm"))).isEmpty());
+        if (edited)
+            app.keys({QStringLiteral("End"), QStringLiteral("x")});
+
+        const QByteArray other("<p>written by another program</p>\r\n");
+        QVERIFY(WriteBytes(page, other));
+        app.keys({QStringLiteral("ctrl+s")});
+        QVERIFY2(!app.waitActive(QStringLiteral("^Speichern$")).isEmpty(), "no question before overwriting");
+        app.keys({QStringLiteral("Escape")});
+        QVERIFY2(app.windowGone(QStringLiteral("^Speichern$")), "Escape did not close the question");
+        QVERIFY(!app.waitActive(kMainTitle).isEmpty());
+        QCOMPARE(ReadBytes(page), other);
+
+        // The document is still there to be saved: the question comes again.
+        app.keys({QStringLiteral("ctrl+s")});
+        QVERIFY2(!app.waitActive(QStringLiteral("^Speichern$")).isEmpty(), "no question the second time");
+        app.keys({QStringLiteral("j")});
+        QVERIFY2(WaitForContent(page, edited ? kPageWithX : kPage), ReadBytes(page).constData());
+        QVERIFY(app.windowGone(QStringLiteral("^Speichern$")));
+
+        // Written by the editor itself: the next save asks nothing.
+        app.keys({QStringLiteral("ctrl+End"), QStringLiteral("y"), QStringLiteral("ctrl+s")});
+        QVERIFY2(WaitForContent(page, (edited ? kPageWithX : kPage) + "y\r\n"), ReadBytes(page).constData());
+    }
+
+    // The main window comes up whole on the screen, frame, title bar and
+    // status bar included, whatever size and place the options file holds.
+    void windowOnScreen_data()
+    {
+        QTest::addColumn<QStringList>("stored");
+        QTest::newRow("larger than the screen")
+            << QStringList{QStringLiteral("Left=0"), QStringLiteral("Top=0"), QStringLiteral("Width=30000"),
+                           QStringLiteral("Height=20000")};
+        QTest::newRow("screen size, moved right and down")
+            << QStringList{QStringLiteral("Left=3000"), QStringLiteral("Top=3000"), QStringLiteral("Width=24000"),
+                           QStringLiteral("Height=15000")};
+        QTest::newRow("beyond the bottom right corner")
+            << QStringList{QStringLiteral("Left=22000"), QStringLiteral("Top=13000"), QStringLiteral("Width=9000"),
+                           QStringLiteral("Height=6000")};
+    }
+    void windowOnScreen()
+    {
+        QFETCH(QStringList, stored);
+        RealProgram &app = *m_app;
+        app.writeOptions(stored);
+        QVERIFY(app.start(app.writeFile(QStringLiteral("page.htm"), kPage)));
+        const QString window = app.waitActive(OpenedTitle(QStringLiteral("page.htm")));
+        QVERIFY(!window.isEmpty());
+        const QRect screen(0, 0, 1600, 1000);
+        // The window manager's frame may come a moment after the window.
+        QTRY_VERIFY2_WITH_TIMEOUT(screen.contains(FrameGeometry(window)),
+                                  qPrintable(QStringLiteral("frame %1,%2 %3x%4")
+                                                 .arg(FrameGeometry(window).x())
+                                                 .arg(FrameGeometry(window).y())
+                                                 .arg(FrameGeometry(window).width())
+                                                 .arg(FrameGeometry(window).height())),
+                                  5000);
+        // What the program stores at its end brings it back the same way.
+        QVERIFY(app.quit());
+        const QString options = QString::fromLatin1(ReadBytes(app.optionsFile()));
+        auto twips = [&options](const char *key) {
+            const QRegularExpression re(QStringLiteral("(?m)^%1=(-?\\d+)").arg(QLatin1String(key)));
+            return re.match(options).captured(1).toInt() / 15;
+        };
+        QVERIFY(screen.contains(QRect(twips("Left"), twips("Top"), twips("Width"), twips("Height"))));
+        QVERIFY(options.contains(QLatin1String("WindowState=0")));
+    }
+
+    // A maximised window is stored as maximised and comes back so.
+    void maximisedStaysMaximised()
+    {
+        RealProgram &app = *m_app;
+        app.writeOptions({QStringLiteral("WindowState=2")});
+        QVERIFY(app.start(app.writeFile(QStringLiteral("page.htm"), kPage)));
+        const QString window = app.waitActive(OpenedTitle(QStringLiteral("page.htm")));
+        QVERIFY(!window.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(s_x->run(QStringLiteral("xprop"), {QStringLiteral("-id"), window,
+                                                                    QStringLiteral("_NET_WM_STATE")})
+                                     .contains(QLatin1String("_NET_WM_STATE_MAXIMIZED_HORZ")),
+                                 5000);
+        QVERIFY(QRect(0, 0, 1600, 1000).contains(FrameGeometry(window)));
+        QVERIFY(app.quit());
+        QVERIFY(QString::fromLatin1(ReadBytes(app.optionsFile())).contains(QLatin1String("WindowState=2")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRealProgram)
+#include "tst_realprogram.moc"
