@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
+#include <QContextMenuEvent>
 
 class TestEditingTools : public QObject {
     Q_OBJECT
@@ -259,6 +261,55 @@ private slots:
         emit dialog.Cmb_Keys->activated(0);
         QCOMPARE(G().KeyCombos[4], QStringLiteral("<b>\r\n</b>"));
         QCOMPARE(G().KeyCombos[1], QString());
+    }
+
+    // The text box edits like any text box: undo, redo and a menu on a right
+    // click; what it stores keeps its CR LF line breaks.
+    void keyComboTextBoxUndoesAndHasItsMenu()
+    {
+        G().KeyCombos[2] = QStringLiteral("alt\r\nzwei");
+        Frm_KeyCombo dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.Cmb_Keys->setCurrentIndex(1);
+        emit dialog.Cmb_Keys->activated(1);
+        RichTextBox *text = dialog.Txt_InsertText;
+        text->setFocus();
+        text->moveCursor(QTextCursor::End);
+        QTest::keyClicks(text, QStringLiteral("neu"));
+        QCOMPARE(text->Text(), QStringLiteral("alt\r\nzweineu"));
+        QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(text->Text(), QStringLiteral("alt\r\nzwei"));
+        QTest::keyClick(text, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(text->Text(), QStringLiteral("alt\r\nzweineu"));
+        // Choosing a combination starts afresh: nothing of the last text to undo.
+        dialog.Cmb_Keys->setCurrentIndex(0);
+        emit dialog.Cmb_Keys->activated(0);
+        QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(text->Text(), QString());
+        dialog.Cmb_Keys->setCurrentIndex(1);
+        emit dialog.Cmb_Keys->activated(1);
+        QCOMPARE(text->Text(), QStringLiteral("alt\r\nzwei"));
+
+        QStringList items;
+        QTimer::singleShot(0, this, [&items] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction *a : menu->actions())
+                if (!a->isSeparator())
+                    items << a->objectName();
+            menu->close();
+        });
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), text->viewport()->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(text->viewport(), &click);
+        QCOMPARE(items, (QStringList{"edit-undo", "edit-redo", "edit-cut", "edit-copy", "edit-paste",
+                                     "edit-delete", "select-all"}));
+        text->selectAll();
+        QTest::keyClick(text, Qt::Key_Delete);
+        QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier);
+        dialog.Cmd_Control[0]->click();
+        QCOMPARE(G().KeyCombos[2], QStringLiteral("alt\r\nzwei"));
     }
 
     // --- text routines on the document ---
