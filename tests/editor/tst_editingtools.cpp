@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QContextMenuEvent>
@@ -431,6 +432,41 @@ private slots:
         form->Txt_Code_MouseDown(2, 0, 100, 100);
         QCOMPARE(menus, 2);
         QVERIFY(menuItems.isEmpty());
+    }
+
+    // The list is 270 twips high an item: up to eight items it shows them
+    // all without a scroll bar; from nine on it is cut and scrolls.
+    void popupListFitsItsItems_data()
+    {
+        QTest::addColumn<int>("items");
+        QTest::addColumn<bool>("scrolls");
+        for (int n : {1, 2, 3, 4, 5, 8})
+            QTest::addRow("%d", n) << n << false;
+        for (int n : {9, 12})
+            QTest::addRow("%d", n) << n << true;
+    }
+    void popupListFitsItsItems()
+    {
+        QFETCH(int, items);
+        QFETCH(bool, scrolls);
+        QString group = QStringLiteral("<w");
+        for (int i = 1; i <= items; ++i)
+            group += QStringLiteral("ßw%1").arg(i);
+        G().WordChangeList = group + QStringLiteral("ß<e- ");
+        setText(QStringLiteral("<p align=w1>"));
+        box()->SetSelStart(9);
+        box()->SetSelLength(2);
+        Frm_Code *form = Frm_Code::instance();
+        form->Txt_Code_MouseDown(2, 0, 100, 100);
+        QListWidget *list = form->Lvw_Attributes;
+        QVERIFY(list->isVisible());
+        QCOMPARE(list->count(), items);
+        QCOMPARE(list->height(), Twips::toPixels(std::min(270 * items, 2250)));
+        QCoreApplication::processEvents();
+        QCOMPARE(list->verticalScrollBar()->isVisible(), scrolls);
+        if (!scrolls)
+            for (int i = 0; i < items; ++i)
+                QVERIFY2(list->viewport()->rect().contains(list->visualItemRect(list->item(i))), qPrintable(QString::number(i)));
     }
 
     void rightClickOnAWordOffersItsGroup()
