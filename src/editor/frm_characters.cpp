@@ -11,14 +11,16 @@ Frm_Characters::Frm_Characters()
     Tlb_Characters = new ButtonBar(this);
     m_fittedBar = Tlb_Characters;
     for (const ToolTexts::CharacterButton &b : ToolTexts::CharacterButtons()) {
-        // The picture shows the character; "&&" is one ampersand.
-        QString shown = b.toolTip;
-        shown.replace(QLatin1String("&&"), QLatin1String("&"));
+        // "&&" stands for one ampersand, and a Qt tooltip shows its text as
+        // it is. The picture shows the character.
+        QString toolTip = b.toolTip;
+        toolTip.replace(QLatin1String("&&"), QLatin1String("&"));
+        QString shown = toolTip;
         if (shown == QLatin1String("<<"))
             shown = QStringLiteral("«");
         else if (shown == QLatin1String(">>"))
             shown = QStringLiteral("»");
-        Tlb_Characters->AddButton(QLatin1String(b.key), b.toolTip, TextPicture(shown, true));
+        Tlb_Characters->AddButton(QLatin1String(b.key), toolTip, TextPicture(shown, true));
     }
     connect(Tlb_Characters, &ButtonBar::ButtonClick, this,
             [this](const QString &key) { Tlb_Characters_ButtonClick(key); });

@@ -14,8 +14,10 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <memory>
 
 namespace {
 QRect Place(double left, double top, double width, double height) { return ToPixels({left, top, width, height}); }
@@ -58,6 +60,13 @@ Frm_KeyCombo::Frm_KeyCombo(QWidget *parent)
     Txt_InsertText->setLineWrapMode(QPlainTextEdit::NoWrap);
     Txt_InsertText->setGeometry(Place(1440, 1140, 4695, 1425));
     Txt_InsertText->setEnabled(false);
+    // Unlike the document, this is an ordinary text box: its own undo and
+    // the usual editing menu on a right click (or the menu key).
+    Txt_InsertText->setUndoRedoEnabled(true);
+    connect(Txt_InsertText, &RichTextBox::contextMenuRequested, this, [this](const QPoint &globalPos) {
+        const std::unique_ptr<QMenu> menu(Txt_InsertText->createStandardContextMenu());
+        menu->exec(globalPos);
+    });
 
     auto *line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);

@@ -15,6 +15,7 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QStyledItemDelegate>
 #include <QToolBar>
 
 namespace {
@@ -110,6 +111,20 @@ private:
     std::function<void(int)> m_keyPress;
 };
 
+// Rows of the height the list gives them (0: the style's own).
+class RowHeightDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    int rowHeight = 0;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (rowHeight > 0)
+            size.setHeight(rowHeight);
+        return size;
+    }
+};
+
 } // namespace
 
 qint64 Frm_Code::TagStart = 0, Frm_Code::TagNameLength = 0;
@@ -133,6 +148,7 @@ void Frm_Code::SetUpPopupList()
     Lvw_Attributes->setIconSize(QSize(16, 16));
     Lvw_Attributes->setUniformItemSizes(true);
     Lvw_Attributes->setSelectionMode(QAbstractItemView::SingleSelection);
+    Lvw_Attributes->setItemDelegate(new RowHeightDelegate(Lvw_Attributes));
     Lvw_Attributes->move(ParkedLeft, 0);
 
     auto *events = new PopupEvents(this, [this](int key) { ListKeyPress(key); });
@@ -157,6 +173,15 @@ void Frm_Code::PlaceList(int items, double x, double y)
     const double height = std::min(ItemHeight * items, MaxListHeight);
     Lvw_Attributes->setGeometry(Twips::toPixels(x + PointerGap), Txt_Code->y() + Twips::toPixels(y + PointerGap),
                                 Twips::toPixels(ListWidth), Twips::toPixels(height));
+    // The list is as high as its rows, but its frame takes some of that room:
+    // a list that is not cut shares what is inside the frame among its rows,
+    // so that items that fit show no scroll bar.
+    if (auto *rows = dynamic_cast<RowHeightDelegate *>(Lvw_Attributes->itemDelegate())) {
+        const int full = Twips::toPixels(ItemHeight);
+        const int inside = Lvw_Attributes->height() - 2 * Lvw_Attributes->frameWidth();
+        rows->rowHeight = items > 0 && ItemHeight * items <= MaxListHeight ? std::min(full, inside / items) : full;
+        Lvw_Attributes->doItemsLayout();
+    }
 }
 
 void Frm_Code::FitListIntoCode()

@@ -246,6 +246,14 @@ void Register(const char *name, size_t toolIndex)
 
 } // namespace
 
+void UnloadToolWindows()
+{
+    // By name, as the View menu closes them: each one unloads as if the user closed it.
+    for (const char *name : {"Frm_Color", "Frm_QLS", "Frm_TagTools", "Frm_Events", "Frm_Characters",
+                             "Frm_FormatSubClass"})
+        UnloadNeighbourWindow(QString::fromLatin1(name));
+}
+
 void InstallToolWindows()
 {
     Register<Frm_TagTools>("Frm_TagTools", 0);

@@ -710,7 +710,8 @@ void RichTextBox::dropEvent(QDropEvent *e)
 QMimeData *RichTextBox::createMimeDataFromSelection() const
 {
     auto *data = new QMimeData;
-    data->setText(SelText());
+    // Other programs take LF line ends (selection and drags leave the program).
+    data->setText(SelText().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     return data;
 }
 

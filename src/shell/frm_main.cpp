@@ -1,6 +1,7 @@
 #include "shell/frm_main.h"
 
 #include "editor/frm_code.h"
+#include "editor/ui_tool_window.h"
 #include "platform/folders.h"
 #include "platform/ui_richtextbox.h"
 #include "platform/ui_msgbox.h"
@@ -1186,8 +1187,8 @@ void Frm_Main::closeEvent(QCloseEvent *event)
     }
     m_closing = true;
     // Tool windows store their positions when they unload; the options file takes them.
-    for (const char *w : {"Frm_Color", "Frm_QLS", "Frm_TagTools", "Frm_Navigation"})
-        UnloadNeighbourWindow(QString::fromLatin1(w));
+    UnloadToolWindows();
+    UnloadNeighbourWindow(QStringLiteral("Frm_Navigation"));
     rememberGeometry();
     if (m_startedUp) {
         if (!SaveOptions()) {

@@ -37,6 +37,15 @@ void tellAssistant(int index, const QString &text)
         Hooks().RunAnimation(index, text);
 }
 
+// The clipboard is shared with the other programs of the desktop, which end
+// their lines with LF alone: a CR there shows as a stray character.
+void putOnClipboard(const QString &text)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
 // Snapshot, then the selection replaced by what edit makes of it.
 void replaceSelection(const std::function<QString(const QString &)> &edit)
 {
@@ -173,9 +182,7 @@ void Menu_Edit_Cut_Click()
     if (!box)
         return;
     SaveUndo();
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    clipboard->setText(box->SelText());
+    putOnClipboard(box->SelText());
     box->SetSelText(QString());
 }
 
@@ -184,9 +191,7 @@ void Menu_Edit_Copy_Click()
     RichTextBox *box = codeBox();
     if (!box)
         return;
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    clipboard->setText(box->SelText());
+    putOnClipboard(box->SelText());
 }
 
 void Menu_Edit_Paste_Click()
@@ -195,6 +200,7 @@ void Menu_Edit_Paste_Click()
     if (!box)
         return;
     SaveUndo();
+    // LF, CR LF and a lone CR each become one line break of the document.
     // A NUL character has no place in a page and would cut the saved file
     // short for many readers.
     QString text = QGuiApplication::clipboard()->text();

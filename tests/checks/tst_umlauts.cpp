@@ -2,6 +2,7 @@
 #include "checks/umlauts.h"
 #include "document_fixture.h"
 #include "editor/frm_code.h"
+#include "editor/undo_stack.h"
 #include "platform/ui_richtextbox.h"
 #include "shell/global.h"
 
@@ -103,6 +104,36 @@ private slots:
         QVERIFY(G().DocumentModified);
         DoUndo();
         QCOMPARE(box()->Text(), before);
+    }
+
+    // Nothing to convert: the page stays as it is, not modified, and no
+    // snapshot is taken, so Undo has nothing new to give back.
+    void pageWithoutUmlautsTakesNoSnapshot_data()
+    {
+        QTest::addColumn<int>("option");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("encode") << 0 << "<p>Hallo Welt &amp; &AUML;</p>";
+        QTest::newRow("decode") << 1 << "<p>Gruesse &auml</p>";
+    }
+    void pageWithoutUmlautsTakesNoSnapshot()
+    {
+        QFETCH(int, option);
+        QFETCH(QString, text);
+        box()->SetText(text);
+        ResetUndo();
+        SaveUndo();
+        G().DocumentModified = false;
+        QTimer::singleShot(0, [option] {
+            Frm_UmlCorrection *d = Frm_UmlCorrection::current();
+            QVERIFY(d);
+            d->Opt_UmlOptions[option]->setChecked(true);
+            d->Cmd_Control[0]->click();
+        });
+        Frm_UmlCorrection::ShowModal();
+        QCOMPARE(box()->Text(), text);
+        QVERIFY(!G().DocumentModified);
+        QCOMPARE(TheUndoStack().Slot(1), text);
+        QCOMPARE(TheUndoStack().Slot(2), UndoStack::Marker());
     }
 
     void closeLeavesText()

@@ -6,6 +6,7 @@
 #include "platform/ui_twips.h"
 #include "shell/global.h"
 #include "shell/ui_hooks.h"
+#include "shell/ui_text_commands.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -302,10 +303,68 @@ private slots:
         box()->SetSelLength(5);
         G().DocumentModified = false;
         QTest::keyClick(box(), Qt::Key_C, Qt::ControlModifier);
-        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("\r\ntwo"));
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("\ntwo"));
         QCOMPARE(box()->SelStart(), qint64(8));
         QCOMPARE(box()->SelLength(), qint64(0));
         QVERIFY(!G().DocumentModified);
+    }
+
+    // Other programs read the clipboard with LF line ends, whichever way the
+    // text left the document; the document keeps its own.
+    void copiedLinesEndWithLf_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::addColumn<QString>("remaining");
+        QTest::newRow("Ctrl+C") << 0 << "a\r\nb\r\nc\r\nd";
+        QTest::newRow("Ctrl+X") << 1 << "a\r\nd";
+        QTest::newRow("Edit menu copy") << 2 << "a\r\nb\r\nc\r\nd";
+        QTest::newRow("Edit menu cut") << 3 << "a\r\nd";
+        QTest::newRow("the control's own copy") << 4 << "a\r\nb\r\nc\r\nd";
+    }
+    void copiedLinesEndWithLf()
+    {
+        QFETCH(int, way);
+        Frm_Code::instance();
+        box()->SetText(QStringLiteral("a\r\nb\r\nc\r\nd"));
+        box()->SetSelStart(3);
+        box()->SetSelLength(6);   // "b", CR LF, "c", CR LF
+        switch (way) {
+        case 0: QTest::keyClick(box(), Qt::Key_C, Qt::ControlModifier); break;
+        case 1: QTest::keyClick(box(), Qt::Key_X, Qt::ControlModifier); break;
+        case 2: Menu_Edit_Copy_Click(); break;
+        case 3: Menu_Edit_Cut_Click(); break;
+        default: box()->copy(); break;
+        }
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("b\nc\n"));
+        QTEST(box()->Text(), "remaining");
+    }
+
+    void pastedLineEndsBecomeLineBreaks_data()
+    {
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<bool>("keys");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("LF, Edit menu") << "1\n2\n" << false << "x1\r\n2\r\ny";
+        QTest::newRow("CR LF, Edit menu") << "1\r\n2\r\n" << false << "x1\r\n2\r\ny";
+        QTest::newRow("CR, Edit menu") << "1\r2\r" << false << "x1\r\n2\r\ny";
+        QTest::newRow("mixed, Edit menu") << "1\r2\n3\r\n\n" << false << "x1\r\n2\r\n3\r\n\r\ny";
+        QTest::newRow("LF, Ctrl+V") << "1\n2\n" << true << "x1\r\n2\r\ny";
+        QTest::newRow("CR, Ctrl+V") << "1\r2\r" << true << "x1\r\n2\r\ny";
+    }
+    void pastedLineEndsBecomeLineBreaks()
+    {
+        QFETCH(QString, clipboard);
+        QFETCH(bool, keys);
+        Frm_Code::instance();
+        box()->SetText(QStringLiteral("xy"));
+        box()->SetSelStart(1);
+        QApplication::clipboard()->setText(clipboard);
+        if (keys)
+            QTest::keyClick(box(), Qt::Key_V, Qt::ControlModifier);
+        else
+            Menu_Edit_Paste_Click();
+        QTEST(box()->Text(), "result");
+        QCOMPARE(box()->SelStart(), box()->TextLength() - 1);
     }
 
     void tabGoesInFrontOfTheSelection()

@@ -27,7 +27,10 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
+#include <QTimer>
+#include <QContextMenuEvent>
 
 class TestEditingTools : public QObject {
     Q_OBJECT
@@ -337,6 +340,55 @@ private slots:
         QCOMPARE(G().KeyCombos[1], QString());
     }
 
+    // The text box edits like any text box: undo, redo and a menu on a right
+    // click; what it stores keeps its CR LF line breaks.
+    void keyComboTextBoxUndoesAndHasItsMenu()
+    {
+        G().KeyCombos[2] = QStringLiteral("alt\r\nzwei");
+        Frm_KeyCombo dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.Cmb_Keys->setCurrentIndex(1);
+        emit dialog.Cmb_Keys->activated(1);
+        RichTextBox *text = dialog.Txt_InsertText;
+        text->setFocus();
+        text->moveCursor(QTextCursor::End);
+        QTest::keyClicks(text, QStringLiteral("neu"));
+        QCOMPARE(text->Text(), QStringLiteral("alt\r\nzweineu"));
+        QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(text->Text(), QStringLiteral("alt\r\nzwei"));
+        QTest::keyClick(text, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(text->Text(), QStringLiteral("alt\r\nzweineu"));
+        // Choosing a combination starts afresh: nothing of the last text to undo.
+        dialog.Cmb_Keys->setCurrentIndex(0);
+        emit dialog.Cmb_Keys->activated(0);
+        QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(text->Text(), QString());
+        dialog.Cmb_Keys->setCurrentIndex(1);
+        emit dialog.Cmb_Keys->activated(1);
+        QCOMPARE(text->Text(), QStringLiteral("alt\r\nzwei"));
+
+        QStringList items;
+        QTimer::singleShot(0, this, [&items] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction *a : menu->actions())
+                if (!a->isSeparator())
+                    items << a->objectName();
+            menu->close();
+        });
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), text->viewport()->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(text->viewport(), &click);
+        QCOMPARE(items, (QStringList{"edit-undo", "edit-redo", "edit-cut", "edit-copy", "edit-paste",
+                                     "edit-delete", "select-all"}));
+        text->selectAll();
+        QTest::keyClick(text, Qt::Key_Delete);
+        QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier);
+        dialog.Cmd_Control[0]->click();
+        QCOMPARE(G().KeyCombos[2], QStringLiteral("alt\r\nzwei"));
+    }
+
     // --- text routines on the document ---
 
     void compactionIsOneUndoStep()
@@ -456,6 +508,41 @@ private slots:
         form->Txt_Code_MouseDown(2, 0, 100, 100);
         QCOMPARE(menus, 2);
         QVERIFY(menuItems.isEmpty());
+    }
+
+    // The list is 270 twips high an item: up to eight items it shows them
+    // all without a scroll bar; from nine on it is cut and scrolls.
+    void popupListFitsItsItems_data()
+    {
+        QTest::addColumn<int>("items");
+        QTest::addColumn<bool>("scrolls");
+        for (int n : {1, 2, 3, 4, 5, 8})
+            QTest::addRow("%d", n) << n << false;
+        for (int n : {9, 12})
+            QTest::addRow("%d", n) << n << true;
+    }
+    void popupListFitsItsItems()
+    {
+        QFETCH(int, items);
+        QFETCH(bool, scrolls);
+        QString group = QStringLiteral("<w");
+        for (int i = 1; i <= items; ++i)
+            group += QStringLiteral("ßw%1").arg(i);
+        G().WordChangeList = group + QStringLiteral("ß<e- ");
+        setText(QStringLiteral("<p align=w1>"));
+        box()->SetSelStart(9);
+        box()->SetSelLength(2);
+        Frm_Code *form = Frm_Code::instance();
+        form->Txt_Code_MouseDown(2, 0, 100, 100);
+        QListWidget *list = form->Lvw_Attributes;
+        QVERIFY(list->isVisible());
+        QCOMPARE(list->count(), items);
+        QCOMPARE(list->height(), Twips::toPixels(std::min(270 * items, 2250)));
+        QCoreApplication::processEvents();
+        QCOMPARE(list->verticalScrollBar()->isVisible(), scrolls);
+        if (!scrolls)
+            for (int i = 0; i < items; ++i)
+                QVERIFY2(list->viewport()->rect().contains(list->visualItemRect(list->item(i))), qPrintable(QString::number(i)));
     }
 
     void rightClickOnAWordOffersItsGroup()

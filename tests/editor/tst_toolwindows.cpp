@@ -197,7 +197,8 @@ private slots:
         QTest::addColumn<QString>("inserted");
         QTest::addColumn<QString>("toolTip");
         QTest::newRow("copyright over a word") << "Copyright" << true << "&copy;" << "©";
-        QTest::newRow("ampersand at the caret") << "And" << false << "&amp;" << "&&";
+        // The tooltip shows one ampersand.
+        QTest::newRow("ampersand at the caret") << "And" << false << "&amp;" << "&";
         QTest::newRow("trademark") << "Trademark" << true << "&trade;" << "TM";
         QTest::newRow("guillemet") << "DoubleArrowRight" << true << "&raquo;" << ">>";
         QTest::newRow("pilcrow") << "Paragraph3" << false << "&para;" << "¶";

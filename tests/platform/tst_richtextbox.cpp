@@ -460,7 +460,7 @@ private slots:
         box.SetText(QStringLiteral("a") + nbsp + QStringLiteral("b\r\nc"));
         box.selectAll();
         box.copy();
-        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("a") + nbsp + QStringLiteral("b\r\nc"));
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("a") + nbsp + QStringLiteral("b\nc"));
         QApplication::clipboard()->setText(QStringLiteral("x\ny"));
         QSignalSpy changed(&box, &RichTextBox::changed);
         box.paste();

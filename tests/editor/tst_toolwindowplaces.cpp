@@ -1,0 +1,102 @@
+// Tool windows left open when the program ends come back where the user put
+// them at the next start: the main window closes them before it writes the
+// options file, so each one has stored its place (and size) by then.
+#include "editor/frm_characters.h"
+#include "editor/frm_code.h"
+#include "editor/frm_color.h"
+#include "editor/frm_events.h"
+#include "editor/frm_formatsubclass.h"
+#include "editor/frm_qls.h"
+#include "editor/frm_tagtools.h"
+#include "platform/folders.h"
+#include "platform/ui_msgbox.h"
+#include "shell/frm_main.h"
+#include "shell/global.h"
+#include "shell/ui_hooks.h"
+#include "shell/ui_neighbours.h"
+
+#include <QFile>
+#include <QTest>
+#include <memory>
+
+namespace {
+ToolWindow *Tool(const QString &name)
+{
+    if (name == QLatin1String("Frm_TagTools"))
+        return Frm_TagTools::instance();
+    if (name == QLatin1String("Frm_Color"))
+        return Frm_Color::instance();
+    if (name == QLatin1String("Frm_QLS"))
+        return Frm_QLS::instance();
+    if (name == QLatin1String("Frm_Events"))
+        return Frm_Events::instance();
+    if (name == QLatin1String("Frm_Characters"))
+        return Frm_Characters::instance();
+    return Frm_FormatSubClass::instance();
+}
+} // namespace
+
+class TestToolWindowPlaces : public QObject {
+    Q_OBJECT
+
+    // One program run as far as the tool windows see it: start, then end.
+    std::unique_ptr<Frm_Main> start()
+    {
+        ResetGlobal();
+        Hooks() = WindowHooks{};
+        auto w = std::make_unique<Frm_Main>();
+        if (!w->Load())
+            return nullptr;
+        InstallToolWindows();
+        return w;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        InstallDocumentWindow();
+        QFile::remove(Folders::optionsFile());
+    }
+
+    void placesSurviveTheEndOfTheProgram_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("sizable");
+        QTest::newRow("tags") << "Frm_TagTools" << true;
+        QTest::newRow("mixer") << "Frm_Color" << false;
+        QTest::newRow("named colours") << "Frm_QLS" << false;
+        QTest::newRow("events") << "Frm_Events" << false;
+        QTest::newRow("characters") << "Frm_Characters" << true;
+        QTest::newRow("classes") << "Frm_FormatSubClass" << false;
+    }
+    void placesSurviveTheEndOfTheProgram()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, sizable);
+        TwipsRect placed;
+        {
+            auto run = start();
+            QVERIFY(run);
+            QVERIFY(ShowNeighbourWindow(name));
+            Tool(name)->SetGeometry({1650, 1350, 3300, 2250});
+            placed = Tool(name)->Geometry();
+            QCOMPARE(placed.Left, 1650.0);
+            QCOMPARE(placed.Top, 1350.0);
+            QVERIFY(run->close());
+        }
+        auto run = start();
+        QVERIFY(run);
+        QVERIFY(ShowNeighbourWindow(name));
+        const TwipsRect again = Tool(name)->Geometry();
+        QCOMPARE(again.Left, placed.Left);
+        QCOMPARE(again.Top, placed.Top);
+        if (sizable) {
+            QCOMPARE(again.Width, 3300.0);
+            QCOMPARE(again.Height, 2250.0);
+        }
+        QVERIFY(run->close());
+    }
+};
+
+QTEST_MAIN(TestToolWindowPlaces)
+#include "tst_toolwindowplaces.moc"
