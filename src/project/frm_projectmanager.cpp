@@ -717,12 +717,16 @@ void Frm_ProjectManager::Tlb_Navigation_ButtonMenuClick(const QString &key)
         PushHistory();
         Hooks().NewDocument(kinds.value(key));
     } else if (key == QLatin1String("InsertFile")) {
-        const QString name = FileDialogHook()(
+        // Started in the page's folder, where the project's files lie.
+        const QString name = AskFile(
             FileDialogKind::Open, QStringLiteral("Projektdatei einfügen"),
-            QStringLiteral("Alle unterstützten Dateien (*.gif *.jpg *.png *.wbmp *.htm *.html *.wml *.txt *.css *.swf *.js "
-                           "*.vbs *.zip);;Bilder (*.gif *.jpg *.png *.wbmp);;Internet-Seiten (*.htm *.html);;WAP-Seiten "
-                           "(*.wml);;Textdateien (*.txt);;StyleSheets (*.css);;ShockWaveFlash (*.swf);;Scripte (*.js "
-                           "*.vbs);;Archive (*.zip);;Alle Dateien (*)"));
+            QStringLiteral("Alle unterstützten Dateien (*.gif;*.jpg;*.png;*.wbmp;*.htm;*.html;*.wml;*.txt;*.css;*.swf;"
+                           "*.js;*.vbs;*.zip)|*.gif;*.jpg;*.png;*.wbmp;*.htm;*.html;*.wml;*.txt;*.css;*.swf;*.js;*.vbs;"
+                           "*.zip|Bilder (*.gif;*.jpg;*.png;*.wbmp)|*.gif;*.jpg;*.png;*.wbmp|Internet-Seiten "
+                           "(*.htm;*.html)|*.htm;*.html|WAP-Seiten (*.wml)|*.wml|Textdateien (*.txt)|*.txt|StyleSheets "
+                           "(*.css)|*.css|ShockWaveFlash (*.swf)|*.swf|Scripte (*.js;*.vbs)|*.js;*.vbs|Archive "
+                           "(*.zip)|*.zip|Alle Dateien (*.*)|*.*"),
+            G().CurrentFile.isEmpty() ? LastDocumentFolder() : QFileInfo(G().CurrentFile).absolutePath());
         if (name.isEmpty())
             return;
         G().DialogFileName = name;

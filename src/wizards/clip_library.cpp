@@ -3,6 +3,7 @@
 #include "platform/folders.h"
 #include "project/transfer_plan.h"
 #include "shell/helpers.h"
+#include "wizards/insert_markup.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -169,11 +170,10 @@ QString ClipReference(const QString &copyPath, const QString &currentFile)
 
 QString ClipImgTag(const QString &copyPath, const QString &currentFile, QSize size, bool xhtml)
 {
-    return QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%3\"%4")
-        .arg(ClipReference(copyPath, currentFile))
-        .arg(size.width())
-        .arg(size.height())
-        .arg(xhtml ? QStringLiteral(" />") : QStringLiteral(">"));
+    // Joined piece by piece: a "%1" in a file name must not be taken for a marker of arg().
+    return QStringLiteral("<img src=\"") + AttributeValue(ClipReference(copyPath, currentFile), xhtml)
+           + QStringLiteral("\" width=\"") + QString::number(size.width()) + QStringLiteral("\" height=\"")
+           + QString::number(size.height()) + u'"' + (xhtml ? QStringLiteral(" />") : QStringLiteral(">"));
 }
 
 QSizeF PreviewWindowTwips(int w, int h, double twipsPerPixelX, double twipsPerPixelY)

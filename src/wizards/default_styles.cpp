@@ -3,8 +3,10 @@
 #include "platform/folders.h"
 #include "project/transfer_plan.h"
 #include "shell/helpers.h"
+#include "wizards/insert_markup.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 
 QString DesignName(int n)
@@ -32,7 +34,10 @@ bool CopyFileReplacing(const QString &source, const QString &target)
 DesignLink FindDesignLink(const QString &documentText, const QString &relativeUrl)
 {
     DesignLink link;
-    const qsizetype head = UCaseChars(documentText).indexOf(QLatin1String("<HEAD"));
+    // The tag name whole: "<header" and "<heading" are no head.
+    static const QRegularExpression headStart(QStringLiteral("<head(?=[\\s>/]|$)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    const qsizetype head = headStart.match(documentText).capturedStart();
     if (head < 0) {
         link.result = DesignLink::NoHead;
         return link;
@@ -43,6 +48,6 @@ DesignLink FindDesignLink(const QString &documentText, const QString &relativeUr
         return link;
     }
     link.position = close + 1;
-    link.text = QStringLiteral("\r\n\t\t<style> <!-- @import url(") + relativeUrl + QStringLiteral("); --> </style>");
+    link.text = QStringLiteral("\r\n\t\t<style> <!-- @import url(") + CssUrl(relativeUrl) + QStringLiteral("); --> </style>");
     return link;
 }

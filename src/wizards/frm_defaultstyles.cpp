@@ -93,8 +93,9 @@ int Frm_DefaultStyles::ChosenDesign() const
 
 void Frm_DefaultStyles::SaveDesignAs(const QString &sourcePath)
 {
-    const QString target = AskFile(FileDialogKind::Save, QStringLiteral("Design speichern unter"),
-                                   QStringLiteral("StyleSheets (*.css)|*.css"));
+    // Normally the copy goes beside the page, so the dialog starts there.
+    const QString target = AskSaveFile(QStringLiteral("Design speichern unter"),
+                                       QStringLiteral("StyleSheets (*.css)|*.css"), QStringLiteral("css"), PageFolder());
     if (target.isEmpty())
         return;
     G().DialogFileName = target;

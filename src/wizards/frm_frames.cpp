@@ -59,13 +59,15 @@ Frm_Frames::Frm_Frames(QWidget *parent)
     for (const QString &key : FrameLayoutKeys()) {
         auto *item = new QListWidgetItem(FrameLayoutIcon(key), QString(), Lvw_Frames);
         item->setData(Qt::UserRole, key);
-        item->setToolTip(key);
     }
     body()->addWidget(Lvw_Frames, 1);
     Cmd_Control[1] = addButton(QStringLiteral("S&chließen"));
     Cmd_Control[0] = addButton(QStringLiteral("&Einfügen"), true);
-    connect(Lvw_Frames, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem *item) { FrameLayout = item->data(Qt::UserRole).toString(); });
+    // The highlighted picture counts, whether it was clicked or reached with the keys.
+    connect(Lvw_Frames, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *item) {
+        if (item)
+            FrameLayout = item->data(Qt::UserRole).toString();
+    });
     connect(Cmd_Control[0], &QPushButton::clicked, this, [this] { InsertFrameset(); });
     connect(Cmd_Control[1], &QPushButton::clicked, this, [this] { reject(); });
 }

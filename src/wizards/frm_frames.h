@@ -1,5 +1,5 @@
 #pragma once
-// The frameset dialog: nine layouts as pictures; the clicked one is inserted.
+// The frameset dialog: nine layouts as pictures; the highlighted one is inserted.
 #include "wizards/ui_wizards.h"
 
 class QListWidget;

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -42,8 +43,15 @@ Frm_MetaTags::Frm_MetaTags(QWidget *parent)
     Cmd_Control[1] = addButton(QStringLiteral("S&chließen"));
     Cmd_Control[0] = addButton(QStringLiteral("&Einfügen"), true);
 
+    // Whatever makes an entry current (a click, the arrow keys) loads its
+    // value, so that typing never lands in the entry chosen before.
+    connect(Lst_Attributes, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *item) {
+        if (item)
+            loadValue(item);
+    });
+    // A click also loads the entry that is already current, and moves on to the value.
     connect(Lst_Attributes, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
-        Txt_AttributeValue->setText(item->data(ValueRole).toString().left(MaxMetaValueLength));
+        loadValue(item);
         Txt_AttributeValue->setFocus();
     });
     connect(Txt_AttributeValue, &QLineEdit::textChanged, this, [this](const QString &text) {
@@ -56,6 +64,17 @@ Frm_MetaTags::Frm_MetaTags(QWidget *parent)
     connect(Cmd_Control[0], &QPushButton::clicked, this, [this] { InsertMetaTags(); });
     connect(Cmd_Control[1], &QPushButton::clicked, this, [this] { reject(); });
     LoadMetaAttributes();
+}
+
+void Frm_MetaTags::loadValue(QListWidgetItem *item)
+{
+    // Blocked: the box's change handler would write into whichever entry is
+    // selected at this moment, which during a mouse press is still the old one.
+    const QSignalBlocker block(Txt_AttributeValue);
+    const QString value = item->data(ValueRole).toString().left(MaxMetaValueLength);
+    Txt_AttributeValue->setText(value);
+    item->setData(ValueRole, value);
+    showEntry(item);
 }
 
 void Frm_MetaTags::showEntry(QListWidgetItem *item)

@@ -22,5 +22,6 @@ public:
     QVector<MetaEntry> Entries() const;
 
 private:
+    void loadValue(QListWidgetItem *item);
     static void showEntry(QListWidgetItem *item);
 };

@@ -165,7 +165,7 @@ void Frm_Table::SaveTable()
     case TableFileProblem::None:
         break;
     }
-    const QString name = AskFile(FileDialogKind::Save, QStringLiteral("Tabelle speichern"), FileFilter);
+    const QString name = AskSaveFile(QStringLiteral("Tabelle speichern"), FileFilter, QStringLiteral("tbl"));
     if (name.isEmpty())
         return;
     G().DialogFileName = name;

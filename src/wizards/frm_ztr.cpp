@@ -454,10 +454,19 @@ bool Frm_ZTR::EnsureWritable()
     return true;
 }
 
+void Frm_ZTR::BackToFront()
+{
+    if (!isVisible())
+        return;
+    raise();
+    activateWindow();
+}
+
 void Frm_ZTR::ImportClipFile()
 {
     const QString chosen = AskFile(FileDialogKind::Open, QStringLiteral("Neue Datei"),
                                    QStringLiteral("Bilder (*.gif;*.jpg)|*.gif;*.jpg|Alle Dateien (*.*)|*.*"));
+    BackToFront();
     if (chosen.isEmpty())
         return;
     G().DialogFileName = chosen;
@@ -484,7 +493,8 @@ void Frm_ZTR::CreateClipFolder()
 void Frm_ZTR::CreateClipFolderNamed(const QString &name)
 {
     const QString title = QStringLiteral("Neuer Ordner");
-    if (!IsPlainFolderName(name)) {
+    // A name starting with "." makes a hidden folder that the category list never shows.
+    if (!IsPlainFolderName(name) || name.startsWith(u'.')) {
         MsgBox::exclamation(this,
                             QStringLiteral("'%1' ist kein gültiger Ordnername.\r\nGeben Sie einen einfachen Namen "
                                            "ohne \"/\" ein.")
@@ -553,12 +563,15 @@ void Frm_ZTR::InsertClip(const QString &FileName, const QString &Mode)
     const QString ext = ClipExtension(FileName);
     // The clip's own name, in the page's folder (or the folder worked in
     // last for a page never saved), where the copy normally goes.
-    const QString folder =
-        G().CurrentFile.isEmpty() ? LastDocumentFolder() : QFileInfo(G().CurrentFile).absolutePath();
+    const QString folder = PageFolder();
     const QString name = GetFileName(FileName);
-    const QString target = AskFile(FileDialogKind::Save, QStringLiteral("Grafik speichern unter"),
-                                   QStringLiteral("Zintaro (*.%1)|*.%1").arg(ext),
-                                   folder.isEmpty() ? name : folder + u'/' + name);
+    // A name typed without extension gets the clip's whole one (a ".jpeg"
+    // clip is filtered as "*.jpe"); a clip without one gives none.
+    const QString target = AskSaveFile(QStringLiteral("Grafik speichern unter"),
+                                       QStringLiteral("Zintaro (*.%1)|*.%1").arg(ext),
+                                       QFileInfo(FileName).suffix().toLower(),
+                                       folder.isEmpty() ? name : folder + u'/' + name);
+    BackToFront();
     if (target.isEmpty())
         return;
     G().DialogFileName = target;
@@ -575,6 +588,7 @@ void Frm_ZTR::InsertClip(const QString &FileName, const QString &Mode)
                              : ClipImgTag(target, G().CurrentFile, SelectedClipSize,
                                           G().DocumentType == QLatin1String("XHTML"));
     Frm_Code::instance()->Txt_Code->SetSelText(text);
+    BackToFront();
 }
 
 Frm_ZTR *Frm_ZTR::instance()

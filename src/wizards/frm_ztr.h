@@ -106,6 +106,9 @@ private:
     // Makes the author's own library the one in use before a write; false
     // (after a message) when it cannot be made.
     bool EnsureWritable();
+    // The file dialogs belong to the main window, which takes the front
+    // when they close: the browser is brought back for the next clip.
+    void BackToFront();
 
     QTimer m_build;
     int m_nextThumbnail = 0;

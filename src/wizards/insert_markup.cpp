@@ -2,6 +2,8 @@
 
 #include "shell/vocabulary.h"
 
+#include <algorithm>
+
 namespace {
 const QString CRLF = QStringLiteral("\r\n");
 const QChar Q = u'"';
@@ -126,15 +128,54 @@ QString ListMarkup(bool ordered, const QString &type, const QString &start)
 
 QString MetaTagsMarkup(const QVector<MetaEntry> &entries, const QString &documentType)
 {
-    const QString end = documentType == QLatin1String("XHTML") ? QStringLiteral(" />") : QStringLiteral(">");
+    const bool xhtml = documentType == QLatin1String("XHTML");
+    const QString end = xhtml ? QStringLiteral(" />") : QStringLiteral(">");
     QString t;
     for (const MetaEntry &e : entries) {
         if (!e.ticked)
             continue;
-        t += tabs(2) + QStringLiteral("<meta name=") + Q + e.name + Q + attribute(QStringLiteral("content"), e.value.left(MaxMetaValueLength))
-             + end + CRLF;
+        t += tabs(2) + QStringLiteral("<meta name=") + Q + e.name + Q
+             + attribute(QStringLiteral("content"), AttributeValue(e.value.left(MaxMetaValueLength), xhtml)) + end
+             + CRLF;
     }
     return t;
+}
+
+QString AttributeValue(const QString &value, bool xhtml)
+{
+    QString out;
+    out.reserve(value.size());
+    for (const QChar c : value) {
+        if (c == u'"')
+            out += QStringLiteral("&quot;");
+        else if (xhtml && c == u'&')
+            out += QStringLiteral("&amp;");
+        else if (xhtml && c == u'<')
+            out += QStringLiteral("&lt;");
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString CssUrl(const QString &address)
+{
+    const auto needsQuotes = [](QChar c) {
+        return c.isSpace() || c == u'"' || c == u'\'' || c == u'(' || c == u')' || c == u'\\' || c.unicode() < 32
+               || c.unicode() == 127;
+    };
+    if (std::none_of(address.begin(), address.end(), needsQuotes))
+        return address;
+    QString out(u'"');
+    for (const QChar c : address) {
+        if (c == u'"' || c == u'\\')
+            out += u'\\' + QString(c);
+        else if (c.unicode() < 32 || c.unicode() == 127)
+            out += QStringLiteral("\\%1 ").arg(c.unicode(), 0, 16);   // a line break cannot stand in a string
+        else
+            out += c;
+    }
+    return out + u'"';
 }
 
 QStringList MetaNames(const QString &attributeListText)

@@ -1,7 +1,7 @@
 #pragma once
 // The markup that the insert dialogs put at the caret. Each generator takes
-// the dialog's values and returns the text (line breaks as CR LF); none of
-// them escapes a value: what the author typed goes into the markup as typed.
+// the dialog's values and returns the text (line breaks as CR LF). Values go
+// into the markup as typed, except where noted.
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -36,11 +36,19 @@ struct MetaEntry {
     bool ticked = false;
 };
 // One line per ticked entry; " />" endings for documentType exactly "XHTML".
-// The value is cut to its first 255 characters.
+// The value is cut to its first 255 characters and written as an attribute
+// value (see AttributeValue).
 QString MetaTagsMarkup(const QVector<MetaEntry> &entries, const QString &documentType);
 // The meta names of every "<m-metatags-" section of attribute.lst's text.
 QStringList MetaNames(const QString &attributeListText);
 inline constexpr int MaxMetaValueLength = 255;
+
+// A text as the value of a double-quoted attribute: '"' becomes &quot;, and
+// in XHTML '&' and '<' become &amp; and &lt;; everything else stays.
+QString AttributeValue(const QString &value, bool xhtml);
+// An address as the argument of a CSS url(): bare when it can stand so,
+// otherwise in double quotes (blanks, quotes, parentheses, backslashes).
+QString CssUrl(const QString &address);
 
 // --- script block ---
 struct ScriptBlock {

@@ -4,6 +4,7 @@
 #include "platform/ui_msgbox.h"
 #include "platform/ui_richtextbox.h"
 #include "shell/documents.h"
+#include "shell/global.h"
 #include "shell/ui_documents.h"
 #include "platform/ui_twips.h"
 #include "shell/ui_dialog_pictures.h"
@@ -128,6 +129,19 @@ qint64 InsertIntoDocument(const QString &text)
     const qint64 start = box->SelStart();
     box->SetSelText(text);
     return start;
+}
+
+QString AskSaveFile(const QString &title, const QString &filter, const QString &extension, const QString &start)
+{
+    const QString chosen = AskFile(FileDialogKind::Save, title, filter, start);
+    if (chosen.isEmpty() || extension.isEmpty() || QFileInfo(chosen).fileName().contains(u'.'))
+        return chosen;
+    return chosen + u'.' + extension;
+}
+
+QString PageFolder()
+{
+    return G().CurrentFile.isEmpty() ? LastDocumentFolder() : QFileInfo(G().CurrentFile).absolutePath();
 }
 
 bool ConfirmOverwrite(QWidget *parent, const QString &path)

@@ -83,6 +83,13 @@ private:
 // The insert pattern: an undo snapshot, then text replaces the selection of
 // the document window. Returns the offset in the document where text starts.
 qint64 InsertIntoDocument(const QString &text);
+// The save dialog of a wizard; filter in the "Text (*.x)|*.x" form. A chosen
+// name without an extension gets extension (without its dot), so that the
+// file is found again through the same filter. Empty when cancelled.
+QString AskSaveFile(const QString &title, const QString &filter, const QString &extension,
+                    const QString &start = QString());
+// The folder of the open page; the folder worked in last for a page never saved.
+QString PageFolder();
 // Asks before an existing file (or any entry of that name) is replaced;
 // true when the caller may write.
 bool ConfirmOverwrite(QWidget *parent, const QString &path);

@@ -165,11 +165,19 @@ void TstProjectManager::extraFiles()
     QVERIFY(WriteBytes(s + "/extra.htm", "<a href=\"index.htm\">x</a>"));
     Frm_ProjectManager *pm = openWindow(s + "/index.htm");
     const auto saved = FileDialogHook();
-    FileDialogHook() = [&](FileDialogKind, const QString &title, const QString &) {
+    QString start, filter;
+    FileDialogHook() = [&](FileDialogKind, const QString &title, const QString &f) {
+        start = FileDialogStartPath();
+        filter = f;
         return title == QStringLiteral("Projektdatei einfügen") ? s + "/extra.htm" : QString();
     };
     pm->Tlb_Navigation_ButtonMenuClick("InsertFile");
     FileDialogHook() = saved;
+    // The dialog starts in the page's folder and offers every kind of project file.
+    QCOMPARE(start, s);
+    QVERIFY(filter.startsWith("Alle unterstützten Dateien (*.gif *.jpg *.png *.wbmp *.htm *.html *.wml *.txt *.css "
+                              "*.swf *.js *.vbs *.zip);;Bilder (*.gif *.jpg *.png *.wbmp);;"));
+    QVERIFY(filter.endsWith(";;Archive (*.zip);;Alle Dateien (*)"));
     QCOMPARE(names(pm->Lvw_ExtendedFiles), QStringList{"extra.htm"});
     QCOMPARE(ReadBytes(s + "/index..prj"), (s + "/extra.htm\r\n").toUtf8());
     // Opened from the extra list, a file is not crawled; "Zurück" brings the list back.

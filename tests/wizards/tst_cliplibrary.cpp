@@ -153,6 +153,12 @@ void TestClipLibrary::insertedText_data()
                                    << "<img src=\"blume.gif\" width=\"120\" height=\"80\" />";
     QTest::newRow("above") << "/bilder/blume.gif" << "/web/seiten/index.htm" << false << "../../bilder/blume.gif"
                            << "<img src=\"../../bilder/blume.gif\" width=\"120\" height=\"80\">";
+    // A quote would end the src attribute; "%2" is no marker to fill in.
+    QTest::newRow("quote and percent in the name")
+        << "/web/\"Rose\" 100%2.gif" << "/web/index.htm" << false << "\"Rose\" 100%2.gif"
+        << "<img src=\"&quot;Rose&quot; 100%2.gif\" width=\"120\" height=\"80\">";
+    QTest::newRow("ampersand in XHTML") << "/web/A&B.gif" << "/web/index.htm" << true << "A&B.gif"
+                                        << "<img src=\"A&amp;B.gif\" width=\"120\" height=\"80\" />";
     QTest::newRow("never saved") << "/home/a/blume.gif" << "" << false << "/home/a/blume.gif"
                                  << "<img src=\"/home/a/blume.gif\" width=\"120\" height=\"80\">";
 }

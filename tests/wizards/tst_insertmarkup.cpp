@@ -183,6 +183,16 @@ void TestInsertMarkup::metaTags_data()
                                            << lines({"→→<meta name=\"description\" content=\"Startseite\">"}, true);
     QTest::newRow("nothing ticked") << QVector<MetaEntry>{{"author", "x", false}} << "HTML" << QString();
     const QString longValue = QString(300, u'v');
+    // A quote ends the attribute: it is written as a reference; XHTML also
+    // needs "&" and "<" as references, HTML takes them as they stand.
+    const QVector<MetaEntry> quoted = {{"description", "\"Brötchen\" & <Kuchen> 'frisch'", true}};
+    QTest::newRow("quotes in HTML")
+        << quoted << "HTML"
+        << lines({"→→<meta name=\"description\" content=\"&quot;Brötchen&quot; & <Kuchen> 'frisch'\">"}, true);
+    QTest::newRow("quotes, ampersand and less-than in XHTML")
+        << quoted << "XHTML"
+        << lines({"→→<meta name=\"description\" content=\"&quot;Brötchen&quot; &amp; &lt;Kuchen> 'frisch'\" />"},
+                 true);
     QTest::newRow("value cut to 255")
         << QVector<MetaEntry>{{"robots", longValue, true}} << "HTML"
         << QStringLiteral("\t\t<meta name=\"robots\" content=\"") + QString(255, u'v') + QStringLiteral("\">\r\n");

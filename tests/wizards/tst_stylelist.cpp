@@ -32,6 +32,8 @@ private slots:
     void copyOfMissingSourceFails();
     void designLink_data();
     void designLink();
+    void designLinkAddress_data();
+    void designLinkAddress();
 };
 
 void TestStyleList::elementsLeaveOutDefault()
@@ -148,6 +150,10 @@ void TestStyleList::designLink_data()
                                          << "<HEAD profile=\"x\">\r\n\t\t<style> <!-- @import url(style.css); --> "
                                             "</style></HEAD>";
     QTest::newRow("no head") << "<html><body></body></html>" << int(DesignLink::NoHead) << QString();
+    QTest::newRow("header is no head") << "<html><body><header>Kopf</header>" << int(DesignLink::NoHead) << QString();
+    QTest::newRow("head after a heading")
+        << "<heading/><head\r\n lang=\"de\">" << int(DesignLink::Ok)
+        << "<heading/><head\r\n lang=\"de\">\r\n\t\t<style> <!-- @import url(style.css); --> </style>";
     QTest::newRow("head start tag not closed") << "<html><head" << int(DesignLink::BrokenHead) << QString();
 }
 
@@ -160,6 +166,27 @@ void TestStyleList::designLink()
     QCOMPARE(int(link.result), result);
     if (link.result == DesignLink::Ok)
         QCOMPARE(QString(document).insert(link.position, link.text), after);
+}
+
+void TestStyleList::designLinkAddress_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("inLink");
+    QTest::newRow("plain") << "../css/stil-1.css" << "url(../css/stil-1.css)";
+    QTest::newRow("blank") << "mein stil.css" << "url(\"mein stil.css\")";
+    QTest::newRow("parenthesis") << "stil(2).css" << "url(\"stil(2).css\")";
+    QTest::newRow("apostrophe") << "Annas stil's.css" << "url(\"Annas stil's.css\")";
+    QTest::newRow("quote and backslash") << "a\"b\\c.css" << "url(\"a\\\"b\\\\c.css\")";
+    QTest::newRow("whole path of a page never saved") << "/home/ich/Eigene Seiten/stil.css"
+                                                      << "url(\"/home/ich/Eigene Seiten/stil.css\")";
+}
+
+void TestStyleList::designLinkAddress()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, inLink);
+    const DesignLink link = FindDesignLink(QStringLiteral("<head>"), address);
+    QCOMPARE(link.text, QStringLiteral("\r\n\t\t<style> <!-- @import ") + inLink + QStringLiteral("; --> </style>"));
 }
 
 QTEST_GUILESS_MAIN(TestStyleList)

@@ -24,6 +24,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -69,9 +71,11 @@ private slots:
     void tableSaveRefusals();
     void tableFailedLoadKeepsGrid();
     void framesInsertsClickedLayout();
+    void framesInsertsHighlightedLayout();
     void listKeepsStartValueAcrossKinds();
     void metaTagsInsertsTickedEntries();
     void metaTagsWithNothingTickedKeepsDocument();
+    void metaTagsKeysLoadTheEntrysValue();
     void scriptLeavesCaretInside();
     void styleBuilderInsertsAndResets();
     void styleBuilderKeepsStateOnReactivation();
@@ -79,6 +83,8 @@ private slots:
     void styleBuilderWithBrokenList();
     void defaultStylesCopiesAndLinks();
     void defaultStylesRefusals();
+    void savedNameGetsTheFilterExtension_data();
+    void savedNameGetsTheFilterExtension();
     void insertMenuOpensEachDialog_data();
     void insertMenuOpensEachDialog();
 };
@@ -292,6 +298,27 @@ void TestWizardDialogs::framesInsertsClickedLayout()
                                                     "\t\t<frameset rows")));
 }
 
+void TestWizardDialogs::framesInsertsHighlightedLayout()
+{
+    setDocument(QString());
+    Frm_Frames f;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    // Clicked "Bottom", then one step on with the arrow key and Enter: the highlighted one counts.
+    QListWidgetItem *bottom = f.Lvw_Frames->item(3);
+    QTest::mouseClick(f.Lvw_Frames->viewport(), Qt::LeftButton, {}, f.Lvw_Frames->visualItemRect(bottom).center());
+    QTest::keyClick(f.Lvw_Frames, Qt::Key_Right);
+    QCOMPARE(f.Lvw_Frames->currentRow(), 4);
+    QTest::keyClick(f.Lvw_Frames, Qt::Key_Return);
+    QCOMPARE(f.result(), int(QDialog::Accepted));
+    QCOMPARE(box()->Text(), QStringLiteral("\t<frameset cols=\"30%, 30%, 30%\">\r\n\t\t<frame src=\"links.htm\">\r\n"
+                                           "\t\t<frame src=\"mitte.htm\">\r\n\t\t<frame src=\"rechts.htm\">\r\n"
+                                           "\t</frameset>\r\n"));
+    // The pictures carry no English key as their tool tip.
+    for (int i = 0; i < f.Lvw_Frames->count(); ++i)
+        QCOMPARE(f.Lvw_Frames->item(i)->toolTip(), QString());
+}
+
 void TestWizardDialogs::listKeepsStartValueAcrossKinds()
 {
     setDocument(QString());
@@ -353,6 +380,40 @@ void TestWizardDialogs::metaTagsWithNothingTickedKeepsDocument()
     QCOMPARE(box()->Text(), QStringLiteral("bleibt stehen"));
     QCOMPARE(box()->SelText(), QStringLiteral("bleibt"));
     QCOMPARE(TheUndoStack().Generation(), undoGeneration);
+}
+
+void TestWizardDialogs::metaTagsKeysLoadTheEntrysValue()
+{
+    setDocument(QString());
+    Frm_MetaTags m;
+    m.show();
+    QVERIFY(QTest::qWaitForWindowActive(&m));
+    QListWidget *list = m.Lst_Attributes;
+    QVERIFY(list->count() > 3);
+    QListWidgetItem *first = list->item(0);
+    QListWidgetItem *second = list->item(1);
+    const QString firstName = first->text().chopped(1);
+    const QString secondName = second->text().chopped(1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(first).center());
+    m.Txt_AttributeValue->insert(QStringLiteral("\"Brötchen\""));   // as typed; keyClicks takes no umlauts
+    // On to the next entry with the key: its own (empty) value is loaded and typing goes there.
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(list->currentItem(), second);
+    QCOMPARE(m.Txt_AttributeValue->text(), QString());
+    QTest::keyClicks(m.Txt_AttributeValue, QStringLiteral("frisch"));
+    QCOMPARE(first->text(), firstName + QStringLiteral(": \"Brötchen\""));
+    QCOMPARE(second->text(), secondName + QStringLiteral(": frisch"));
+    // And back up: the first value is in the box again.
+    QTest::keyClick(list, Qt::Key_Up);
+    QCOMPARE(m.Txt_AttributeValue->text(), QStringLiteral("\"Brötchen\""));
+    QCOMPARE(first->text(), firstName + QStringLiteral(": \"Brötchen\""));
+    first->setCheckState(Qt::Checked);
+    second->setCheckState(Qt::Checked);
+    m.Cmd_Control[0]->click();
+    QCOMPARE(box()->Text(), QStringLiteral("\t\t<meta name=\"%1\" content=\"&quot;Brötchen&quot;\">\r\n"
+                                           "\t\t<meta name=\"%2\" content=\"frisch\">\r\n")
+                                .arg(firstName, secondName));
 }
 
 void TestWizardDialogs::scriptLeavesCaretInside()
@@ -469,6 +530,8 @@ void TestWizardDialogs::defaultStylesCopiesAndLinks()
     QVERIFY(!d.Pic_PreView->pixmap().isNull());
     chosenFile = dir.filePath(QStringLiteral("site/css/design.css"));
     d.Cmd_Control[0]->click();
+    // The save dialog started in the page's folder.
+    QCOMPARE(FileDialogStartPath(), dir.filePath(QStringLiteral("site")));
     QCOMPARE(ReadBytes(chosenFile), ReadBytes(DesignFilePath(4)));
     QCOMPARE(box()->Text(), QStringLiteral("<html>\r\n<Head>\r\n\t\t<style> <!-- @import url(css/design.css); --> </style>\r\n"
                                            "<title>T</title>\r\n</head>\r\n</html>"));
@@ -516,6 +579,60 @@ void TestWizardDialogs::defaultStylesRefusals()
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QCOMPARE(box()->Text(), QStringLiteral("<body>kein Kopf</body>"));
     }
+}
+
+void TestWizardDialogs::savedNameGetsTheFilterExtension_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("link");   // the design's import
+    QTest::newRow("table") << "table" << "meine" << "meine.tbl" << QString();
+    QTest::newRow("table with an extension of its own") << "table" << "meine.alt" << "meine.alt" << QString();
+    QTest::newRow("design with a blank") << "design" << "mein stil" << "mein stil.css" << "url(\"mein stil.css\")";
+    QTest::newRow("design with an extension of its own") << "design" << "stil.txt" << "stil.txt" << "url(stil.txt)";
+}
+
+void TestWizardDialogs::savedNameGetsTheFilterExtension()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QFETCH(QString, link);
+    QTemporaryDir site;
+    const QString page = site.filePath(QStringLiteral("index.htm"));
+    const QString target = site.filePath(written);
+    chosenFile = site.filePath(typed);
+    G().CurrentFile = page;
+    setDocument(QStringLiteral("<html><head></head></html>"));
+    if (dialog == QLatin1String("table")) {
+        Frm_Table t;
+        t.Flx_Table->setItem(0, 0, new QTableWidgetItem(QStringLiteral("A")));
+        t.SaveTable();
+        QVERIFY(QFileInfo::exists(target));
+        // What was written loads again.
+        Frm_Table loaded;
+        chosenFile = target;
+        loaded.LoadFile();
+        QCOMPARE(loaded.Flx_Table->item(0, 0)->text(), QStringLiteral("A"));
+    } else {
+        Frm_DefaultStyles d;
+        d.SaveDesignAs(DesignFilePath(1));
+        QCOMPARE(ReadBytes(target), ReadBytes(DesignFilePath(1)));
+        QCOMPARE(box()->Text(), QStringLiteral("<html><head>\r\n\t\t<style> <!-- @import ") + link
+                                    + QStringLiteral("; --> </style></head></html>"));
+    }
+    QCOMPARE(QDir(site.path()).entryList(QDir::Files), QStringList{written});
+    QCOMPARE(G().DialogFileName, target);
+    // Saved again under the same typed name: the question concerns the file with the extension.
+    chosenFile = site.filePath(typed);
+    MsgBox::queueAnswer(QMessageBox::No);
+    if (dialog == QLatin1String("table"))
+        Frm_Table().SaveTable();
+    else
+        Frm_DefaultStyles().SaveDesignAs(DesignFilePath(1));
+    QCOMPARE(MsgBox::shownTexts().last(),
+             QStringLiteral("Eine Datei mit diesem Namen existiert bereits.\nSoll sie überschrieben werden?"));
 }
 
 void TestWizardDialogs::insertMenuOpensEachDialog_data()

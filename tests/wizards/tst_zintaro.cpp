@@ -80,6 +80,7 @@ private slots:
     void categoryNameChecks();
     void trashResultsAreChecked();
     void insertsCopyBesideThePage();
+    void insertAddsTheClipsExtension();
     void noLibraryAndNoneCreatable();
     void previewWindow();
     void insertMenuOpensZintaro();
@@ -331,6 +332,7 @@ void TestZintaro::categoryNameChecks_data()
     QTest::newRow("slash") << "a/b" << false;
     QTest::newRow("absolute") << "/tmp" << false;
     QTest::newRow("blanks") << "   " << false;
+    QTest::newRow("hidden") << ".versteckt" << false;
 }
 
 void TestZintaro::categoryNameChecks()
@@ -482,6 +484,32 @@ void TestZintaro::insertsCopyBesideThePage()
     w->Act_FileName->trigger();
     QCOMPARE(box->Text(), QString());
     QCOMPARE(MsgBox::shownTexts().size(), 1);
+}
+
+void TestZintaro::insertAddsTheClipsExtension()
+{
+    G().CodeLoaded = true;
+    RichTextBox *box = Frm_Code::instance()->Txt_Code;
+    box->SetText(QString());
+    G().CurrentFile = path("web/index.htm");
+    QVERIFY(QDir().mkpath(path("web")));
+    Frm_ZTR *w = open();
+    QVERIFY(w);
+    emit w->Lvw_Folders->itemDoubleClicked(category(w, "Tiere"));
+    QVERIFY(built(w));
+    QTest::mouseClick(frame(w, "zebra.jpg"), Qt::LeftButton);
+    // A name typed without extension is saved with the clip's own, which the dialog's filter lists.
+    chosenFile = path("web/blume");
+    w->Act_ImgTag->trigger();
+    QCOMPARE(box->Text(), QStringLiteral("<img src=\"blume.jpg\" width=\"120\" height=\"80\">"));
+    QCOMPARE(ReadBytes(path("web/blume.jpg")), ReadBytes(sample() + "/Tiere/zebra.jpg"));
+    QVERIFY(!QFileInfo::exists(path("web/blume")));
+    QCOMPARE(G().DialogFileName, path("web/blume.jpg"));
+    // A name with an extension of its own keeps it.
+    box->SetText(QString());
+    chosenFile = path("web/blume.jpeg");
+    w->Act_FileName->trigger();
+    QCOMPARE(box->Text(), QStringLiteral("blume.jpeg"));
 }
 
 void TestZintaro::noLibraryAndNoneCreatable()
