@@ -101,6 +101,17 @@ struct Sides {
         bare->resize(box()->size());
         bare->show();
     }
+    // The bare control wraps as the document window does.
+    void sameWrap()
+    {
+        bare->setLineWrapMode(box()->lineWrapMode());
+        bare->setWordWrapMode(box()->wordWrapMode());
+    }
+    void defaultWrap()
+    {
+        bare->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        bare->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    }
 };
 
 // The program's own main window with every part, loaded as at a start
@@ -232,7 +243,7 @@ TypeResult TypeBoth(Sides &s, int count)
             (oursNow ? o : b).push_back(Ms(t.nsecsElapsed()));
         }
     }
-    if (!box->Text().contains(QStringLiteral("<b>Größe ändern</b>")))
+    if (size_t(count) >= keys.size() && !box->Text().contains(QStringLiteral("<b>Größe ändern</b>")))
         std::fprintf(stderr, "typed text missing in the document window\n");
     return TypeResult{Median(o) / Median(b), Percentile(o, 0.99)};
 }
@@ -333,6 +344,50 @@ int main(int argc, char **argv)
                                    Settle();
                                    malloc_trim(0);
                                }));
+    }
+
+    // Pages in one line (minified, no line breaks): opening and ten keys
+    // typed, against the bare control given the same text and the same wrap
+    // setting as the document window chose for it.
+    {
+        const QString one2 = WritePage(dir.filePath(QStringLiteral("oneline2.htm")), 2'000'000, QString(),
+                                       Bytes::Utf8);
+        const QString one1 = WritePage(dir.filePath(QStringLiteral("oneline1.htm")), 1'000'000, QString(),
+                                       Bytes::Utf8);
+        OpenOurs(one2);
+        s.sameWrap();
+        Line("open_oneline_2mb_vs_bare",
+             Interleaved(3, [&] { OpenOurs(one2); }, [&] { OpenBare(s.bare, one2); }, [&] {
+                 Settle();
+                 malloc_trim(0);
+             }));
+        OpenOurs(one1);
+        s.sameWrap();
+        OpenBare(s.bare, one1);
+        Line("type_oneline_1mb_vs_bare", TypeBoth(s, 10).ratio);
+
+        // A picture written into the page (a data: address): 2 MB without a
+        // single break opportunity. No bare side: a wrapping control takes
+        // minutes over it.
+        QString picture = QStringLiteral("<img src=\"data:image/png;base64,");
+        while (picture.size() < 2'000'000)
+            picture += QStringLiteral("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg");
+        picture += QStringLiteral("\">");
+        const QString nobreak = dir.filePath(QStringLiteral("nobreak2.htm"));
+        {
+            QFile f(nobreak);
+            if (!f.open(QIODevice::WriteOnly))
+                qFatal("cannot write %s", qPrintable(nobreak));
+            f.write(picture.toLatin1());
+        }
+        picture = QString();
+        Settle();
+        malloc_trim(0);
+        QElapsedTimer t;
+        t.start();
+        OpenOurs(nobreak);
+        Line("open_nobreak_2mb_ms", Ms(t.nsecsElapsed()));
+        s.defaultWrap();
     }
 
     // Typing: one key, press to repaint, through the document window's key path.

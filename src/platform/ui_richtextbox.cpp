@@ -101,6 +101,23 @@ QString NormalizeLineEnds(const QString &text)
     return out;
 }
 
+// True when a line of text (CR LF breaks) is longer than limit.
+bool HasLineLongerThan(const QString &text, qsizetype limit)
+{
+    if (text.size() <= limit)
+        return false;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype cr = text.indexOf(u'\r', start);
+        const qsizetype end = cr < 0 ? text.size() : cr;
+        if (end - start > limit)
+            return true;
+        if (cr < 0)
+            return false;
+        start = cr + 2;
+    }
+}
+
 // Paragraph ends of the document's raw text as CR LF.
 QString WithCrLf(const QString &raw)
 {
@@ -160,6 +177,13 @@ void RichTextBox::SetText(QString &&text)
     text = QString();
     BeginEdit();
     m_resetting = true;
+    // The wrap is chosen before the new text is laid out: changing it
+    // afterwards would lay the whole text out a second time.
+    const bool anywhere = HasLineLongerThan(normalized, LongLine);
+    if (anywhere != m_wrapAnywhere) {
+        document()->clear();    // nothing of the old text is laid out again
+        SetWrapAnywhere(anywhere);
+    }
     QPlainTextEdit::setPlainText(normalized);
     m_resetting = false;
     m_textValid = normalized.size() == TextLength();
@@ -290,6 +314,11 @@ void RichTextBox::SetSelText(const QString &text)
     QTextCursor c = textCursor();
     if (!c.hasSelection() && text.isEmpty())
         return;
+    // A long line pasted in wraps anywhere before it is laid out once.
+    if (!m_wrapAnywhere
+        && qsizetype(c.block().length()) + text.size() > LongLine
+        && HasLineLongerThan(c.block().text() + NormalizeLineEnds(text), LongLine))
+        SetWrapAnywhere(true);
     BeginEdit();
     c.insertText(text);
     setTextCursor(c);
@@ -332,9 +361,24 @@ int RichTextBox::CaretColumn() const
 
 // --- keeping Text() in step ---
 
+void RichTextBox::SetWrapAnywhere(bool anywhere)
+{
+    m_wrapAnywhere = anywhere;
+    setWordWrapMode(anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
+void RichTextBox::CheckLongLines()
+{
+    m_longLineCheckQueued = false;
+    bool longLine = false;
+    for (QTextBlock b = document()->begin(); b.isValid() && !longLine; b = b.next())
+        longLine = b.length() - 1 > LongLine;
+    if (longLine != m_wrapAnywhere)
+        SetWrapAnywhere(longLine);
+}
+
 void RichTextBox::OnContentsChange(int from, int removed, int added)
 {
-    Q_UNUSED(removed);
     ++m_revision;
     m_pending = true;
     if (m_depth == 0 && !m_flushQueued) {
@@ -343,6 +387,16 @@ void RichTextBox::OnContentsChange(int from, int removed, int added)
     }
     if (m_resetting)
         return;
+    // A line that grew past the limit (typed or joined), or text gone while
+    // lines wrap anywhere: the wrap is looked at again once the edit is done.
+    if (!m_longLineCheckQueued) {
+        const QTextBlock block = document()->findBlock(std::max(from, 0));
+        const bool grewLong = !m_wrapAnywhere && block.isValid() && block.length() - 1 > LongLine;
+        if (grewLong || (m_wrapAnywhere && removed > 0)) {
+            m_longLineCheckQueued = true;
+            QMetaObject::invokeMethod(this, &RichTextBox::CheckLongLines, Qt::QueuedConnection);
+        }
+    }
     // Keeping a copy of the text in step would copy it whole when someone
     // holds it (the undo stack does): it is built again when it is read.
     m_text = QString();

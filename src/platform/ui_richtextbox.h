@@ -16,6 +16,12 @@
 // so that a large document is not held twice while it is typed in. Code on
 // the key path reads what it needs through TextRange and LinesBefore.
 //
+// Long lines: a line without break opportunities costs the wrapping layout
+// time that grows with the square of its length (minutes for a minified page
+// or a picture written into the page). While the text holds a line longer
+// than LongLine characters, lines wrap anywhere at the window's edge instead
+// of at word boundaries; the text itself is untouched.
+//
 // Change events: typed keys, pastes, drops and input-method text raise one
 // changed() after the control has applied them; SetText always raises one,
 // SetSelText one unless it replaced nothing with nothing; so do cut, paste,
@@ -42,6 +48,9 @@ public:
     QString SelText() const;
     void SetSelText(const QString &text); // replaces the selection; caret after the new text
     qint64 TextLength() const;            // length of Text() without building it
+    // Longest line (without its break) for which lines wrap at word boundaries.
+    static constexpr qsizetype LongLine = 50'000;
+    bool WrapsAnywhere() const { return m_wrapAnywhere; }
     // Caret line and column, counted from 1 (logical lines: a wrapped line
     // counts once; the column counts characters from the line's start).
     int CaretLine() const;
@@ -121,12 +130,16 @@ private:
     void EndEdit(bool flush);
     void FlushQueued();
     bool MenuClaims(const QKeyEvent *e) const;
+    void SetWrapAnywhere(bool anywhere);
+    void CheckLongLines();
 
     mutable QString m_text;           // Text() kept in step with the document
     mutable bool m_textValid = false;
     bool m_resetting = false;
     bool m_pending = false;           // a change not yet reported
     bool m_flushQueued = false;
+    bool m_wrapAnywhere = false;
+    bool m_longLineCheckQueued = false;
     int m_depth = 0;                  // nesting of our own entry points
     quint64 m_revision = 0;
     ChangedSpan m_span;

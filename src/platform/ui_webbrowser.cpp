@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
 #include <atomic>
@@ -23,9 +25,102 @@ public:
 
 namespace {
 
+// Ways out that the request interceptor never sees: peer connections open
+// UDP (STUN) and TCP (TURN) sockets of their own, web transport speaks QUIC
+// over UDP. The engine reads its switches once, when the first profile is
+// made: web transport goes, and peer connections send nothing over UDP.
+void SetEngineSwitches()
+{
+    static const bool done = [] {
+        QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        for (const char *flag : {"--disable-blink-features=WebTransport",
+                                 "--force-webrtc-ip-handling-policy=disable_non_proxied_udp"}) {
+            if (!flags.contains(flag))
+                flags += (flags.isEmpty() ? "" : " ") + QByteArray(flag);
+        }
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+// Peer connections over TCP are stopped in the pages themselves: before any
+// script of a document runs, in every frame, the constructors are gone. A
+// frame that a script makes gets its first, empty document without this
+// script: it is cleared the moment it is put into a document, before the
+// page can reach its window (by its element, by index or by name). The
+// script keeps its own copies of what it calls, so a page cannot bend them.
+const char *const NoPeerConnectionsScript = R"(
+(function () {
+    var names = ['RTCPeerConnection', 'webkitRTCPeerConnection', 'RTCDataChannel', 'RTCIceTransport',
+                 'RTCDtlsTransport', 'RTCSctpTransport', 'RTCRtpSender', 'RTCRtpReceiver',
+                 'RTCRtpTransceiver', 'RTCCertificate', 'WebTransport'];
+    var apply = Reflect.apply, define = Object.defineProperty;
+    var listen = EventTarget.prototype.addEventListener;
+    var queryElement = Element.prototype.querySelectorAll;
+    var queryFragment = DocumentFragment.prototype.querySelectorAll;
+    var windowGetters = [HTMLIFrameElement, HTMLFrameElement, HTMLObjectElement].map(function (type) {
+        return Object.getOwnPropertyDescriptor(type.prototype, 'contentWindow').get;
+    });
+    function clear(w) {
+        for (var i = 0; i < names.length; ++i) {
+            try {
+                define(w, names[i], {value: undefined, writable: false, configurable: false});
+            } catch (e) {}
+        }
+        try {
+            apply(listen, w, ['DOMNodeInserted', inserted, true]);
+        } catch (e) {}
+    }
+    function clearFrame(element) {
+        for (var i = 0; i < windowGetters.length; ++i) {
+            try {
+                var w = apply(windowGetters[i], element, []);
+                if (w)
+                    clear(w);
+                return;
+            } catch (e) {}
+        }
+    }
+    function inserted(event) {
+        var node = event.target;
+        clearFrame(node);
+        var inner = null;
+        try {
+            inner = apply(queryElement, node, ['iframe,frame,object']);
+        } catch (e) {
+            try {
+                inner = apply(queryFragment, node, ['iframe,frame,object']);
+            } catch (e2) {}
+        }
+        for (var i = 0; inner && i < inner.length; ++i)
+            clearFrame(inner[i]);
+    }
+    clear(window);
+})();
+)";
+
 // One profile for every preview: the engine's own, which is off the record,
 // so nothing the pages do is kept on disk; the engine ends it after every page.
-QWebEngineProfile *PreviewProfile() { return QWebEngineProfile::defaultProfile(); }
+QWebEngineProfile *PreviewProfile()
+{
+    SetEngineSwitches();
+    QWebEngineProfile *profile = QWebEngineProfile::defaultProfile();
+    const QString name = QStringLiteral("kuv-no-peer-connections");
+    if (profile->scripts()->find(name).isEmpty()) {
+        QWebEngineScript script;
+        script.setName(name);
+        script.setSourceCode(QString::fromLatin1(NoPeerConnectionsScript));
+        script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        script.setWorldId(QWebEngineScript::MainWorld);
+        script.setRunsOnSubFrames(true);
+        profile->scripts()->insert(script);
+        QWebEngineSettings *settings = profile->settings();
+        settings->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
+        settings->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
+    }
+    return profile;
+}
 
 // Where a link clicked in a page (or a page asking for a new window) goes.
 class PreviewPage : public QWebEnginePage {

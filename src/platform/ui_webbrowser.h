@@ -6,7 +6,10 @@
 // another kind is refused before it leaves the process, so a previewed page
 // cannot reach the network by itself. A click on a link that leaves the
 // local files is reported (ExternalLinkClicked) instead of followed, so the
-// owner can open it outside; nothing else leaves the control.
+// owner can open it outside; nothing else leaves the control. What the
+// interceptor never sees is off in the engine and the pages: peer
+// connections (STUN over UDP, TURN over TCP) and web transport. Web sockets
+// and connection hints pass the interceptor and are refused there.
 #include <QElapsedTimer>
 #include <QString>
 #include <QUrl>

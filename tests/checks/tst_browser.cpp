@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QUdpSocket>
 #include <QWebEngineProfile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -259,6 +260,70 @@ private slots:
         browser()->SetOffline(false);
         browser()->Navigate(path);
         QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), LoadTimeout);
+    }
+
+    // Paths past the request filter: peer connections (STUN over UDP, TURN
+    // over TCP), also from a frame the page makes, whose window has run no
+    // script yet; web transport, also from a worker. Web sockets and
+    // connection hints reach the request filter, which refuses them.
+    void offlinePageOpensNoSockets_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("script");
+        const QByteArray peer =
+            "var config = {iceServers: [{urls: 'stun:127.0.0.1:@UDP@'},"
+            " {urls: 'turn:127.0.0.1:@TCP@?transport=tcp', username: 'u', credential: 'p'},"
+            " {urls: 'turn:127.0.0.1:@UDP@?transport=udp', username: 'u', credential: 'p'}]};\n"
+            "function peer(w) {\n"
+            "  var P = w.RTCPeerConnection || w.webkitRTCPeerConnection;\n"
+            "  var pc = new P(config); pc.createDataChannel('d');\n"
+            "  pc.createOffer().then(function (o) { return pc.setLocalDescription(o); });\n"
+            "  window.peers = (window.peers || []).concat([pc]);\n"
+            "}\n";
+        QTest::newRow("peer connection") << QByteArray() << peer + "peer(window);";
+        QTest::newRow("peer connection of a new frame")
+            << QByteArray()
+            << peer + "var f = document.createElement('iframe'); document.body.appendChild(f);"
+                      " peer(f.contentWindow);";
+        QTest::newRow("peer connection of frames reached by index")
+            << QByteArray()
+            << peer + "document.body.innerHTML = '<div><iframe></iframe></div>';"
+                      " var inner = window[0].document.createElement('iframe');"
+                      " window[0].document.body.appendChild(inner);"
+                      " [0, 1].forEach(function (depth) { try { peer(depth ? window[0][0] : window[0]); }"
+                      " catch (e) { document.title += ' ' + e; } });";
+        QTest::newRow("web socket")
+            << QByteArray() << QByteArray("window.ws = new WebSocket('ws://127.0.0.1:@TCP@/');");
+        QTest::newRow("web transport")
+            << QByteArray() << QByteArray("window.wt = new WebTransport('https://127.0.0.1:@UDP@/');");
+        QTest::newRow("web transport of a worker")
+            << QByteArray()
+            << QByteArray("window.w = new Worker(URL.createObjectURL(new Blob("
+                          "[\"self.wt = new WebTransport('https://127.0.0.1:@UDP@/');\"])));");
+        QTest::newRow("connection hints")
+            << QByteArray("<link rel=\"preconnect\" href=\"http://127.0.0.1:@TCP@/\">"
+                          "<link rel=\"dns-prefetch\" href=\"http://127.0.0.1:@TCP@/\">"
+                          "<link rel=\"prefetch\" href=\"http://127.0.0.1:@TCP@/a.htm\">")
+            << QByteArray();
+    }
+    void offlinePageOpensNoSockets()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, script);
+        QUdpSocket udp;
+        QVERIFY(udp.bind(QHostAddress::LocalHost, 0));
+        QTcpServer tcp;
+        QVERIFY(tcp.listen(QHostAddress::LocalHost, 0));
+        for (QByteArray *text : {&head, &script})
+            text->replace("@UDP@", QByteArray::number(udp.localPort()))
+                .replace("@TCP@", QByteArray::number(tcp.serverPort()));
+        const QString path = page(QStringLiteral("sockets.htm"),
+                                  "<html><head><title>Netz</title>" + head + "</head><body><script>try {\n" + script
+                                      + "\n} catch (e) { document.title = 'Fehler ' + e; }</script></body></html>");
+        QVERIFY(load(path));
+        QTest::qWait(2000);
+        QVERIFY2(!udp.hasPendingDatagrams(), "a datagram reached the UDP port");
+        QVERIFY2(!tcp.hasPendingConnections(), "a connection reached the TCP port");
     }
 
     void leavingLinksOpenOutsideOnlyOnAClick()

@@ -6,10 +6,23 @@
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace {
+// A picture written into a page: one line without a break opportunity.
+QString PictureLine(qsizetype length)
+{
+    QString line = QStringLiteral("<img src=\"data:image/png;base64,");
+    while (line.size() < length)
+        line += QStringLiteral("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJ");
+    line.truncate(length);
+    return line;
+}
+
 // The document's text rebuilt from scratch, to check the kept copy against.
 QString Rebuilt(const RichTextBox &box)
 {
@@ -450,6 +463,95 @@ private slots:
         QCOMPARE(box.LinesBefore(12, u'<'), QStringLiteral("a<b\r\ncd\r\n\r\ne"));
         QCOMPARE(box.LinesBefore(1, u'#'), QStringLiteral("a"));
         QCOMPARE(box.LinesBefore(17, u'#'), text.left(17));
+    }
+
+    // A line past the limit wraps anywhere (a wrapping layout over a line
+    // without break opportunities takes minutes); the text stays as it was
+    // and is shown whole, in window-wide lines.
+    void longLinesWrapAnywhere_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("anywhere");
+        const qsizetype limit = 50'000;
+        QTest::newRow("short lines") << QStringLiteral("<p>a b</p>\r\n<p>c</p>") << false;
+        QTest::newRow("a line at the limit") << PictureLine(limit) + QStringLiteral("\r\nx") << false;
+        QTest::newRow("one line past the limit") << PictureLine(limit + 1) << true;
+        QTest::newRow("past the limit among short lines, LF breaks")
+            << QStringLiteral("<html>\n<body>\n") + PictureLine(300'000) + QStringLiteral("\n</body>") << true;
+        QTest::newRow("many lines, none past the limit") << PictureLine(40'000).repeated(5).replace(
+            QStringLiteral("AAAA"), QStringLiteral("AA\r\nAA")) << false;
+    }
+    void longLinesWrapAnywhere()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, anywhere);
+        RichTextBox box;
+        box.resize(400, 300);
+        box.show();
+        box.SetText(text);
+        QCOMPARE(box.wordWrapMode(),
+                 anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+        QCOMPARE(box.lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        QCOMPARE(box.Text(), QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                                 .replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
+        box.viewport()->repaint();
+        // Every line of the document is laid out in lines no wider than the
+        // window that together hold all its characters.
+        QTextBlock longest = box.document()->begin();
+        for (QTextBlock b = longest; b.isValid(); b = b.next())
+            if (b.length() > longest.length())
+                longest = b;
+        box.document()->documentLayout()->blockBoundingRect(longest);
+        QTextLayout *layout = longest.layout();
+        int shown = 0;
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            QVERIFY(layout->lineAt(i).naturalTextWidth() <= box.viewport()->width());
+            shown += layout->lineAt(i).textLength();
+        }
+        QCOMPARE(shown, longest.length() - 1);
+    }
+
+    // Edits that make or remove a long line switch the wrap; the text and
+    // the change events are those of any edit.
+    void wrapFollowsEdits()
+    {
+        RichTextBox box;
+        box.resize(400, 300);
+        box.show();
+        box.SetText(QStringLiteral("<p>\r\n</p>"));
+        const QString picture = PictureLine(60'000);
+        // Pasted in.
+        box.SetSelStart(3);
+        QSignalSpy changed(&box, &RichTextBox::changed);
+        box.SetSelText(picture);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(box.wordWrapMode(), QTextOption::WrapAnywhere);
+        QCOMPARE(box.Text(), QStringLiteral("<p>") + picture + QStringLiteral("\r\n</p>"));
+        // Removed again: word wrap comes back once the edit is done.
+        box.SetSelStart(3);
+        box.SetSelLength(picture.size());
+        box.SetSelText(QString());
+        QTRY_COMPARE(box.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+        // Two lines under the limit joined into one over it.
+        const QString half = PictureLine(30'000);
+        box.SetText(half + QStringLiteral("\r\n") + half);
+        QCOMPARE(box.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+        box.SetSelStart(half.size());
+        box.SetSelLength(2);
+        box.SetSelText(QString());
+        QTRY_COMPARE(box.wordWrapMode(), QTextOption::WrapAnywhere);
+        QCOMPARE(box.Text(), half + half);
+        // Typed past the limit.
+        box.SetText(PictureLine(50'000));
+        QCOMPARE(box.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+        box.setFocus();
+        box.SetSelStart(box.TextLength());
+        QTest::keyClick(&box, Qt::Key_A);
+        QTRY_COMPARE(box.wordWrapMode(), QTextOption::WrapAnywhere);
+        QCOMPARE(box.Text(), PictureLine(50'000) + QStringLiteral("a"));
+        // A new text without long lines wraps at words again.
+        box.SetText(QStringLiteral("kurz"));
+        QCOMPARE(box.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
     }
 
     void clipboardIsRawPlainText()
