@@ -9,6 +9,7 @@
 #include "shell/links.h"
 #include "shell/ui_dialogs.h"
 #include "shell/ui_documents.h"
+#include "shell/ui_hooks.h"
 #include "shell/ui_neighbours.h"
 #include "shell/ui_shell.h"
 
@@ -16,7 +17,10 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
+#include <QWebEngineHistory>
+#include <QWebEnginePage>
 
 namespace {
 
@@ -95,6 +99,10 @@ Frm_Browser::Frm_Browser(QWidget *parent)
     // A link that leaves the local files opens outside, and only on a click.
     connect(Browser, &WebBrowser::ExternalLinkClicked, this,
             [](const QUrl &url) { OpenExternalUrl(url, DesktopSchemes()); });
+    connect(Browser, &WebBrowser::NavigationBlocked, this, &Frm_Browser::BrowserNavigationBlocked);
+    // The engine's own menu offers saving and a source view that do nothing here.
+    Browser->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Browser, &QWidget::customContextMenuRequested, this, &Frm_Browser::ShowPageMenu);
 }
 
 Frm_Browser::~Frm_Browser()
@@ -136,6 +144,7 @@ void Frm_Browser::FormUnload()
         s_instance = nullptr;
     if (G().NavigationLoaded)
         Frm_Navigation::unload();
+    CodeHooks().SetStatusPanel(3, QString());
     TellAssistant(0, QString());
     ActivateFunktions();
 }
@@ -150,8 +159,49 @@ void Frm_Browser::BrowserStatusTextChange(const QString &text)
 
 void Frm_Browser::BrowserDocumentComplete(const QString &url)
 {
+    CodeHooks().SetStatusPanel(3, QString());
     if (G().NavigationLoaded && Frm_Navigation::exists())
         Frm_Navigation::instance()->Cmb_Url->setText(url);
+}
+
+// The page stays; the author learns from the status bar why nothing happened
+// (the navigation bar's caption has it already as the status text).
+void Frm_Browser::BrowserNavigationBlocked(const QUrl &, const QString &text)
+{
+    CodeHooks().SetStatusPanel(3, text);
+}
+
+// --- context menu ---
+
+QMenu *Frm_Browser::CreatePageMenu()
+{
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("PageMenu"));
+    QWebEngineHistory *history = Browser->history();
+    QAction *back = menu->addAction(QStringLiteral("Zurück"), Browser, &WebBrowser::GoBack);
+    back->setEnabled(history->canGoBack());
+    QAction *forward = menu->addAction(QStringLiteral("Vorwärts"), Browser, &WebBrowser::GoForward);
+    forward->setEnabled(history->canGoForward());
+    menu->addAction(QStringLiteral("Neu laden"), Browser, &WebBrowser::Refresh);
+    menu->addSeparator();
+    QAction *copy = menu->addAction(QStringLiteral("Kopieren"), Browser,
+                                    [this] { Browser->page()->triggerAction(QWebEnginePage::Copy); });
+    copy->setEnabled(Browser->hasSelection());
+    menu->addSeparator();
+    // The source of what the preview shows is the open document.
+    QAction *source = menu->addAction(QStringLiteral("Quelltext anzeigen"), this, [] {
+        if (G().CodeLoaded)
+            Hooks().ShowCode();
+    });
+    source->setEnabled(G().CodeLoaded);
+    return menu;
+}
+
+void Frm_Browser::ShowPageMenu(const QPoint &pos)
+{
+    QMenu *menu = CreatePageMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(Browser->mapToGlobal(pos));
 }
 
 // --- layout ---

@@ -14,6 +14,8 @@
 #include <QWidget>
 
 class QMdiSubWindow;
+class QMenu;
+class QUrl;
 class WebBrowser;
 
 class Frm_Browser : public DocumentAreaWindow {
@@ -35,6 +37,11 @@ public:
 
     QSize sizeHint() const override;
 
+    // The context menu of the page: Zurück, Vorwärts, Neu laden, Kopieren,
+    // Quelltext anzeigen, each enabled only where it can do something.
+    // The caller owns the menu.
+    QMenu *CreatePageMenu();
+
 protected:
     void closeEvent(QCloseEvent *e) override;
 
@@ -48,6 +55,8 @@ private:
     void FormUnload();
     void BrowserStatusTextChange(const QString &text);
     void BrowserDocumentComplete(const QString &url);
+    void BrowserNavigationBlocked(const QUrl &url, const QString &text);
+    void ShowPageMenu(const QPoint &pos);
 
     bool m_unloaded = false;
 };

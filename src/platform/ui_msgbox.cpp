@@ -71,15 +71,35 @@ QMessageBox::StandardButton run(QWidget *parent, QMessageBox::Icon icon, const Q
 
 namespace MsgBox {
 
+void UseGermanInBrowserEngine()
+{
+    // The engine takes its language (its messages, form hints and the
+    // language pages are told) from its command line, read when the first
+    // page is made; without it, from the system's locale, which may be English.
+    const QByteArray name("QTWEBENGINE_CHROMIUM_FLAGS");
+    QByteArray flags = qgetenv(name.constData());
+    if (flags.contains("--lang="))
+        return;
+    if (!flags.isEmpty())
+        flags += ' ';
+    qputenv(name.constData(), flags + "--lang=de");
+}
+
 void installGermanTranslation()
 {
     static bool done = false;
     if (done || !QCoreApplication::instance())
         return;
     done = true;
-    auto *translator = new QTranslator(QCoreApplication::instance());
-    if (translator->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(translator);
+    // Qt's own dialogs and the browser engine's texts.
+    for (const char *name : {"qtbase_de", "qtwebengine_de"}) {
+        auto *translator = new QTranslator(QCoreApplication::instance());
+        if (translator->load(QString::fromLatin1(name), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(translator);
+        else
+            delete translator;
+    }
+    UseGermanInBrowserEngine();
 }
 
 void critical(QWidget *parent, const QString &text, const QString &title)

@@ -1,8 +1,12 @@
 #include "platform/ui_webbrowser.h"
 
+#include "platform/ui_msgbox.h"
+
 #include <QChildEvent>
 #include <QDir>
 #include <QPointer>
+#include <QTimer>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -147,6 +151,8 @@ protected:
             deleteLater();
             return false;
         }
+        if (RefusedOffline(url, type, local))
+            return false;
         // Everything else that leaves the local files is refused by the
         // interceptor, which also sees what a page loads by itself.
         if (!local && m_owner->Offline() && type == NavigationTypeLinkClicked) {
@@ -162,12 +168,75 @@ protected:
         return new PreviewPage(profile(), m_owner, true);
     }
 
+    void javaScriptAlert(const QUrl &, const QString &msg) override;
+    bool javaScriptConfirm(const QUrl &, const QString &msg) override;
+    bool javaScriptPrompt(const QUrl &, const QString &msg, const QString &defaultValue, QString *result) override;
+
 private:
+    bool RefusedOffline(const QUrl &url, NavigationType type, bool local);
+
     WebBrowser *m_owner;
     bool m_diverter;
 };
 
+// A page that goes elsewhere by itself (a script, a form, an address typed
+// into the bar) while offline keeps the author's page: the engine would put
+// its own error page in its place. A link the user clicked is left to the
+// caller, which opens it outside.
+bool PreviewPage::RefusedOffline(const QUrl &url, NavigationType type, bool local)
+{
+    if (local || !m_owner->Offline())
+        return false;
+    if (type == NavigationTypeLinkClicked && m_owner->UserJustActed())
+        return false;
+    m_owner->ReportBlocked(url);
+    return true;
+}
+
+// The page's own message boxes, as the editor's boxes with a German title.
+QString ScriptDialogTitle() { return QStringLiteral("Meldung der Seite"); }
+
+void PreviewPage::javaScriptAlert(const QUrl &, const QString &msg)
+{
+    MsgBox::exclamation(m_owner, msg, ScriptDialogTitle());
+}
+
+bool PreviewPage::javaScriptConfirm(const QUrl &, const QString &msg)
+{
+    return MsgBox::okCancel(m_owner, msg, ScriptDialogTitle(), QMessageBox::Question) == QMessageBox::Ok;
+}
+
+bool PreviewPage::javaScriptPrompt(const QUrl &, const QString &msg, const QString &defaultValue, QString *result)
+{
+    bool ok = false;
+    const QString text = MsgBox::input(m_owner, msg, ScriptDialogTitle(), defaultValue, &ok);
+    if (ok && result)
+        *result = text;
+    return ok;
+}
+
 } // namespace
+
+void WebBrowser::ReportBlocked(const QUrl &url)
+{
+    m_blockedUrl = url;
+    const QString text = QStringLiteral("Offline: %1 wurde nicht geladen.").arg(url.toDisplayString());
+    emit StatusTextChange(text);
+    emit NavigationBlocked(url, text);
+}
+
+void WebBrowser::KeepBlockedStatus(const QWebEngineLoadingInfo &info)
+{
+    // The engine ends a refused navigation as a stopped (failed) load, whose
+    // status text would hide why: say it again once that has been told.
+    const auto status = info.status();
+    if ((status != QWebEngineLoadingInfo::LoadStoppedStatus && status != QWebEngineLoadingInfo::LoadFailedStatus)
+        || m_blockedUrl.isEmpty() || info.url() != m_blockedUrl)
+        return;
+    const QUrl url = m_blockedUrl;
+    m_blockedUrl.clear();
+    QTimer::singleShot(0, this, [this, url] { ReportBlocked(url); m_blockedUrl.clear(); });
+}
 
 WebBrowser::WebBrowser(QWidget *parent)
     : QWebEngineView(parent)
@@ -187,6 +256,7 @@ WebBrowser::WebBrowser(QWidget *parent)
     // the document's title is read instead.
     connect(this, &QWebEngineView::titleChanged, this, [this] { ReadTitle(); });
     connect(page, &QWebEnginePage::linkHovered, this, [this](const QString &url) { emit StatusTextChange(url); });
+    connect(page, &QWebEnginePage::loadingChanged, this, &WebBrowser::KeepBlockedStatus);
 }
 
 WebBrowser::~WebBrowser() = default;

@@ -16,6 +16,7 @@
 #include <QWebEngineView>
 
 class LocalOnlyInterceptor;
+class QWebEngineLoadingInfo;
 class QWebEngineProfile;
 
 class WebBrowser : public QWebEngineView {
@@ -49,6 +50,9 @@ public:
     // script that "clicks" a link by itself is no click of the user.
     bool UserJustActed() const;
 
+    // A navigation refused while offline: the page stays, the status text says why.
+    void ReportBlocked(const QUrl &url);
+
 protected:
     bool event(QEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
@@ -58,10 +62,13 @@ signals:
     void TitleChange(const QString &text);
     void StatusTextChange(const QString &text);
     void ExternalLinkClicked(const QUrl &url);
+    // After the status text "Offline: <address> wurde nicht geladen." (text).
+    void NavigationBlocked(const QUrl &url, const QString &text);
 
 private:
     void ReadTitle();
     void LoadFinished(bool ok);
+    void KeepBlockedStatus(const QWebEngineLoadingInfo &info);
 
     QWebEngineProfile *m_profile = nullptr;
     LocalOnlyInterceptor *m_interceptor = nullptr;
@@ -70,4 +77,5 @@ private:
     QString m_location;
     quint64 m_titleRequest = 0;
     QElapsedTimer m_userInput;
+    QUrl m_blockedUrl;   // the last navigation refused offline, until the engine ends it
 };

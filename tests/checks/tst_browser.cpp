@@ -4,15 +4,23 @@
 #include "common/opened_urls.h"
 #include "common/test_files.h"
 #include "editor/frm_code.h"
+#include "platform/ui_msgbox.h"
 #include "platform/ui_twips.h"
 #include "platform/ui_webbrowser.h"
 #include "shell/global.h"
 #include "shell/ui_documents.h"
 #include "shell/ui_neighbours.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QImage>
+#include <QInputDialog>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -22,6 +30,8 @@
 #include <QWebEngineProfile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QMap>
 
 Q_DECLARE_METATYPE(TwipsRect)
 
@@ -44,6 +54,51 @@ public:
     }
 };
 
+// Answers the next modal box the page opens, as a person would, and keeps
+// what it showed: its title, its text and its buttons.
+class BoxAnswerer : public QObject {
+public:
+    QString title, text;
+    QStringList buttons;
+    bool answered = false;
+
+    // accept: OK (with input typed into an input box); else Abbrechen.
+    BoxAnswerer(bool accept, const QString &input = QString()) : m_accept(accept), m_input(input)
+    {
+        m_timer.setInterval(50);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { Poll(); });
+        m_timer.start();
+    }
+
+private:
+    void Poll()
+    {
+        QWidget *box = QApplication::activeModalWidget();
+        if (!box || answered)
+            return;
+        answered = true;
+        m_timer.stop();
+        title = box->windowTitle();
+        for (QAbstractButton *b : box->findChildren<QAbstractButton *>())
+            if (b->isVisible())
+                buttons << b->text().remove(u'&');
+        buttons.sort();
+        if (auto *m = qobject_cast<QMessageBox *>(box)) {
+            text = m->text();
+            QMessageBox::StandardButton wanted = m_accept ? QMessageBox::Ok : QMessageBox::Cancel;
+            m->button(wanted)->click();
+        } else if (auto *d = qobject_cast<QInputDialog *>(box)) {
+            text = d->labelText();
+            d->setTextValue(m_input);
+            m_accept ? d->accept() : d->reject();
+        }
+    }
+
+    bool m_accept;
+    QString m_input;
+    QTimer m_timer;
+};
+
 } // namespace
 
 class TestBrowser : public QObject {
@@ -51,6 +106,20 @@ class TestBrowser : public QObject {
     FakeShell *shell = nullptr;
     QTemporaryDir dir;
     QList<QPair<int, QString>> animations;
+    QMap<int, QString> statusPanels;
+
+    QVariant evaluate(const QString &script)
+    {
+        QVariant result;
+        bool done = false;
+        browser()->page()->runJavaScript(script, [&](const QVariant &v) {
+            result = v;
+            done = true;
+        });
+        if (!QTest::qWaitFor([&] { return done; }, LoadTimeout))
+            return QStringLiteral("<no answer>");
+        return result;
+    }
 
     QString page(const QString &name, const QByteArray &html)
     {
@@ -74,6 +143,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(dir.isValid());
+        // As at the program's start, before the first web view.
+        MsgBox::installGermanTranslation();
         shell = new FakeShell;
         shell->width = 12000;
         shell->height = 9000;
@@ -92,6 +163,8 @@ private slots:
         CodeHooks().AssistantGeometry = [] { return TwipsRect{}; };
         CodeHooks().DebugHeight = [] { return 0.0; };
         CodeHooks().ProjectManagerWidth = [] { return 0.0; };
+        statusPanels.clear();
+        CodeHooks().SetStatusPanel = [this](int panel, const QString &text) { statusPanels[panel] = text; };
     }
 
     void cleanup()
@@ -347,6 +420,150 @@ private slots:
         QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(30, 30));
         QTRY_COMPARE_WITH_TIMEOUT(opened.urls, (QList<QUrl>{QUrl(QStringLiteral("https://example.org/"))}), 10000);
         QCOMPARE(form->Browser->LocationName(), path);
+    }
+
+    // --- German texts where the engine would speak English ---
+
+    void engineSpeaksGerman()
+    {
+        // The engine's own texts of a page (here a form field's hint) come in
+        // the language it was told at the start.
+        const QString path = page(QStringLiteral("form.htm"),
+                                  "<html><head><title>Formular</title></head><body><form>"
+                                  "<input id=\"f\" required></form></body></html>");
+        QVERIFY(load(path));
+        QCOMPARE(evaluate(QStringLiteral("navigator.language")).toString(), QStringLiteral("de"));
+        QCOMPARE(evaluate(QStringLiteral("document.getElementById('f').validationMessage")).toString(),
+                 QStringLiteral("Fülle dieses Feld aus."));
+    }
+
+    void pageMenuOffersOnlyWhatWorks()
+    {
+        const QString first = page(QStringLiteral("menu1.htm"), "<title>Eins</title><body>erste Seite</body>");
+        const QString second = page(QStringLiteral("menu2.htm"),
+                                    "<title>Zwei</title><body style=\"margin:0;height:400px\">zweite Seite</body>");
+        Frm_Browser *form = Frm_Browser::instance();
+        form->subWindow()->resize(600, 500);
+        QVERIFY(load(first));
+        QVERIFY(load(second));
+        evaluate(QStringLiteral("window.getSelection().selectAllChildren(document.body)"));
+        QTRY_VERIFY_WITH_TIMEOUT(form->Browser->hasSelection(), LoadTimeout);
+
+        // A right click on the page opens the preview's own menu.
+        QWidget *surface = form->Browser->focusProxy();
+        QVERIFY(surface);
+        QTest::mouseClick(surface, Qt::RightButton, {}, QPoint(40, 40));
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QMenu *>(QApplication::activePopupWidget()), 10000);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QStringList texts;
+        QList<bool> enabled;
+        QHash<QString, QAction *> byText;
+        for (QAction *a : menu->actions()) {
+            if (a->isSeparator())
+                continue;
+            texts << a->text();
+            enabled << a->isEnabled();
+            byText.insert(a->text(), a);
+        }
+        QCOMPARE(texts, (QStringList{"Zurück", "Vorwärts", "Neu laden", "Kopieren", "Quelltext anzeigen"}));
+        // No open document: no source to show; nothing to go forward to.
+        QCOMPARE(enabled, (QList<bool>{true, false, true, true, false}));
+
+        QGuiApplication::clipboard()->clear();
+        byText.value(QStringLiteral("Kopieren"))->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(), QStringLiteral("zweite Seite"), 10000);
+        menu->close();
+
+        // With a document open, the source item brings the document window forward.
+        int shown = 0;
+        Hooks().ShowCode = [&shown] { ++shown; };
+        G().CodeLoaded = true;
+        std::unique_ptr<QMenu> withDocument(form->CreatePageMenu());
+        const QList<QAction *> items = withDocument->actions();
+        QAction *source = items.last();
+        QCOMPARE(source->text(), QStringLiteral("Quelltext anzeigen"));
+        QVERIFY(source->isEnabled());
+        source->trigger();
+        QCOMPARE(shown, 1);
+        items.first()->trigger();   // Zurück
+        QTRY_COMPARE_WITH_TIMEOUT(form->windowTitle(), QStringLiteral("HTML Vorschau - Eins"), LoadTimeout);
+        Hooks().ShowCode = [] {};
+    }
+
+    void scriptDialogsAreGerman()
+    {
+        // One page for all cases: each box is answered as a person would.
+        struct Case {
+            const char *script;
+            bool accept;
+            const char *input;
+            const char *text;
+            QStringList buttons;
+            const char *result;
+        };
+        const QStringList okOnly{"OK"}, okCancel{"Abbrechen", "OK"};
+        const Case cases[] = {
+            {"String(alert('Hallo Welt'))", true, "", "Hallo Welt", okOnly, "undefined"},
+            {"String(confirm('Weiter?'))", true, "", "Weiter?", okCancel, "true"},
+            {"String(confirm('Weiter?'))", false, "", "Weiter?", okCancel, "false"},
+            {"String(prompt('Ihr Name?', 'Anna'))", true, "Bernd", "Ihr Name?", okCancel, "Bernd"},
+            {"String(prompt('Ihr Name?', 'Anna'))", false, "Bernd", "Ihr Name?", okCancel, "null"},
+        };
+        QVERIFY(load(page(QStringLiteral("script.htm"), "<title>Skript</title><body>x</body>")));
+        for (const Case &c : cases) {
+            const QString script = QString::fromUtf8(c.script);
+            BoxAnswerer answerer(c.accept, QString::fromUtf8(c.input));
+            QCOMPARE(evaluate(script).toString(), QString::fromUtf8(c.result));
+            QVERIFY2(answerer.answered, c.script);
+            QCOMPARE(answerer.title, QStringLiteral("Meldung der Seite"));
+            QCOMPARE(answerer.text, QString::fromUtf8(c.text));
+            QCOMPARE(answerer.buttons, c.buttons);
+        }
+    }
+
+    void blockedNavigationKeepsThePage()
+    {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        const QString address = QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort());
+        QByteArray body = "<form id=\"get\" action=\"@suche\"><input name=\"q\" value=\"a b\"></form>"
+                          "<form id=\"post\" method=\"post\" action=\"@senden\"></form>"
+                          "<a id=\"l\" href=\"@weiter.htm\">weiter</a><script>var eigene = 1;</script>";
+        body.replace('@', address.toLatin1());
+        const QString path = page(QStringLiteral("bleibt.htm"), "<title>Bleibt</title><body>" + body + "</body>");
+        Frm_Browser::instance();
+        Frm_Navigation::ShowWindow();
+        Frm_Navigation *bar = Frm_Navigation::instance();
+        QVERIFY(load(path));
+
+        // Each refused navigation leaves the page as it is, so the cases run one after another on it.
+        const QList<QPair<QString, QString>> cases{
+            {"location.href = '@ziel.htm'", "ziel.htm"},
+            {"document.getElementById('get').submit()", "suche?q=a+b"},
+            {"document.getElementById('post').submit()", "senden"},
+            {"document.getElementById('l').click()", "weiter.htm"},   // by the script, not the user
+        };
+        for (auto [script, target] : cases) {
+            const QString status = QStringLiteral("Offline: ") + address + target + QStringLiteral(" wurde nicht geladen.");
+            evaluate(script.replace(u'@', address));
+            QTRY_COMPARE_WITH_TIMEOUT(bar->windowTitle(), QStringLiteral("Navigation - ") + status, LoadTimeout);
+            QTest::qWait(300);
+            QCOMPARE(bar->windowTitle(), QStringLiteral("Navigation - ") + status);
+            QCOMPARE(statusPanels.value(3), status);
+            // The author's page is still there, with its script's state.
+            QCOMPARE(evaluate(QStringLiteral("typeof eigene + ' ' + location.href")).toString(),
+                     QStringLiteral("number ") + QUrl::fromLocalFile(path).toString());
+            QCOMPARE(browser()->LocationName(), path);
+            QCOMPARE(bar->Cmb_Url->text(), path);
+        }
+        QVERIFY(!server.hasPendingConnections());
+
+        // The next page clears the status bar again; closing the preview too.
+        QVERIFY(load(path));
+        QCOMPARE(statusPanels.value(3), QString());
+        statusPanels[3] = QStringLiteral("alt");
+        Frm_Browser::unload();
+        QCOMPARE(statusPanels.value(3), QString());
     }
 
     // --- docking ---
