@@ -71,20 +71,6 @@ QMessageBox::StandardButton run(QWidget *parent, QMessageBox::Icon icon, const Q
 
 namespace MsgBox {
 
-void UseGermanInBrowserEngine()
-{
-    // The engine takes its language (its messages, form hints and the
-    // language pages are told) from its command line, read when the first
-    // page is made; without it, from the system's locale, which may be English.
-    const QByteArray name("QTWEBENGINE_CHROMIUM_FLAGS");
-    QByteArray flags = qgetenv(name.constData());
-    if (flags.contains("--lang="))
-        return;
-    if (!flags.isEmpty())
-        flags += ' ';
-    qputenv(name.constData(), flags + "--lang=de");
-}
-
 void installGermanTranslation()
 {
     static bool done = false;
@@ -99,7 +85,6 @@ void installGermanTranslation()
         else
             delete translator;
     }
-    UseGermanInBrowserEngine();
 }
 
 void critical(QWidget *parent, const QString &text, const QString &title)

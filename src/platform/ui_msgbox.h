@@ -8,12 +8,9 @@ class QWidget;
 namespace MsgBox {
 // Loads Qt's German translation so that standard buttons read "Ja", "Nein",
 // "Abbrechen". Call once after the application object exists.
-// Also loads the browser engine's German texts and tells the engine the
-// language (before the first web view).
+// Also loads the browser engine's German texts (the preview's profile tells
+// the engine the language).
 void installGermanTranslation();
-// Sets the browser engine's language to German unless the environment names
-// one already; takes effect for an engine that has not started yet.
-void UseGermanInBrowserEngine();
 
 void critical(QWidget *parent, const QString &text, const QString &title = QStringLiteral("Fehler"));
 void exclamation(QWidget *parent, const QString &text, const QString &title);

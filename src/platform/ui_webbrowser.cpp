@@ -37,9 +37,12 @@ void SetEngineSwitches()
 {
     static const bool done = [] {
         QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        // The engine takes its language (its messages, form hints, what pages
+        // are told) from here, else from the system's locale, which may be English.
+        const char *language = flags.contains("--lang=") ? nullptr : "--lang=de";
         for (const char *flag : {"--disable-blink-features=WebTransport",
-                                 "--force-webrtc-ip-handling-policy=disable_non_proxied_udp"}) {
-            if (!flags.contains(flag))
+                                 "--force-webrtc-ip-handling-policy=disable_non_proxied_udp", language}) {
+            if (flag && !flags.contains(flag))
                 flags += (flags.isEmpty() ? "" : " ") + QByteArray(flag);
         }
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
