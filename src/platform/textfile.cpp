@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <cerrno>
+
 namespace TextFile {
 
 std::optional<QString> readCp1252(const QString &path)
@@ -40,25 +42,38 @@ std::optional<QStringList> readLines(const QString &path)
     return lines;
 }
 
-bool writeBytes(const QString &path, const QByteArray &bytes)
+bool writeBytes(const QString &path, const QByteArray &bytes, FileError *why)
 {
+    auto fail = [why](const FileError &error) {
+        if (why)
+            *why = error;
+        return false;
+    };
+    // QSaveFile renames its temporary file over whatever bears the name: as
+    // root that would turn /dev/null into a plain file.
+    const FileError target = FileError::ofPath(path);
+    if (target.code == EISDIR || target.code == FileError::NoRegularFile)
+        return fail(target);
     QSaveFile file(path);
     // Writing straight into the file would lose it on a full disk; a folder
     // without write rights refuses the temporary file, which is the answer we want.
-    bool ok = file.open(QIODevice::WriteOnly);
-    if (ok)
-        ok = file.write(bytes) == bytes.size();
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(FileError::of(file));
     // commit() alone can report success after a short write (a full disk):
     // flush first and look at the error it leaves.
-    if (ok)
-        ok = file.flush() && file.error() == QFileDevice::NoError;
-    if (ok)
-        ok = file.commit();
-    else
+    if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
+        const FileError error = FileError::of(file);
         file.cancelWriting();
-    return ok;
+        return fail(error);
+    }
+    if (!file.commit())
+        return fail(FileError::of(file));
+    return true;
 }
 
-bool writeCp1252(const QString &path, const QString &text) { return writeBytes(path, Cp1252::encode(text)); }
+bool writeCp1252(const QString &path, const QString &text, FileError *why)
+{
+    return writeBytes(path, Cp1252::encode(text), why);
+}
 
 }

@@ -285,8 +285,11 @@ void Frm_ProjectBackUp::NewFolder()
     }
     const QString parent = targetFolder();
     const QString path = parent.endsWith(u'/') ? parent + name : parent + u'/' + name;
-    if (!QDir().mkdir(path) && !QFileInfo(path).isDir()) {
-        MsgBox::critical(this, QStringLiteral("Der Ordner '%1' kann nicht erstellt werden.").arg(path));
+    // The system's reason before the look at the folder overwrites it.
+    const bool made = QDir().mkdir(path);
+    const FileError why = made ? FileError() : FileError::last();
+    if (!made && !QFileInfo(path).isDir()) {
+        MsgBox::critical(this, WithFileErrorText(QStringLiteral("Der Ordner '%1' kann nicht erstellt werden.").arg(path), why));
         return;
     }
     setTargetFolder(path);

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <cerrno>
+
 TransferPlan PlanTransfer(const QList<CollectedFile> &collected, const QString &currentFile)
 {
     TransferPlan plan;
@@ -34,45 +36,60 @@ TransferPlan PlanTransfer(const QList<CollectedFile> &collected, const QString &
     return plan;
 }
 
-bool CopyThroughTemporary(const QString &sourcePath, const QString &destinationPath, QString *error)
+bool CopyThroughTemporary(const QString &sourcePath, const QString &destinationPath, QString *error, FileError *why)
 {
     // "a/../b" names the file it leads to, whether or not "a" exists.
     const QString source = QDir::cleanPath(sourcePath);
     const QString destination = QDir::cleanPath(destinationPath);
-    auto fail = [&](const QString &text) {
+    auto fail = [&](const QString &path, bool reading, const FileError &reason) {
+        const QString text = reading ? QStringLiteral("Die Datei '%1' kann nicht gelesen werden.")
+                                     : QStringLiteral("Die Datei '%1' kann nicht geschrieben werden.");
         if (error)
-            *error = text;
+            *error = WithFileErrorText(text.arg(path), reason);
+        if (why)
+            *why = reason;
         return false;
     };
+    if (const FileError reason = FileError::ofPath(source); reason.isError())
+        return fail(source, true, reason);
     const FileState from = StatFile(source);
-    if (from.missing || !from.regular)
-        return fail(QStringLiteral("Die Datei '%1' kann nicht gelesen werden.").arg(source));
     const FileState to = StatFile(destination);
     if (!to.missing && to.id == from.id)
         return true;   // backing up into the page's own folder: the original is its own copy
+    // The temporary file would be renamed over a folder or a device.
+    if (const FileError reason = FileError::ofPath(destination);
+        reason.code == EISDIR || reason.code == FileError::NoRegularFile)
+        return fail(destination, false, reason);
     CreatePath(GetDirectory(destination));
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("Die Datei '%1' kann nicht gelesen werden.").arg(source));
+        return fail(source, true, FileError::of(in));
     QSaveFile out(destination);
     if (!out.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("Die Datei '%1' kann nicht geschrieben werden.").arg(destination));
+        return fail(destination, false, FileError::of(out));
     char buffer[1 << 16];
     while (true) {
         const qint64 n = in.read(buffer, sizeof buffer);
         if (n < 0) {
+            const FileError reason = FileError::of(in);
             out.cancelWriting();
-            return fail(QStringLiteral("Die Datei '%1' kann nicht gelesen werden.").arg(source));
+            return fail(source, true, reason);
         }
         if (n == 0)
             break;
         if (out.write(buffer, n) != n) {
+            const FileError reason = FileError::of(out);
             out.cancelWriting();
-            return fail(QStringLiteral("Die Datei '%1' kann nicht geschrieben werden.").arg(destination));
+            return fail(destination, false, reason);
         }
     }
     // A full disk can show only at the flush.
-    if (!out.flush() || out.error() != QFileDevice::NoError || !out.commit())
-        return fail(QStringLiteral("Die Datei '%1' kann nicht geschrieben werden.").arg(destination));
+    if (!out.flush() || out.error() != QFileDevice::NoError) {
+        const FileError reason = FileError::of(out);
+        out.cancelWriting();
+        return fail(destination, false, reason);
+    }
+    if (!out.commit())
+        return fail(destination, false, FileError::of(out));
     return true;
 }

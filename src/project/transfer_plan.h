@@ -3,6 +3,7 @@
 // absolute paths: every existing file at or below the page's folder, once,
 // with its path below that folder. Files elsewhere are listed apart, never
 // cut to a wrong name.
+#include "platform/fileerror.h"
 #include "project/file_collector.h"
 
 #include <QStringList>
@@ -22,5 +23,8 @@ TransferPlan PlanTransfer(const QList<CollectedFile> &collected, const QString &
 
 // Copies source to destination through a temporary file beside it, so that a
 // failed copy leaves an older copy as it was; a destination that is the
-// source itself is left alone. Creates the destination's folders.
-bool CopyThroughTemporary(const QString &source, const QString &destination, QString *error = nullptr);
+// source itself is left alone, one that is a folder, device or pipe is
+// refused. Creates the destination's folders. On failure error names the
+// file with the system's reason on a second line, and why holds the reason.
+bool CopyThroughTemporary(const QString &source, const QString &destination, QString *error = nullptr,
+                          FileError *why = nullptr);

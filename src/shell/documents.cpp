@@ -254,13 +254,19 @@ ReadResult ReadDocumentFile(const QString &path)
 {
     ReadResult r;
     r.error = OpenErrorText();
+    auto refused = [&r](const FileError &why) {
+        r.bytes.clear();
+        r.reason = FileErrorText(why);
+        r.error = OpenErrorText() + u'\n' + r.reason;
+        return r;
+    };
     const QString tooLarge = QStringLiteral("Die Datei ist größer als %1 MB und kann nicht geöffnet werden.")
                                  .arg(MaxDocumentBytes / (1024 * 1024));
-    const QFileInfo info(path);
     // Only regular files: opening a named pipe would wait for a writer, and a
     // device may never end.
-    if (path.isEmpty() || !info.exists() || !info.isFile())
-        return r;
+    if (const FileError why = FileError::ofPath(path); why.isError())
+        return refused(why);
+    const QFileInfo info(path);
     if (info.size() > MaxDocumentBytes) {
         r.error = tooLarge;
         return r;
@@ -270,7 +276,7 @@ ReadResult ReadDocumentFile(const QString &path)
     r.modified = info.lastModified();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return r;
+        return refused(FileError::of(file));
     // Read one byte more than the file holds: a buffer of its own size can
     // take memory freed before, and a file that grew since the size test is
     // read on, up to one byte more than allowed, and still refused.
@@ -278,7 +284,7 @@ ReadResult ReadDocumentFile(const QString &path)
     if (r.bytes.size() > info.size() && file.error() == QFileDevice::NoError)
         r.bytes += file.read(MaxDocumentBytes + 1 - r.bytes.size());
     if (file.error() != QFileDevice::NoError)
-        return r;
+        return refused(FileError::of(file));
     if (r.bytes.size() > MaxDocumentBytes) {
         r.bytes.clear();
         r.error = tooLarge;
@@ -335,11 +341,14 @@ LineEnds DetectLineEnds(const QByteArray &bytes)
     return bytes.contains('\n') && !bytes.contains('\r') ? LineEnds::Lf : LineEnds::CrLf;
 }
 
-bool WriteDocumentBytes(const QString &path, const QByteArray &bytes, QString *error)
+bool WriteDocumentBytes(const QString &path, const QByteArray &bytes, QString *error, FileError *why)
 {
-    const bool ok = TextFile::writeBytes(path, bytes);
+    FileError reason;
+    const bool ok = TextFile::writeBytes(path, bytes, &reason);
     if (!ok && error)
-        *error = SaveErrorText();
+        *error = WithFileErrorText(SaveErrorText(), reason);
+    if (!ok && why)
+        *why = reason;
     return ok;
 }
 

@@ -2,6 +2,8 @@
 // Documents on disk: which kind a document is, how its text is prepared for
 // saving, and how its file is read and written. No dialogs here; the commands
 // in ui_documents.h ask the author and call these.
+#include "platform/fileerror.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -91,20 +93,24 @@ struct ReadResult {
     LineEnds lineEnds = LineEnds::CrLf;
     QDateTime modified;    // the file's modification time, taken before it was read
     QString error;         // German message when !ok
+    QString reason;        // its second line when the system refused the file, else empty
 };
 
 // Reads a document whole. Refuses (with a German message) a file that cannot
 // be read, is no regular file (a folder, pipe or device), is too large, or
-// holds NUL bytes (binary data).
+// holds NUL bytes (binary data). A file the system refuses gets the fixed
+// message of a failed open and the system's reason below it.
 ReadResult ReadDocumentFile(const QString &path);
 
 // The text to insert for an imported file: a line ends at CR or CR LF (a lone
 // LF stays in its line) and every line, the last included, gets CR LF.
 QString ImportLines(const QString &text);
 
-// Writes bytes through QSaveFile: on failure the old file is untouched and
-// error holds a German message.
-bool WriteDocumentBytes(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+// Writes bytes through QSaveFile: on failure the old file is untouched,
+// error holds the fixed message of a failed save with the system's reason
+// below it, and why the reason itself.
+bool WriteDocumentBytes(const QString &path, const QByteArray &bytes, QString *error = nullptr,
+                        FileError *why = nullptr);
 
 // --- the file behind the open document ---
 

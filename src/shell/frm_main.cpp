@@ -1012,7 +1012,12 @@ bool Frm_Main::Load()
         // is no longer attached, would put the frame, the title bar or the
         // status bar out of reach.
         m_storedOuter = QRect(x, y, std::max(w, 1), std::max(h, 1));
-        if (const QScreen *screen = screenFor(m_storedOuter))
+        const QScreen *screen = screenFor(m_storedOuter);
+        // A size too small for the bars (a damaged file's "-5") would cut
+        // the menu bar, the toolbar and the status bar.
+        updateMinimumSize(screen);
+        m_storedOuter.setSize(m_storedOuter.size().expandedTo(minimumSize() + frameExtra()));
+        if (screen)
             m_storedOuter = FitIntoArea(m_storedOuter, screen->availableGeometry());
         move(m_storedOuter.topLeft());
         resize((m_storedOuter.size() - frameExtra()).expandedTo(QSize(1, 1)));
@@ -1040,6 +1045,8 @@ bool Frm_Main::Load()
 
     // 7., 8.
     InitToolBarMenus();
+    // The drop-down arrows widen their buttons.
+    updateMinimumSize(screen());
     G().StartPending = true;
 
     // 9. - 11. Vocabulary.
@@ -1071,6 +1078,8 @@ bool Frm_Main::Load()
     splashText(QStringLiteral("Lade Optionen..."));
     LoadOptions();
     applyOptionMarks();
+    // The file may have shown the hidden script menu.
+    updateMinimumSize(screen());
     // The client area repaints itself with the new background.
     SetBackgroundPicture(G().WorkScreenSkin);
     warnOptionsNotSaved();
@@ -1275,6 +1284,8 @@ void Frm_Main::fitFrameIntoScreen()
         m_frameKnown = true;
         wanted = QRect(frame.topLeft(), m_storedOuter.size());
     }
+    // Fitted at the size the window will have: it never goes below its minimum.
+    wanted.setSize(wanted.size().expandedTo(minimumSize().grownBy(margins)));
     const QScreen *screen = screenFor(wanted);
     if (!screen)
         return;
@@ -1283,6 +1294,28 @@ void Frm_Main::fitFrameIntoScreen()
         setGeometry(fitted.marginsRemoved(margins));
     if (m_frameKnown)
         m_fitFrame = false;
+}
+
+QSize Frm_Main::barsMinimumSize() const
+{
+    // The layout's own minimum stacks the bars and the client area but lets
+    // the toolbar and the menu bar fold away behind a "more" button.
+    QSize need = minimumSizeHint();
+    need.setWidth(std::max({need.width(), menuBar()->sizeHint().width(), m_toolBar->sizeHint().width(),
+                            statusBar()->sizeHint().width()}));
+    return need;
+}
+
+void Frm_Main::updateMinimumSize(const QScreen *screen)
+{
+    QSize need = barsMinimumSize();
+    // A screen smaller than the bars: the whole window on it comes first.
+    if (screen)
+        need = need.boundedTo(screen->availableGeometry().size() - frameExtra());
+    setMinimumSize(need);
+    // A larger minimum widens the window to the right: back onto the screen.
+    if (isVisible())
+        fitFrameIntoScreen();
 }
 
 QWidget *Frm_Main::mainWidget() { return this; }

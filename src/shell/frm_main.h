@@ -17,6 +17,7 @@ class QLabel;
 class QMdiArea;
 class QMenu;
 class QProgressBar;
+class QScreen;
 class QToolBar;
 class QToolButton;
 
@@ -45,6 +46,9 @@ public:
     QProgressBar *progressBar() const;               // Prb_Work, hidden until used
     QLabel *pleaseWait() const;                      // Pic_PleaceWait, hidden until used
     QToolBar *toolBar() const;
+    // The smallest client size that shows the menu bar, the toolbar and the
+    // status bar whole (each at its full width), on a screen of that size.
+    QSize barsMinimumSize() const;
     QStringList toolBarKeys() const;                 // slot order; empty text for a gap
     QAction *toolBarSlot(int slot) const;            // 1 to 33
     QAction *toolBarButton(const QString &key) const;
@@ -119,6 +123,8 @@ private:
     // Moves and shrinks the window so that its frame lies within the
     // available area of its screen (not while maximised).
     void fitFrameIntoScreen();
+    // Makes barsMinimumSize the window's minimum, bounded by the screen.
+    void updateMinimumSize(const QScreen *screen);
     void openAddress(const QString &address, const QString &title);
     void webCommand(const QString &address, const QString &title, const QString &assistantText = QString());
     void showWindow(const QString &name);

@@ -342,9 +342,12 @@ void OpenFile(const QString &FileName, bool ViewPage)
     // Read first: a file that cannot be read leaves everything as it was.
     Documents::ReadResult read;
     if (picture) {
+        FileError why = FileError::ofPath(path);
         QFile probe(path);
-        if (!QFileInfo(path).isFile() || !probe.open(QIODevice::ReadOnly)) {
-            MsgBox::critical(ownerWidget(), Documents::OpenErrorText());
+        if (!why.isError() && !probe.open(QIODevice::ReadOnly))
+            why = FileError::of(probe);
+        if (why.isError()) {
+            MsgBox::critical(ownerWidget(), WithFileErrorText(Documents::OpenErrorText(), why));
             return;
         }
     } else {
@@ -452,8 +455,9 @@ bool SaveDocumentFile(const QString &path, bool RefreshProject)
                                 QStringLiteral("Speichern"))
                != QMessageBox::Yes)
         return false;
-    if (!Documents::WriteDocumentBytes(path, *bytes)) {
-        MsgBox::critical(ownerWidget(), Documents::SaveErrorText());
+    QString error;
+    if (!Documents::WriteDocumentBytes(path, *bytes, &error)) {
+        MsgBox::critical(ownerWidget(), error);
         return false;
     }
 
@@ -532,9 +536,9 @@ void Menu_File_Import_Click()
     G().DialogFileName = path;
     const Documents::ReadResult read = Documents::ReadDocumentFile(path);
     if (!read.ok) {
-        MsgBox::critical(ownerWidget(), read.error == Documents::OpenErrorText()
-                                            ? QStringLiteral("Fehler beim Laden der Datei.")
-                                            : read.error);
+        MsgBox::critical(ownerWidget(), read.reason.isEmpty()
+                                            ? read.error
+                                            : QStringLiteral("Fehler beim Laden der Datei.\n") + read.reason);
         return;
     }
     SaveUndo();
@@ -599,9 +603,12 @@ bool SaveBackUpFile()
     // it is written as UTF-8.
     if (!bytes)
         bytes = Documents::FileBytes(prepared, Documents::Encoding::Utf8, Documents::Memo().lineEnds);
-    if (!Documents::WriteDocumentBytes(path, *bytes)) {
+    FileError why;
+    if (!Documents::WriteDocumentBytes(path, *bytes, nullptr, &why)) {
         MsgBox::critical(ownerWidget(),
-                         QStringLiteral("Die Sicherungskopie \"%1\" konnte nicht geschrieben werden.").arg(path));
+                         WithFileErrorText(
+                             QStringLiteral("Die Sicherungskopie \"%1\" konnte nicht geschrieben werden.").arg(path),
+                             why));
         return false;
     }
     return true;

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cerrno>
+
 
 QString DesignName(int n)
 {
@@ -22,13 +24,22 @@ QString DesignFilePath(int n) { return Folders::dataFile(QStringLiteral("defstyl
 
 QString DesignPreviewPath(int n) { return Folders::dataFile(QStringLiteral("defstyle%1.svg").arg(n)); }
 
-bool CopyFileReplacing(const QString &source, const QString &target)
+bool CopyFileReplacing(const QString &source, const QString &target, FileError *why)
 {
     // The author chose the folder in a dialog: one that is gone is an error,
     // not something to create.
-    if (!QFileInfo(GetDirectory(target)).isDir())
+    const QString folder = GetDirectory(target);
+    if (!QFileInfo(folder).isDir()) {
+        if (why) {
+            *why = FileError::ofPath(folder);
+            if (!why->isError())   // a file of the folder's name
+                *why = FileError{ENOTDIR, QFileDevice::OpenError};
+            else if (why->code == FileError::NoRegularFile)
+                why->code = ENOTDIR;
+        }
         return false;
-    return CopyThroughTemporary(source, target);
+    }
+    return CopyThroughTemporary(source, target, nullptr, why);
 }
 
 DesignLink FindDesignLink(const QString &documentText, const QString &relativeUrl)

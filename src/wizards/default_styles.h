@@ -1,6 +1,8 @@
 #pragma once
 // The ready-made style sheets defstyle1.css to defstyle8.css in the data
 // folder, and the import line that links a saved copy into a page's head.
+#include "platform/fileerror.h"
+
 #include <QString>
 
 inline constexpr int DesignCount = 8;
@@ -13,8 +15,9 @@ QString DesignPreviewPath(int n);
 
 // Copies source to target, replacing target. Source and target being the
 // same file is no error and changes nothing (a "remove, then copy" would
-// lose the file). The target is written whole or not at all.
-bool CopyFileReplacing(const QString &source, const QString &target);
+// lose the file). The target is written whole or not at all; why (when
+// given) holds the system's reason for a failure.
+bool CopyFileReplacing(const QString &source, const QString &target, FileError *why = nullptr);
 
 // Where and what to insert into a document to import a style sheet.
 struct DesignLink {

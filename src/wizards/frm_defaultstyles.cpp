@@ -106,8 +106,9 @@ void Frm_DefaultStyles::SaveDesignAs(const QString &sourcePath)
 
 void Frm_DefaultStyles::InsertDesignLink(const QString &sourcePath, const QString &targetPath)
 {
-    if (!CopyFileReplacing(sourcePath, targetPath)) {
-        MsgBox::critical(this, QStringLiteral("Beim Erstellen des Designs ist ein Fehler aufgetreten."));
+    FileError why;
+    if (!CopyFileReplacing(sourcePath, targetPath, &why)) {
+        MsgBox::critical(this, WithFileErrorText(QStringLiteral("Beim Erstellen des Designs ist ein Fehler aufgetreten."), why));
         return;
     }
     const QString &page = G().CurrentFile;

@@ -520,6 +520,38 @@ private slots:
         QVERIFY(app.quit());
         QVERIFY(QString::fromLatin1(ReadBytes(app.optionsFile())).contains(QLatin1String("WindowState=2")));
     }
+
+    // A damaged options file gives a window that shows its menu bar, toolbar
+    // and status bar whole, and the window manager is told not to go below that.
+    void damagedSizeKeepsBarsWhole()
+    {
+        RealProgram &app = *m_app;
+        app.writeOptions({QStringLiteral("Left=1500"), QStringLiteral("Top=1500"), QStringLiteral("Width=-5"),
+                          QStringLiteral("Height=abc")});
+        QVERIFY(app.start(app.writeFile(QStringLiteral("page.htm"), kPage)));
+        const QString window = app.waitActive(OpenedTitle(QStringLiteral("page.htm")));
+        QVERIFY(!window.isEmpty());
+        const QString hints =
+            s_x->run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("WM_NORMAL_HINTS")});
+        const QRegularExpressionMatch minimum =
+            QRegularExpression(QStringLiteral("minimum size: (\\d+) by (\\d+)")).match(hints);
+        QVERIFY2(minimum.hasMatch(), qPrintable(hints));
+        const QSize least(minimum.captured(1).toInt(), minimum.captured(2).toInt());
+        // The 33 toolbar places with 18-pixel icons, the nine menus and five
+        // status panels (110, 90, 70, 70 pixels and one more) need at least this.
+        QVERIFY2(least.width() >= 27 * 18 + 6 && least.height() >= 60,
+                 qPrintable(QStringLiteral("%1x%2").arg(least.width()).arg(least.height())));
+        const QString geometry = s_x->run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
+        auto field = [&geometry](const char *name) {
+            return QRegularExpression(QStringLiteral("%1:\\s*(\\d+)").arg(QLatin1String(name)))
+                .match(geometry)
+                .captured(1)
+                .toInt();
+        };
+        QVERIFY2(field("Width") >= least.width() && field("Height") >= least.height(), qPrintable(geometry));
+        QVERIFY(QRect(0, 0, 1600, 1000).contains(FrameGeometry(window)));
+        QVERIFY(app.quit());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestRealProgram)

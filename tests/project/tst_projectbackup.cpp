@@ -1,4 +1,5 @@
 #include "common/test_files.h"
+#include "platform/ui_msgbox.h"
 #include "project/frm_projectbackup.h"
 #include "shell/global.h"
 
@@ -17,6 +18,7 @@ class TstProjectBackup : public QObject {
 private slots:
     void treeStatisticsAndCopy();
     void intoOwnFolder();
+    void copyFailureNamesTheReason();
     void enterNeedsAChosenFolder_data();
     void enterNeedsAChosenFolder();
     void siteFilesByName();
@@ -105,6 +107,28 @@ void TstProjectBackup::intoOwnFolder()
     QTRY_VERIFY(!w.isVisible());
     QCOMPARE(ReadBytes(tmp.path() + "/index.htm"), QByteArray("<img src=\"a.gif\">"));
     QCOMPARE(ReadBytes(tmp.path() + "/a.gif"), QByteArray("GIF"));
+}
+
+// A file that cannot be copied is named with the system's reason; the others are copied.
+void TstProjectBackup::copyFailureNamesTheReason()
+{
+    QTemporaryDir tmp;
+    const QString s = tmp.path() + "/site";
+    QVERIFY(WriteBytes(s + "/index.htm", "<img src=\"img/a.gif\">"));
+    QVERIFY(WriteBytes(s + "/img/a.gif", "GIF"));
+    const QString target = tmp.path() + "/sicherung";
+    QVERIFY(WriteBytes(target + "/img", "eine Datei, wo der Ordner hin soll"));
+    Frm_ProjectBackUp w;
+    QVERIFY(openFor(w, s + "/index.htm"));
+    w.setTargetFolder(target);
+    MsgBox::clearShownTexts();
+    MsgBox::queueAnswer(QMessageBox::Ok);
+    w.Cmd_Control[0]->click();
+    QTRY_VERIFY(!w.isVisible());
+    QCOMPARE(MsgBox::shownTexts(), QStringList{"Die Datei '" + target + "/img/a.gif' kann nicht geschrieben werden.\n"
+                                               "Ein Teil des Pfades ist eine Datei, kein Ordner."});
+    QCOMPARE(ReadBytes(target + "/index.htm"), QByteArray("<img src=\"img/a.gif\">"));
+    QCOMPARE(ReadBytes(target + "/img"), QByteArray("eine Datei, wo der Ordner hin soll"));
 }
 
 void TstProjectBackup::enterNeedsAChosenFolder_data()

@@ -5,12 +5,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 class TstTransferPlan : public QObject {
     Q_OBJECT
 private slots:
     void plan();
     void copyIntoOwnFolder();
     void copyReplacesOlder();
+    void copyFailures_data();
+    void copyFailures();
     void folderNames_data();
     void folderNames();
 };
@@ -62,9 +66,62 @@ void TstTransferPlan::copyReplacesOlder()
         FileSizeLimit limit(1000);
         QString error;
         QVERIFY(!CopyThroughTemporary(tmp.path() + "/site/gross.bin", tmp.path() + "/backup/img/a.gif", &error));
-        QCOMPARE(error, "Die Datei '" + tmp.path() + "/backup/img/a.gif' kann nicht geschrieben werden.");
+        QCOMPARE(error, "Die Datei '" + tmp.path() + "/backup/img/a.gif' kann nicht geschrieben werden.\n"
+                        "Die Datei ist zu groß.");
     }
     QCOMPARE(ReadBytes(tmp.path() + "/backup/img/a.gif"), QByteArray("neu"));
+}
+
+// The copy names the file and, on a second line, what the system said; a
+// folder or pipe in the destination's place stays as it was.
+void TstTransferPlan::copyFailures_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("destination");
+    QTest::addColumn<QString>("message");   // %1: the folder of the test
+    QTest::newRow("source missing") << "site/fehlt.gif" << "backup/a.gif"
+                                    << "Die Datei '%1/site/fehlt.gif' kann nicht gelesen werden.\n"
+                                       "Die Datei oder der Ordner wurde nicht gefunden.";
+    QTest::newRow("source a folder") << "site" << "backup/a.gif"
+                                     << "Die Datei '%1/site' kann nicht gelesen werden.\n"
+                                        "Unter diesem Namen gibt es einen Ordner, keine Datei.";
+    QTest::newRow("below a file") << "site/a.gif" << "site/a.gif/b.gif"
+                                  << "Die Datei '%1/site/a.gif/b.gif' kann nicht geschrieben werden.\n"
+                                     "Ein Teil des Pfades ist eine Datei, kein Ordner.";
+    QTest::newRow("onto a folder") << "site/a.gif" << "backup"
+                                   << "Die Datei '%1/backup' kann nicht geschrieben werden.\n"
+                                      "Unter diesem Namen gibt es einen Ordner, keine Datei.";
+    QTest::newRow("onto a pipe") << "site/a.gif" << "backup/rohr.gif"
+                                 << "Die Datei '%1/backup/rohr.gif' kann nicht geschrieben werden.\n"
+                                    "Unter diesem Namen gibt es ein Gerät oder eine Pipe, keine Datei.";
+    QTest::newRow("name too long") << "site/a.gif" << "backup/" + QString(300, u'a')
+                                   << "Die Datei '%1/backup/" + QString(300, u'a') + "' kann nicht geschrieben werden.\n"
+                                      "Der Dateiname ist zu lang.";
+    QTest::newRow("into /sys") << "site/a.gif" << "/sys/a.gif"
+                               << "Die Datei '/sys/a.gif' kann nicht geschrieben werden.\nZugriff verweigert.";
+}
+
+void TstTransferPlan::copyFailures()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, destination);
+    QFETCH(QString, message);
+    QTemporaryDir tmp;
+    QVERIFY(WriteBytes(tmp.path() + "/site/a.gif", "GIF"));
+    QVERIFY(QDir().mkpath(tmp.path() + "/backup"));
+    const QByteArray pipe = QFile::encodeName(tmp.path() + "/backup/rohr.gif");
+    QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
+    auto full = [&tmp](const QString &path) { return path.startsWith(u'/') ? path : tmp.path() + u'/' + path; };
+    QString error;
+    FileError why;
+    QVERIFY(!CopyThroughTemporary(full(source), full(destination), &error, &why));
+    QCOMPARE(error, message.arg(tmp.path()));
+    QCOMPARE(error.section(u'\n', 1), FileErrorText(why));
+    QVERIFY(QFileInfo(tmp.path() + "/backup").isDir());
+    struct stat st {};
+    QCOMPARE(::stat(pipe.constData(), &st), 0);
+    QVERIFY(S_ISFIFO(st.st_mode));
+    QCOMPARE(ReadBytes(tmp.path() + "/site/a.gif"), QByteArray("GIF"));
 }
 
 void TstTransferPlan::folderNames_data()

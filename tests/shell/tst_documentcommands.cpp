@@ -299,7 +299,7 @@ private slots:
             Menu_File_Save_Click();
         }
         QVERIFY(!G().SaveDone);
-        QCOMPARE(MsgBox::shownTexts().constLast(), QStringLiteral("Fehler beim Speichern der Datei. Stellen Sie sicher, dass die Datei nicht schreibgeschützt ist."));
+        QCOMPARE(MsgBox::shownTexts().constLast(), QStringLiteral("Fehler beim Speichern der Datei. Stellen Sie sicher, dass die Datei nicht schreibgeschützt ist.\nDie Datei ist zu groß."));
         QCOMPARE(G().CurrentFile, path);
         QVERIFY(G().DocumentModified);
         QCOMPARE(ReadBytes(path), ReadBytes(fixturePath(QStringLiteral("cp1252.htm"))));
@@ -313,18 +313,30 @@ private slots:
         QVERIFY(!G().SaveDone);
         QCOMPARE(G().CurrentFile, path);
         QCOMPARE(caption(), QStringLiteral("KUV HTML Editor 3.0 [voll.htm]"));
+        QCOMPARE(MsgBox::shownTexts().constLast(),
+                 QStringLiteral("Fehler beim Speichern der Datei. Stellen Sie sicher, dass die Datei nicht schreibgeschützt ist.\nDie Datei oder der Ordner wurde nicht gefunden."));
+
+        // Save As with a name longer than the file system takes.
+        m_dialogAnswers << tmp(QString(296, u'n') + QStringLiteral(".htm"));
+        MsgBox::queueAnswer(QMessageBox::Ok);
+        Menu_File_SaveAs_Click();
+        QVERIFY(!G().SaveDone);
+        QCOMPARE(G().CurrentFile, path);
+        QCOMPARE(MsgBox::shownTexts().constLast(), QStringLiteral("Fehler beim Speichern der Datei. Stellen Sie sicher, dass die Datei nicht schreibgeschützt ist.\nDer Dateiname ist zu lang."));
     }
 
     void failedOpenChangesNothing_data()
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing") << fixturePath("gibtsnicht.htm") << QStringLiteral("Fehler beim Laden der Datei. Stellen Sie sicher, dass die Datei existiert und nicht geschützt ist.");
-        QTest::newRow("folder") << QStringLiteral(KUV_TEST_DIR "/fixtures") << QStringLiteral("Fehler beim Laden der Datei. Stellen Sie sicher, dass die Datei existiert und nicht geschützt ist.");
+        QTest::newRow("missing") << fixturePath("gibtsnicht.htm") << QStringLiteral("Fehler beim Laden der Datei. Stellen Sie sicher, dass die Datei existiert und nicht geschützt ist.\nDie Datei oder der Ordner wurde nicht gefunden.");
+        QTest::newRow("folder") << QStringLiteral(KUV_TEST_DIR "/fixtures") << QStringLiteral("Fehler beim Laden der Datei. Stellen Sie sicher, dass die Datei existiert und nicht geschützt ist.\nUnter diesem Namen gibt es einen Ordner, keine Datei.");
+        QTest::newRow("below a file") << fixturePath("utf8.htm/x.htm") << QStringLiteral("Fehler beim Laden der Datei. Stellen Sie sicher, dass die Datei existiert und nicht geschützt ist.\nEin Teil des Pfades ist eine Datei, kein Ordner.");
         QTest::newRow("binary")
             << fixturePath("nul.txt")
             << QStringLiteral("Die Datei enthält Binärdaten und kann nicht als Text geöffnet werden.");
-        QTest::newRow("missing picture") << fixturePath("gibtsnicht.png") << QStringLiteral("Fehler beim Laden der Datei. Stellen Sie sicher, dass die Datei existiert und nicht geschützt ist.");
+        QTest::newRow("missing picture") << fixturePath("gibtsnicht.png") << QStringLiteral("Fehler beim Laden der Datei. Stellen Sie sicher, dass die Datei existiert und nicht geschützt ist.\nDie Datei oder der Ordner wurde nicht gefunden.");
+        QTest::newRow("picture name too long") << fixturePath(QString(296, u'b') + QStringLiteral(".png")) << QStringLiteral("Fehler beim Laden der Datei. Stellen Sie sicher, dass die Datei existiert und nicht geschützt ist.\nDer Dateiname ist zu lang.");
     }
     void failedOpenChangesNothing()
     {
@@ -363,7 +375,7 @@ private slots:
             m_dialogTitles << title;
             return m_dialogAnswers.isEmpty() ? QString() : m_dialogAnswers.takeFirst();
         };
-        QCOMPARE(MsgBox::shownTexts().constLast(), QStringLiteral("Fehler beim Laden der Datei. Stellen Sie sicher, dass die Datei existiert und nicht geschützt ist."));
+        QCOMPARE(MsgBox::shownTexts().constLast(), QStringLiteral("Fehler beim Laden der Datei. Stellen Sie sicher, dass die Datei existiert und nicht geschützt ist.\nDie Datei oder der Ordner wurde nicht gefunden."));
         QVERIFY(G().CurrentFile.isEmpty());
         QCOMPARE(caption(), QStringLiteral("KUV HTML Editor 3.0 [Textdatei]"));
     }
@@ -671,9 +683,17 @@ private slots:
         m_dialogAnswers << fixturePath(QStringLiteral("gibtsnicht.txt"));
         MsgBox::queueAnswer(QMessageBox::Ok);
         Menu_File_Import_Click();
-        QCOMPARE(MsgBox::shownTexts().constLast(), QStringLiteral("Fehler beim Laden der Datei."));
+        QCOMPARE(MsgBox::shownTexts().constLast(),
+                 QStringLiteral("Fehler beim Laden der Datei.\nDie Datei oder der Ordner wurde nicht gefunden."));
         QCOMPARE(text(), QStringLiteral("Aeins\r\nzwei\r\n"));
         QCOMPARE(MsgBox::shownTexts().size(), 1);
+
+        m_dialogAnswers << m_dir.path();
+        MsgBox::queueAnswer(QMessageBox::Ok);
+        Menu_File_Import_Click();
+        QCOMPARE(MsgBox::shownTexts().constLast(),
+                 QStringLiteral("Fehler beim Laden der Datei.\nUnter diesem Namen gibt es einen Ordner, keine Datei."));
+        QCOMPARE(text(), QStringLiteral("Aeins\r\nzwei\r\n"));
     }
 
     void backup()
@@ -694,8 +714,22 @@ private slots:
         QVERIFY(QDir().mkpath(path + QStringLiteral(".bak")));
         MsgBox::queueAnswer(QMessageBox::Ok);
         QVERIFY(!SaveBackUpFile());
-        QVERIFY(MsgBox::shownTexts().constLast().contains(QStringLiteral("Sicherungskopie")));
+        QCOMPARE(MsgBox::shownTexts().constLast(),
+                 QStringLiteral("Die Sicherungskopie \"%1.bak\" konnte nicht geschrieben werden.\n"
+                                "Unter diesem Namen gibt es einen Ordner, keine Datei.")
+                     .arg(path));
         QDir(path + QStringLiteral(".bak")).removeRecursively();
+
+        // A page name that leaves no room for ".bak".
+        const QString longName = copyFixture(QStringLiteral("cp1252.htm"), QString(251, u'l') + QStringLiteral(".htm"));
+        OpenFile(longName, false);
+        QCOMPARE(G().CurrentFile, longName);
+        MsgBox::queueAnswer(QMessageBox::Ok);
+        QVERIFY(!SaveBackUpFile());
+        QCOMPARE(MsgBox::shownTexts().constLast(),
+                 QStringLiteral("Die Sicherungskopie \"%1.bak\" konnte nicht geschrieben werden.\n"
+                                "Der Dateiname ist zu lang.")
+                     .arg(longName));
 
         // A document without a path has no place for a backup.
         CreateNewHTMLFile();

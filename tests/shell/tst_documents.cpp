@@ -242,10 +242,12 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing") << fixturePath("gibtsnicht.htm") << QStringLiteral("Fehler beim Laden der Datei. Stellen Sie sicher, dass die Datei existiert und nicht geschützt ist.");
-        QTest::newRow("folder") << fixturePath("") << QStringLiteral("Fehler beim Laden der Datei. Stellen Sie sicher, dass die Datei existiert und nicht geschützt ist.");
-        QTest::newRow("below a file") << fixturePath("new.htm/x.htm") << QStringLiteral("Fehler beim Laden der Datei. Stellen Sie sicher, dass die Datei existiert und nicht geschützt ist.");
-        QTest::newRow("empty path") << QString() << QStringLiteral("Fehler beim Laden der Datei. Stellen Sie sicher, dass die Datei existiert und nicht geschützt ist.");
+        QTest::newRow("missing") << fixturePath("gibtsnicht.htm") << QStringLiteral("Fehler beim Laden der Datei. Stellen Sie sicher, dass die Datei existiert und nicht geschützt ist.\nDie Datei oder der Ordner wurde nicht gefunden.");
+        QTest::newRow("folder") << fixturePath("") << QStringLiteral("Fehler beim Laden der Datei. Stellen Sie sicher, dass die Datei existiert und nicht geschützt ist.\nUnter diesem Namen gibt es einen Ordner, keine Datei.");
+        QTest::newRow("below a file") << fixturePath("new.htm/x.htm") << QStringLiteral("Fehler beim Laden der Datei. Stellen Sie sicher, dass die Datei existiert und nicht geschützt ist.\nEin Teil des Pfades ist eine Datei, kein Ordner.");
+        QTest::newRow("empty path") << QString() << QStringLiteral("Fehler beim Laden der Datei. Stellen Sie sicher, dass die Datei existiert und nicht geschützt ist.\nDie Datei oder der Ordner wurde nicht gefunden.");
+        QTest::newRow("name too long") << fixturePath(QString(300, u'x')) << QStringLiteral("Fehler beim Laden der Datei. Stellen Sie sicher, dass die Datei existiert und nicht geschützt ist.\nDer Dateiname ist zu lang.");
+        QTest::newRow("device") << QStringLiteral("/dev/zero") << QStringLiteral("Fehler beim Laden der Datei. Stellen Sie sicher, dass die Datei existiert und nicht geschützt ist.\nUnter diesem Namen gibt es ein Gerät oder eine Pipe, keine Datei.");
         QTest::newRow("nul bytes")
             << fixturePath("nul.txt")
             << QStringLiteral("Die Datei enthält Binärdaten und kann nicht als Text geöffnet werden.");
@@ -293,8 +295,7 @@ private slots:
         QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
         r = ReadDocumentFile(pipe);
         QVERIFY(!r.ok);
-        QCOMPARE(r.error, QStringLiteral("Fehler beim Laden der Datei. Stellen Sie sicher, dass die Datei existiert und nicht geschützt ist."));
-        QVERIFY(!ReadDocumentFile(QStringLiteral("/dev/zero")).ok);
+        QCOMPARE(r.error, QStringLiteral("Fehler beim Laden der Datei. Stellen Sie sicher, dass die Datei existiert und nicht geschützt ist.\nUnter diesem Namen gibt es ein Gerät oder eine Pipe, keine Datei."));
 
         // Blanks, quotes and umlauts in the path.
         const QString odd = dir.filePath(QStringLiteral("Über \"die\" Seite's.htm"));
@@ -326,7 +327,7 @@ private slots:
             FileSizeLimit full(64);
             QVERIFY(!WriteDocumentBytes(path, QByteArray(4096, 'x'), &error));
         }
-        QCOMPARE(error, QStringLiteral("Fehler beim Speichern der Datei. Stellen Sie sicher, dass die Datei nicht schreibgeschützt ist."));
+        QCOMPARE(error, QStringLiteral("Fehler beim Speichern der Datei. Stellen Sie sicher, dass die Datei nicht schreibgeschützt ist.\nDie Datei ist zu groß."));
         QCOMPARE(ReadBytes(path), QByteArray("neu\r\n"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("index.htm")});
 

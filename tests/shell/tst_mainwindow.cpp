@@ -70,6 +70,8 @@ private slots:
     void backgroundPicture();
     void unreasonableGeometry_data();
     void unreasonableGeometry();
+    void barsStayWhole_data();
+    void barsStayWhole();
     void commandLineOpensFile();
     void missingVocabularyEndsCleanly();
     void unwritableOptionsSaidOnce();
@@ -596,6 +598,69 @@ void TestMainWindow::unreasonableGeometry()
     QVERIFY(screen.intersects(w->geometry()));
 }
 
+namespace {
+// What of the menu bar, the toolbar and the status bar is cut off or folded
+// away behind a "more" button; empty when all three show whole.
+QStringList cutBars(Frm_Main *w)
+{
+    QStringList cut;
+    QMenuBar *menus = w->menuBar();
+    for (QAction *a : menus->actions())
+        if (a->isVisible()) {
+            const QRect r = menus->actionGeometry(a);
+            if (r.isEmpty() || !menus->rect().contains(r))
+                cut << QStringLiteral("menu ") + a->text();
+        }
+    QToolBar *bar = w->toolBar();
+    for (QAction *a : bar->actions()) {
+        QWidget *button = bar->widgetForAction(a);
+        if (a->isVisible() && !a->isSeparator() && (!button || !button->isVisible()
+                                                    || !bar->rect().contains(button->geometry())))
+            cut << QStringLiteral("button ") + a->property("key").toString();
+    }
+    if (!bar->rect().contains(bar->childrenRect()) || bar->width() > w->width())
+        cut << QStringLiteral("toolbar");
+    QStatusBar *status = w->statusBar();
+    for (int i = 1; i <= 5; ++i) {
+        QLabel *panel = w->statusPanel(i);
+        if (!status->rect().contains(panel->geometry()) || panel->width() < panel->minimumSizeHint().width())
+            cut << QStringLiteral("panel %1").arg(i);
+    }
+    if (status->geometry().bottom() > w->rect().bottom() || !status->isVisible())
+        cut << QStringLiteral("status bar");
+    return cut;
+}
+}
+
+void TestMainWindow::barsStayWhole_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("negative and garbage") << QStringList{"Width=-5", "Height=abc"};
+    QTest::newRow("negative") << QStringList{"Width=-9000", "Height=-5"};
+    QTest::newRow("garbage") << QStringList{"Width=abc", "Height=x"};
+    QTest::newRow("one pixel") << QStringList{"Width=15", "Height=15"};
+    QTest::newRow("zero, with the script menu") << QStringList{"Width=0", "Height=0", "ScriptMenu=True"};
+}
+
+// A damaged options file never gives a window too small for its bars, and
+// the author cannot make it so small either.
+void TestMainWindow::barsStayWhole()
+{
+    QFETCH(QStringList, lines);
+    writeOptions(lines + QStringList{"Left=0", "Top=0", "WindowState=0", "DontShowNewUpdate=True"});
+    auto w = loaded();
+    QVERIFY(w);
+    QVERIFY(!w->isMaximized());
+    QTRY_COMPARE(cutBars(w.get()), QStringList());
+    const QSize start = w->size();
+    QVERIFY2(start.width() >= w->toolBar()->sizeHint().width() && start.width() >= w->menuBar()->sizeHint().width(),
+             qPrintable(QStringLiteral("%1x%2").arg(start.width()).arg(start.height())));
+
+    w->resize(10, 10);
+    QCOMPARE(w->size(), w->minimumSize());
+    QTRY_COMPARE(cutBars(w.get()), QStringList());
+}
+
 void TestMainWindow::commandLineOpensFile()
 {
     writeOptions({"WindowState=0", "DontShowNewUpdate=True"});
@@ -912,18 +977,18 @@ void TestMainWindow::climbingLinkIsTold()
 // from the options file with the size it had.
 void TestMainWindow::geometryFollowsWindow()
 {
-    writeOptions({"Left=1500", "Top=1200", "Width=9000", "Height=6000", "WindowState=0", "DontShowNewUpdate=True"});
+    writeOptions({"Left=1500", "Top=1200", "Width=15000", "Height=9000", "WindowState=0", "DontShowNewUpdate=True"});
     auto w = loaded();
     QVERIFY(w);
-    QCOMPARE(w->frameGeometry().size(), QSize(Twips::toPixels(9000), Twips::toPixels(6000)));
-    w->resize(800, 600);
+    QCOMPARE(w->frameGeometry().size(), QSize(Twips::toPixels(15000), Twips::toPixels(9000)));
+    w->resize(1100, 700);
     QCOMPARE(G().MainWindow.WindowState, 0);
     QCOMPARE(qRound(G().MainWindow.Width), qRound(Twips::fromPixels(w->frameGeometry().width())));
     QCOMPARE(qRound(G().MainWindow.Height), qRound(Twips::fromPixels(w->frameGeometry().height())));
-    w->resize(Twips::toPixels(9000) - (w->frameGeometry().width() - w->width()),
-              Twips::toPixels(6000) - (w->frameGeometry().height() - w->height()));
+    w->resize(Twips::toPixels(15000) - (w->frameGeometry().width() - w->width()),
+              Twips::toPixels(9000) - (w->frameGeometry().height() - w->height()));
     QVERIFY(w->close());
-    QVERIFY(optionsText().contains(QStringLiteral("\r\nWidth=9000\r\nHeight=6000\r\n")));
+    QVERIFY(optionsText().contains(QStringLiteral("\r\nWidth=15000\r\nHeight=9000\r\n")));
 
     auto maximised = loaded();
     QVERIFY(maximised);
@@ -985,6 +1050,26 @@ void TestMainWindow::screenshot()
     Frm_Code::unload();
 }
 
-QTEST_MAIN(TestMainWindow)
+// A screen as large as a person's: the offscreen platform's own is 800
+// pixels wide, narrower than the toolbar needs.
+int main(int argc, char *argv[])
+{
+    QTemporaryDir config;
+    const QString screens = config.filePath(QStringLiteral("screens.json"));
+    QFile file(screens);
+    if (!file.open(QIODevice::WriteOnly)
+        || file.write(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": 1600, "height": 1000,
+                         "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+               < 0)
+        return 1;
+    file.close();
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screens));
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestMainWindow test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_mainwindow.moc"
 

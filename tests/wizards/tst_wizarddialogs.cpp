@@ -562,9 +562,22 @@ void TestWizardDialogs::defaultStylesRefusals()
         MsgBox::clearShownTexts();
         MsgBox::queueAnswer(QMessageBox::Ok);
         d.InsertDesignLink(DesignFilePath(1), dir.filePath(QStringLiteral("fehlt/ziel.css")));
-        QCOMPARE(MsgBox::shownTexts(), QStringList{"Beim Erstellen des Designs ist ein Fehler aufgetreten."});
+        QCOMPARE(MsgBox::shownTexts(), QStringList{"Beim Erstellen des Designs ist ein Fehler aufgetreten.\n"
+                                                   "Die Datei oder der Ordner wurde nicht gefunden."});
         QVERIFY(d.isVisible());
         QCOMPARE(box()->Text(), QStringLiteral("<body>kein Kopf</body>"));
+        // A file where the folder should be, and a name the file system refuses.
+        MsgBox::clearShownTexts();
+        MsgBox::queueAnswer(QMessageBox::Ok);
+        d.InsertDesignLink(DesignFilePath(1), target + QStringLiteral("/ziel.css"));
+        MsgBox::queueAnswer(QMessageBox::Ok);
+        d.InsertDesignLink(DesignFilePath(1), dir.filePath(QString(300, u's') + QStringLiteral(".css")));
+        QCOMPARE(MsgBox::shownTexts(), (QStringList{"Beim Erstellen des Designs ist ein Fehler aufgetreten.\n"
+                                                    "Ein Teil des Pfades ist eine Datei, kein Ordner.",
+                                                    "Beim Erstellen des Designs ist ein Fehler aufgetreten.\n"
+                                                    "Der Dateiname ist zu lang."}));
+        QVERIFY(d.isVisible());
+        QCOMPARE(ReadBytes(target), QByteArray("eigene Datei"));
     }
     {
         // No head: the copy stays, the message, the dialog closes; the document is unchanged.

@@ -313,12 +313,26 @@ void TestZintaro::writesGoToTheAuthorsOwnLibrary()
     w->ImportClipFile();
     QVERIFY(QFileInfo::exists(ownLibrary() + "/neu.gif"));
 
-    // A failed copy is reported and nothing else happens.
+    // A failed copy is reported with the system's reason, and nothing else happens.
+    const QString folderInTheWay = ownLibrary() + "/neu.gif";
+    QVERIFY(QFile::remove(folderInTheWay));
+    QVERIFY(QDir().mkdir(folderInTheWay));
+    MsgBox::queueAnswer(QMessageBox::Ok);
+    w->ImportClipFile();
+    QCOMPARE(MsgBox::shownTexts(),
+             QStringList({QStringLiteral("Die Datei '%1' kann nicht geschrieben werden.\n"
+                                         "Unter diesem Namen gibt es einen Ordner, keine Datei.")
+                              .arg(folderInTheWay)}));
+    QVERIFY(QFileInfo(folderInTheWay).isDir());
+    MsgBox::clearShownTexts();
+
     chosenFile = path("fehlt.gif");
     MsgBox::queueAnswer(QMessageBox::Ok);
     w->ImportClipFile();
     QCOMPARE(MsgBox::shownTexts(),
-             QStringList({QStringLiteral("Die Datei '%1' kann nicht gelesen werden.").arg(chosenFile)}));
+             QStringList({QStringLiteral("Die Datei '%1' kann nicht gelesen werden.\n"
+                                         "Die Datei oder der Ordner wurde nicht gefunden.")
+                              .arg(chosenFile)}));
 }
 
 void TestZintaro::categoryNameChecks_data()

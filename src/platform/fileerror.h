@@ -1,0 +1,34 @@
+#pragma once
+// Why a file could not be read or written, as the system said it, and the
+// short German sentence that tells the author. The commands keep their own
+// message and add this sentence on a second line.
+#include <QFileDevice>
+#include <QString>
+
+struct FileError {
+    // Reasons the system has no number for.
+    enum : int {
+        NoRegularFile = -1,   // a device, pipe or socket where a file was expected
+    };
+
+    int code = 0;   // errno, or one of the reasons above; 0 when not known
+    QFileDevice::FileError kind = QFileDevice::NoError;   // what Qt reported
+
+    bool isError() const { return code != 0 || kind != QFileDevice::NoError; }
+
+    // The error number the last failed system call left. Take it right after
+    // the call: most other calls may overwrite it.
+    static FileError last(QFileDevice::FileError kind = QFileDevice::UnspecifiedError);
+    // The same, with what the device reports.
+    static FileError of(const QFileDevice &device);
+    // What stands in the way of reading or replacing path as a file: the
+    // name leads nowhere (ENOENT, ENOTDIR, ...), names a folder (EISDIR) or
+    // a device or pipe (NoRegularFile). No error for a file, also for one
+    // the caller may not be allowed to open.
+    static FileError ofPath(const QString &path);
+};
+
+// One short German sentence, such as "Auf dem Datenträger ist kein Platz mehr.".
+QString FileErrorText(const FileError &error);
+// message, a line break and the reason.
+QString WithFileErrorText(const QString &message, const FileError &error);
