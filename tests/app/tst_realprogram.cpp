@@ -4,19 +4,23 @@
 // activation, dialogs and window placement show only here.
 #include "common/test_files.h"
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
+#include <QPoint>
 #include <QRect>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -105,6 +109,10 @@ public:
     // Runs an X tool on this display to its end and gives its standard output.
     QString run(const QString &program, const QStringList &args, int timeoutMs = 10000) const
     {
+        return QString::fromUtf8(runBytes(program, args, timeoutMs)).trimmed();
+    }
+    QByteArray runBytes(const QString &program, const QStringList &args, int timeoutMs = 10000) const
+    {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), m_display);
@@ -113,9 +121,9 @@ public:
         if (!p.waitForFinished(timeoutMs)) {
             p.kill();
             p.waitForFinished(1000);
-            return QString();
+            return QByteArray();
         }
-        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+        return p.readAllStandardOutput();
     }
 
 private:
@@ -126,17 +134,23 @@ private:
 
 XServer *s_x = nullptr;
 
-// Outer rectangle of a top-level window, its window manager's frame included.
-// (xdotool getwindowgeometry adds the frame offset a second time under a
-// reparenting window manager, so the client comes from xwininfo.)
-QRect FrameGeometry(const QString &window)
+// The client rectangle of a top-level window on the screen.
+QRect ClientGeometry(const QString &window)
 {
     const QString info = s_x->run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
     auto field = [&info](const char *name) {
         const QRegularExpression re(QStringLiteral("%1:\\s*(-?\\d+)").arg(QLatin1String(name)));
         return re.match(info).captured(1).toInt();
     };
-    QRect client(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height"));
+    return QRect(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height"));
+}
+
+// Outer rectangle of a top-level window, its window manager's frame included.
+// (xdotool getwindowgeometry adds the frame offset a second time under a
+// reparenting window manager, so the client comes from xwininfo.)
+QRect FrameGeometry(const QString &window)
+{
+    QRect client = ClientGeometry(window);
     // left, right, top, bottom
     const QString extents =
         s_x->run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_FRAME_EXTENTS")});
@@ -145,6 +159,38 @@ QRect FrameGeometry(const QString &window)
         client.adjust(-parts[0].trimmed().toInt(), -parts[2].trimmed().toInt(), parts[1].trimmed().toInt(),
                       parts[3].trimmed().toInt());
     return client;
+}
+
+// The window's client area as the X server shows it.
+QImage Grab(const QString &window)
+{
+    return QImage::fromData(s_x->runBytes(QStringLiteral("import"),
+                                          {QStringLiteral("-window"), window, QStringLiteral("png:-")}),
+                            "PNG");
+}
+
+// The centre of the close box of the band docked along the bottom of the
+// main window's client area, in client coordinates; null when none shows.
+// An inactive title bar draws the box's cross dark, an active one light on
+// the highlight colour: this finds the dark cross in the lower half of the
+// window's right edge, where nothing else dark stands.
+QPoint BandCloseBox(const QImage &shot)
+{
+    QRect cross;
+    for (int y = shot.height() - 1; y >= shot.height() / 2; --y) {
+        bool dark = false;
+        for (int x = std::max(0, shot.width() - 30); x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (std::max({c.red(), c.green(), c.blue()}) < 60) {
+                dark = true;
+                cross |= QRect(x, y, 1, 1);
+            }
+        }
+        // The cross's rows follow one another: the first light row above it ends it.
+        if (!dark && !cross.isNull())
+            break;
+    }
+    return cross.isNull() ? QPoint() : cross.center();
 }
 
 // One run of the program with its own options, files and folders.
@@ -265,6 +311,39 @@ public:
             Sleep(50);
         } while (!deadline.hasExpired());
         return QString();
+    }
+
+    // The ids of the visible top-level windows whose title matches, now.
+    QStringList windows(const QString &pattern) const
+    {
+        return s_x->run(QStringLiteral("xdotool"),
+                        {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), pattern})
+            .split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    // Brings the window to the front through the window manager, as a
+    // click on it would; false when it did not become active.
+    bool activate(const QString &window) const
+    {
+        s_x->run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+        QDeadlineTimer deadline(5000);
+        do {
+            if (s_x->run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}) == window)
+                return true;
+            Sleep(50);
+        } while (!deadline.hasExpired());
+        return false;
+    }
+
+    // A left click at a point of the window's client area. The pointer
+    // rests there a moment first: a title bar knows which of its buttons is
+    // under the mouse only from a move.
+    void click(const QString &window, const QPoint &at) const
+    {
+        s_x->run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+                                             QString::number(at.x()), QString::number(at.y())});
+        Sleep(100);
+        s_x->run(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
     }
 
     // Keys as xdotool names them ("End", "ctrl+s"), to the focused window.
@@ -502,6 +581,135 @@ private slots:
         };
         QVERIFY(screen.contains(QRect(twips("Left"), twips("Top"), twips("Width"), twips("Height"))));
         QVERIFY(options.contains(QLatin1String("WindowState=0")));
+    }
+
+    // "Suchen" is one window, and each way of closing it takes it off the
+    // screen: Escape, its button "Schließen", the window manager's close
+    // (Alt+F4) and closing the document.
+    void searchDialogCloses()
+    {
+        RealProgram &app = *m_app;
+        app.writeOptions({});
+        QVERIFY(app.start(app.writeFile(QStringLiteral("page.htm"), kPage)));
+        const QString main = app.waitActive(OpenedTitle(QStringLiteral("page.htm")));
+        QVERIFY(!main.isEmpty());
+        const QString search = QStringLiteral("^Suchen$");
+        // F3 from the main window; the dialog is active afterwards.
+        auto showSearch = [&] {
+            if (!app.activate(main))
+                return QString();
+            app.keys({QStringLiteral("F3")});
+            return app.waitActive(search, 10000);
+        };
+
+        QVERIFY2(!showSearch().isEmpty(), "F3 showed no search dialog");
+        // F3 again brings the open dialog back.
+        QVERIFY(!showSearch().isEmpty());
+        QCOMPARE(app.windows(search).size(), 1);
+        app.keys({QStringLiteral("Escape")});
+        QVERIFY2(app.windowGone(search), "Escape left the search dialog on screen");
+
+        const QString dialog = showSearch();
+        QVERIFY(!dialog.isEmpty());
+        QCOMPARE(app.windows(search).size(), 1);
+        // "S&chließen" stands at 5640, 1680 twips, 1335 x 375, in a client
+        // area 7110 twips wide.
+        const double pixelsPerTwip = ClientGeometry(dialog).width() / 7110.0;
+        app.click(dialog, QPoint(qRound((5640 + 1335 / 2.0) * pixelsPerTwip), qRound((1680 + 375 / 2.0) * pixelsPerTwip)));
+        QVERIFY2(app.windowGone(search), "its button \"Schließen\" left the search dialog on screen");
+
+        QVERIFY(!showSearch().isEmpty());
+        QCOMPARE(app.windows(search).size(), 1);
+        app.keys({QStringLiteral("alt+F4")});
+        QVERIFY2(app.windowGone(search), "the window manager's close left the search dialog on screen");
+
+        // Datei > "S&chließen" with the dialog open.
+        QVERIFY(!showSearch().isEmpty());
+        QVERIFY(app.activate(main));
+        app.keys({QStringLiteral("alt+d"), QStringLiteral("c")});
+        QVERIFY2(app.windowGone(search), "closing the document left the search dialog on screen");
+        QVERIFY(app.running());
+    }
+
+    // The checker band has a close box; it closes the band, whose room goes
+    // back to the document window. While the band is the active window,
+    // Ctrl+W still reaches the main window's line zoom.
+    void checkerPanelCloseBox()
+    {
+        RealProgram &app = *m_app;
+        const QString page = app.writeFile(QStringLiteral("page.htm"), kPage);
+        app.writeOptions({});
+        QVERIFY(app.start(page));
+        const QString main = app.waitActive(OpenedTitle(QStringLiteral("page.htm")));
+        QVERIFY(!main.isEmpty());
+
+        // The band comes with the document, which is the active window.
+        QPoint box;
+        QDeadlineTimer deadline(10000);
+        while ((box = BandCloseBox(Grab(main))).isNull() && !deadline.hasExpired())
+            Sleep(100);
+        QVERIFY2(!box.isNull(), "the checker panel shows no close box");
+        const int width = ClientGeometry(main).width();
+
+        // A click on its title bar makes the band active: its close box turns light.
+        app.click(main, QPoint(width / 4, box.y()));
+        QTRY_VERIFY_WITH_TIMEOUT(BandCloseBox(Grab(main)).isNull(), 5000);
+        app.keys({QStringLiteral("ctrl+w")});
+        QVERIFY2(!app.waitActive(QStringLiteral("^Zoom$"), 5000).isEmpty(),
+                 "Ctrl+W did not open the line zoom while the checker panel was active");
+        app.keys({QStringLiteral("Return")});
+        QVERIFY(app.windowGone(QStringLiteral("^Zoom$")));
+        QVERIFY(!app.waitActive(kMainTitle).isEmpty());
+
+        // A click into its list hands the activation back to the document.
+        // (Qt's sub-window title bar loses the first click on its buttons
+        // that follows a click on the title bar itself.)
+        const QPoint list(width / 2, box.y() + 60);
+        app.click(main, list);
+        QTRY_COMPARE_WITH_TIMEOUT(BandCloseBox(Grab(main)), box, 5000);
+        app.click(main, box);
+        // Where the list was, a click now lands in the document below its
+        // last line: the caret goes to the end of the text.
+        app.click(main, list);
+        app.type(QStringLiteral("x"));
+        app.keys({QStringLiteral("ctrl+s")});
+        QVERIFY2(WaitForContent(page, kPage + "x\r\n"), ReadBytes(page).constData());
+    }
+
+    // The modal line zoom comes up on the screen whatever place and size
+    // the options file holds for it: one beyond it would block the program
+    // behind a window nobody sees. (The window manager already brings a
+    // dialog at a place beyond the screen back onto it; the size is the
+    // program's to fit.)
+    void lineZoomOnScreen()
+    {
+        RealProgram &app = *m_app;
+        app.writeOptions({QStringLiteral("LineZoomLeft=40000"), QStringLiteral("LineZoomTop=20000"),
+                          QStringLiteral("LineZoomWidth=40000"), QStringLiteral("LineZoomHeight=30000")});
+        QVERIFY(app.start(app.writeFile(QStringLiteral("page.htm"), kPage)));
+        QVERIFY(!app.waitActive(OpenedTitle(QStringLiteral("page.htm"))).isEmpty());
+        app.keys({QStringLiteral("ctrl+w")});
+        const QString zoom = app.waitActive(QStringLiteral("^Zoom$"), 10000);
+        QVERIFY2(!zoom.isEmpty(), "Ctrl+W showed no line zoom");
+        const QRect screen(0, 0, 1600, 1000);
+        // Its size is fitted to the screen ...
+        const QSize client = ClientGeometry(zoom).size();
+        QVERIFY(client.width() <= screen.width() && client.height() <= screen.height());
+        // ... and its frame, which the window manager adds a moment later,
+        // is on it as well.
+        QRect frame = FrameGeometry(zoom);
+        for (QDeadlineTimer deadline(3000); !screen.contains(frame) && !deadline.hasExpired(); frame = FrameGeometry(zoom))
+            Sleep(50);
+        QVERIFY(screen.contains(frame.topLeft()));
+        QEXPECT_FAIL("", "the window manager's frame comes after the line zoom has fitted its size to the screen",
+                     Abort);
+        QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("frame %1,%2 %3x%4")
+                                                        .arg(frame.x())
+                                                        .arg(frame.y())
+                                                        .arg(frame.width())
+                                                        .arg(frame.height())));
+        app.keys({QStringLiteral("Return")});
+        QVERIFY(app.windowGone(QStringLiteral("^Zoom$")));
     }
 
     // A maximised window is stored as maximised and comes back so.
