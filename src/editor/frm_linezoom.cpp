@@ -80,8 +80,35 @@ void Frm_LineZoom::showEvent(QShowEvent *e)
     // The frame is known now: place the outer rectangle once more.
     if (m_hasWanted && !m_placed) {
         m_placed = true;
+        m_refitUntil = QDeadlineTimer(3000);
+        m_knownFrame = frameGeometry().size() - size();
         PlaceOnScreen();
     }
+}
+
+// A frame that the window manager adds later makes the outer rectangle larger
+// than the screen again: fit it once more whenever the frame changes.
+void Frm_LineZoom::RefitForNewFrame()
+{
+    if (!isVisible() || m_refitUntil.hasExpired())
+        return;
+    const QSize frame = frameGeometry().size() - size();
+    if (frame == m_knownFrame)
+        return;
+    m_knownFrame = frame;
+    PlaceOnScreen();
+}
+
+void Frm_LineZoom::moveEvent(QMoveEvent *e)
+{
+    QDialog::moveEvent(e);
+    RefitForNewFrame();
+}
+
+void Frm_LineZoom::resizeEvent(QResizeEvent *e)
+{
+    QDialog::resizeEvent(e);
+    RefitForNewFrame();
 }
 
 QString Frm_LineZoom::ReadCurrentLine()

@@ -1,6 +1,7 @@
 #pragma once
 // "Zoom": the document line that holds the caret, edited in a box of its own
 // (modal); closing it, by any way, writes the line back.
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QPoint>
 
@@ -23,12 +24,17 @@ public:
 
 protected:
     void showEvent(QShowEvent *e) override;
+    void moveEvent(QMoveEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
 
 private:
     void FormUnload();
     void PlaceOnScreen();
+    void RefitForNewFrame();
     bool m_unloaded = false;
     QPoint m_wanted;            // the stored place (pixels, outer)
+    QDeadlineTimer m_refitUntil;  // the window manager may add its frame after the show
+    QSize m_knownFrame;
     bool m_hasWanted = false;
     bool m_placed = false;
 };

@@ -701,8 +701,6 @@ private slots:
         for (QDeadlineTimer deadline(3000); !screen.contains(frame) && !deadline.hasExpired(); frame = FrameGeometry(zoom))
             Sleep(50);
         QVERIFY(screen.contains(frame.topLeft()));
-        QEXPECT_FAIL("", "the window manager's frame comes after the line zoom has fitted its size to the screen",
-                     Abort);
         QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("frame %1,%2 %3x%4")
                                                         .arg(frame.x())
                                                         .arg(frame.y())
