@@ -2,6 +2,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QGroupBox>
 #include <QLabel>
 #include <QScreen>
@@ -42,18 +47,41 @@ double fromPixels(int pixels) { return pixels * perPixel(); }
 
 namespace {
 
-// The width a control needs for its whole text; 0 for a control without one.
+int TextWidth(const QFont &font, const QString &text)
+{
+    return int(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
+}
+
+// The width a control needs for its whole text: what it keeps beside the
+// room for its text, and the text; 0 for a control without one.
 int TextNeeds(QWidget *w)
 {
     if (auto *l = qobject_cast<QLabel *>(w)) {
-        if (l->text().isEmpty() || l->wordWrap())
+        if (l->text().isEmpty() || l->wordWrap() || l->textFormat() == Qt::RichText
+            || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text())))
             return 0;
-        return l->sizeHint().width();
+        QString text = l->text();
+        if (l->buddy())
+            text = QString(text).remove(QRegularExpression(QStringLiteral("&(?!&)")));
+        const int room = l->contentsRect().width() - 2 * l->margin() - std::max(0, l->indent());
+        return l->width() - room + TextWidth(l->font(), text);
     }
     if (auto *b = qobject_cast<QAbstractButton *>(w)) {
         if (b->text().isEmpty() || qobject_cast<QToolButton *>(w))
             return 0;
-        return b->sizeHint().width();
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.text = b->text();
+        opt.icon = b->icon();
+        opt.iconSize = b->iconSize();
+        const QStyle::SubElement contents = qobject_cast<QCheckBox *>(w)      ? QStyle::SE_CheckBoxContents
+                                            : qobject_cast<QRadioButton *>(w) ? QStyle::SE_RadioButtonContents
+                                                                              : QStyle::SE_PushButtonContents;
+        const int room = b->style()->subElementRect(contents, &opt, b).width();
+        int text = TextWidth(b->font(), QString(b->text()).remove(QRegularExpression(QStringLiteral("&(?!&)"))));
+        if (!b->icon().isNull())
+            text += b->iconSize().width() + 4;
+        return b->width() - room + text;
     }
     if (auto *g = qobject_cast<QGroupBox *>(w))
         return g->title().isEmpty() ? 0 : g->minimumSizeHint().width();
@@ -108,8 +136,11 @@ void FitChildren(QWidget *container)
                 if (n.old.left() >= w.old.left() || !SameLine(n.old, w.old))
                     continue;
                 shift = std::max(shift, n.shift);
+                // Controls that touched keep touching; overlapping ones come apart.
+                const int had = w.old.left() - (n.old.left() + n.old.width());
                 if (n.width > n.old.width())
-                    shift = std::max(shift, n.old.left() + n.shift + n.width + gap - w.old.left());
+                    shift = std::max(shift, n.old.left() + n.shift + n.width + (had < 0 ? gap : std::min(gap, had))
+                                                - w.old.left());
             }
             for (const Placed &n : items)
                 if (n.old.left() == w.old.left())
