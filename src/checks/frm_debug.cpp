@@ -314,7 +314,15 @@ void Frm_DeBug::LayoutList()
     const double outerH = HeightTwips();
     // The formulas count the frame of the band; the list never reaches past the room it has.
     Lvw_Errors->setGeometry(0, 0, std::clamp(px(outerW - 115), 0, width()), std::clamp(px(outerH - 330), 0, height()));
-    Lvw_Errors->setColumnWidth(0, std::max(px(outerW / 2), 0));
+    // The second column stays empty, so the first may take what its texts
+    // need beyond half the band; the list then scrolls sideways.
+    int first = std::max(px(outerW / 2), 0);
+    bool secondEmpty = true;
+    for (int row = 0; row < m_model->rowCount(QModelIndex()) && secondEmpty; ++row)
+        secondEmpty = m_model->index(row, 1).data().toString().isEmpty();
+    if (secondEmpty)
+        first = std::max(first, static_cast<QAbstractItemView *>(Lvw_Errors)->sizeHintForColumn(0));
+    Lvw_Errors->setColumnWidth(0, first);
     Lvw_Errors->setColumnWidth(1, std::max(px(outerW), 0));
 }
 
@@ -366,8 +374,10 @@ void Frm_DeBug::Apply(const SyntaxCheckResult &result)
 {
     // Activating the panel by a click checks again; an unchanged list stays
     // as it is, so the click lands on the line under the mouse.
-    if (result.Lines != m_model->lines)
+    if (result.Lines != m_model->lines) {
         m_model->SetLines(result.Lines);
+        LayoutList();
+    }
     UnclosedTags = result.UnclosedTags;
     CSSErrorCount = result.Css.Errors;
     CSSWarningCount = result.Css.Warnings;

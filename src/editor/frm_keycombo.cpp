@@ -83,6 +83,8 @@ Frm_KeyCombo::Frm_KeyCombo(QWidget *parent)
         connect(Cmd_Control[i], &QPushButton::clicked, this, [this, i] { Cmd_Control_Click(i); });
     }
 
+    // The prompt keeps its whole text beside the list of combinations.
+    Twips::FitTexts(this);
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }

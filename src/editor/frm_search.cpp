@@ -128,6 +128,8 @@ Frm_Search::Frm_Search(QWidget *parent)
     setTabOrder(Cmd_Control[5], Cmd_Control[1]);
     setTabOrder(Cmd_Control[1], Cmd_Control[2]);
     setTabOrder(Cmd_Control[2], Cmd_Control[0]);
+    // This system's font is wider than the one the places were measured for.
+    Twips::FitTexts(this);
 
     if (G().AssistantLoaded)
         Hooks().RunAnimation(1, QStringLiteral(

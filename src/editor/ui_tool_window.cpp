@@ -16,10 +16,12 @@
 #include "shell/ui_neighbours.h"
 #include "shell/ui_shell.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <QToolBar>
 #include <QToolButton>
 
 namespace {
@@ -52,18 +54,61 @@ void ToolWindow::Load()
         if (!pos[4].isEmpty() || !pos[5].isEmpty()) {
             r.Width = OptionsValidation::LeadingNumber(pos[4]);
             r.Height = OptionsValidation::LeadingNumber(pos[5]);
+        } else {
+            // The default size, wide enough for the caption and the close button.
+            r.Width = std::max(r.Width, Twips::fromPixels(Twips::CaptionWidth(m_setup.caption, 1)));
         }
     } else {
         setFixedSize(Twips::toPixels(m_setup.width), Twips::toPixels(m_setup.height));
+        // Captions in a larger font widen the tool rather than lose letters.
+        Twips::FitTexts(this);
+        r.Width = Twips::fromPixels(width());
     }
     SetGeometry(r);
+    // The stored default is the same for all six: opened one after another
+    // they would pile up on each other and over the toolbar.
+    m_findFree = r.Left == DefaultLeft && r.Top == DefaultTop;
+    if (m_findFree)
+        Place();
 }
 
 void ToolWindow::SetGeometry(const TwipsRect &r)
 {
     m_wanted = r;
     m_hasWanted = true;
+    m_findFree = false;
     Place();
+}
+
+QRect ToolWindow::FreePlace(QRect outer) const
+{
+    std::vector<QRect> others;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible() && qobject_cast<ToolWindow *>(w))
+            others.push_back(w->frameGeometry());
+    std::vector<QRect> bars;
+    if (QWidget *main = Owner(); main && main->isVisible())
+        for (QToolBar *bar : main->findChildren<QToolBar *>(Qt::FindDirectChildrenOnly))
+            if (bar->isVisible())
+                bars.push_back(QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size()));
+    const int step = std::max(1, Twips::toPixels(FreeStep));
+    auto taken = [&](const QRect &r) {
+        for (const QRect &o : others)
+            if (std::abs(o.left() - r.left()) < step && std::abs(o.top() - r.top()) < step)
+                return true;
+        for (const QRect &b : bars)
+            if (b.intersects(r))
+                return true;
+        return false;
+    };
+    // Bounded: a screen full of tools ends the search where it stands.
+    for (int i = 0; i < 40 && taken(outer); ++i) {
+        const QRect next = VisibleRect(outer.translated(step, step));
+        if (next.topLeft() == outer.topLeft())
+            break;
+        outer = next;
+    }
+    return outer;
 }
 
 void ToolWindow::Place()
@@ -76,6 +121,8 @@ void ToolWindow::Place()
     // A stored size of 0 gives the smallest window, which still shows its caption.
     outer.setSize(outer.size().expandedTo(QSize(40, 20) + extra));
     outer = VisibleRect(outer);
+    if (m_findFree)
+        outer = FreePlace(outer);
     if (m_setup.sizable)
         resize(outer.size() - extra);
     move(outer.topLeft());

@@ -42,6 +42,13 @@ public:
     // every screen, or partly outside the one it starts on, comes inside.
     static QRect VisibleRect(const QRect &frame);
 
+    // The place (twips) every tool window has until the user moves it.
+    static constexpr double DefaultLeft = 600, DefaultTop = 600;
+    // A window opening at the default place steps down and right by this
+    // much while another open tool window stands there or it would cover the
+    // main window's toolbar.
+    static constexpr double FreeStep = 300;   // twips
+
 protected:
     ToolWindow(const Setup &setup);
     ~ToolWindow() override;
@@ -63,7 +70,9 @@ private:
     bool m_placed = false;
     TwipsRect m_wanted;
     bool m_hasWanted = false;
+    bool m_findFree = false;   // opened at the default place: move it off the others
     void Place();
+    QRect FreePlace(QRect outer) const;
 };
 
 // One instance of each tool window, created on first use.

@@ -113,6 +113,9 @@ Frm_ProjectBackUp::Frm_ProjectBackUp(QWidget *parent)
     Lvw_Files->setRootIsDecorated(false);
     Lvw_Files->setHeaderLabels({QStringLiteral("Datei"), QStringLiteral("Verzeichnis"), QStringLiteral("Dateityp")});
     Lvw_Files->setGeometry(px(1440), px(960), px(3255), px(2745));
+    // Whole names and folders: the columns take their texts' width and the list scrolls sideways.
+    Lvw_Files->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    Lvw_Files->header()->setStretchLastSection(false);
 
     auto *placeLabel = new QLabel(QStringLiteral("Speicherort:"), this);
     placeLabel->move(px(4800), px(720));

@@ -1,6 +1,9 @@
 #include "shell/ui_dialog_pictures.h"
 
+#include <QFontInfo>
+#include <QGuiApplication>
 #include <QLinearGradient>
+#include <cmath>
 #include <functional>
 #include <QPainter>
 #include <QPainterPath>
@@ -8,6 +11,8 @@
 namespace DialogPictures {
 
 namespace {
+const QString kTitle = QStringLiteral("KUV HTML Editor 3.0");
+
 QPixmap canvas(int size)
 {
     QPixmap pm(size, size);
@@ -77,6 +82,12 @@ QIcon PageIcon(const QString &label, const QColor &band)
     });
 }
 
+int BannerLength()
+{
+    const QFontMetrics fm(QGuiApplication::font());
+    return int(std::ceil(fm.horizontalAdvance(kTitle) / 0.85)) + 1;
+}
+
 QPixmap Banner(int width, int height, bool vertical)
 {
     QPixmap pm(width, height);
@@ -93,20 +104,22 @@ QPixmap Banner(int width, int height, bool vertical)
     deco.setBold(true);
     p.setFont(deco);
     p.drawText(pm.rect(), Qt::AlignCenter, QStringLiteral("</>"));
-    QFont f = p.font();
-    f.setPixelSize(qMax(9, qMin(width, height) / 6));
-    const QString title = QStringLiteral("KUV HTML Editor 3.0");
+    // Large where the strip is wide, never smaller than the dialogs' own
+    // texts: a strip too short for that is the dialog's to lengthen.
+    QFont f = QGuiApplication::font();
+    const int smallest = QFontInfo(f).pixelSize();
+    f.setPixelSize(qMax(smallest, qMin(width, height) / 6));
     const int room = int((vertical ? height : width) * 0.85);
-    while (f.pixelSize() > 8 && QFontMetrics(f).horizontalAdvance(title) > room)
+    while (f.pixelSize() > smallest && QFontMetrics(f).horizontalAdvance(kTitle) > room)
         f.setPixelSize(f.pixelSize() - 1);
     p.setFont(f);
     p.setPen(Qt::white);
     if (vertical) {
         p.translate(width / 2.0, height / 2.0);
         p.rotate(-90);
-        p.drawText(QRectF(-height / 2.0, -width / 2.0, height, width), Qt::AlignCenter, title);
+        p.drawText(QRectF(-height / 2.0, -width / 2.0, height, width), Qt::AlignCenter, kTitle);
     } else {
-        p.drawText(pm.rect(), Qt::AlignCenter, title);
+        p.drawText(pm.rect(), Qt::AlignCenter, kTitle);
     }
     p.end();
     return pm;

@@ -9,6 +9,9 @@
 namespace DialogPictures {
 // A sheet of paper with a coloured band carrying a short label ("HTML", "JS").
 QIcon PageIcon(const QString &label, const QColor &band);
-// The product banner: title on a blue gradient, size in pixels.
+// The product banner: title on a blue gradient, size in pixels. The title is
+// drawn no smaller than the application's font.
 QPixmap Banner(int width, int height, bool vertical);
+// The length (pixels) along which a banner shows its whole title.
+int BannerLength();
 }

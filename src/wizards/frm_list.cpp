@@ -30,6 +30,8 @@ Frm_List::Frm_List(QWidget *parent)
     Txt_Start->setFixedWidth(Twips::toPixels(735));
 
     auto *grid = new QGridLayout;
+    // The prompt's text stays apart from the option buttons beside it.
+    grid->setHorizontalSpacing(Twips::toPixels(120));
     grid->addWidget(new QLabel(QStringLiteral("Wählen Sie einen Listentyp aus:"), this), 0, 0, 1, 2);
     grid->addWidget(Opt_ListType[0], 0, 2, 1, 2);
     grid->addWidget(Opt_ListType[1], 1, 2, 1, 2);

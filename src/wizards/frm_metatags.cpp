@@ -35,6 +35,8 @@ Frm_MetaTags::Frm_MetaTags(QWidget *parent)
     Lst_Attributes = new QListWidget(this);
     Lst_Attributes->setObjectName(QStringLiteral("Lst_Attributes"));
     Lst_Attributes->setMinimumSize(Twips::toPixels(4695), Twips::toPixels(1410));
+    // Rows apart, so that the check boxes of two entries do not touch.
+    Lst_Attributes->setSpacing(std::max(1, Twips::toPixels(30)));
     body()->addWidget(Lst_Attributes, 1);
     Txt_AttributeValue = new QLineEdit(this);
     Txt_AttributeValue->setObjectName(QStringLiteral("Txt_AttributeValue"));

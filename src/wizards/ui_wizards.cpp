@@ -39,6 +39,8 @@ WizardDialog::WizardDialog(const QString &caption, const QString &heading, const
     Pic_InsertPicture = new QLabel(this);
     Pic_InsertPicture->setObjectName(QStringLiteral("Pic_InsertPicture"));
     Pic_InsertPicture->setFixedWidth(Twips::toPixels(1200));
+    // Tall enough for the product name that the strip carries upright.
+    Pic_InsertPicture->setMinimumHeight(DialogPictures::BannerLength());
 
     Label_Heading = new QLabel(heading, this);
     QFont bold(QStringLiteral("Arial"));

@@ -10,6 +10,7 @@
 #include "editor/frm_tagtools.h"
 #include "platform/folders.h"
 #include "platform/ui_msgbox.h"
+#include "platform/ui_twips.h"
 #include "shell/frm_main.h"
 #include "shell/global.h"
 #include "shell/ui_hooks.h"
@@ -17,6 +18,7 @@
 
 #include <QFile>
 #include <QTest>
+#include <QToolBar>
 #include <memory>
 
 namespace {
@@ -94,6 +96,41 @@ private slots:
             QCOMPARE(again.Width, 3300.0);
             QCOMPARE(again.Height, 2250.0);
         }
+        QVERIFY(run->close());
+    }
+
+    // Opened one after another at the stored default place, the tools stand
+    // apart and off the main window's toolbar; a place the user chose is kept,
+    // even where another tool stands.
+    void defaultPlaceMovesOffOthersAndToolbar()
+    {
+        QFile::remove(Folders::optionsFile());
+        auto run = start();
+        QVERIFY(run);
+        run->move(0, 0);
+        QToolBar *bar = run->findChild<QToolBar *>();
+        QVERIFY(bar && bar->isVisible());
+        const QRect toolbar(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+        const QPoint defaultPlace(Twips::toPixels(600), Twips::toPixels(600));
+        QVERIFY(toolbar.intersects(QRect(defaultPlace, QSize(50, 50))));
+
+        QList<QRect> places;
+        for (const char *name : {"Frm_Color", "Frm_TagTools", "Frm_Characters"}) {
+            QVERIFY(ShowNeighbourWindow(QString::fromLatin1(name)));
+            const QRect r = Tool(QString::fromLatin1(name))->frameGeometry();
+            QVERIFY2(!r.intersects(toolbar), name);
+            for (const QRect &other : places)
+                QVERIFY2(std::abs(r.left() - other.left()) >= Twips::toPixels(300)
+                             || std::abs(r.top() - other.top()) >= Twips::toPixels(300),
+                         name);
+            places << r;
+        }
+
+        const QPoint taken = places.first().topLeft();
+        G().EventToolPos[2] = Layout::NumberText(Twips::fromPixels(taken.x()));
+        G().EventToolPos[3] = Layout::NumberText(Twips::fromPixels(taken.y()));
+        QVERIFY(ShowNeighbourWindow(QStringLiteral("Frm_Events")));
+        QCOMPARE(Tool(QStringLiteral("Frm_Events"))->frameGeometry().topLeft(), taken);
         QVERIFY(run->close());
     }
 };

@@ -498,8 +498,9 @@ private slots:
         QCOMPARE(QPointF(tags.Left, tags.Top), QPointF(0, 0));
         QCOMPARE(Frm_TagTools::instance()->frameGeometry().size(),
                  QSize(Twips::toPixels(2625), Twips::toPixels(1695)));
-        QCOMPARE(Frm_Characters::instance()->frameGeometry().size(),
-                 QSize(Twips::toPixels(1875), Twips::toPixels(1065)));
+        // Never narrower than 1875 twips; wider where its caption needs it.
+        QVERIFY(Frm_Characters::instance()->frameGeometry().width() >= Twips::toPixels(1875));
+        QCOMPARE(Frm_Characters::instance()->frameGeometry().height(), Twips::toPixels(1065));
     }
 
     void positionsThatCannotBeSeen_data()

@@ -24,8 +24,6 @@ printf '.hinweis { color: #ff0000 }\r\n#fuss { }\r\n' >"$work/site/farben.css"
   for t in TagTool ColorTool QLSTool EventTool CharactersTool FormatSubClass; do
     printf '%sLeft=9750\r\n%sTop=1200\r\n' "$t" "$t"
   done
-  # The special characters wide enough for their caption.
-  printf 'CharactersToolWidth=2250\r\nCharactersToolHeight=1065\r\n'
 } >"$work/home/config/kuvedit/edit.ini"
 
 cat >"$work/rc.xml" <<'XML'
