@@ -30,7 +30,11 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QThread>
 #include <QUrl>
+#include <algorithm>
+#include <atomic>
+#include <memory>
 
 namespace {
 
@@ -181,6 +185,9 @@ Frm_ProjectManager::Frm_ProjectManager(QWidget *parent)
     Lvw_Files = MakeList(this, {QStringLiteral("Datei"), QStringLiteral("Titel"), QStringLiteral("Verzeichnis"),
                                 QStringLiteral("Verlinkt von"), QStringLiteral("Linkname"), QStringLiteral("Dateityp")});
     Lvw_Files->setObjectName(QStringLiteral("Lvw_Files"));
+    // A search hands over its rows sorted by kind already; a sorting view
+    // would place tens of thousands of rows one by one.
+    Lvw_Files->setSortingEnabled(false);
     Lvw_ExtendedFiles = MakeList(this, {QStringLiteral("Datei"), QStringLiteral("Verzeichnis"), QStringLiteral("Dateityp")});
     Lvw_ExtendedFiles->setObjectName(QStringLiteral("Lvw_ExtendedFiles"));
     connect(Lvw_Files, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *i) { Lvw_Files_ItemClick(i); });
@@ -199,6 +206,13 @@ Frm_ProjectManager::~Frm_ProjectManager()
 {
     if (theWindow() == this)
         theWindow() = nullptr;
+    // A search still running stops at its next link; it must not outlive
+    // the program's shared data.
+    if (m_cancel)
+        m_cancel->store(true);
+    for (const QPointer<QThread> &worker : std::as_const(m_workers))
+        if (worker)
+            worker->wait();
 }
 
 QAction *Frm_ProjectManager::button(const QString &key) const
@@ -272,6 +286,9 @@ void Frm_ProjectManager::Form_Load()
 void Frm_ProjectManager::Form_Unload()
 {
     G().ProjectManagerLoaded = false;
+    ++m_generation;   // a running search shows nothing any more
+    if (m_cancel)
+        m_cancel->store(true);
     SaveExtendedFiles();
     if (Shell *shell = TheShell())
         shell->ActivateFunktions();
@@ -370,60 +387,135 @@ void Frm_ProjectManager::Pic_Resize_MouseMove(double y)
 
 // --- search ---
 
+// The rows of one search, built on the worker in the order the list shows
+// them; rows that never reach the list are freed with it.
+struct SearchResult {
+    QList<QTreeWidgetItem *> items;
+    QStringList errors;   // messages of pages whose scan ended early
+    bool complete = false;
+    ~SearchResult() { qDeleteAll(items); }
+};
+
+namespace {
+
+QTreeWidgetItem *MakeItem(const CrawlItem &c, const QHash<QString, QIcon> &icons)
+{
+    auto *item = new QTreeWidgetItem;
+    item->setText(0, c.text);
+    item->setText(1, c.title);
+    item->setText(2, c.directory);
+    item->setText(3, c.linkedFrom);
+    item->setText(4, c.linkText);
+    item->setText(5, c.sortKey);
+    item->setToolTip(0, c.toolTip);
+    item->setData(0, TagRole, c.tag);
+    item->setData(0, IconKeyRole, c.icon);
+    if (!c.icon.isEmpty())
+        item->setIcon(0, icons.value(c.icon));
+    return item;
+}
+
+const QStringList &CrawlIconKeys()
+{
+    static const QStringList keys = {QStringLiteral("HTMLFile"), QStringLiteral("WMLFile"), QStringLiteral("CSS"),
+                                     QStringLiteral("VBS"),      QStringLiteral("JS"),      QStringLiteral("UserDef2"),
+                                     QStringLiteral("Error3"),   QStringLiteral("Extern2")};
+    return keys;
+}
+
+} // namespace
+
 void Frm_ProjectManager::SearchLinks()
 {
+    // Whatever runs is out of date now: its rows must never reach the list.
+    ++m_generation;
+    if (m_cancel)
+        m_cancel->store(true);
+    m_cancel.reset();
     if (!G().ProjectListValid) {
         Lvw_Files->clear();
-        return;
-    }
-    if (m_searching) {
-        // Events let in by the running search asked for another one: the
-        // running one ends at its next link and the new one starts after it.
-        m_searchAgain = true;
+        if (m_searching)
+            FinishSearch();   // the dropped search leaves no window in its searching state
         return;
     }
     m_searching = true;
-    QPointer<Frm_ProjectManager> self(this);
-    do {
-        m_searchAgain = false;
-        UpdateCaption(QStringLiteral("ProjektManager wird aktualisiert..."));
-        SearchDone = false;
-        for (const char *key : {"Back", "Open", "Delete", "GoTo", "New"})
-            SetButton(QString::fromLatin1(key), false);
-        SelectedTag.clear();
-        SelectedLinkedFrom.clear();
-        SelectedLinkText.clear();
-        Lvw_Files->clear();
+    UpdateCaption(QStringLiteral("ProjektManager wird aktualisiert..."));
+    SearchDone = false;
+    for (const char *key : {"Back", "Open", "Delete", "GoTo", "New"})
+        SetButton(QString::fromLatin1(key), false);
+    SelectedTag.clear();
+    SelectedLinkedFrom.clear();
+    SelectedLinkText.clear();
+    Lvw_Files->clear();
 
-        CrawlOptions options;
-        options.maxLinkDeep = G().MaxLinkDeep;
-        options.listLinkErrors = G().ListLinkErrors;
-        options.showExternLinks = G().ShowExternLinks;
-        options.projectFiles = G().ProjectFiles;
+    // The site is read on a worker thread, so typing, scrolling and menus
+    // never wait for it. It gets everything it reads of the program's state
+    // now; the rows come back ready to insert.
+    CrawlOptions options;
+    options.maxLinkDeep = G().MaxLinkDeep;
+    options.listLinkErrors = G().ListLinkErrors;
+    options.showExternLinks = G().ShowExternLinks;
+    options.projectFiles = G().ProjectFiles;
+    const QString start = G().CurrentFile;
+    options.siteRoot = start.isEmpty() ? QString() : SiteRootFolder(start);
+    QHash<QString, QIcon> icons;
+    for (const QString &key : CrawlIconKeys())
+        icons.insert(key, FileIcon(key));
+    auto cancel = std::make_shared<std::atomic_bool>(false);
+    auto result = std::make_shared<SearchResult>();
+    m_cancel = cancel;
+    QThread *worker = QThread::create([options = std::move(options), start, icons = std::move(icons), cancel, result] {
         LinkCrawler crawler(options);
-        QElapsedTimer sincePump;
-        sincePump.start();
-        crawler.shouldStop = [&] {
-            // The window stays usable while the site is read.
-            if (sincePump.elapsed() >= 30) {
-                QCoreApplication::processEvents();
-                sincePump.restart();
-            }
-            return !self || !G().ProjectManagerLoaded || m_searchAgain;
-        };
-        crawler.onItem = [&](const CrawlItem &item) {
-            if (self && G().ProjectManagerLoaded)
-                AddItem(item);
-        };
-        crawler.onError = [&](const QString &text) {
-            MsgBox::plain(self ? self.data() : nullptr, text, QStringLiteral("KUV HTML Editor 3.0"));
-        };
-        crawler.crawl(G().CurrentFile);
-        if (!self || !G().ProjectManagerLoaded)
-            return;   // closed meanwhile: nothing more to show
-    } while (m_searchAgain);
-    m_searching = false;
+        crawler.shouldStop = [&cancel] { return cancel->load(std::memory_order_relaxed); };
+        crawler.onError = [&result](const QString &text) { result->errors << text; };
+        QList<CrawlItem> found = crawler.crawl(start);
+        if (crawler.stopped())
+            return;
+        // The list is sorted by its kind column, ties in the order found:
+        // the order a sorted list gives rows added one by one.
+        std::stable_sort(found.begin(), found.end(),
+                         [](const CrawlItem &a, const CrawlItem &b) { return a.sortKey.compare(b.sortKey) < 0; });
+        result->items.reserve(found.size());
+        for (const CrawlItem &c : std::as_const(found)) {
+            if (cancel->load(std::memory_order_relaxed))
+                return;
+            result->items.append(MakeItem(c, icons));
+        }
+        result->complete = true;
+    });
+    m_workers.removeAll(QPointer<QThread>());
+    m_workers.append(worker);
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    const quint64 generation = m_generation;
+    connect(worker, &QThread::finished, this, [this, generation, result] {
+        if (generation != m_generation || !result->complete || !G().ProjectManagerLoaded)
+            return;   // an older search, or the window is closing
+        ShowResult(*result);
+    });
+    worker->start(QThread::LowPriority);
+}
 
+void Frm_ProjectManager::ShowResult(SearchResult &result)
+{
+    m_cancel.reset();
+    Lvw_Files->clear();
+    Lvw_Files->addTopLevelItems(result.items);   // already in the list's order
+    result.items.clear();
+    FinishSearch();
+    // Shown once the list is complete; a box lets events in, and a newer
+    // search's rows and messages replace these.
+    const quint64 generation = m_generation;
+    QPointer<Frm_ProjectManager> self(this);
+    for (const QString &text : std::as_const(result.errors)) {
+        if (!self || generation != m_generation)
+            return;
+        MsgBox::plain(this, text, QStringLiteral("KUV HTML Editor 3.0"));
+    }
+}
+
+void Frm_ProjectManager::FinishSearch()
+{
+    m_searching = false;
     LoadExtendedFiles();
     UpdateCaption(Caption());
     SearchDone = true;
@@ -439,23 +531,6 @@ void Frm_ProjectManager::SearchLinks()
         SetButton(QStringLiteral("Delete"), !error);
     }
     SetButton(QStringLiteral("Back"), FileIndexCount > 0);
-}
-
-void Frm_ProjectManager::AddItem(const CrawlItem &c)
-{
-    auto *item = new QTreeWidgetItem;
-    item->setText(0, c.text);
-    item->setText(1, c.title);
-    item->setText(2, c.directory);
-    item->setText(3, c.linkedFrom);
-    item->setText(4, c.linkText);
-    item->setText(5, c.sortKey);
-    item->setToolTip(0, c.toolTip);
-    item->setData(0, TagRole, c.tag);
-    item->setData(0, IconKeyRole, c.icon);
-    if (!c.icon.isEmpty())
-        item->setIcon(0, FileIcon(c.icon));
-    Lvw_Files->addTopLevelItem(item);
 }
 
 // --- extra files ---

@@ -75,7 +75,7 @@ QList<CrawlItem> LinkCrawler::crawl(const QString &startPage)
     m_scanCount = 0;
     m_stopped = false;
     m_startFolderParent = GetDirectory(GetDirectory(startPage)) + u'/';
-    const QString siteRoot = SiteRootFolder(startPage);
+    const QString siteRoot = m_options.siteRoot.isEmpty() ? SiteRootFolder(startPage) : m_options.siteRoot;
 
     PageStack pages;
     scanFile(startPage, startPage, GetFileName(startPage), pages);

@@ -28,6 +28,9 @@ struct CrawlOptions {
     bool listLinkErrors = true;
     bool showExternLinks = true;
     QString projectFiles;          // extra crawled kinds, "PHP-ASP-"
+    // The folder a link starting with "/" names. Empty: asked of the site
+    // (the project's start page); a search on another thread is told it.
+    QString siteRoot;
 };
 
 class LinkCrawler {
@@ -35,7 +38,7 @@ public:
     explicit LinkCrawler(CrawlOptions options) : m_options(std::move(options)) {}
 
     // Asked before every link; true ends the search (the window closed, or a
-    // new search was asked for). The window lets pending events run here.
+    // new search was asked for). Called on the thread that crawls.
     std::function<bool()> shouldStop = [] { return false; };
     // Each item as it is found, in list order.
     std::function<void(const CrawlItem &)> onItem = [](const CrawlItem &) {};

@@ -30,6 +30,7 @@ private slots:
     void deleteMovesToTrash();
     void goToMessages();
     void closeDuringSearch();
+    void newerSearchReplacesRunningOne();
     void externalLinks_data();
     void externalLinks();
     void rootOfTheProject();
@@ -49,11 +50,14 @@ private:
                 return list->topLevelItem(i);
         return nullptr;
     }
+    // The list fills when the search, running on its own thread, ends.
+    static bool searched() { return QTest::qWaitFor([] { return Frm_ProjectManager::SearchDone; }, 20000); }
     Frm_ProjectManager *openWindow(const QString &page)
     {
         G().CurrentFile = page;
         ShowNeighbourWindow(QStringLiteral("Frm_ProjectManager"));
         Neighbours().SearchLinks();
+        searched();
         return Frm_ProjectManager::instance();
     }
 
@@ -74,6 +78,7 @@ void TstProjectManager::init()
         m_opened << path;
         G().CurrentFile = path;
         Neighbours().SearchLinks();
+        searched();
     };
     G().MaxLinkDeep = 100;
     G().ListLinkErrors = true;
@@ -200,6 +205,7 @@ void TstProjectManager::deleteMovesToTrash()
     pm->Tlb_Navigation_ButtonClick("Delete");
     QCOMPARE(MsgBox::shownTexts().last(),
              QStringLiteral("Sind Sie sicher, dass Sie die Datei in den Papierkorb verschieben möchten?"));
+    QVERIFY(searched());
     QVERIFY(!QFile::exists(s + "/b.htm"));
     const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash/files";
     QVERIFY(!QDir(trash).entryList({"b*.htm"}).isEmpty());
@@ -238,8 +244,37 @@ void TstProjectManager::closeDuringSearch()
     QTimer::singleShot(0, [] { Neighbours().SearchLinks(); });
     QTimer::singleShot(40, [] { UnloadNeighbourWindow(QStringLiteral("Frm_ProjectManager")); });
     Neighbours().SearchLinks();
-    QVERIFY(!G().ProjectManagerLoaded);
+    QTRY_VERIFY(!G().ProjectManagerLoaded);
     QVERIFY(!Frm_ProjectManager::exists());
+}
+
+// The window is not held up while a large site is read, and a page opened
+// meanwhile gets its own list, never the older search's rows.
+void TstProjectManager::newerSearchReplacesRunningOne()
+{
+    const QString s = m_site->path();
+    QByteArray index;
+    for (int i = 0; i < 3000; ++i) {
+        index += "<a href=\"p" + QByteArray::number(i) + ".htm\">x</a>";
+        QVERIFY(WriteBytes(s + "/p" + QString::number(i) + ".htm", "<title>p</title><a href=\"index.htm\">i</a>"));
+    }
+    QVERIFY(WriteBytes(s + "/index.htm", index));
+    QVERIFY(WriteBytes(s + "/klein.htm", "<title>Klein</title><a href=\"weg.htm\">w</a>"));
+    G().MaxLinkDeep = 30000;
+    G().CurrentFile = s + "/index.htm";
+    ShowNeighbourWindow(QStringLiteral("Frm_ProjectManager"));
+    Frm_ProjectManager *pm = Frm_ProjectManager::instance();
+    Neighbours().SearchLinks();
+    QVERIFY(!Frm_ProjectManager::SearchDone);
+    QCOMPARE(pm->subWindow()->windowTitle(), QStringLiteral("ProjektManager wird aktualisiert..."));
+    QVERIFY(!pm->button("New")->isEnabled());
+    G().CurrentFile = s + "/klein.htm";
+    Neighbours().SearchLinks();
+    QVERIFY(searched());
+    QCOMPARE(names(pm->Lvw_Files), (QStringList{"weg.htm", "klein.htm"}));
+    QTest::qWait(300);   // the dropped search has ended by now
+    QCOMPARE(names(pm->Lvw_Files), (QStringList{"weg.htm", "klein.htm"}));
+    QCOMPARE(pm->subWindow()->windowTitle(), QStringLiteral("ProjektManager"));
 }
 
 void TstProjectManager::externalLinks_data()
