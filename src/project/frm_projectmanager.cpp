@@ -72,7 +72,30 @@ QIcon FileIcon(const QString &key)
     return icons.value(key);
 }
 
-enum Role { TagRole = Qt::UserRole + 1, IconKeyRole };
+enum Role { TagRole = Qt::UserRole + 1, IconKeyRole, WholeTextRole };
+
+// A link can be a whole picture (a "data:" address) or thousands of
+// characters long: the list shows its start, and every command reads the
+// whole text kept beside it.
+constexpr qsizetype MaxShownLength = 200;
+
+QString Shortened(const QString &text)
+{
+    return text.size() <= MaxShownLength ? text : text.left(MaxShownLength - 3) + QStringLiteral("...");
+}
+
+void SetShownText(QTreeWidgetItem *item, int column, const QString &text)
+{
+    item->setText(column, Shortened(text));
+    if (text.size() > MaxShownLength)
+        item->setData(column, WholeTextRole, text);
+}
+
+QString WholeText(const QTreeWidgetItem *item, int column)
+{
+    const QVariant whole = item->data(column, WholeTextRole);
+    return whole.isValid() ? whole.toString() : item->text(column);
+}
 
 // The lists are sorted by their last column, the kind: broken links first,
 // external ones last.
@@ -401,13 +424,13 @@ namespace {
 QTreeWidgetItem *MakeItem(const CrawlItem &c, const QHash<QString, QIcon> &icons)
 {
     auto *item = new QTreeWidgetItem;
-    item->setText(0, c.text);
-    item->setText(1, c.title);
-    item->setText(2, c.directory);
-    item->setText(3, c.linkedFrom);
-    item->setText(4, c.linkText);
+    SetShownText(item, 0, c.text);
+    SetShownText(item, 1, c.title);
+    SetShownText(item, 2, c.directory);
+    SetShownText(item, 3, c.linkedFrom);
+    SetShownText(item, 4, c.linkText);
     item->setText(5, c.sortKey);
-    item->setToolTip(0, c.toolTip);
+    item->setToolTip(0, Shortened(c.toolTip));
     item->setData(0, TagRole, c.tag);
     item->setData(0, IconKeyRole, c.icon);
     if (!c.icon.isEmpty())
@@ -635,7 +658,7 @@ void Frm_ProjectManager::OpenExternal(const QString &link)
         address.prepend(QStringLiteral("https:"));
     const QUrl url = OpenableUrl(address, DesktopSchemes());
     if (!url.isValid()) {
-        MsgBox::information(this, QStringLiteral("Die Adresse '%1' kann nicht geöffnet werden.").arg(link), Caption());
+        MsgBox::information(this, QStringLiteral("Die Adresse '%1' kann nicht geöffnet werden.").arg(Shortened(link)), Caption());
         return;
     }
     OpenExternalUrl(url, DesktopSchemes());
@@ -645,10 +668,10 @@ void Frm_ProjectManager::Lvw_Files_ItemClick(QTreeWidgetItem *item)
 {
     if (!item)
         return;
-    SelectedText = item->text(0);
+    SelectedText = WholeText(item, 0);
     SelectedTag = item->data(0, TagRole).toString();
-    SelectedLinkedFrom = item->text(3);
-    SelectedLinkText = item->text(4);
+    SelectedLinkedFrom = WholeText(item, 3);
+    SelectedLinkText = WholeText(item, 4);
     SelectedList = QStringLiteral("Files");
     if (!SearchDone)
         return;

@@ -34,6 +34,8 @@ private slots:
     void externalLinks_data();
     void externalLinks();
     void rootOfTheProject();
+    void longLinksShortened_data();
+    void longLinksShortened();
 
 private:
     QStringList names(QTreeWidget *list) const
@@ -330,6 +332,43 @@ void TstProjectManager::rootOfTheProject()
     QCOMPARE(names(pm->Lvw_Files), (QStringList{"page.html", "root.html"}));
     QCOMPARE(find(pm->Lvw_Files, "root.html")->toolTip(0), site + "/root.html");
     QCOMPARE(find(pm->Lvw_Files, "root.html")->text(1), QStringLiteral("Wurzel"));
+}
+
+void TstProjectManager::longLinksShortened_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<bool>("openable");
+    QTest::newRow("web address of 10,000 characters") << "http://www.example.com/" + QString(10000, u'a') + ".htm" << true;
+    QTest::newRow("data: picture") << "data:image/gif;base64," + QString(20000, u'Q') << false;
+}
+
+// A very long link shows its first characters with "..." in the list and its
+// tool tip; a click keeps the whole link for opening it and finding it.
+void TstProjectManager::longLinksShortened()
+{
+    QFETCH(QString, link);
+    QFETCH(bool, openable);
+    const QString s = m_site->path();
+    QVERIFY(WriteBytes(s + "/lang.htm", "<img src=\"" + link.toUtf8() + "\">"));
+    Frm_ProjectManager *pm = openWindow(s + "/lang.htm");
+    QCOMPARE(pm->Lvw_Files->topLevelItemCount(), 2);
+    QTreeWidgetItem *item = pm->Lvw_Files->topLevelItem(1);   // external links come last
+    QCOMPARE(item->text(4).size(), 200);
+    QVERIFY(item->text(4).endsWith(QStringLiteral("...")));
+    QVERIFY(link.startsWith(item->text(4).chopped(3)));
+    for (int column = 0; column < 6; ++column)
+        QVERIFY(item->text(column).size() <= 200);
+    QVERIFY(item->toolTip(0).size() <= 200);
+    QCOMPARE(item->text(5), QStringLiteral("zzz"));
+    pm->Lvw_Files_ItemClick(item);
+    QCOMPARE(Frm_ProjectManager::SelectedText, link);
+    QCOMPARE(Frm_ProjectManager::SelectedLinkText, link);
+    if (openable) {
+        OpenedUrls urls;
+        pm->Lvw_Files_DblClick();
+        QCOMPARE(urls.urls.size(), 1);
+        QCOMPARE(urls.urls.first().toString(), link);
+    }
 }
 
 QTEST_MAIN(TstProjectManager)
