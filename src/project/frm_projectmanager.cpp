@@ -84,13 +84,6 @@ QString Shortened(const QString &text)
     return text.size() <= MaxShownLength ? text : text.left(MaxShownLength - 3) + QStringLiteral("...");
 }
 
-void SetShownText(QTreeWidgetItem *item, int column, const QString &text)
-{
-    item->setText(column, Shortened(text));
-    if (text.size() > MaxShownLength)
-        item->setData(column, WholeTextRole, text);
-}
-
 QString WholeText(const QTreeWidgetItem *item, int column)
 {
     const QVariant whole = item->data(column, WholeTextRole);
@@ -421,31 +414,51 @@ struct SearchResult {
 
 namespace {
 
-QTreeWidgetItem *MakeItem(const CrawlItem &c, const QHash<QString, QIcon> &icons)
-{
-    auto *item = new QTreeWidgetItem;
-    SetShownText(item, 0, c.text);
-    SetShownText(item, 1, c.title);
-    SetShownText(item, 2, c.directory);
-    SetShownText(item, 3, c.linkedFrom);
-    SetShownText(item, 4, c.linkText);
-    item->setText(5, c.sortKey);
-    item->setToolTip(0, Shortened(c.toolTip));
-    item->setData(0, TagRole, c.tag);
-    item->setData(0, IconKeyRole, c.icon);
-    if (!c.icon.isEmpty())
-        item->setIcon(0, icons.value(c.icon));
-    return item;
-}
+// A row of the project list reads its columns from the crawler's item:
+// tens of thousands of rows are made without a value per column, and a
+// long text is cut only where it is shown.
+class CrawlRow : public QTreeWidgetItem {
+public:
+    explicit CrawlRow(CrawlItem item) : m_item(std::move(item)) {}
+    const QString &sortKey() const { return m_item.sortKey; }
 
-const QStringList &CrawlIconKeys()
-{
-    static const QStringList keys = {QStringLiteral("HTMLFile"), QStringLiteral("WMLFile"), QStringLiteral("CSS"),
-                                     QStringLiteral("VBS"),      QStringLiteral("JS"),      QStringLiteral("UserDef2"),
-                                     QStringLiteral("Error3"),   QStringLiteral("Extern2")};
-    return keys;
-}
+    QVariant data(int column, int role) const override
+    {
+        const QString *whole = field(column);
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return whole ? QVariant(Shortened(*whole)) : QVariant();
+        case WholeTextRole:
+            return whole ? QVariant(*whole) : QVariant();
+        case Qt::ToolTipRole:
+            return column == 0 ? QVariant(Shortened(m_item.toolTip)) : QVariant();
+        case Qt::DecorationRole:
+            return column == 0 && !m_item.icon.isEmpty() ? QVariant(FileIcon(m_item.icon)) : QVariant();
+        case TagRole:
+            return column == 0 ? QVariant(m_item.tag) : QVariant();
+        case IconKeyRole:
+            return column == 0 ? QVariant(m_item.icon) : QVariant();
+        default:
+            return QTreeWidgetItem::data(column, role);
+        }
+    }
 
+private:
+    const QString *field(int column) const
+    {
+        switch (column) {
+        case 0: return &m_item.text;
+        case 1: return &m_item.title;
+        case 2: return &m_item.directory;
+        case 3: return &m_item.linkedFrom;
+        case 4: return &m_item.linkText;
+        case 5: return &m_item.sortKey;
+        default: return nullptr;
+        }
+    }
+    CrawlItem m_item;
+};
 } // namespace
 
 void Frm_ProjectManager::SearchLinks()
@@ -481,13 +494,10 @@ void Frm_ProjectManager::SearchLinks()
     options.projectFiles = G().ProjectFiles;
     const QString start = G().CurrentFile;
     options.siteRoot = start.isEmpty() ? QString() : SiteRootFolder(start);
-    QHash<QString, QIcon> icons;
-    for (const QString &key : CrawlIconKeys())
-        icons.insert(key, FileIcon(key));
     auto cancel = std::make_shared<std::atomic_bool>(false);
     auto result = std::make_shared<SearchResult>();
     m_cancel = cancel;
-    QThread *worker = QThread::create([options = std::move(options), start, icons = std::move(icons), cancel, result] {
+    QThread *worker = QThread::create([options = std::move(options), start, cancel, result] {
         LinkCrawler crawler(options);
         crawler.shouldStop = [&cancel] { return cancel->load(std::memory_order_relaxed); };
         crawler.onError = [&result](const QString &text) { result->errors << text; };
@@ -496,14 +506,17 @@ void Frm_ProjectManager::SearchLinks()
             return;
         // The list is sorted by its kind column, ties in the order found:
         // the order a sorted list gives rows added one by one.
-        std::stable_sort(found.begin(), found.end(),
-                         [](const CrawlItem &a, const CrawlItem &b) { return a.sortKey.compare(b.sortKey) < 0; });
-        result->items.reserve(found.size());
-        for (const CrawlItem &c : std::as_const(found)) {
+        QList<QTreeWidgetItem *> &rows = result->items;
+        rows.reserve(found.size());
+        for (CrawlItem &c : found) {
             if (cancel->load(std::memory_order_relaxed))
                 return;
-            result->items.append(MakeItem(c, icons));
+            rows.append(new CrawlRow(std::move(c)));
         }
+        found.clear();
+        std::stable_sort(rows.begin(), rows.end(), [](const QTreeWidgetItem *a, const QTreeWidgetItem *b) {
+            return static_cast<const CrawlRow *>(a)->sortKey().compare(static_cast<const CrawlRow *>(b)->sortKey()) < 0;
+        });
         result->complete = true;
     });
     m_workers.removeAll(QPointer<QThread>());

@@ -6,6 +6,8 @@
 
 #include <QFileInfo>
 
+#include <utility>
+
 namespace {
 
 // The last extension of the file name in upper case, whole: the kind of a
@@ -58,13 +60,13 @@ bool LinkCrawler::isListed(const QString &target, bool external, FileState *stat
     return !state->missing && m_listedFiles.contains(state->id);
 }
 
-void LinkCrawler::add(const CrawlItem &item, const FileState &state)
+void LinkCrawler::add(CrawlItem item, const FileState &state)
 {
-    m_items.append(item);
     m_listed.insert(item.toolTip);
     if (!state.missing)
         m_listedFiles.insert(state.id);
     onItem(item);
+    m_items.append(std::move(item));
 }
 
 QList<CrawlItem> LinkCrawler::crawl(const QString &startPage)
@@ -100,7 +102,8 @@ QList<CrawlItem> LinkCrawler::crawl(const QString &startPage)
         else
             listForeignLink(target, linkingPage, link, to.external, state);
     }
-    return m_items;
+    // Handed over, not shared: the caller owns the list (it can be large).
+    return std::exchange(m_items, {});
 }
 
 bool LinkCrawler::scanFile(QString path, const QString &linkedFrom, const QString &linkText, PageStack &pages,
@@ -147,7 +150,7 @@ bool LinkCrawler::scanFile(QString path, const QString &linkedFrom, const QStrin
         item.directory = GetRelativePath(path, m_startFolderParent);
         item.linkedFrom = linkedFrom;
         item.linkText = linkText;
-        add(item, state);
+        add(std::move(item), state);
     }
     ++m_scanCount;
     if (m_scanCount > m_options.maxLinkDeep)
@@ -184,5 +187,5 @@ void LinkCrawler::listForeignLink(const QString &link, const QString &linkedFrom
         item.directory = GetRelativePath(link, m_startFolderParent);
         item.sortKey = QStringLiteral("aaa");
     }
-    add(item, FileState{});
+    add(std::move(item), FileState{});
 }

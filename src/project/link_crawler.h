@@ -23,6 +23,9 @@ struct CrawlItem {
     QString icon;        // "HTMLFile", "WMLFile", "CSS", "VBS", "JS", "UserDef2", "Error3", "Extern2" or empty
 };
 
+// Only strings: moved in memory as a block when a list grows.
+Q_DECLARE_TYPEINFO(CrawlItem, Q_RELOCATABLE_TYPE);
+
 struct CrawlOptions {
     int maxLinkDeep = 50;          // how many files one search follows the links of
     bool listLinkErrors = true;
@@ -62,7 +65,7 @@ private:
     void listForeignLink(const QString &link, const QString &linkedFrom, const QString &linkText, bool external,
                          const FileState &state);
     bool isListed(const QString &target, bool external, FileState *state) const;
-    void add(const CrawlItem &item, const FileState &state);
+    void add(CrawlItem item, const FileState &state);
 
     CrawlOptions m_options;
     QString m_startFolderParent;   // GetDirectory of the start page, for relative paths
