@@ -34,7 +34,7 @@ QString TitleOf(const QString &text, const QString &lower)
 bool LinkCrawler::isListedKind(const QString &path) const
 {
     const QString ext = UCaseChars(GetFileExtension(path, QStringLiteral("none"), 3));
-    return (QStringLiteral("-") + UCaseChars(m_options.projectFiles)).contains(u'-' + ext + u'-');
+    return m_projectKinds.contains(u'-' + ext + u'-');
 }
 
 bool LinkCrawler::isCrawledKind(const QString &path) const
@@ -42,7 +42,7 @@ bool LinkCrawler::isCrawledKind(const QString &path) const
     const QString ext = UCaseChars(GetFileExtension(path, QStringLiteral("none"), 3));
     static const QStringList kinds = {QStringLiteral("HTM"), QStringLiteral("WML"), QStringLiteral("CSS"),
                                       QStringLiteral("VBS"), QStringLiteral("JS")};
-    return kinds.contains(ext) || (QStringLiteral("-") + UCaseChars(m_options.projectFiles)).contains(ext);
+    return kinds.contains(ext) || m_projectKinds.contains(ext);
 }
 
 bool LinkCrawler::isListed(const QString &target, bool external, FileState *state) const

@@ -4,6 +4,7 @@
 // options say. Works on the file system only; the project manager shows the
 // result.
 #include "project/page_links.h"
+#include "shell/helpers.h"
 
 #include <QList>
 #include <QPair>
@@ -38,7 +39,10 @@ struct CrawlOptions {
 
 class LinkCrawler {
 public:
-    explicit LinkCrawler(CrawlOptions options) : m_options(std::move(options)) {}
+    explicit LinkCrawler(CrawlOptions options)
+        : m_options(std::move(options)), m_projectKinds(u'-' + UCaseChars(m_options.projectFiles))
+    {
+    }
 
     // Asked before every link; true ends the search (the window closed, or a
     // new search was asked for). Called on the thread that crawls.
@@ -68,6 +72,7 @@ private:
     void add(CrawlItem item, const FileState &state);
 
     CrawlOptions m_options;
+    QString m_projectKinds;   // "-" and the extra kinds in upper case, asked for every link
     QString m_startFolderParent;   // GetDirectory of the start page, for relative paths
     QList<CrawlItem> m_items;
     QSet<QString> m_listed;
