@@ -5,9 +5,11 @@
 // Every ratio comes from interleaved runs in this process (the side that
 // goes first alternates); memory is taken from two child processes, one per
 // side, as two programs would use it.
+#include "checks/frm_debug.h"
 #include "editor/frm_code.h"
 #include "editor/undo_stack.h"
 #include "platform/ui_richtextbox.h"
+#include "project/frm_projectmanager.h"
 #include "shell/documents.h"
 #include "shell/frm_main.h"
 #include "shell/global.h"
@@ -22,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -296,6 +299,136 @@ double ChildMemory(const QString &side, const QString &path)
     return p.readAllStandardOutput().trimmed().toDouble();
 }
 
+
+// --- opening with the options as shipped ---
+// After an open the program shows the checker panel and the project
+// manager, which check the page and search its links. These lines time
+// the open command up to the first idle event loop after both results are
+// shown, against the bare editor's open.
+
+void ShippedOptions()
+{
+    G().AutoDebug = true;
+    G().AutoProjectManager = true;
+    G().MaxLinkDeep = 1;
+    G().ListLinkErrors = true;
+    G().ShowExternLinks = true;
+}
+
+bool ShippedResultsShown()
+{
+    const bool searching = Frm_ProjectManager::exists()
+                           && (Frm_ProjectManager::instance()->searching() || !Frm_ProjectManager::SearchDone);
+    const bool checking = Frm_DeBug::exists() && Frm_DeBug::instance()->CheckRunning();
+    return !searching && !checking;
+}
+
+// Runs the event loop until both results are shown. With measureStalls, a
+// zero timer times the loop's rounds: the longest time in ms the loop did
+// not come round, from now on.
+double RunUntilShippedResults(bool measureStalls = false)
+{
+    QElapsedTimer since;
+    since.start();
+    qint64 last = 0, longest = 0;
+    QTimer tick;
+    tick.setInterval(0);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = since.nsecsElapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    if (measureStalls)
+        tick.start();
+    while (!ShippedResultsShown())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    tick.stop();
+    longest = std::max(longest, since.nsecsElapsed() - last);
+    Settle();
+    return Ms(longest);
+}
+
+void OpenShipped(const QString &path)
+{
+    OpenOurs(path);
+    RunUntilShippedResults();
+}
+
+void ShippedOpenLines(Sides &s, const QString &lf1, const QString &lf10, const QString &lf19)
+{
+    ShippedOptions();
+    for (const auto &[name, path, rounds] : {std::tuple{"open_shipped_1mb_vs_bare", lf1, 9},
+                                             std::tuple{"open_shipped_10mb_vs_bare", lf10, 7},
+                                             std::tuple{"open_shipped_19mb_vs_bare", lf19, 7}}) {
+        const QString file = path;
+        Line(name, Interleaved(rounds, [&] { OpenShipped(file); }, [&] { OpenBare(s.bare, file); },
+                               [&] {
+                                   Settle();
+                                   malloc_trim(0);
+                               }));
+    }
+    std::vector<double> stalls;
+    for (int r = 0; r < 5; ++r) {
+        Settle();
+        malloc_trim(0);
+        OpenOurs(lf19);   // ends with the document window painted
+        stalls.push_back(RunUntilShippedResults(true));
+    }
+    Line("stall_shipped_19mb_ms", Median(stalls));
+}
+
+// Child process: open the page as shipped, wait for the check and the link
+// search, type 200 keys, print the resident memory in kB.
+int ShippedMemoryChild(const QString &side, const QString &path)
+{
+    const std::vector<Key> keys = TypedKeys();
+    if (side == QLatin1String("bare")) {
+        QPlainTextEdit edit;
+        edit.resize(1000, 700);
+        edit.show();
+        OpenBare(&edit, path);
+        edit.setFocus();
+        for (int i = 0; i < 200; ++i)
+            TypeKey(&edit, edit.viewport(), keys[size_t(i) % keys.size()]);
+        Settle();
+        std::printf("%ld\n", ResidentKb());
+        return 0;
+    }
+    const auto main = ShowMainWindow();
+    ShippedOptions();
+    OpenShipped(path);
+    RichTextBox *box = Frm_Code::instance()->Txt_Code;
+    box->setFocus();
+    box->SetSelStart(box->TextLength() / 2);
+    for (int i = 0; i < 200; ++i)
+        TypeKey(box, box->viewport(), keys[size_t(i) % keys.size()]);
+    RunUntilShippedResults();
+    std::printf("%ld\n", ResidentKb());
+    return 0;
+}
+
+void ShippedMemoryLine(const QString &lf10)
+{
+    std::vector<double> o, b;
+    for (int r = 0; r < 2; ++r) {
+        QProcess p;
+        for (const QString side : {QStringLiteral("ours"), QStringLiteral("bare")}) {
+            p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memory-shipped"), side, lf10});
+            p.waitForFinished(300000);
+            (side == QLatin1String("ours") ? o : b).push_back(p.readAllStandardOutput().trimmed().toDouble());
+        }
+    }
+    Line("rss_shipped_10mb_vs_bare", (o[0] + o[1]) / (b[0] + b[1]));
+}
+
+void ShippedLines(Sides &s, const QTemporaryDir &dir, const QString &lf10)
+{
+    const QString lf1 = WritePage(dir.filePath(QStringLiteral("lf1.htm")), 1'000'000, QStringLiteral("\n"), Bytes::Utf8);
+    const QString lf19 = WritePage(dir.filePath(QStringLiteral("lf19.htm")), 19'500'000, QStringLiteral("\n"),
+                                   Bytes::Utf8);
+    ShippedOpenLines(s, lf1, lf10, lf19);
+    ShippedMemoryLine(lf10);
+}
 }
 
 int main(int argc, char **argv)
@@ -315,7 +448,11 @@ int main(int argc, char **argv)
     const QStringList args = QCoreApplication::arguments();
     if (args.size() == 4 && args[1] == QLatin1String("--memory"))
         return MemoryChild(args[2], args[3]);
+    if (args.size() == 4 && args[1] == QLatin1String("--memory-shipped"))
+        return ShippedMemoryChild(args[2], args[3]);
 
+    // "shipped": only the lines of opening with the options as shipped.
+    const bool onlyShipped = args.size() == 2 && args[1] == QLatin1String("shipped");
     QTemporaryDir dir;
     const QString lf10 = WritePage(dir.filePath(QStringLiteral("lf10.htm")), 10'000'000, QStringLiteral("\n"),
                                    Bytes::Utf8);
@@ -328,6 +465,14 @@ int main(int argc, char **argv)
     Sides s;
     OpenOurs(crlf1);     // the document window, for the bare editor's size and font
     s.newBare();
+
+    if (onlyShipped) {
+        ShippedLines(s, dir, lf10);
+        delete s.bare;
+        G().DocumentModified = false;
+        Frm_Code::unload();
+        return 0;
+    }
 
     // Opening: read, decode, show and paint once, through the open command.
     // Each open starts from a heap that holds no free memory, so that
@@ -431,6 +576,7 @@ int main(int argc, char **argv)
         const double mean = (o[0] + o[1]) / (b[0] + b[1]);
         Line("rss_10mb_edited_vs_bare", mean);
     }
+    ShippedLines(s, dir, lf10);
     delete s.bare;
     G().DocumentModified = false;
     Frm_Code::unload();

@@ -30,7 +30,11 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QThread>
 #include <QUrl>
+#include <algorithm>
+#include <atomic>
+#include <memory>
 
 namespace {
 
@@ -68,7 +72,23 @@ QIcon FileIcon(const QString &key)
     return icons.value(key);
 }
 
-enum Role { TagRole = Qt::UserRole + 1, IconKeyRole };
+enum Role { TagRole = Qt::UserRole + 1, IconKeyRole, WholeTextRole };
+
+// A link can be a whole picture (a "data:" address) or thousands of
+// characters long: the list shows its start, and every command reads the
+// whole text kept beside it.
+constexpr qsizetype MaxShownLength = 200;
+
+QString Shortened(const QString &text)
+{
+    return text.size() <= MaxShownLength ? text : text.left(MaxShownLength - 3) + QStringLiteral("...");
+}
+
+QString WholeText(const QTreeWidgetItem *item, int column)
+{
+    const QVariant whole = item->data(column, WholeTextRole);
+    return whole.isValid() ? whole.toString() : item->text(column);
+}
 
 // The lists are sorted by their last column, the kind: broken links first,
 // external ones last.
@@ -181,6 +201,9 @@ Frm_ProjectManager::Frm_ProjectManager(QWidget *parent)
     Lvw_Files = MakeList(this, {QStringLiteral("Datei"), QStringLiteral("Titel"), QStringLiteral("Verzeichnis"),
                                 QStringLiteral("Verlinkt von"), QStringLiteral("Linkname"), QStringLiteral("Dateityp")});
     Lvw_Files->setObjectName(QStringLiteral("Lvw_Files"));
+    // A search hands over its rows sorted by kind already; a sorting view
+    // would place tens of thousands of rows one by one.
+    Lvw_Files->setSortingEnabled(false);
     Lvw_ExtendedFiles = MakeList(this, {QStringLiteral("Datei"), QStringLiteral("Verzeichnis"), QStringLiteral("Dateityp")});
     Lvw_ExtendedFiles->setObjectName(QStringLiteral("Lvw_ExtendedFiles"));
     connect(Lvw_Files, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *i) { Lvw_Files_ItemClick(i); });
@@ -199,6 +222,13 @@ Frm_ProjectManager::~Frm_ProjectManager()
 {
     if (theWindow() == this)
         theWindow() = nullptr;
+    // A search still running stops at its next link; it must not outlive
+    // the program's shared data.
+    if (m_cancel)
+        m_cancel->store(true);
+    for (const QPointer<QThread> &worker : std::as_const(m_workers))
+        if (worker)
+            worker->wait();
 }
 
 QAction *Frm_ProjectManager::button(const QString &key) const
@@ -272,6 +302,9 @@ void Frm_ProjectManager::Form_Load()
 void Frm_ProjectManager::Form_Unload()
 {
     G().ProjectManagerLoaded = false;
+    ++m_generation;   // a running search shows nothing any more
+    if (m_cancel)
+        m_cancel->store(true);
     SaveExtendedFiles();
     if (Shell *shell = TheShell())
         shell->ActivateFunktions();
@@ -370,60 +403,155 @@ void Frm_ProjectManager::Pic_Resize_MouseMove(double y)
 
 // --- search ---
 
+// The rows of one search, built on the worker in the order the list shows
+// them; rows that never reach the list are freed with it.
+struct SearchResult {
+    QList<QTreeWidgetItem *> items;
+    QStringList errors;   // messages of pages whose scan ended early
+    bool complete = false;
+    ~SearchResult() { qDeleteAll(items); }
+};
+
+namespace {
+
+// A row of the project list reads its columns from the crawler's item:
+// tens of thousands of rows are made without a value per column, and a
+// long text is cut only where it is shown.
+class CrawlRow : public QTreeWidgetItem {
+public:
+    explicit CrawlRow(CrawlItem item) : m_item(std::move(item)) {}
+    const QString &sortKey() const { return m_item.sortKey; }
+
+    QVariant data(int column, int role) const override
+    {
+        const QString *whole = field(column);
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return whole ? QVariant(Shortened(*whole)) : QVariant();
+        case WholeTextRole:
+            return whole ? QVariant(*whole) : QVariant();
+        case Qt::ToolTipRole:
+            return column == 0 ? QVariant(Shortened(m_item.toolTip)) : QVariant();
+        case Qt::DecorationRole:
+            return column == 0 && !m_item.icon.isEmpty() ? QVariant(FileIcon(m_item.icon)) : QVariant();
+        case TagRole:
+            return column == 0 ? QVariant(m_item.tag) : QVariant();
+        case IconKeyRole:
+            return column == 0 ? QVariant(m_item.icon) : QVariant();
+        default:
+            return QTreeWidgetItem::data(column, role);
+        }
+    }
+
+private:
+    const QString *field(int column) const
+    {
+        switch (column) {
+        case 0: return &m_item.text;
+        case 1: return &m_item.title;
+        case 2: return &m_item.directory;
+        case 3: return &m_item.linkedFrom;
+        case 4: return &m_item.linkText;
+        case 5: return &m_item.sortKey;
+        default: return nullptr;
+        }
+    }
+    CrawlItem m_item;
+};
+} // namespace
+
 void Frm_ProjectManager::SearchLinks()
 {
+    // Whatever runs is out of date now: its rows must never reach the list.
+    ++m_generation;
+    if (m_cancel)
+        m_cancel->store(true);
+    m_cancel.reset();
     if (!G().ProjectListValid) {
         Lvw_Files->clear();
-        return;
-    }
-    if (m_searching) {
-        // Events let in by the running search asked for another one: the
-        // running one ends at its next link and the new one starts after it.
-        m_searchAgain = true;
+        if (m_searching)
+            FinishSearch();   // the dropped search leaves no window in its searching state
         return;
     }
     m_searching = true;
-    QPointer<Frm_ProjectManager> self(this);
-    do {
-        m_searchAgain = false;
-        UpdateCaption(QStringLiteral("ProjektManager wird aktualisiert..."));
-        SearchDone = false;
-        for (const char *key : {"Back", "Open", "Delete", "GoTo", "New"})
-            SetButton(QString::fromLatin1(key), false);
-        SelectedTag.clear();
-        SelectedLinkedFrom.clear();
-        SelectedLinkText.clear();
-        Lvw_Files->clear();
+    UpdateCaption(QStringLiteral("ProjektManager wird aktualisiert..."));
+    SearchDone = false;
+    for (const char *key : {"Back", "Open", "Delete", "GoTo", "New"})
+        SetButton(QString::fromLatin1(key), false);
+    SelectedTag.clear();
+    SelectedLinkedFrom.clear();
+    SelectedLinkText.clear();
+    Lvw_Files->clear();
 
-        CrawlOptions options;
-        options.maxLinkDeep = G().MaxLinkDeep;
-        options.listLinkErrors = G().ListLinkErrors;
-        options.showExternLinks = G().ShowExternLinks;
-        options.projectFiles = G().ProjectFiles;
+    // The site is read on a worker thread, so typing, scrolling and menus
+    // never wait for it. It gets everything it reads of the program's state
+    // now; the rows come back ready to insert.
+    CrawlOptions options;
+    options.maxLinkDeep = G().MaxLinkDeep;
+    options.listLinkErrors = G().ListLinkErrors;
+    options.showExternLinks = G().ShowExternLinks;
+    options.projectFiles = G().ProjectFiles;
+    const QString start = G().CurrentFile;
+    options.siteRoot = start.isEmpty() ? QString() : SiteRootFolder(start);
+    auto cancel = std::make_shared<std::atomic_bool>(false);
+    auto result = std::make_shared<SearchResult>();
+    m_cancel = cancel;
+    QThread *worker = QThread::create([options = std::move(options), start, cancel, result] {
         LinkCrawler crawler(options);
-        QElapsedTimer sincePump;
-        sincePump.start();
-        crawler.shouldStop = [&] {
-            // The window stays usable while the site is read.
-            if (sincePump.elapsed() >= 30) {
-                QCoreApplication::processEvents();
-                sincePump.restart();
-            }
-            return !self || !G().ProjectManagerLoaded || m_searchAgain;
-        };
-        crawler.onItem = [&](const CrawlItem &item) {
-            if (self && G().ProjectManagerLoaded)
-                AddItem(item);
-        };
-        crawler.onError = [&](const QString &text) {
-            MsgBox::plain(self ? self.data() : nullptr, text, QStringLiteral("KUV HTML Editor 3.0"));
-        };
-        crawler.crawl(G().CurrentFile);
-        if (!self || !G().ProjectManagerLoaded)
-            return;   // closed meanwhile: nothing more to show
-    } while (m_searchAgain);
-    m_searching = false;
+        crawler.shouldStop = [&cancel] { return cancel->load(std::memory_order_relaxed); };
+        crawler.onError = [&result](const QString &text) { result->errors << text; };
+        QList<CrawlItem> found = crawler.crawl(start);
+        if (crawler.stopped())
+            return;
+        // The list is sorted by its kind column, ties in the order found:
+        // the order a sorted list gives rows added one by one.
+        QList<QTreeWidgetItem *> &rows = result->items;
+        rows.reserve(found.size());
+        for (CrawlItem &c : found) {
+            if (cancel->load(std::memory_order_relaxed))
+                return;
+            rows.append(new CrawlRow(std::move(c)));
+        }
+        found.clear();
+        std::stable_sort(rows.begin(), rows.end(), [](const QTreeWidgetItem *a, const QTreeWidgetItem *b) {
+            return static_cast<const CrawlRow *>(a)->sortKey().compare(static_cast<const CrawlRow *>(b)->sortKey()) < 0;
+        });
+        result->complete = true;
+    });
+    m_workers.removeAll(QPointer<QThread>());
+    m_workers.append(worker);
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    const quint64 generation = m_generation;
+    connect(worker, &QThread::finished, this, [this, generation, result] {
+        if (generation != m_generation || !result->complete || !G().ProjectManagerLoaded)
+            return;   // an older search, or the window is closing
+        ShowResult(*result);
+    });
+    worker->start(QThread::LowPriority);
+}
 
+void Frm_ProjectManager::ShowResult(SearchResult &result)
+{
+    m_cancel.reset();
+    Lvw_Files->clear();
+    Lvw_Files->addTopLevelItems(result.items);   // already in the list's order
+    result.items.clear();
+    FinishSearch();
+    // Shown once the list is complete; a box lets events in, and a newer
+    // search's rows and messages replace these.
+    const quint64 generation = m_generation;
+    QPointer<Frm_ProjectManager> self(this);
+    for (const QString &text : std::as_const(result.errors)) {
+        if (!self || generation != m_generation)
+            return;
+        MsgBox::plain(this, text, QStringLiteral("KUV HTML Editor 3.0"));
+    }
+}
+
+void Frm_ProjectManager::FinishSearch()
+{
+    m_searching = false;
     LoadExtendedFiles();
     UpdateCaption(Caption());
     SearchDone = true;
@@ -439,23 +567,6 @@ void Frm_ProjectManager::SearchLinks()
         SetButton(QStringLiteral("Delete"), !error);
     }
     SetButton(QStringLiteral("Back"), FileIndexCount > 0);
-}
-
-void Frm_ProjectManager::AddItem(const CrawlItem &c)
-{
-    auto *item = new QTreeWidgetItem;
-    item->setText(0, c.text);
-    item->setText(1, c.title);
-    item->setText(2, c.directory);
-    item->setText(3, c.linkedFrom);
-    item->setText(4, c.linkText);
-    item->setText(5, c.sortKey);
-    item->setToolTip(0, c.toolTip);
-    item->setData(0, TagRole, c.tag);
-    item->setData(0, IconKeyRole, c.icon);
-    if (!c.icon.isEmpty())
-        item->setIcon(0, FileIcon(c.icon));
-    Lvw_Files->addTopLevelItem(item);
 }
 
 // --- extra files ---
@@ -560,7 +671,7 @@ void Frm_ProjectManager::OpenExternal(const QString &link)
         address.prepend(QStringLiteral("https:"));
     const QUrl url = OpenableUrl(address, DesktopSchemes());
     if (!url.isValid()) {
-        MsgBox::information(this, QStringLiteral("Die Adresse '%1' kann nicht geöffnet werden.").arg(link), Caption());
+        MsgBox::information(this, QStringLiteral("Die Adresse '%1' kann nicht geöffnet werden.").arg(Shortened(link)), Caption());
         return;
     }
     OpenExternalUrl(url, DesktopSchemes());
@@ -570,10 +681,10 @@ void Frm_ProjectManager::Lvw_Files_ItemClick(QTreeWidgetItem *item)
 {
     if (!item)
         return;
-    SelectedText = item->text(0);
+    SelectedText = WholeText(item, 0);
     SelectedTag = item->data(0, TagRole).toString();
-    SelectedLinkedFrom = item->text(3);
-    SelectedLinkText = item->text(4);
+    SelectedLinkedFrom = WholeText(item, 3);
+    SelectedLinkText = WholeText(item, 4);
     SelectedList = QStringLiteral("Files");
     if (!SearchDone)
         return;

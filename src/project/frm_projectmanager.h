@@ -5,9 +5,13 @@
 // moves between the pages of the site.
 #include "project/project_file.h"
 
+#include <QPointer>
 #include <QString>
+#include <QThread>
 #include <QStringList>
 #include <QWidget>
+#include <atomic>
+#include <memory>
 
 class QAction;
 class QMdiSubWindow;
@@ -16,6 +20,7 @@ class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 struct CrawlItem;
+struct SearchResult;
 
 class Frm_ProjectManager : public QWidget {
     Q_OBJECT
@@ -28,8 +33,9 @@ public:
     static double WidthTwips();
 
     void ActualizeSize(bool OnlyThis = false);
-    // Rebuilds the project list from the open page. Asked again while a
-    // search runs, the running one is dropped and a new one starts.
+    // Rebuilds the project list from the open page, on a worker thread: the
+    // list fills when the search ends. Asked again while a search runs, the
+    // running one is dropped and a new one starts.
     void SearchLinks();
     void SaveExtendedFiles();
 
@@ -76,7 +82,8 @@ private:
     void BuildNewFileMenu();
     void LoadExtendedFiles();
     void ShowExtendedFiles();
-    void AddItem(const CrawlItem &item);
+    void ShowResult(SearchResult &result);
+    void FinishSearch();
     bool AskSave(const QString &text = QString());
     void PushHistory();
     void OpenInEditor(const QString &path);
@@ -88,7 +95,9 @@ private:
     QMenu *m_newMenu = nullptr;
     ExtendedFileList m_extended;
     bool m_searching = false;
-    bool m_searchAgain = false;
+    quint64 m_generation = 0;                   // number of the newest search; older results are dropped
+    std::shared_ptr<std::atomic_bool> m_cancel;   // stops the newest search
+    QList<QPointer<QThread>> m_workers;
 };
 
 void InstallProjectManager();

@@ -6,6 +6,8 @@
 
 #include <QFileInfo>
 
+#include <utility>
+
 namespace {
 
 // The last extension of the file name in upper case, whole: the kind of a
@@ -32,7 +34,7 @@ QString TitleOf(const QString &text, const QString &lower)
 bool LinkCrawler::isListedKind(const QString &path) const
 {
     const QString ext = UCaseChars(GetFileExtension(path, QStringLiteral("none"), 3));
-    return (QStringLiteral("-") + UCaseChars(m_options.projectFiles)).contains(u'-' + ext + u'-');
+    return m_projectKinds.contains(u'-' + ext + u'-');
 }
 
 bool LinkCrawler::isCrawledKind(const QString &path) const
@@ -40,7 +42,7 @@ bool LinkCrawler::isCrawledKind(const QString &path) const
     const QString ext = UCaseChars(GetFileExtension(path, QStringLiteral("none"), 3));
     static const QStringList kinds = {QStringLiteral("HTM"), QStringLiteral("WML"), QStringLiteral("CSS"),
                                       QStringLiteral("VBS"), QStringLiteral("JS")};
-    return kinds.contains(ext) || (QStringLiteral("-") + UCaseChars(m_options.projectFiles)).contains(ext);
+    return kinds.contains(ext) || m_projectKinds.contains(ext);
 }
 
 bool LinkCrawler::isListed(const QString &target, bool external, FileState *state) const
@@ -58,13 +60,13 @@ bool LinkCrawler::isListed(const QString &target, bool external, FileState *stat
     return !state->missing && m_listedFiles.contains(state->id);
 }
 
-void LinkCrawler::add(const CrawlItem &item, const FileState &state)
+void LinkCrawler::add(CrawlItem item, const FileState &state)
 {
-    m_items.append(item);
     m_listed.insert(item.toolTip);
     if (!state.missing)
         m_listedFiles.insert(state.id);
     onItem(item);
+    m_items.append(std::move(item));
 }
 
 QList<CrawlItem> LinkCrawler::crawl(const QString &startPage)
@@ -75,7 +77,7 @@ QList<CrawlItem> LinkCrawler::crawl(const QString &startPage)
     m_scanCount = 0;
     m_stopped = false;
     m_startFolderParent = GetDirectory(GetDirectory(startPage)) + u'/';
-    const QString siteRoot = SiteRootFolder(startPage);
+    const QString siteRoot = m_options.siteRoot.isEmpty() ? SiteRootFolder(startPage) : m_options.siteRoot;
 
     PageStack pages;
     scanFile(startPage, startPage, GetFileName(startPage), pages);
@@ -100,7 +102,8 @@ QList<CrawlItem> LinkCrawler::crawl(const QString &startPage)
         else
             listForeignLink(target, linkingPage, link, to.external, state);
     }
-    return m_items;
+    // Handed over, not shared: the caller owns the list (it can be large).
+    return std::exchange(m_items, {});
 }
 
 bool LinkCrawler::scanFile(QString path, const QString &linkedFrom, const QString &linkText, PageStack &pages,
@@ -147,7 +150,7 @@ bool LinkCrawler::scanFile(QString path, const QString &linkedFrom, const QStrin
         item.directory = GetRelativePath(path, m_startFolderParent);
         item.linkedFrom = linkedFrom;
         item.linkText = linkText;
-        add(item, state);
+        add(std::move(item), state);
     }
     ++m_scanCount;
     if (m_scanCount > m_options.maxLinkDeep)
@@ -184,5 +187,5 @@ void LinkCrawler::listForeignLink(const QString &link, const QString &linkedFrom
         item.directory = GetRelativePath(link, m_startFolderParent);
         item.sortKey = QStringLiteral("aaa");
     }
-    add(item, FileState{});
+    add(std::move(item), FileState{});
 }

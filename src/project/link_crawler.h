@@ -4,6 +4,7 @@
 // options say. Works on the file system only; the project manager shows the
 // result.
 #include "project/page_links.h"
+#include "shell/helpers.h"
 
 #include <QList>
 #include <QPair>
@@ -23,19 +24,28 @@ struct CrawlItem {
     QString icon;        // "HTMLFile", "WMLFile", "CSS", "VBS", "JS", "UserDef2", "Error3", "Extern2" or empty
 };
 
+// Only strings: moved in memory as a block when a list grows.
+Q_DECLARE_TYPEINFO(CrawlItem, Q_RELOCATABLE_TYPE);
+
 struct CrawlOptions {
     int maxLinkDeep = 50;          // how many files one search follows the links of
     bool listLinkErrors = true;
     bool showExternLinks = true;
     QString projectFiles;          // extra crawled kinds, "PHP-ASP-"
+    // The folder a link starting with "/" names. Empty: asked of the site
+    // (the project's start page); a search on another thread is told it.
+    QString siteRoot;
 };
 
 class LinkCrawler {
 public:
-    explicit LinkCrawler(CrawlOptions options) : m_options(std::move(options)) {}
+    explicit LinkCrawler(CrawlOptions options)
+        : m_options(std::move(options)), m_projectKinds(u'-' + UCaseChars(m_options.projectFiles))
+    {
+    }
 
     // Asked before every link; true ends the search (the window closed, or a
-    // new search was asked for). The window lets pending events run here.
+    // new search was asked for). Called on the thread that crawls.
     std::function<bool()> shouldStop = [] { return false; };
     // Each item as it is found, in list order.
     std::function<void(const CrawlItem &)> onItem = [](const CrawlItem &) {};
@@ -59,9 +69,10 @@ private:
     void listForeignLink(const QString &link, const QString &linkedFrom, const QString &linkText, bool external,
                          const FileState &state);
     bool isListed(const QString &target, bool external, FileState *state) const;
-    void add(const CrawlItem &item, const FileState &state);
+    void add(CrawlItem item, const FileState &state);
 
     CrawlOptions m_options;
+    QString m_projectKinds;   // "-" and the extra kinds in upper case, asked for every link
     QString m_startFolderParent;   // GetDirectory of the start page, for relative paths
     QList<CrawlItem> m_items;
     QSet<QString> m_listed;

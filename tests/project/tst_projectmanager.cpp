@@ -30,9 +30,12 @@ private slots:
     void deleteMovesToTrash();
     void goToMessages();
     void closeDuringSearch();
+    void newerSearchReplacesRunningOne();
     void externalLinks_data();
     void externalLinks();
     void rootOfTheProject();
+    void longLinksShortened_data();
+    void longLinksShortened();
 
 private:
     QStringList names(QTreeWidget *list) const
@@ -49,11 +52,14 @@ private:
                 return list->topLevelItem(i);
         return nullptr;
     }
+    // The list fills when the search, running on its own thread, ends.
+    static bool searched() { return QTest::qWaitFor([] { return Frm_ProjectManager::SearchDone; }, 20000); }
     Frm_ProjectManager *openWindow(const QString &page)
     {
         G().CurrentFile = page;
         ShowNeighbourWindow(QStringLiteral("Frm_ProjectManager"));
         Neighbours().SearchLinks();
+        searched();
         return Frm_ProjectManager::instance();
     }
 
@@ -74,6 +80,7 @@ void TstProjectManager::init()
         m_opened << path;
         G().CurrentFile = path;
         Neighbours().SearchLinks();
+        searched();
     };
     G().MaxLinkDeep = 100;
     G().ListLinkErrors = true;
@@ -208,6 +215,7 @@ void TstProjectManager::deleteMovesToTrash()
     pm->Tlb_Navigation_ButtonClick("Delete");
     QCOMPARE(MsgBox::shownTexts().last(),
              QStringLiteral("Sind Sie sicher, dass Sie die Datei in den Papierkorb verschieben möchten?"));
+    QVERIFY(searched());
     QVERIFY(!QFile::exists(s + "/b.htm"));
     const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash/files";
     QVERIFY(!QDir(trash).entryList({"b*.htm"}).isEmpty());
@@ -246,8 +254,37 @@ void TstProjectManager::closeDuringSearch()
     QTimer::singleShot(0, [] { Neighbours().SearchLinks(); });
     QTimer::singleShot(40, [] { UnloadNeighbourWindow(QStringLiteral("Frm_ProjectManager")); });
     Neighbours().SearchLinks();
-    QVERIFY(!G().ProjectManagerLoaded);
+    QTRY_VERIFY(!G().ProjectManagerLoaded);
     QVERIFY(!Frm_ProjectManager::exists());
+}
+
+// The window is not held up while a large site is read, and a page opened
+// meanwhile gets its own list, never the older search's rows.
+void TstProjectManager::newerSearchReplacesRunningOne()
+{
+    const QString s = m_site->path();
+    QByteArray index;
+    for (int i = 0; i < 3000; ++i) {
+        index += "<a href=\"p" + QByteArray::number(i) + ".htm\">x</a>";
+        QVERIFY(WriteBytes(s + "/p" + QString::number(i) + ".htm", "<title>p</title><a href=\"index.htm\">i</a>"));
+    }
+    QVERIFY(WriteBytes(s + "/index.htm", index));
+    QVERIFY(WriteBytes(s + "/klein.htm", "<title>Klein</title><a href=\"weg.htm\">w</a>"));
+    G().MaxLinkDeep = 30000;
+    G().CurrentFile = s + "/index.htm";
+    ShowNeighbourWindow(QStringLiteral("Frm_ProjectManager"));
+    Frm_ProjectManager *pm = Frm_ProjectManager::instance();
+    Neighbours().SearchLinks();
+    QVERIFY(!Frm_ProjectManager::SearchDone);
+    QCOMPARE(pm->subWindow()->windowTitle(), QStringLiteral("ProjektManager wird aktualisiert..."));
+    QVERIFY(!pm->button("New")->isEnabled());
+    G().CurrentFile = s + "/klein.htm";
+    Neighbours().SearchLinks();
+    QVERIFY(searched());
+    QCOMPARE(names(pm->Lvw_Files), (QStringList{"weg.htm", "klein.htm"}));
+    QTest::qWait(300);   // the dropped search has ended by now
+    QCOMPARE(names(pm->Lvw_Files), (QStringList{"weg.htm", "klein.htm"}));
+    QCOMPARE(pm->subWindow()->windowTitle(), QStringLiteral("ProjektManager"));
 }
 
 void TstProjectManager::externalLinks_data()
@@ -303,6 +340,43 @@ void TstProjectManager::rootOfTheProject()
     QCOMPARE(names(pm->Lvw_Files), (QStringList{"page.html", "root.html"}));
     QCOMPARE(find(pm->Lvw_Files, "root.html")->toolTip(0), site + "/root.html");
     QCOMPARE(find(pm->Lvw_Files, "root.html")->text(1), QStringLiteral("Wurzel"));
+}
+
+void TstProjectManager::longLinksShortened_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<bool>("openable");
+    QTest::newRow("web address of 10,000 characters") << "http://www.example.com/" + QString(10000, u'a') + ".htm" << true;
+    QTest::newRow("data: picture") << "data:image/gif;base64," + QString(20000, u'Q') << false;
+}
+
+// A very long link shows its first characters with "..." in the list and its
+// tool tip; a click keeps the whole link for opening it and finding it.
+void TstProjectManager::longLinksShortened()
+{
+    QFETCH(QString, link);
+    QFETCH(bool, openable);
+    const QString s = m_site->path();
+    QVERIFY(WriteBytes(s + "/lang.htm", "<img src=\"" + link.toUtf8() + "\">"));
+    Frm_ProjectManager *pm = openWindow(s + "/lang.htm");
+    QCOMPARE(pm->Lvw_Files->topLevelItemCount(), 2);
+    QTreeWidgetItem *item = pm->Lvw_Files->topLevelItem(1);   // external links come last
+    QCOMPARE(item->text(4).size(), 200);
+    QVERIFY(item->text(4).endsWith(QStringLiteral("...")));
+    QVERIFY(link.startsWith(item->text(4).chopped(3)));
+    for (int column = 0; column < 6; ++column)
+        QVERIFY(item->text(column).size() <= 200);
+    QVERIFY(item->toolTip(0).size() <= 200);
+    QCOMPARE(item->text(5), QStringLiteral("zzz"));
+    pm->Lvw_Files_ItemClick(item);
+    QCOMPARE(Frm_ProjectManager::SelectedText, link);
+    QCOMPARE(Frm_ProjectManager::SelectedLinkText, link);
+    if (openable) {
+        OpenedUrls urls;
+        pm->Lvw_Files_DblClick();
+        QCOMPARE(urls.urls.size(), 1);
+        QCOMPARE(urls.urls.first().toString(), link);
+    }
 }
 
 QTEST_MAIN(TstProjectManager)
