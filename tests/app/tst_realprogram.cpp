@@ -710,6 +710,64 @@ private slots:
         QVERIFY(app.windowGone(QStringLiteral("^Zoom$")));
     }
 
+    // The save dialog of "Image-Tag" belongs to the main window, which
+    // takes the front when it closes: the clip browser comes back to the
+    // front for the next clip, and the picture lands beside the page.
+    void clipBrowserBackInFront()
+    {
+        RealProgram &app = *m_app;
+        const QString page = app.writeFile(QStringLiteral("page.htm"), kPage);
+        app.writeFile(QStringLiteral("../data/kuvedit/zintaro/pfeil.gif"),
+                      ReadBytes(QStringLiteral(KUV_TEST_DIR "/../wizards/fixtures/pfeil.gif")));
+        app.writeOptions({});
+        QVERIFY(app.start(page));
+        QVERIFY(!app.waitActive(OpenedTitle(QStringLiteral("page.htm"))).isEmpty());
+        // "Einfügen", its last entry "Zintaro...".
+        app.keys({QStringLiteral("alt+e"), QStringLiteral("Up"), QStringLiteral("Return")});
+        const QString browser = app.waitActive(QStringLiteral("^KUV Zintaro$"), 10000);
+        QVERIFY2(!browser.isEmpty(), "no clip browser");
+
+        // Selecting the picture enables the insert button: the rightmost
+        // pixel of the toolbar that changes is the edge of its menu arrow.
+        // The toolbar once it is drawn and stays so.
+        auto toolbar = [&browser] { return Grab(browser).copy(0, 0, 2000, 20); };
+        QImage before = toolbar();
+        for (QDeadlineTimer deadline(5000); !deadline.hasExpired(); Sleep(200)) {
+            const QImage again = toolbar();
+            if (!before.isNull() && again == before)
+                break;
+            before = again;
+        }
+        app.click(browser, QPoint(60, 77));
+        int arrow = -1;
+        for (QDeadlineTimer deadline(5000); arrow < 0 && !deadline.hasExpired(); Sleep(100)) {
+            const QImage after = toolbar();
+            for (int x = std::min(before.width(), after.width()) - 1; x >= 0 && arrow < 0; --x) {
+                for (int y = 0; y < std::min(before.height(), after.height()) && arrow < 0; ++y) {
+                    if (before.pixel(x, y) != after.pixel(x, y))
+                        arrow = x;
+                }
+            }
+        }
+        QVERIFY2(arrow >= 0, "selecting the picture enabled no button");
+        app.click(browser, QPoint(arrow - 4, 12));
+        // Its second entry, "Image-Tag".
+        app.keys({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")});
+        QVERIFY2(!app.waitActive(QStringLiteral("^Grafik speichern unter$"), 10000).isEmpty(), "no save dialog");
+        app.keys({QStringLiteral("ctrl+a")});
+        app.type(QStringLiteral("bild"));
+        app.keys({QStringLiteral("Return")});
+        QVERIFY2(app.windowGone(QStringLiteral("^Grafik speichern unter$")), "the save dialog stayed");
+
+        QVERIFY2(WaitForContent(app.path(QStringLiteral("bild.gif")),
+                                ReadBytes(QStringLiteral(KUV_TEST_DIR "/../wizards/fixtures/pfeil.gif"))),
+                 "the picture was not written beside the page");
+        QVERIFY2(!app.waitActive(QStringLiteral("^KUV Zintaro$"), 3000).isEmpty(),
+                 qPrintable(QStringLiteral("active window afterwards: ")
+                            + s_x->run(QStringLiteral("xdotool"),
+                                       {QStringLiteral("getactivewindow"), QStringLiteral("getwindowname")})));
+    }
+
     // A maximised window is stored as maximised and comes back so.
     void maximisedStaysMaximised()
     {
