@@ -5,8 +5,14 @@
 // window and the start dialog shown, the bare one with a menu bar, toolbar
 // and status bar of as many items as ours has. The sides alternate; the
 // ratio is of the medians.
-// The update check (a network request) is left out on our side.
+// Ours runs with the options as shipped: the start dialog and the assistant
+// are shown, as a person first sees the program. The update check (a
+// network request) is left out.
+// Our child also stamps the steps of its start-up (monotonic clock, shared
+// by all processes); their medians go to stderr, to see where the time
+// beyond the bare window goes.
 #include "platform/ui_msgbox.h"
+#include "shell/frm_assistant.h"
 #include "shell/frm_load.h"
 #include "shell/frm_main.h"
 #include "shell/ui_hooks.h"
@@ -27,9 +33,23 @@
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
+
+// A step of our start-up reached, in milliseconds of the monotonic clock.
+std::vector<std::pair<const char *, qint64>> &Marks()
+{
+    static std::vector<std::pair<const char *, qint64>> marks;
+    return marks;
+}
+void Mark(const char *step)
+{
+    QElapsedTimer t;
+    t.start();
+    Marks().emplace_back(step, t.msecsSinceReference());
+}
 
 int MenuItems(const QList<QAction *> &actions)
 {
@@ -57,8 +77,12 @@ int MenuItems(const QList<QAction *> &actions)
     int shown = 0;   // top-level windows shown (the start dialog among them), for a look by hand
     for (const QWidget *t : QApplication::topLevelWidgets())
         shown += t->isVisible() ? 1 : 0;
+    Mark("idle");
+    for (const auto &[step, ms] : Marks())
+        std::printf("mark %s %lld\n", step, static_cast<long long>(ms));
+    std::printf("shown %d\n", shown);
+    std::printf("assistant %d\n", Frm_Assistant::exists() && Frm_Assistant::instance()->isVisible() ? 1 : 0);
     std::printf("idle %d %d %d\n", MenuItems(w->menuBar()->actions()), tools, panels);
-    std::fprintf(stderr, "windows shown: %d\n", shown);
     std::fflush(stdout);
     std::_Exit(0);
 }
@@ -66,6 +90,7 @@ int MenuItems(const QList<QAction *> &actions)
 int OursChild(QApplication &app)
 {
     Q_UNUSED(app);
+    Mark("application");
     SetApplicationIdentity();
     MsgBox::installGermanTranslation();
     InstallParts();
@@ -73,14 +98,18 @@ int OursChild(QApplication &app)
     Frm_Main *main = nullptr;
     const auto welcome = Hooks().ShowWelcome;
     Hooks().ShowWelcome = [&main, welcome] {
+        Mark("loaded");
         QTimer::singleShot(0, [&main] { ReportAndQuit(main); });
         welcome();
     };
+    Mark("parts");
     auto *splash = new Frm_Load;
     splash->show();
     splash->raise();
     QCoreApplication::processEvents();
+    Mark("splash");
     main = new Frm_Main;
+    Mark("built");
     main->setSplash(splash);
     if (!main->Load())
         return 1;
@@ -114,6 +143,9 @@ int BareChild(int menuItems, int toolItems, int panels)
 struct Run {
     double ms = 0;
     QStringList counts;
+    int shown = 0;
+    bool assistant = false;
+    std::vector<std::pair<QString, double>> marks; // step, ms since launch
 };
 
 Run Launch(const QStringList &args, const QProcessEnvironment &env)
@@ -122,16 +154,26 @@ Run Launch(const QStringList &args, const QProcessEnvironment &env)
     p.setProcessEnvironment(env);
     QElapsedTimer t;
     t.start();
+    const qint64 launched = t.msecsSinceReference();
     p.start(QCoreApplication::applicationFilePath(), args);
     p.waitForFinished(120000);
     Run r;
     r.ms = double(t.nsecsElapsed()) / 1e6;
-    const QString out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-    if (!out.startsWith(QLatin1String("idle"))) {
-        std::fprintf(stderr, "child %s did not reach idle: %s\n", qPrintable(args.join(u' ')), qPrintable(out));
+    const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).trimmed().split(u'\n');
+    if (!lines.last().startsWith(QLatin1String("idle"))) {
+        std::fprintf(stderr, "child %s did not reach idle: %s\n", qPrintable(args.join(u' ')), qPrintable(lines.join(u'\n')));
         std::exit(1);
     }
-    r.counts = out.split(u' ').mid(1);
+    r.counts = lines.last().split(u' ').mid(1);
+    for (const QString &line : lines) {
+        const QStringList f = line.split(u' ');
+        if (f.size() == 3 && f[0] == QLatin1String("mark"))
+            r.marks.emplace_back(f[1], double(f[2].toLongLong() - launched));
+        else if (f.size() == 2 && f[0] == QLatin1String("shown"))
+            r.shown = f[1].toInt();
+        else if (f.size() == 2 && f[0] == QLatin1String("assistant"))
+            r.assistant = f[1] == QLatin1String("1");
+    }
     return r;
 }
 
@@ -148,6 +190,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc >= 2 && std::string(argv[1]) == "--ours") {
+        Mark("main");
         // As the program itself starts.
         if (geteuid() == 0)
             qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
@@ -174,15 +217,32 @@ int main(int argc, char **argv)
     Launch(bareArgs, env);
 
     std::vector<double> ours, bare;
+    std::vector<Run> oursRuns;
+    auto runOurs = [&] {
+        oursRuns.push_back(Launch({QStringLiteral("--ours")}, env));
+        ours.push_back(oursRuns.back().ms);
+    };
     for (int r = 0; r < 8; ++r) {
         if (r % 2 == 0) {
-            ours.push_back(Launch({QStringLiteral("--ours")}, env).ms);
+            runOurs();
             bare.push_back(Launch(bareArgs, env).ms);
         } else {
             bare.push_back(Launch(bareArgs, env).ms);
-            ours.push_back(Launch({QStringLiteral("--ours")}, env).ms);
+            runOurs();
         }
     }
+    // Where our time goes: each step's median time from launch.
+    std::fprintf(stderr, "ours: %d top-level windows shown (main window, start dialog), assistant %s\n",
+                 oursRuns.back().shown, oursRuns.back().assistant ? "shown" : "not shown");
+    for (size_t i = 0; i < oursRuns.back().marks.size(); ++i) {
+        std::vector<double> at;
+        for (const Run &run : oursRuns)
+            if (i < run.marks.size())
+                at.push_back(run.marks[i].second);
+        std::fprintf(stderr, "  %-12s %7.1f ms after launch\n", qPrintable(oursRuns.back().marks[i].first), Median(at));
+    }
+    std::fprintf(stderr, "  bare idle    %7.1f ms after launch\n", Median(bare));
+    std::printf("startup_shipped_ms %.1f\n", Median(ours));
     std::printf("startup_vs_bare %.3f\n", Median(ours) / Median(bare));
     return 0;
 }
