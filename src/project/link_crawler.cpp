@@ -18,8 +18,6 @@ namespace {
 // links a few files of a large folder does not pay for reading all of it.
 constexpr int AskedBeforeListing = 16;
 
-constexpr qsizetype ItemBlock = 4096;
-
 // The text in lower case, written straight into a new string (the page can
 // be megabytes; copying it first and changing it in place costs a pass).
 QString LowerCopy(const QString &text)
@@ -181,16 +179,12 @@ void LinkCrawler::add(CrawlItem item, const FileState &state)
     if (!state.missing)
         m_listedFiles.insert(state.id);
     onItem(item);
-    if (m_items.empty() || m_items.back().size() == ItemBlock)
-        m_items.emplace_back();   // grows as any list: a small site keeps a small list
-    m_items.back().append(std::move(item));
-    ++m_itemCount;
+    m_items.append(std::move(item));
 }
 
 QList<CrawlItem> LinkCrawler::crawl(const QString &startPage)
 {
     m_items.clear();
-    m_itemCount = 0;
     m_listed.clear();
     m_listedFiles.clear();
     m_files = FolderLookup();
@@ -223,20 +217,7 @@ QList<CrawlItem> LinkCrawler::crawl(const QString &startPage)
             listForeignLink(target, linkingPage, link, to.external, state);
     }
     // Handed over, not shared: the caller owns the list (it can be large).
-    QList<CrawlItem> items;
-    if (m_items.size() == 1) {
-        items = std::move(m_items.front());
-    } else {
-        items.reserve(m_itemCount);
-        for (QList<CrawlItem> &block : m_items) {
-            for (CrawlItem &item : block)
-                items.append(std::move(item));
-            block = QList<CrawlItem>();   // freed as it is emptied
-        }
-    }
-    m_items.clear();
-    m_itemCount = 0;
-    return items;
+    return std::exchange(m_items, {});
 }
 
 bool LinkCrawler::scanFile(QString path, const QString &linkedFrom, const QString &linkText, PageStack &pages,

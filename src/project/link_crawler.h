@@ -13,7 +13,6 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
-#include <vector>
 
 struct CrawlItem {
     QString text;        // "Datei": file name, or the external link
@@ -105,10 +104,7 @@ private:
     CrawlOptions m_options;
     QString m_projectKinds;   // "-" and the extra kinds in upper case, asked for every link
     QString m_startFolderParent;   // GetDirectory of the start page, for relative paths
-    // The items in blocks of a fixed size, joined once at the end: one list
-    // grown item by item copies itself over and over (87,000 items are 19 MB).
-    std::vector<QList<CrawlItem>> m_items;
-    qsizetype m_itemCount = 0;
+    QList<CrawlItem> m_items;
     QSet<QString> m_listed;
     QSet<QPair<quint64, quint64>> m_listedFiles;   // device and inode of every listed file
     mutable FolderLookup m_files;   // a cache: asking it does not change what the crawler says
