@@ -4,11 +4,64 @@
 #include "project/page_links.h"
 #include "shell/helpers.h"
 
+#include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <dirent.h>
+#include <unistd.h>
 #include <utility>
 
 namespace {
+
+// A folder is listed once this many names in it were asked for: a page that
+// links a few files of a large folder does not pay for reading all of it.
+constexpr int AskedBeforeListing = 16;
+
+// The text in lower case, written straight into a new string (the page can
+// be megabytes; copying it first and changing it in place costs a pass).
+QString LowerCopy(const QString &text)
+{
+    if (text.isEmpty())
+        return LCaseChars(text);
+    QString lower(text.size(), Qt::Uninitialized);
+    const QChar *from = text.constData();
+    QChar *to = lower.data();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = from[i].unicode();
+        if (u < 0x80)
+            to[i] = QChar(char16_t((u >= u'A' && u <= u'Z') ? u + 32 : u));
+        else
+            to[i] = from[i].toLower();
+    }
+    return lower;
+}
+
+QString SwapAsciiCase(const QString &name)
+{
+    QString swapped = name;
+    for (QChar &c : swapped) {
+        const char16_t u = c.unicode();
+        if (u >= u'a' && u <= u'z')
+            c = QChar(char16_t(u - 32));
+        else if (u >= u'A' && u <= u'Z')
+            c = QChar(char16_t(u + 32));
+    }
+    return swapped;
+}
+
+// Whether the folder finds a name in another letter case (a mounted
+// Windows disk, a folder that folds case): asked of one of its own names.
+bool IgnoresCase(const QString &folder, const QSet<QString> &names)
+{
+    for (const QString &name : names) {
+        const QString swapped = SwapAsciiCase(name);
+        if (swapped == name || names.contains(swapped))
+            continue;
+        return !StatFile(folder + u'/' + swapped).missing;
+    }
+    return false;
+}
 
 // The last extension of the file name in upper case, whole: the kind of a
 // file comes from it ("style.min.css" is a style sheet).
@@ -30,6 +83,66 @@ QString TitleOf(const QString &text, const QString &lower)
 
 } // namespace
 
+
+FileState FolderLookup::stat(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (slash < 0)
+        return StatFile(path);
+    const QStringView name = QStringView(path).mid(slash + 1);
+    if (name.isEmpty() || name == u"." || name == u"..")
+        return StatFile(path);
+    const QStringView folder = QStringView(path).left(slash);
+    if (!m_last || folder != m_lastFolder) {
+        m_lastFolder = folder.toString();
+        m_last = &m_folders[m_lastFolder];
+    }
+    Folder &f = *m_last;
+    if (!f.listed) {
+        if (++f.asked < AskedBeforeListing)
+            return StatFile(path);
+        list(m_lastFolder.isEmpty() ? QStringLiteral("/") : m_lastFolder, f);
+    }
+    if (f.missing)
+        return FileState{};
+    // A listed name is still asked of the file system: it may be a symbolic
+    // link that leads nowhere, and its identity is needed.
+    if (!f.complete || f.names.contains(name.toString()))
+        return StatFile(path);
+    return FileState{};
+}
+
+void FolderLookup::list(const QString &folder, Folder &f)
+{
+    f.listed = true;
+    const QByteArray native = QFile::encodeName(folder);
+    DIR *dir = ::opendir(native.constData());
+    if (!dir) {
+        // As a stat of any name in it would say; a folder that cannot be
+        // read has its names asked one by one.
+        f.missing = errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG || errno == ELOOP;
+        return;
+    }
+    bool complete = true;
+    errno = 0;
+    while (const dirent *e = ::readdir(dir)) {
+        const QByteArray raw(e->d_name);
+        const QString name = QFile::decodeName(raw);
+        // A name that is no text in the file names' encoding cannot be
+        // matched from the listing: a miss is then asked of the file system.
+        if (QFile::encodeName(name) != raw)
+            complete = false;
+        f.names.insert(name);
+        errno = 0;
+    }
+    if (errno != 0)
+        complete = false;
+    ::closedir(dir);
+    // A name missing from a folder that may not be searched is no broken
+    // link for a stat (it cannot tell), nor one in another letter case on a
+    // folder that ignores case.
+    f.complete = complete && ::access(native.constData(), X_OK) == 0 && !IgnoresCase(folder, f.names);
+}
 
 bool LinkCrawler::isListedKind(const QString &path) const
 {
@@ -56,7 +169,7 @@ bool LinkCrawler::isListed(const QString &target, bool external, FileState *stat
     // The same file under another name (a symbolic link, a folder link in a
     // loop, a name in another letter case on a file system that ignores case)
     // counts as listed, so every loop ends.
-    *state = StatFile(target);
+    *state = m_files.stat(target);
     return !state->missing && m_listedFiles.contains(state->id);
 }
 
@@ -74,6 +187,7 @@ QList<CrawlItem> LinkCrawler::crawl(const QString &startPage)
     m_items.clear();
     m_listed.clear();
     m_listedFiles.clear();
+    m_files = FolderLookup();
     m_scanCount = 0;
     m_stopped = false;
     m_startFolderParent = GetDirectory(GetDirectory(startPage)) + u'/';
@@ -116,9 +230,9 @@ bool LinkCrawler::scanFile(QString path, const QString &linkedFrom, const QStrin
     }
     if (path.isEmpty())
         return false;
-    const FileState state = known ? *known : StatFile(path);
+    const FileState state = known ? *known : m_files.stat(path);
     const QString text = state.missing ? QString() : ReadPageText(path, state);
-    const QString lower = LCaseChars(text);
+    const QString lower = LowerCopy(text);
     const QString name = GetFileName(path);
     if (!name.isEmpty()) {
         CrawlItem item;
@@ -145,7 +259,8 @@ bool LinkCrawler::scanFile(QString path, const QString &linkedFrom, const QStrin
             item.tag = QStringLiteral("Error");
             item.sortKey = QStringLiteral("aaa");
         }
-        item.text = name;
+        // The link as written is mostly the file name: one string for both.
+        item.text = name == linkText ? linkText : name;
         item.toolTip = path;
         item.directory = GetRelativePath(path, m_startFolderParent);
         item.linkedFrom = linkedFrom;

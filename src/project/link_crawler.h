@@ -11,6 +11,8 @@
 #include <QSet>
 #include <QString>
 #include <functional>
+#include <memory>
+#include <unordered_map>
 
 struct CrawlItem {
     QString text;        // "Datei": file name, or the external link
@@ -35,6 +37,34 @@ struct CrawlOptions {
     // The folder a link starting with "/" names. Empty: asked of the site
     // (the project's start page); a search on another thread is told it.
     QString siteRoot;
+};
+
+// What the file system says of the paths a search asks for. A page of many
+// links to one folder costs one listing of that folder instead of a stat a
+// link: a name the listing lacks is missing (the compare keeps letter case,
+// as the file system does), a name it holds is asked of the file system for
+// its kind and identity. A folder that changes during a search may be seen
+// as it was when it was listed.
+class FolderLookup {
+public:
+    FileState stat(const QString &path);
+
+private:
+    struct Folder {
+        int asked = 0;
+        bool listed = false;
+        bool missing = false;    // the folder leads nowhere: so does every name in it
+        bool complete = false;   // a name the listing lacks is missing
+        QSet<QString> names;
+    };
+    struct Hash {
+        size_t operator()(const QString &s) const noexcept { return qHash(s); }
+    };
+    void list(const QString &folder, Folder &f);
+
+    std::unordered_map<QString, Folder, Hash> m_folders;
+    QString m_lastFolder;
+    Folder *m_last = nullptr;
 };
 
 class LinkCrawler {
@@ -77,6 +107,7 @@ private:
     QList<CrawlItem> m_items;
     QSet<QString> m_listed;
     QSet<QPair<quint64, quint64>> m_listedFiles;   // device and inode of every listed file
+    mutable FolderLookup m_files;   // a cache: asking it does not change what the crawler says
     int m_scanCount = 0;
     bool m_stopped = false;
 };
