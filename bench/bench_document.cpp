@@ -262,23 +262,30 @@ long ResidentKb()
     return 0;
 }
 
+// The bare side of a memory child: open the page, type the keys, print the
+// resident memory in kB.
+int BareMemoryChild(const QString &path, int keyCount)
+{
+    const std::vector<Key> keys = TypedKeys();
+    QPlainTextEdit edit;
+    edit.resize(1000, 700);
+    edit.show();
+    OpenBare(&edit, path);
+    edit.setFocus();
+    for (int i = 0; i < keyCount; ++i)
+        TypeKey(&edit, edit.viewport(), keys[size_t(i) % keys.size()]);
+    Settle();
+    std::printf("%ld\n", ResidentKb());
+    return 0;
+}
+
 // Child process: open the page on one side, type 50 characters, print the
 // resident memory in kB.
 int MemoryChild(const QString &side, const QString &path)
 {
+    if (side == QLatin1String("bare"))
+        return BareMemoryChild(path, 50);
     const std::vector<Key> keys = TypedKeys();
-    if (side == QLatin1String("bare")) {
-        QPlainTextEdit edit;
-        edit.resize(1000, 700);
-        edit.show();
-        OpenBare(&edit, path);
-        edit.setFocus();
-        for (int i = 0; i < 50; ++i)
-            TypeKey(&edit, edit.viewport(), keys[size_t(i) % keys.size()]);
-        Settle();
-        std::printf("%ld\n", ResidentKb());
-        return 0;
-    }
     const auto main = ShowMainWindow();
     OpenOurs(path);
     RichTextBox *box = Frm_Code::instance()->Txt_Code;
@@ -381,19 +388,9 @@ void ShippedOpenLines(Sides &s, const QString &lf1, const QString &lf10, const Q
 // search, type 200 keys, print the resident memory in kB.
 int ShippedMemoryChild(const QString &side, const QString &path)
 {
+    if (side == QLatin1String("bare"))
+        return BareMemoryChild(path, 200);
     const std::vector<Key> keys = TypedKeys();
-    if (side == QLatin1String("bare")) {
-        QPlainTextEdit edit;
-        edit.resize(1000, 700);
-        edit.show();
-        OpenBare(&edit, path);
-        edit.setFocus();
-        for (int i = 0; i < 200; ++i)
-            TypeKey(&edit, edit.viewport(), keys[size_t(i) % keys.size()]);
-        Settle();
-        std::printf("%ld\n", ResidentKb());
-        return 0;
-    }
     const auto main = ShowMainWindow();
     ShippedOptions();
     OpenShipped(path);
