@@ -409,7 +409,7 @@ void ShippedMemoryLine(const QString &lf10)
     std::vector<double> o, b;
     for (int r = 0; r < 2; ++r) {
         QProcess p;
-        for (const QString side : {QStringLiteral("ours"), QStringLiteral("bare")}) {
+        for (const QString &side : {QStringLiteral("ours"), QStringLiteral("bare")}) {
             p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memory-shipped"), side, lf10});
             p.waitForFinished(300000);
             (side == QLatin1String("ours") ? o : b).push_back(p.readAllStandardOutput().trimmed().toDouble());
