@@ -1,3 +1,4 @@
+#include "common/test_files.h"
 #include "project/link_crawler.h"
 
 #include <QDir>
@@ -16,15 +17,6 @@ class TstLinkCrawlerLookup : public QObject {
 private slots:
     void sameAnswersListedOrNot_data();
     void sameAnswersListedOrNot();
-
-private:
-    static void write(const QString &path, const QByteArray &text)
-    {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(text);
-    }
 };
 
 void TstLinkCrawlerLookup::sameAnswersListedOrNot_data()
@@ -56,10 +48,10 @@ void TstLinkCrawlerLookup::sameAnswersListedOrNot()
             "<a href=\"docs/\">10</a>\n"
             "<a href=\"weg/x.htm\">11</a>\n"              // folder that does not exist
             "<a href=\"docs/seite.htm/x.htm\">12</a>\n";  // a file used as a folder
-    write(site + "/index.htm", page);
-    write(site + "/docs/seite.htm", "<title>Seite</title>");
-    write(site + "/docs/bild.gif", "GIF89a");
-    write(site + "/docs/unter/tief.css", "body {}");
+    QVERIFY(WriteBytes(site + "/index.htm", page));
+    QVERIFY(WriteBytes(site + "/docs/seite.htm", "<title>Seite</title>"));
+    QVERIFY(WriteBytes(site + "/docs/bild.gif", "GIF89a"));
+    QVERIFY(WriteBytes(site + "/docs/unter/tief.css", "body {}"));
     QVERIFY(QFile::link("seite.htm", site + "/docs/kurz.htm"));
     QVERIFY(QFile::link("gibt-es-nicht.htm", site + "/docs/ins-leere.htm"));
 

@@ -52,6 +52,17 @@ private:
                 return list->topLevelItem(i);
         return nullptr;
     }
+    // An index page with 3000 pages behind it: a search long enough to overtake.
+    static bool writeLargeSite(const QString &s)
+    {
+        QByteArray index;
+        for (int i = 0; i < 3000; ++i) {
+            index += "<a href=\"p" + QByteArray::number(i) + ".htm\">x</a>";
+            if (!WriteBytes(s + "/p" + QString::number(i) + ".htm", "<title>p</title><a href=\"index.htm\">i</a>"))
+                return false;
+        }
+        return WriteBytes(s + "/index.htm", index);
+    }
     // The list fills when the search, running on its own thread, ends.
     static bool searched() { return QTest::qWaitFor([] { return Frm_ProjectManager::SearchDone; }, 20000); }
     Frm_ProjectManager *openWindow(const QString &page)
@@ -241,12 +252,7 @@ void TstProjectManager::goToMessages()
 void TstProjectManager::closeDuringSearch()
 {
     const QString s = m_site->path();
-    QByteArray index;
-    for (int i = 0; i < 3000; ++i) {
-        index += "<a href=\"p" + QByteArray::number(i) + ".htm\">x</a>";
-        QVERIFY(WriteBytes(s + "/p" + QString::number(i) + ".htm", "<title>p</title><a href=\"index.htm\">i</a>"));
-    }
-    QVERIFY(WriteBytes(s + "/index.htm", index));
+    QVERIFY(writeLargeSite(s));
     G().MaxLinkDeep = 30000;
     G().CurrentFile = s + "/index.htm";
     ShowNeighbourWindow(QStringLiteral("Frm_ProjectManager"));
@@ -263,12 +269,7 @@ void TstProjectManager::closeDuringSearch()
 void TstProjectManager::newerSearchReplacesRunningOne()
 {
     const QString s = m_site->path();
-    QByteArray index;
-    for (int i = 0; i < 3000; ++i) {
-        index += "<a href=\"p" + QByteArray::number(i) + ".htm\">x</a>";
-        QVERIFY(WriteBytes(s + "/p" + QString::number(i) + ".htm", "<title>p</title><a href=\"index.htm\">i</a>"));
-    }
-    QVERIFY(WriteBytes(s + "/index.htm", index));
+    QVERIFY(writeLargeSite(s));
     QVERIFY(WriteBytes(s + "/klein.htm", "<title>Klein</title><a href=\"weg.htm\">w</a>"));
     G().MaxLinkDeep = 30000;
     G().CurrentFile = s + "/index.htm";
