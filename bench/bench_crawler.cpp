@@ -73,7 +73,7 @@ qint64 ReadAll(const QString &root)
         QFile f(root + u'/' + PageName(i));
         f.open(QIODevice::ReadOnly);
         const QByteArray bytes = f.readAll();
-        chars += Documents::Decode(bytes, Documents::DetectEncoding(bytes)).size();
+        chars += Documents::DecodeDetected(bytes).size();
     }
     return chars;
 }

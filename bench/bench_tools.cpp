@@ -84,7 +84,7 @@ QList<QString> Pages(qsizetype chars)
         const QString page = GeneratePage(chars, lineEnd);
         for (const auto encoding : {Documents::Encoding::Cp1252, Documents::Encoding::Utf8}) {
             const QByteArray bytes = Documents::Encode(page, encoding);
-            pages << Documents::Decode(bytes, Documents::DetectEncoding(bytes));
+            pages << Documents::DecodeDetected(bytes);
         }
     }
     return pages;

@@ -1,5 +1,6 @@
 #include "checks/frm_debug.h"
 
+#include "base/head_start.h"
 #include "editor/frm_code.h"
 #include "editor/ui_document_area.h"
 #include "platform/ui_richtextbox.h"
@@ -75,6 +76,17 @@ private:
 qsizetype Frm_DeBug::AsyncThreshold = 256 * 1024;
 
 namespace {
+HeadStart<SyntaxCheckInput, SyntaxCheckResult> &Checks()
+{
+    static HeadStart<SyntaxCheckInput, SyntaxCheckResult> checks;
+    return checks;
+}
+
+void RunCheck(const SyntaxCheckInput &input, SyntaxCheckResult &result, const std::atomic_bool &)
+{
+    result = ::CheckSyntax(input);
+}
+
 QPointer<Frm_DeBug> &thePanel()
 {
     static QPointer<Frm_DeBug> panel;
@@ -409,20 +421,27 @@ void Frm_DeBug::StartWorker(SyntaxCheckInput input)
     m_running = true;
     m_pending = false;
     const quint64 request = m_request;
-    const QString text = input.Text;
-    auto result = std::make_shared<SyntaxCheckResult>();
-    QThread *worker = QThread::create([input = std::move(input), result] { *result = ::CheckSyntax(input); });
-    m_worker = worker;
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    connect(worker, &QThread::finished, this, [this, request, text, result] {
+    const SyntaxCheckInput ran = input;
+    m_worker = Checks().run(std::move(input), RunCheck, this, [this, request, ran](SyntaxCheckResult &result) {
         m_running = false;
-        const bool current = request == m_request && DocumentText() == text;
-        if (current)
-            Apply(*result);
+        // A result made from what the document and the options are now is
+        // shown, whichever request began it.
+        if (CurrentInput() == ran) {
+            m_pending = false;
+            Apply(result);
+        }
         else if (m_pending || request == m_request)
             StartWorker(CurrentInput());   // the text moved on meanwhile: check what it is now
-    });
-    worker->start(QThread::LowPriority);
+    }).thread;
+}
+
+void Frm_DeBug::CheckAhead(const QString &text)
+{
+    if (text.size() < AsyncThreshold || !(G().DebugLoaded || G().AutoDebug))
+        return;
+    SyntaxCheckInput input = CurrentInput();
+    input.Text = text;
+    Checks().start(std::move(input), RunCheck);
 }
 
 void Frm_DeBug::Lvw_Errors_ItemClick(int row)
@@ -486,6 +505,7 @@ void InstallDebugPanel()
         }
     });
     n.unload.insert(QStringLiteral("Frm_DeBug"), [] { Frm_DeBug::unload(); });
+    n.CheckAhead = [](const QString &text) { Frm_DeBug::CheckAhead(text); };
     n.CheckSyntax = [] {
         if (Frm_DeBug::exists())
             Frm_DeBug::instance()->CheckSyntax();

@@ -39,6 +39,10 @@ public:
     qint64 CSSWarningCount = 0;
 
     void CheckSyntax();
+    // Begins the check of a text that is about to become the document's
+    // (an open, before the document window has laid it out), when the panel
+    // will ask for it; the panel takes the running check over.
+    static void CheckAhead(const QString &text);
     void ActualizeSize();
     void ActualizeSyntaxColors();
 

@@ -19,6 +19,7 @@ struct SyntaxCheckInput {
     bool ShowDebugReport = true;
     bool DebugHTML = true;      // the check marks of the Debug menu
     bool DebugCSS = true;
+    bool operator==(const SyntaxCheckInput &) const = default;
 };
 
 // A start tag met by the scan, in document order.

@@ -164,6 +164,8 @@ QString RichTextBox::Text() const
     return m_text;
 }
 
+QString RichTextBox::AsDocumentText(const QString &text) { return NormalizeLineEnds(text); }
+
 void RichTextBox::SetText(const QString &text) { SetText(QString(text)); }
 
 void RichTextBox::SetText(QString &&text)

@@ -1,5 +1,6 @@
 #include "project/frm_projectmanager.h"
 
+#include "base/head_start.h"
 #include "editor/frm_code.h"
 #include "editor/ui_text_routines.h"
 #include "platform/trash.h"
@@ -19,7 +20,6 @@
 #include "shell/ui_shell.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMdiArea>
@@ -461,6 +461,65 @@ private:
 };
 } // namespace
 
+namespace {
+// What a search reads of the program's state, taken when it begins.
+struct SearchInput {
+    QString start;
+    CrawlOptions options;
+    bool operator==(const SearchInput &) const = default;
+};
+
+SearchInput CurrentSearchInput(const QString &start)
+{
+    SearchInput in;
+    in.options.maxLinkDeep = G().MaxLinkDeep;
+    in.options.listLinkErrors = G().ListLinkErrors;
+    in.options.showExternLinks = G().ShowExternLinks;
+    in.options.projectFiles = G().ProjectFiles;
+    in.start = start;
+    in.options.siteRoot = in.start.isEmpty() ? QString() : SiteRootFolder(in.start);
+    return in;
+}
+
+// The search itself, on a worker thread: the rows come back ready to insert.
+void RunSearch(const SearchInput &in, SearchResult &result, const std::atomic_bool &cancel)
+{
+    LinkCrawler crawler(in.options);
+    crawler.shouldStop = [&cancel] { return cancel.load(std::memory_order_relaxed); };
+    crawler.onError = [&result](const QString &text) { result.errors << text; };
+    QList<CrawlItem> found = crawler.crawl(in.start);
+    if (crawler.stopped())
+        return;
+    // The list is sorted by its kind column, ties in the order found:
+    // the order a sorted list gives rows added one by one.
+    QList<QTreeWidgetItem *> &rows = result.items;
+    rows.reserve(found.size());
+    for (CrawlItem &c : found) {
+        if (cancel.load(std::memory_order_relaxed))
+            return;
+        rows.append(new CrawlRow(std::move(c)));
+    }
+    found.clear();
+    std::stable_sort(rows.begin(), rows.end(), [](const QTreeWidgetItem *a, const QTreeWidgetItem *b) {
+        return static_cast<const CrawlRow *>(a)->sortKey().compare(static_cast<const CrawlRow *>(b)->sortKey()) < 0;
+    });
+    result.complete = true;
+}
+
+HeadStart<SearchInput, SearchResult> &Searches()
+{
+    static HeadStart<SearchInput, SearchResult> searches;
+    return searches;
+}
+} // namespace
+
+void Frm_ProjectManager::SearchAhead(const QString &start)
+{
+    const bool willSearch = G().ProjectManagerLoaded ? G().ProjectListValid : G().AutoProjectManager;
+    if (willSearch && !start.isEmpty())
+        Searches().start(CurrentSearchInput(start), RunSearch);
+}
+
 void Frm_ProjectManager::SearchLinks()
 {
     // Whatever runs is out of date now: its rows must never reach the list.
@@ -486,49 +545,17 @@ void Frm_ProjectManager::SearchLinks()
 
     // The site is read on a worker thread, so typing, scrolling and menus
     // never wait for it. It gets everything it reads of the program's state
-    // now; the rows come back ready to insert.
-    CrawlOptions options;
-    options.maxLinkDeep = G().MaxLinkDeep;
-    options.listLinkErrors = G().ListLinkErrors;
-    options.showExternLinks = G().ShowExternLinks;
-    options.projectFiles = G().ProjectFiles;
-    const QString start = G().CurrentFile;
-    options.siteRoot = start.isEmpty() ? QString() : SiteRootFolder(start);
-    auto cancel = std::make_shared<std::atomic_bool>(false);
-    auto result = std::make_shared<SearchResult>();
-    m_cancel = cancel;
-    QThread *worker = QThread::create([options = std::move(options), start, cancel, result] {
-        LinkCrawler crawler(options);
-        crawler.shouldStop = [&cancel] { return cancel->load(std::memory_order_relaxed); };
-        crawler.onError = [&result](const QString &text) { result->errors << text; };
-        QList<CrawlItem> found = crawler.crawl(start);
-        if (crawler.stopped())
-            return;
-        // The list is sorted by its kind column, ties in the order found:
-        // the order a sorted list gives rows added one by one.
-        QList<QTreeWidgetItem *> &rows = result->items;
-        rows.reserve(found.size());
-        for (CrawlItem &c : found) {
-            if (cancel->load(std::memory_order_relaxed))
-                return;
-            rows.append(new CrawlRow(std::move(c)));
-        }
-        found.clear();
-        std::stable_sort(rows.begin(), rows.end(), [](const QTreeWidgetItem *a, const QTreeWidgetItem *b) {
-            return static_cast<const CrawlRow *>(a)->sortKey().compare(static_cast<const CrawlRow *>(b)->sortKey()) < 0;
-        });
-        result->complete = true;
-    });
+    // now; an open may have begun the same search already.
     m_workers.removeAll(QPointer<QThread>());
-    m_workers.append(worker);
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     const quint64 generation = m_generation;
-    connect(worker, &QThread::finished, this, [this, generation, result] {
-        if (generation != m_generation || !result->complete || !G().ProjectManagerLoaded)
-            return;   // an older search, or the window is closing
-        ShowResult(*result);
-    });
-    worker->start(QThread::LowPriority);
+    const auto running =
+        Searches().run(CurrentSearchInput(G().CurrentFile), RunSearch, this, [this, generation](SearchResult &result) {
+            if (generation != m_generation || !result.complete || !G().ProjectManagerLoaded)
+                return;   // an older search, or the window is closing
+            ShowResult(result);
+        });
+    m_cancel = running.cancel;
+    m_workers.append(running.thread);
 }
 
 void Frm_ProjectManager::ShowResult(SearchResult &result)
@@ -852,6 +879,7 @@ void InstallProjectManager()
     NeighbourHooks &n = Neighbours();
     n.show.insert(QStringLiteral("Frm_ProjectManager"), [] { Frm_ProjectManager::Show(); });
     n.unload.insert(QStringLiteral("Frm_ProjectManager"), [] { Frm_ProjectManager::unload(); });
+    n.SearchAhead = [](const QString &start) { Frm_ProjectManager::SearchAhead(start); };
     n.SearchLinks = [] {
         if (Frm_ProjectManager::exists())
             Frm_ProjectManager::instance()->SearchLinks();

@@ -37,6 +37,7 @@ struct CrawlOptions {
     // The folder a link starting with "/" names. Empty: asked of the site
     // (the project's start page); a search on another thread is told it.
     QString siteRoot;
+    bool operator==(const CrawlOptions &) const = default;
 };
 
 // What the file system says of the paths a search asks for. A page of many

@@ -50,7 +50,7 @@ QString ReadPageText(const QString &path, const FileState &state)
     }
     ::close(fd);
     bytes.truncate(done);
-    return Documents::Decode(bytes, Documents::DetectEncoding(bytes));
+    return Documents::DecodeDetected(bytes);
 }
 
 namespace {

@@ -87,6 +87,26 @@ std::optional<QString> decodeUtf8(QByteArrayView bytes)
 
 const QByteArray kBom("\xEF\xBB\xBF", 3);
 
+// The text of bytes whose ASCII test is done: the encoding is found and the
+// text decoded in one go (valid UTF-8 is kept as decoded while validating).
+QString decodeScanned(const QByteArray &bytes, bool ascii, Documents::Encoding *encoding)
+{
+    if (bytes.startsWith(kBom)) {
+        *encoding = Documents::Encoding::Utf8Bom;
+        return QString::fromUtf8(QByteArrayView(bytes).sliced(3));
+    }
+    if (ascii) {
+        *encoding = Documents::Encoding::Cp1252;
+        return QString::fromLatin1(bytes);
+    }
+    if (auto utf8 = decodeUtf8(bytes)) {
+        *encoding = Documents::Encoding::Utf8;
+        return std::move(*utf8);
+    }
+    *encoding = Documents::Encoding::Cp1252;
+    return Cp1252::decode(bytes);
+}
+
 // A page that begins (after blanks and a byte order mark) with the doctype
 // of HTML5, which has no public identifier.
 bool startsWithHtml5Doctype(const QString &text)
@@ -203,6 +223,15 @@ QString PrepareSaveText(const QString &text, bool wml,
 
 QString PrepareBackupText(const QString &text) { return DropBlankTail(text); }
 
+QString DecodeDetected(const QByteArray &bytes, Encoding *encoding)
+{
+    Encoding found;
+    QString text = decodeScanned(bytes, isAscii(bytes), &found);
+    if (encoding)
+        *encoding = found;
+    return text;
+}
+
 Encoding DetectEncoding(const QByteArray &bytes)
 {
     if (bytes.startsWith(kBom))
@@ -299,19 +328,7 @@ ReadResult ReadDocumentFile(const QString &path)
         return r;
     }
     r.lineEnds = scan.lf && !scan.cr ? LineEnds::Lf : LineEnds::CrLf;
-    if (r.bytes.startsWith(kBom)) {
-        r.encoding = Encoding::Utf8Bom;
-        r.text = QString::fromUtf8(QByteArrayView(r.bytes).sliced(3));
-    } else if (scan.ascii) {
-        r.encoding = Encoding::Cp1252;
-        r.text = QString::fromLatin1(r.bytes);
-    } else if (auto utf8 = decodeUtf8(r.bytes)) {
-        r.encoding = Encoding::Utf8;
-        r.text = std::move(*utf8);
-    } else {
-        r.encoding = Encoding::Cp1252;
-        r.text = Cp1252::decode(r.bytes);
-    }
+    r.text = decodeScanned(r.bytes, scan.ascii, &r.encoding);
     r.ok = true;
     r.error.clear();
     return r;

@@ -351,6 +351,9 @@ void OpenFile(const QString &FileName, bool ViewPage)
             return;
         }
     } else {
+        // The check and the link search that follow an open run beside the
+        // rest of it instead of after it; the search reads the site from disk.
+        Neighbours().SearchAhead(path);
         read = Documents::ReadDocumentFile(path);
         if (!read.ok) {
             MsgBox::critical(ownerWidget(), read.error);
@@ -388,7 +391,12 @@ void OpenFile(const QString &FileName, bool ViewPage)
         // back the kept text as a snapshot, and Undo must not go back to that.
         RichTextBox *box = codeBox();
         ResetUndo();
-        box->SetText(std::move(read.text));
+        // The check and the link search that follow an open run beside the
+        // laying out of the text instead of after it.
+        QString text = RichTextBox::AsDocumentText(read.text);
+        read.text = QString();
+        Neighbours().CheckAhead(text);
+        box->SetText(std::move(text));
         memo.text = box->Text();
         Documents::Memo() = std::move(memo);
         const bool inPreview = G().CurrentExtension.toUpper() == QLatin1String("HTM") && ViewPage;

@@ -1,0 +1,105 @@
+#pragma once
+// Work on a worker thread that a window may take over before it is done.
+// An open begins the check and the link search of the new page while the
+// document window still lays the text out; when the window then asks for
+// the same input, it gets that job instead of starting a second one. A job
+// begun ahead that nobody takes by the time the event loop comes round is
+// cancelled and dropped.
+#include <QCoreApplication>
+#include <QObject>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+template <typename Input, typename Result>
+class HeadStart {
+public:
+    // Runs on the worker; cancel turns true when nobody wants the result.
+    using Work = std::function<void(const Input &input, Result &result, const std::atomic_bool &cancel)>;
+    // Runs on the main thread with the finished result, while context lives.
+    using Done = std::function<void(Result &result)>;
+
+    // Begins work on input ahead of the window's asking.
+    void start(Input input, const Work &work)
+    {
+        dropAhead();
+        std::shared_ptr<Job> job = begin(std::move(input), work);
+        QTimer::singleShot(0, qApp, [this, weak = std::weak_ptr<Job>(job)] {
+            const std::shared_ptr<Job> j = weak.lock();
+            if (j && !j->done && !j->onDone && m_ahead == j)
+                dropAhead();
+        });
+        m_ahead = std::move(job);
+    }
+
+    // A job the window took: its thread, to wait for, and its stop.
+    struct Running {
+        QPointer<QThread> thread;
+        std::shared_ptr<std::atomic_bool> cancel;
+    };
+
+    // The window's request: takes over the job begun ahead when its input is
+    // the same, starts one otherwise. done is called once the result is
+    // there, never before this returns.
+    Running run(Input input, const Work &work, QObject *context, Done done)
+    {
+        std::shared_ptr<Job> job = std::move(m_ahead);
+        m_ahead.reset();
+        if (job && !(job->input == input)) {
+            job->cancel->store(true);
+            job.reset();
+        }
+        if (!job)
+            job = begin(std::move(input), work);
+        job->context = context;
+        if (job->done) {
+            QMetaObject::invokeMethod(
+                context, [job, done = std::move(done)] { done(job->result); }, Qt::QueuedConnection);
+        } else {
+            job->onDone = std::move(done);
+        }
+        return Running{job->thread, job->cancel};
+    }
+
+private:
+    struct Job {
+        Input input;
+        Result result;
+        std::shared_ptr<std::atomic_bool> cancel = std::make_shared<std::atomic_bool>(false);
+        bool done = false;   // main thread only, like the rest below
+        QPointer<QObject> context;
+        Done onDone;
+        QPointer<QThread> thread;
+    };
+
+    std::shared_ptr<Job> begin(Input input, const Work &work)
+    {
+        auto job = std::make_shared<Job>();
+        job->input = std::move(input);
+        QThread *worker = QThread::create([job, work] { work(job->input, job->result, *job->cancel); });
+        job->thread = worker;
+        // The QThread object lives on the main thread, so this runs there;
+        // it is connected before deleteLater, which must come after it.
+        QObject::connect(worker, &QThread::finished, worker, [job] {
+            job->done = true;
+            if (job->onDone && job->context)
+                job->onDone(job->result);
+            job->onDone = nullptr;
+        });
+        QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+        worker->start(QThread::LowPriority);
+        return job;
+    }
+
+    void dropAhead()
+    {
+        if (m_ahead)
+            m_ahead->cancel->store(true);
+        m_ahead.reset();
+    }
+
+    std::shared_ptr<Job> m_ahead;
+};

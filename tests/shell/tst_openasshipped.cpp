@@ -1,0 +1,146 @@
+// Opening with the options as shipped: the open begins the link search and
+// the check of a large page while it lays the page out. What the panels
+// then show must be what a search and a check asked for afterwards give,
+// and work begun for a page that could not be opened never shows.
+#include "checks/frm_debug.h"
+#include "common/test_files.h"
+#include "editor/frm_code.h"
+#include "platform/ui_msgbox.h"
+#include "project/frm_projectmanager.h"
+#include "shell/frm_main.h"
+#include "shell/global.h"
+#include "shell/ui_documents.h"
+#include "shell/ui_hooks.h"
+#include "shell/ui_parts.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <memory>
+
+class TestOpenAsShipped : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void resultsAreThoseAskedForLater();
+    void failedOpenKeepsTheLists();
+
+private:
+    static bool resultsShown()
+    {
+        return QTest::qWaitFor(
+            [] {
+                return Frm_ProjectManager::exists() && Frm_ProjectManager::SearchDone
+                       && !Frm_ProjectManager::instance()->searching() && Frm_DeBug::exists()
+                       && !Frm_DeBug::instance()->CheckRunning();
+            },
+            30000);
+    }
+    static QStringList rows()
+    {
+        QStringList out;
+        auto *list = Frm_ProjectManager::instance()->findChild<QTreeWidget *>(QStringLiteral("Lvw_Files"));
+        for (int i = 0; list && i < list->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *item = list->topLevelItem(i);
+            out << item->text(0) + u'|' + item->text(2) + u'|' + item->text(3) + u'|' + item->toolTip(0);
+        }
+        return out;
+    }
+    static QStringList faults()
+    {
+        QStringList out;
+        for (const FaultLine &l : Frm_DeBug::instance()->Lines())
+            out << l.Text + u'|' + l.Tag;
+        return out;
+    }
+    void openShipped(const QString &path)
+    {
+        G().DocumentModified = false;
+        OpenFile(path, false);
+        QVERIFY(resultsShown());
+    }
+
+    QTemporaryDir site;
+    QString page;
+    std::unique_ptr<Frm_Main> main;
+};
+
+void TestOpenAsShipped::initTestCase()
+{
+    SetApplicationIdentity();
+    InstallParts();
+    Hooks().RunUpdateCheck = [] {};
+    Hooks().ShowWelcome = [] {};
+    main = std::make_unique<Frm_Main>();
+    QVERIFY(main->Load());
+    main->resize(1000, 700);
+    G().AutoDebug = true;
+    G().AutoProjectManager = true;
+    G().MaxLinkDeep = 50;
+    G().ListLinkErrors = true;
+    G().ShowExternLinks = true;
+
+    // A page large enough to be checked on a worker thread, linking pages
+    // that exist, pages that do not, a style sheet and an external site,
+    // with unclosed tags for the check.
+    QByteArray body = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">\n<html><head><title>Start</title>"
+                      "<link rel=\"stylesheet\" href=\"stil.css\"></head>\n<body>\n";
+    for (int i = 0; body.size() < 400'000; ++i)
+        body += QStringLiteral("<p>Zeile %1 <b>fett <a href=\"seite%2.htm\">Verweis</a> "
+                               "<a href=\"http://example.org/%1\">außen</a></p>\n")
+                    .arg(i)
+                    .arg(i % 40)
+                    .toUtf8();
+    body += "</body></html>\n";
+    page = site.filePath(QStringLiteral("index.htm"));
+    QVERIFY(WriteBytes(page, body));
+    for (int i = 0; i < 40; i += 2)
+        QVERIFY(WriteBytes(site.filePath(QStringLiteral("seite%1.htm").arg(i)),
+                           QStringLiteral("<html><head><title>Seite %1</title></head><body>"
+                                          "<a href=\"index.htm\">zurück</a><a href=\"fehlt%1.htm\">x</a>"
+                                          "</body></html>")
+                               .arg(i)
+                               .toUtf8()));
+    QVERIFY(WriteBytes(site.filePath(QStringLiteral("stil.css")), "p { color: red; }\n"));
+}
+
+void TestOpenAsShipped::cleanupTestCase()
+{
+    G().DocumentModified = false;
+    main.reset();
+}
+
+void TestOpenAsShipped::resultsAreThoseAskedForLater()
+{
+    openShipped(page);
+    const QStringList listed = rows();
+    const QStringList found = faults();
+    QVERIFY(listed.size() > 40);
+    QVERIFY(listed.join(u'\n').contains(QStringLiteral("fehlt2.htm")));
+    QVERIFY(!found.isEmpty());
+
+    Frm_ProjectManager::instance()->SearchLinks();
+    Frm_DeBug::instance()->CheckSyntax();
+    QVERIFY(resultsShown());
+    QCOMPARE(rows(), listed);
+    QCOMPARE(faults(), found);
+}
+
+void TestOpenAsShipped::failedOpenKeepsTheLists()
+{
+    openShipped(page);
+    const QStringList listed = rows();
+    MsgBox::clearShownTexts();
+    MsgBox::queueAnswer(QMessageBox::Ok);
+    // A folder cannot be opened: the search begun for it must never show.
+    OpenFile(site.path(), false);
+    QCOMPARE(MsgBox::shownTexts().size(), 1);
+    QTest::qWait(500);
+    QVERIFY(resultsShown());
+    QCOMPARE(rows(), listed);
+    QCOMPARE(G().CurrentFile, page);
+}
+
+QTEST_MAIN(TestOpenAsShipped)
+#include "tst_openasshipped.moc"
