@@ -466,7 +466,11 @@ namespace {
 struct SearchInput {
     QString start;
     CrawlOptions options;
-    bool operator==(const SearchInput &) const = default;
+    // The start page as the open just read it, when it did: the same text
+    // the search would read, so it is no part of what makes two searches the same.
+    QString startText;
+    bool hasStartText = false;
+    bool operator==(const SearchInput &other) const { return start == other.start && options == other.options; }
 };
 
 SearchInput CurrentSearchInput(const QString &start)
@@ -487,19 +491,13 @@ void RunSearch(const SearchInput &in, SearchResult &result, const std::atomic_bo
     LinkCrawler crawler(in.options);
     crawler.shouldStop = [&cancel] { return cancel.load(std::memory_order_relaxed); };
     crawler.onError = [&result](const QString &text) { result.errors << text; };
-    QList<CrawlItem> found = crawler.crawl(in.start);
+    QList<QTreeWidgetItem *> &rows = result.items;
+    crawler.takeItem = [&rows](CrawlItem &&c) { rows.append(new CrawlRow(std::move(c))); };
+    crawler.crawl(in.start, in.hasStartText ? &in.startText : nullptr);
     if (crawler.stopped())
         return;
     // The list is sorted by its kind column, ties in the order found:
     // the order a sorted list gives rows added one by one.
-    QList<QTreeWidgetItem *> &rows = result.items;
-    rows.reserve(found.size());
-    for (CrawlItem &c : found) {
-        if (cancel.load(std::memory_order_relaxed))
-            return;
-        rows.append(new CrawlRow(std::move(c)));
-    }
-    found.clear();
     std::stable_sort(rows.begin(), rows.end(), [](const QTreeWidgetItem *a, const QTreeWidgetItem *b) {
         return static_cast<const CrawlRow *>(a)->sortKey().compare(static_cast<const CrawlRow *>(b)->sortKey()) < 0;
     });
@@ -513,11 +511,15 @@ HeadStart<SearchInput, SearchResult> &Searches()
 }
 } // namespace
 
-void Frm_ProjectManager::SearchAhead(const QString &start)
+void Frm_ProjectManager::SearchAhead(const QString &start, const QString &text)
 {
     const bool willSearch = G().ProjectManagerLoaded ? G().ProjectListValid : G().AutoProjectManager;
-    if (willSearch && !start.isEmpty())
-        Searches().start(CurrentSearchInput(start), RunSearch);
+    if (!willSearch || start.isEmpty())
+        return;
+    SearchInput input = CurrentSearchInput(start);
+    input.startText = text;
+    input.hasStartText = true;
+    Searches().start(std::move(input), RunSearch);
 }
 
 void Frm_ProjectManager::SearchLinks()
@@ -879,7 +881,7 @@ void InstallProjectManager()
     NeighbourHooks &n = Neighbours();
     n.show.insert(QStringLiteral("Frm_ProjectManager"), [] { Frm_ProjectManager::Show(); });
     n.unload.insert(QStringLiteral("Frm_ProjectManager"), [] { Frm_ProjectManager::unload(); });
-    n.SearchAhead = [](const QString &start) { Frm_ProjectManager::SearchAhead(start); };
+    n.SearchAhead = [](const QString &start, const QString &text) { Frm_ProjectManager::SearchAhead(start, text); };
     n.SearchLinks = [] {
         if (Frm_ProjectManager::exists())
             Frm_ProjectManager::instance()->SearchLinks();

@@ -178,11 +178,13 @@ void LinkCrawler::add(CrawlItem item, const FileState &state)
     m_listed.insert(item.toolTip);
     if (!state.missing)
         m_listedFiles.insert(state.id);
-    onItem(item);
-    m_items.append(std::move(item));
+    if (takeItem)
+        takeItem(std::move(item));
+    else
+        m_items.append(std::move(item));
 }
 
-QList<CrawlItem> LinkCrawler::crawl(const QString &startPage)
+QList<CrawlItem> LinkCrawler::crawl(const QString &startPage, const QString *startText)
 {
     m_items.clear();
     m_listed.clear();
@@ -194,7 +196,7 @@ QList<CrawlItem> LinkCrawler::crawl(const QString &startPage)
     const QString siteRoot = m_options.siteRoot.isEmpty() ? SiteRootFolder(startPage) : m_options.siteRoot;
 
     PageStack pages;
-    scanFile(startPage, startPage, GetFileName(startPage), pages);
+    scanFile(startPage, startPage, GetFileName(startPage), pages, nullptr, startText);
     QString link;
     while (pages.nextLink(&link, shouldStop, onError, &m_stopped)) {
         const QString linkingPage = pages.top().path;
@@ -221,17 +223,18 @@ QList<CrawlItem> LinkCrawler::crawl(const QString &startPage)
 }
 
 bool LinkCrawler::scanFile(QString path, const QString &linkedFrom, const QString &linkText, PageStack &pages,
-                           const FileState *known)
+                           const FileState *known, const QString *knownText)
 {
     const qsizetype hash = path.indexOf(u'#');
     if (hash >= 0) {
         path.truncate(hash);
         known = nullptr;
+        knownText = nullptr;
     }
     if (path.isEmpty())
         return false;
     const FileState state = known ? *known : m_files.stat(path);
-    const QString text = state.missing ? QString() : ReadPageText(path, state);
+    const QString text = state.missing ? QString() : knownText ? *knownText : ReadPageText(path, state);
     const QString lower = LowerCopy(text);
     const QString name = GetFileName(path);
     if (!name.isEmpty()) {

@@ -78,13 +78,16 @@ public:
     // Asked before every link; true ends the search (the window closed, or a
     // new search was asked for). Called on the thread that crawls.
     std::function<bool()> shouldStop = [] { return false; };
-    // Each item as it is found, in list order.
-    std::function<void(const CrawlItem &)> onItem = [](const CrawlItem &) {};
+    // When set, each item goes here as it is found, in list order, instead
+    // of into the list crawl returns (a list of a large site grows by copying).
+    std::function<void(CrawlItem &&)> takeItem;
     // A link value without its closing delimiter: "Unerwarteter Fehler.".
     std::function<void(const QString &text)> onError = [](const QString &) {};
 
     // Crawls from the start page; the items in the order they were found.
-    QList<CrawlItem> crawl(const QString &startPage);
+    // startText: the start page's text when the caller has just read and
+    // decoded it, so that it is not read a second time.
+    QList<CrawlItem> crawl(const QString &startPage, const QString *startText = nullptr);
 
     int scanCount() const { return m_scanCount; }
     bool stopped() const { return m_stopped; }
@@ -96,7 +99,7 @@ public:
 
 private:
     bool scanFile(QString path, const QString &linkedFrom, const QString &linkText, PageStack &pages,
-                  const FileState *known = nullptr);
+                  const FileState *known = nullptr, const QString *knownText = nullptr);
     void listForeignLink(const QString &link, const QString &linkedFrom, const QString &linkText, bool external,
                          const FileState &state);
     bool isListed(const QString &target, bool external, FileState *state) const;

@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <QStringList>
 #include <cstring>
 #include <limits>
@@ -60,29 +59,13 @@ ByteScan scanBytes(const QByteArray &bytes)
 
 bool isAscii(const QByteArray &bytes) { return scanBytes(bytes).ascii; }
 
-// The text of valid UTF-8, or nullopt.
+// The text of valid UTF-8, or nullopt. The test goes first: it is much
+// faster than a decode, and the decode then takes the fast path.
 std::optional<QString> decodeUtf8(QByteArrayView bytes)
 {
-    // Decoded in pieces, so that a file in another encoding is given up at
-    // its first piece with a fault instead of after a whole decode. A piece
-    // ends before a lead byte, so that no valid sequence is cut in two.
-    constexpr qsizetype Piece = 256 * 1024;
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text(decoder.requiredSpace(bytes.size()), Qt::Uninitialized);
-    QChar *end = text.data();
-    qsizetype at = 0;
-    while (at < bytes.size()) {
-        qsizetype next = std::min(at + Piece, bytes.size());
-        for (int back = 0; back < 3 && next < bytes.size() && (uchar(bytes[next]) & 0xC0) == 0x80; ++back)
-            --next;
-        end = decoder.appendToBuffer(end, bytes.sliced(at, next - at));
-        if (decoder.hasError())
-            return std::nullopt;
-        at = next;
-    }
-    text.truncate(end - text.constData());
-    text.squeeze();
-    return text;
+    if (!bytes.isValidUtf8())
+        return std::nullopt;
+    return QString::fromUtf8(bytes);
 }
 
 const QByteArray kBom("\xEF\xBB\xBF", 3);

@@ -351,14 +351,14 @@ void OpenFile(const QString &FileName, bool ViewPage)
             return;
         }
     } else {
-        // The check and the link search that follow an open run beside the
-        // rest of it instead of after it; the search reads the site from disk.
-        Neighbours().SearchAhead(path);
         read = Documents::ReadDocumentFile(path);
         if (!read.ok) {
             MsgBox::critical(ownerWidget(), read.error);
             return;
         }
+        // The link search and the check that follow an open run beside the
+        // rest of it instead of after it.
+        Neighbours().SearchAhead(path, read.text);
     }
 
     if (!G().AutoPreView)

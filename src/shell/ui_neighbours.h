@@ -24,10 +24,10 @@ struct NeighbourHooks {
     std::function<void()> CheckSyntax = [] {};          // checker panel: check again
     std::function<void()> SearchLinks = [] {};          // project manager: rebuild its list
     // An open begins the link search and the check of the page it opens
-    // while it reads the page and the document window lays the text out
-    // (text: as the document window will give it back); the windows take
-    // them over when they ask.
-    std::function<void(const QString &path)> SearchAhead = [](const QString &) {};
+    // while the document window lays the text out (the search: the page as
+    // read; the check: the text as the document window will give it back);
+    // the windows take them over when they ask.
+    std::function<void(const QString &path, const QString &text)> SearchAhead = [](const QString &, const QString &) {};
     std::function<void(const QString &text)> CheckAhead = [](const QString &) {};
     std::function<void()> TableLoadFile = [] {};        // table wizard: load a table file first
 };
