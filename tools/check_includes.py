@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""Checks the include graph of src/ against the layer order of its folders.
+
+Fails when a file includes one of a higher folder, or when two units (a
+source with its header, e.g. editor/frm_code.{h,cpp}) include each other.
+Pairs listed in KNOWN_PAIRS / KNOWN_UPWARD are tolerated until they are taken
+apart; a listed one that no longer exists is reported so the list shrinks.
+"""
+import pathlib
+import re
+import sys
+
+# Lower number = lower layer. Folders of one number are siblings.
+LAYERS = {
+    'platform': 0,
+    'base': 1,
+    'editor': 2,
+    'shell': 3,
+    'checks': 4, 'project': 4, 'wizards': 4,
+    'app': 5,
+}
+
+# Left to take apart; none may be added.
+KNOWN_UPWARD = {
+    ('checks/ui_check_tools.cpp', 'app/frm_main.h'),
+}
+# Install files that include their windows while the windows include them back.
+KNOWN_PAIRS = {
+    ('checks/frm_browser', 'checks/frm_navigation'),
+    ('checks/frm_deletecomments', 'checks/ui_check_tools'),
+    ('checks/frm_print', 'checks/frm_printpreview'),
+    ('checks/frm_print', 'checks/ui_check_tools'),
+    ('checks/frm_printpreview', 'checks/ui_check_tools'),
+    ('checks/frm_speedcheck', 'checks/ui_check_tools'),
+    ('checks/frm_spellingcheck', 'checks/ui_check_tools'),
+    ('checks/frm_umlcorrection', 'checks/ui_check_tools'),
+    ('editor/frm_characters', 'editor/ui_tool_window'),
+    ('editor/frm_code', 'editor/ui_document_area'),
+    ('editor/frm_code', 'editor/ui_text_commands'),
+    ('editor/frm_color', 'editor/ui_tool_window'),
+    ('editor/frm_events', 'editor/ui_tool_window'),
+    ('editor/frm_formatsubclass', 'editor/ui_tool_window'),
+    ('editor/frm_qls', 'editor/ui_tool_window'),
+    ('editor/frm_tagtools', 'editor/ui_tool_window'),
+    ('project/frm_projectbackup', 'project/frm_uploadassistant'),
+    ('shell/frm_help', 'shell/ui_dialogs'),
+    ('shell/frm_info', 'shell/ui_dialogs'),
+    ('shell/frm_welcome', 'shell/ui_dialogs'),
+    ('wizards/frm_defaultstyles', 'wizards/ui_wizards'),
+    ('wizards/frm_frames', 'wizards/ui_wizards'),
+    ('wizards/frm_insertscript', 'wizards/ui_wizards'),
+    ('wizards/frm_insertstyle', 'wizards/ui_wizards'),
+    ('wizards/frm_list', 'wizards/ui_wizards'),
+    ('wizards/frm_metatags', 'wizards/ui_wizards'),
+    ('wizards/frm_table', 'wizards/ui_wizards'),
+    ('wizards/frm_ztr', 'wizards/ui_wizards'),
+}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z]+/[\w.]+)"', re.M)
+
+
+def unit_of(path):
+    """'editor/frm_code.cpp' -> 'editor/frm_code'."""
+    return path.rsplit('.', 1)[0]
+
+
+def scan(src):
+    edges = {}   # file -> set of included files (both relative to src/)
+    for p in sorted(src.rglob('*')):
+        if p.suffix not in ('.h', '.cpp') or not p.is_file():
+            continue
+        rel = p.relative_to(src).as_posix()
+        text = p.read_text(encoding='utf-8', errors='replace')
+        edges[rel] = {inc for inc in INCLUDE.findall(text) if (src / inc).is_file()}
+    return edges
+
+
+def check(src):
+    edges = scan(src)
+    upward, units = set(), {}
+    for f, incs in edges.items():
+        folder = f.split('/')[0]
+        for inc in incs:
+            target = inc.split('/')[0]
+            if folder in LAYERS and target in LAYERS and LAYERS[target] > LAYERS[folder]:
+                upward.add((f, inc))
+            a, b = unit_of(f), unit_of(inc)
+            if a != b:
+                units.setdefault(a, set()).add(b)
+    pairs = {tuple(sorted((a, b))) for a, bs in units.items() for b in bs
+             if a in units.get(b, ())}
+    return upward, pairs
+
+
+def main():
+    src = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else
+                       pathlib.Path(__file__).resolve().parent.parent / 'src')
+    upward, pairs = check(src)
+    problems = []
+    for f, inc in sorted(upward - KNOWN_UPWARD):
+        problems.append(f'upward include: {f} includes {inc}')
+    for a, b in sorted(pairs - KNOWN_PAIRS):
+        problems.append(f'units include each other: {a} <-> {b}')
+    for f, inc in sorted(KNOWN_UPWARD - upward):
+        problems.append(f'gone, remove from KNOWN_UPWARD: {f} -> {inc}')
+    for a, b in sorted(KNOWN_PAIRS - pairs):
+        problems.append(f'gone, remove from KNOWN_PAIRS: {a} <-> {b}')
+    for line in problems:
+        print(line)
+    print(f'{len(upward)} upward includes ({len(KNOWN_UPWARD)} known), '
+          f'{len(pairs)} unit pairs ({len(KNOWN_PAIRS)} known)')
+    return 1 if problems else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
