@@ -21,39 +21,14 @@ LAYERS = {
 }
 
 # Left to take apart; none may be added.
-KNOWN_UPWARD = {
-    ('checks/ui_check_tools.cpp', 'app/frm_main.h'),
-}
-# Install files that include their windows while the windows include them back.
+KNOWN_UPWARD = set()
+# Units of the document window that still reach each other.
 KNOWN_PAIRS = {
     ('checks/frm_browser', 'checks/frm_navigation'),
-    ('checks/frm_deletecomments', 'checks/ui_check_tools'),
     ('checks/frm_print', 'checks/frm_printpreview'),
-    ('checks/frm_print', 'checks/ui_check_tools'),
-    ('checks/frm_printpreview', 'checks/ui_check_tools'),
-    ('checks/frm_speedcheck', 'checks/ui_check_tools'),
-    ('checks/frm_spellingcheck', 'checks/ui_check_tools'),
-    ('checks/frm_umlcorrection', 'checks/ui_check_tools'),
-    ('editor/frm_characters', 'editor/ui_tool_window'),
     ('editor/frm_code', 'editor/ui_document_area'),
     ('editor/frm_code', 'editor/ui_text_commands'),
-    ('editor/frm_color', 'editor/ui_tool_window'),
-    ('editor/frm_events', 'editor/ui_tool_window'),
-    ('editor/frm_formatsubclass', 'editor/ui_tool_window'),
-    ('editor/frm_qls', 'editor/ui_tool_window'),
-    ('editor/frm_tagtools', 'editor/ui_tool_window'),
     ('project/frm_projectbackup', 'project/frm_uploadassistant'),
-    ('shell/frm_help', 'shell/ui_dialogs'),
-    ('shell/frm_info', 'shell/ui_dialogs'),
-    ('shell/frm_welcome', 'shell/ui_dialogs'),
-    ('wizards/frm_defaultstyles', 'wizards/ui_wizards'),
-    ('wizards/frm_frames', 'wizards/ui_wizards'),
-    ('wizards/frm_insertscript', 'wizards/ui_wizards'),
-    ('wizards/frm_insertstyle', 'wizards/ui_wizards'),
-    ('wizards/frm_list', 'wizards/ui_wizards'),
-    ('wizards/frm_metatags', 'wizards/ui_wizards'),
-    ('wizards/frm_table', 'wizards/ui_wizards'),
-    ('wizards/frm_ztr', 'wizards/ui_wizards'),
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z]+/[\w.]+)"', re.M)

@@ -1,7 +1,7 @@
 #include "app/frm_main.h"
 
 #include "editor/frm_code.h"
-#include "editor/ui_tool_window.h"
+#include "editor/ui_tool_windows.h"
 #include "platform/folders.h"
 #include "platform/ui_richtextbox.h"
 #include "platform/ui_msgbox.h"
@@ -13,7 +13,7 @@
 #include "base/links.h"
 #include "base/options.h"
 #include "base/startup_rules.h"
-#include "shell/ui_dialogs.h"
+#include "base/ui_shell_services.h"
 #include "base/ui_hooks.h"
 #include "base/ui_neighbours.h"
 #include "platform/ui_picture_cache.h"

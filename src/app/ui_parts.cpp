@@ -2,10 +2,10 @@
 
 #include "checks/frm_browser.h"
 #include "checks/frm_debug.h"
-#include "checks/ui_check_tools.h"
+#include "checks/ui_check_windows.h"
 #include "editor/frm_code.h"
 #include "editor/ui_editing_tools.h"
-#include "editor/ui_tool_window.h"
+#include "editor/ui_tool_windows.h"
 #include "project/frm_projectbackup.h"
 #include "project/frm_projectmanager.h"
 #include "shell/frm_assistant.h"

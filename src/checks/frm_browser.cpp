@@ -7,7 +7,7 @@
 #include "platform/ui_webbrowser.h"
 #include "base/global.h"
 #include "base/links.h"
-#include "shell/ui_dialogs.h"
+#include "base/ui_shell_services.h"
 #include "editor/ui_documents.h"
 #include "base/ui_hooks.h"
 #include "base/ui_neighbours.h"

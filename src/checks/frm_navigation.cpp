@@ -6,7 +6,7 @@
 #include "platform/ui_twips.h"
 #include "platform/ui_webbrowser.h"
 #include "base/global.h"
-#include "shell/ui_dialogs.h"
+#include "base/ui_shell_services.h"
 #include "base/ui_shell.h"
 
 #include <QAction>

@@ -12,7 +12,7 @@
 #include "base/links.h"
 #include "base/options_validation.h"
 #include "platform/ui_dialog_pictures.h"
-#include "shell/ui_dialogs.h"
+#include "base/ui_shell_services.h"
 #include "editor/ui_documents.h"
 #include "base/ui_hooks.h"
 #include "base/ui_neighbours.h"

@@ -3,7 +3,7 @@
 #include "platform/folders.h"
 #include "platform/ui_twips.h"
 #include "base/links.h"
-#include "shell/ui_dialogs.h"
+#include "base/ui_shell_services.h"
 
 #include <QFileInfo>
 #include <QPointer>

@@ -2,7 +2,7 @@
 
 #include "base/global.h"
 #include "base/links.h"
-#include "shell/ui_dialogs.h"
+#include "base/ui_shell_services.h"
 #include "base/ui_shell.h"
 #include "base/update_check.h"
 

@@ -4,7 +4,7 @@
 #include "base/global.h"
 #include "base/helpers.h"
 #include "platform/ui_dialog_pictures.h"
-#include "shell/ui_dialogs.h"
+#include "base/ui_shell_services.h"
 #include "base/ui_hooks.h"
 #include "platform/ui_picture_cache.h"
 #include "base/ui_shell.h"

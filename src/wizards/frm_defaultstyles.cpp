@@ -6,7 +6,7 @@
 #include "platform/ui_twips.h"
 #include "base/global.h"
 #include "base/helpers.h"
-#include "shell/ui_dialogs.h"
+#include "base/ui_shell_services.h"
 #include "editor/ui_documents.h"
 #include "wizards/default_styles.h"
 

@@ -10,12 +10,12 @@
 #include "project/transfer_plan.h"
 #include "base/global.h"
 #include "base/helpers.h"
-#include "shell/ui_dialogs.h"
+#include "base/ui_shell_services.h"
 #include "editor/ui_documents.h"
 #include "base/ui_neighbours.h"
 #include "wizards/clip_library.h"
 #include "wizards/frm_ztrpreview.h"
-#include "wizards/ui_wizards.h"
+#include "wizards/ui_wizard_dialog.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,5 +1,6 @@
 #include "checks/frm_deletecomments.h"
 #include "checks/ui_check_tools.h"
+#include "checks/ui_check_windows.h"
 #include "common/test_files.h"
 #include "editor/frm_code.h"
 #include "platform/ui_msgbox.h"

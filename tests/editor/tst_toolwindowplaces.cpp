@@ -3,6 +3,7 @@
 // options file, so each one has stored its place (and size) by then.
 #include "editor/frm_characters.h"
 #include "editor/frm_code.h"
+#include "editor/ui_tool_windows.h"
 #include "editor/frm_color.h"
 #include "editor/frm_events.h"
 #include "editor/frm_formatsubclass.h"

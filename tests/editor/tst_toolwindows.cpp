@@ -2,6 +2,7 @@
 #include "common/test_files.h"
 #include "editor/frm_characters.h"
 #include "editor/frm_code.h"
+#include "editor/ui_tool_windows.h"
 #include "editor/frm_color.h"
 #include "editor/frm_events.h"
 #include "editor/frm_formatsubclass.h"

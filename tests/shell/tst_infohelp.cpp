@@ -5,6 +5,7 @@
 #include "shell/frm_help.h"
 #include "shell/frm_info.h"
 #include "base/global.h"
+#include "base/ui_shell_services.h"
 #include "shell/ui_dialogs.h"
 #include "base/ui_hooks.h"
 

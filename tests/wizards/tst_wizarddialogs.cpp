@@ -19,6 +19,7 @@
 #include "wizards/frm_list.h"
 #include "wizards/frm_metatags.h"
 #include "wizards/frm_table.h"
+#include "wizards/ui_wizards.h"
 
 #include <QAction>
 #include <QApplication>

@@ -13,6 +13,7 @@
 #include "base/ui_neighbours.h"
 #include "wizards/frm_ztr.h"
 #include "wizards/frm_ztrpreview.h"
+#include "wizards/ui_wizard_dialog.h"
 #include "wizards/ui_wizards.h"
 
 #include <QAction>
