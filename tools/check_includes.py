@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Checks the include graph of src/ against the layer order of its folders.
 
-Fails when a file includes one of a higher folder, or when two units (a
-source with its header, e.g. editor/frm_code.{h,cpp}) include each other.
+Fails when a file includes one of a folder it does not build on (a higher
+or a sibling folder), or when two units (a source with its header, e.g.
+editor/frm_code.{h,cpp}) include each other.
 Pairs listed in KNOWN_PAIRS / KNOWN_UPWARD are tolerated until they are taken
 apart; a listed one that no longer exists is reported so the list shrinks.
 """
@@ -10,15 +11,29 @@ import pathlib
 import re
 import sys
 
-# Lower number = lower layer. Folders of one number are siblings.
-LAYERS = {
-    'platform': 0,
-    'base': 1,
-    'editor': 2,
-    'shell': 3,
-    'checks': 4, 'project': 4, 'wizards': 4,
-    'app': 5,
+# The folders each folder builds on directly (as src/CMakeLists.txt links
+# them); a folder may include from these and from everything below them.
+BUILDS_ON = {
+    'platform': [],
+    'base': ['platform'],
+    'editor': ['base'],
+    'shell': ['editor'],
+    'project': ['editor'],
+    'checks': ['project'],
+    'wizards': ['project'],
+    'app': ['shell', 'checks', 'wizards', 'project'],
 }
+
+
+def below(folder):
+    seen, todo = set(), list(BUILDS_ON[folder])
+    while todo:
+        f = todo.pop()
+        if f not in seen:
+            seen.add(f)
+            todo.extend(BUILDS_ON[f])
+    return seen
+
 
 # Left to take apart; none may be added.
 KNOWN_UPWARD = set()
@@ -57,7 +72,8 @@ def check(src):
         folder = f.split('/')[0]
         for inc in incs:
             target = inc.split('/')[0]
-            if folder in LAYERS and target in LAYERS and LAYERS[target] > LAYERS[folder]:
+            if (folder in BUILDS_ON and target in BUILDS_ON and target != folder
+                    and target not in below(folder)):
                 upward.add((f, inc))
             a, b = unit_of(f), unit_of(inc)
             if a != b:
@@ -71,9 +87,10 @@ def main():
     src = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else
                        pathlib.Path(__file__).resolve().parent.parent / 'src')
     upward, pairs = check(src)
-    problems = []
+    problems = [f'folder without a place in BUILDS_ON: {d.name}' for d in sorted(src.iterdir())
+                if d.is_dir() and d.name not in BUILDS_ON and d.name != 'resources']
     for f, inc in sorted(upward - KNOWN_UPWARD):
-        problems.append(f'upward include: {f} includes {inc}')
+        problems.append(f'include against the layers: {f} includes {inc}')
     for a, b in sorted(pairs - KNOWN_PAIRS):
         problems.append(f'units include each other: {a} <-> {b}')
     for f, inc in sorted(KNOWN_UPWARD - upward):
