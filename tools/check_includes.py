@@ -43,7 +43,6 @@ KNOWN_PAIRS = {
     ('checks/frm_print', 'checks/frm_printpreview'),
     ('editor/frm_code', 'editor/ui_document_area'),
     ('editor/frm_code', 'editor/ui_text_commands'),
-    ('project/frm_projectbackup', 'project/frm_uploadassistant'),
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z]+/[\w.]+)"', re.M)

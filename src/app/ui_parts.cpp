@@ -8,6 +8,7 @@
 #include "editor/ui_tool_windows.h"
 #include "project/frm_projectbackup.h"
 #include "project/frm_projectmanager.h"
+#include "project/frm_uploadassistant.h"
 #include "shell/frm_assistant.h"
 #include "shell/frm_newupdate.h"
 #include "shell/ui_dialogs.h"
@@ -28,5 +29,6 @@ void InstallParts()
     InstallEditingTools();
     InstallProjectManager();
     InstallProjectBackup();
+    InstallUploadAssistant();
     InstallWizards();
 }

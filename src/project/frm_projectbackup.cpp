@@ -3,7 +3,6 @@
 #include "platform/ui_msgbox.h"
 #include "platform/ui_twips.h"
 #include "base/file_helpers.h"
-#include "project/frm_uploadassistant.h"
 #include "project/transfer_plan.h"
 #include "base/global.h"
 #include "base/helpers.h"
@@ -404,7 +403,6 @@ void Frm_ProjectBackUp::done(int result)
 
 void InstallProjectBackup()
 {
-    InstallUploadAssistant();
     Neighbours().show.insert(QStringLiteral("Frm_ProjectBackUp"), [] {
         // The files are copied from the disk: unsaved edits would not go with them.
         if (!AskSaveChanges(QStringLiteral("ProjektBackup")))

@@ -354,6 +354,7 @@ void TstUploadAssistant::listAndLogin()
 void TstUploadAssistant::fileMenuOpensWindows()
 {
     InstallProjectBackup();
+    InstallUploadAssistant();
     QTemporaryDir tmp;
     Frm_Main main;
     main.show();
@@ -412,6 +413,7 @@ void TstUploadAssistant::asksToSaveFirst()
     InstallDocumentWindow();
     InstallDocumentCommands();
     InstallProjectBackup();
+    InstallUploadAssistant();
     QTemporaryDir tmp;
     const QString path = tmp.path() + "/index.htm";
     QVERIFY(WriteBytes(path, "<p>alt</p>"));
