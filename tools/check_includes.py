@@ -40,7 +40,6 @@ KNOWN_UPWARD = set()
 # Units of the document window that still reach each other.
 KNOWN_PAIRS = {
     ('checks/frm_browser', 'checks/frm_navigation'),
-    ('checks/frm_print', 'checks/frm_printpreview'),
     ('editor/frm_code', 'editor/ui_document_area'),
     ('editor/frm_code', 'editor/ui_text_commands'),
 }
