@@ -1,14 +1,14 @@
 #include "checks/frm_print.h"
 
-#include "checks/frm_printpreview.h"
 #include "checks/ui_check_tools.h"
 #include "editor/frm_code.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_richtextbox.h"
 #include "platform/ui_twips.h"
-#include "shell/global.h"
-#include "shell/helpers.h"
-#include "shell/ui_shell.h"
+#include "base/global.h"
+#include "base/helpers.h"
+#include "base/ui_neighbours.h"
+#include "base/ui_shell.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
@@ -106,7 +106,8 @@ Frm_Print::Frm_Print(QWidget *parent) : QDialog(parent)
 
     Cmd_PreView = CheckTools::Captioned<QPushButton>(this, QStringLiteral("Vorschau..."), QStringLiteral("Cmd_PreView"),
                                                      4560, 2960, 1575, 375);
-    connect(Cmd_PreView, &QPushButton::clicked, this, [] { Frm_PrintPreView::ShowModal(); });
+    // The preview builds on this window: it is reached by name.
+    connect(Cmd_PreView, &QPushButton::clicked, this, [] { ShowNeighbourWindow(QStringLiteral("Frm_PrintPreView")); });
     CheckTools::Separator(this, 1320, 3390, 4935);
     Cmd_Control[1] = CheckTools::Captioned<QPushButton>(this, QStringLiteral("S&chließen"),
                                                         QStringLiteral("Cmd_Control_1"), 3000, 3630, 1575, 375);

@@ -1,42 +1,18 @@
 #include "checks/ui_check_tools.h"
 
-#include "checks/frm_deletecomments.h"
-#include "checks/frm_print.h"
-#include "checks/frm_printpreview.h"
-#include "checks/frm_speedcheck.h"
-#include "checks/frm_spellingcheck.h"
-#include "checks/frm_umlcorrection.h"
 #include "editor/frm_code.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_richtextbox.h"
 #include "platform/ui_twips.h"
-#include "shell/frm_main.h"
-#include "shell/global.h"
-#include "shell/ui_dialog_pictures.h"
-#include "shell/ui_hooks.h"
-#include "shell/ui_neighbours.h"
-#include "shell/ui_shell.h"
+#include "base/templates.h"
+#include "base/global.h"
+#include "platform/ui_dialog_pictures.h"
+#include "base/ui_hooks.h"
+#include "base/ui_shell.h"
 
 #include <QAbstractButton>
 #include <QFrame>
 #include <QLabel>
-
-void InstallCheckTools()
-{
-    NeighbourHooks &n = Neighbours();
-    n.show.insert(QStringLiteral("Frm_SpeedCheck"), [] { Frm_SpeedCheck::ShowModal(); });
-    n.unload.insert(QStringLiteral("Frm_SpeedCheck"), [] { Frm_SpeedCheck::Unload(); });
-    n.show.insert(QStringLiteral("Frm_UmlCorrection"), [] { Frm_UmlCorrection::ShowModal(); });
-    n.unload.insert(QStringLiteral("Frm_UmlCorrection"), [] { Frm_UmlCorrection::Unload(); });
-    n.show.insert(QStringLiteral("Frm_Print"), [] { Frm_Print::ShowModal(); });
-    n.unload.insert(QStringLiteral("Frm_Print"), [] { Frm_Print::Unload(); });
-    n.show.insert(QStringLiteral("Frm_PrintPreView"), [] { Frm_PrintPreView::ShowModal(); });
-    n.unload.insert(QStringLiteral("Frm_PrintPreView"), [] { Frm_PrintPreView::Unload(); });
-    n.show.insert(QStringLiteral("Frm_SpellingCheck"), [] { Frm_SpellingCheck::ShowWindow(); });
-    n.unload.insert(QStringLiteral("Frm_SpellingCheck"), [] { Frm_SpellingCheck::Unload(); });
-    n.show.insert(QStringLiteral("Frm_DeleteComments"), [] { Frm_DeleteComments::ShowWindow(); });
-    n.unload.insert(QStringLiteral("Frm_DeleteComments"), [] { Frm_DeleteComments::Unload(); });
-}
 
 namespace CheckTools {
 
@@ -127,7 +103,7 @@ void ReplaceDocumentText(const QString &text)
 
 void Message(QWidget *parent, const QString &text)
 {
-    MsgBox::plain(parent, text, QString::fromLatin1(Frm_Main::Title));
+    MsgBox::plain(parent, text, Templates::ProductTitle());
 }
 
 void Assistant(const QString &text)

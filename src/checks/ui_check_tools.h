@@ -1,15 +1,11 @@
 #pragma once
 // Glue shared by the dialogs of the checking tools (download-time estimate,
-// umlauts, printing, spelling, comments), and their registration by name.
+// umlauts, printing, spelling, comments).
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 class QLabel;
-
-// Registers Frm_SpeedCheck, Frm_UmlCorrection, Frm_Print, Frm_PrintPreView,
-// Frm_SpellingCheck and Frm_DeleteComments in Neighbours().show / .unload.
-void InstallCheckTools();
 
 namespace CheckTools {
 // The main window (owner of the dialogs); null without a shell.

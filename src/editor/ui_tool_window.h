@@ -5,7 +5,7 @@
 // load and store it there when they unload, and insert text into the document
 // window with one undo snapshot first.
 #include "editor/layout.h"
-#include "shell/global.h"
+#include "base/global.h"
 
 #include <QString>
 #include <QWidget>
@@ -141,11 +141,3 @@ private:
 
 // A 16 x 16 button picture showing a short text.
 QPixmap TextPicture(const QString &text, bool bold = false, bool italic = false, bool underline = false);
-
-// Closes every open tool window, so that each stores its place (and size)
-// in its position array before the options file is written.
-void UnloadToolWindows();
-
-// Registers the six tool windows by name in Neighbours(), their place and size
-// in CodeHooks().Tools, and the class list refresh in DocServices(). Called from main().
-void InstallToolWindows();

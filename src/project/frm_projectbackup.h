@@ -82,5 +82,5 @@ void AddButtonRow(QDialog *window, QPushButton *buttons[3], const std::array<But
 // The list icon of a collected file's kind ("HTML", "Image", "Error3", ...).
 QIcon CollectedFileIcon(const QString &key);
 
-// Registers the backup window, the upload wizard and the WAP preview.
+// Registers the backup window.
 void InstallProjectBackup();

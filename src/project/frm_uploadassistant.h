@@ -76,4 +76,5 @@ private:
     std::atomic_bool m_result{false};
 };
 
+// Registers the upload wizard and the WAP preview (which collects as the backup does).
 void InstallUploadAssistant();

@@ -2,8 +2,8 @@
 
 #include "platform/folders.h"
 #include "platform/ui_twips.h"
-#include "shell/links.h"
-#include "shell/ui_dialogs.h"
+#include "base/links.h"
+#include "base/ui_shell_services.h"
 
 #include <QFileInfo>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 // The predefined style sheets dialog: pick a design, save a copy of it where
 // the author chooses, and import that copy in the page's head.
-#include "wizards/ui_wizards.h"
+#include "wizards/ui_wizard_dialog.h"
 
 class QLabel;
 class QListWidget;

@@ -1,6 +1,6 @@
 #pragma once
 // The frameset dialog: nine layouts as pictures; the highlighted one is inserted.
-#include "wizards/ui_wizards.h"
+#include "wizards/ui_wizard_dialog.h"
 
 class QListWidget;
 

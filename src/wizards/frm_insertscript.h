@@ -1,7 +1,7 @@
 #pragma once
 // The script block dialog: an empty JavaScript or VBScript element, the caret
 // left inside it.
-#include "wizards/ui_wizards.h"
+#include "wizards/ui_wizard_dialog.h"
 
 class QComboBox;
 

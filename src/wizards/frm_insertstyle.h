@@ -3,7 +3,7 @@
 // offers for it, their values, inserted as a rule or as bare declarations.
 // It stays open after inserting.
 #include "wizards/insert_markup.h"
-#include "wizards/ui_wizards.h"
+#include "wizards/ui_wizard_dialog.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,6 +1,6 @@
 #pragma once
 // The list dialog: an ordered or unordered list with its type and start value.
-#include "wizards/ui_wizards.h"
+#include "wizards/ui_wizard_dialog.h"
 
 class QComboBox;
 class QLineEdit;

@@ -2,7 +2,7 @@
 // The meta tags dialog: the meta names of attribute.lst with a value each;
 // the ticked ones are inserted.
 #include "wizards/insert_markup.h"
-#include "wizards/ui_wizards.h"
+#include "wizards/ui_wizard_dialog.h"
 
 class QLineEdit;
 class QListWidget;

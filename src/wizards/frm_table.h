@@ -3,7 +3,7 @@
 // loaded from table files; and its options dialog.
 #include "wizards/insert_markup.h"
 #include "wizards/table_file.h"
-#include "wizards/ui_wizards.h"
+#include "wizards/ui_wizard_dialog.h"
 
 class QComboBox;
 class QLineEdit;

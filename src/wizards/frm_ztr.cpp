@@ -6,16 +6,16 @@
 #include "platform/ui_msgbox.h"
 #include "platform/ui_richtextbox.h"
 #include "platform/ui_twips.h"
-#include "project/file_helpers.h"
+#include "base/file_helpers.h"
 #include "project/transfer_plan.h"
-#include "shell/global.h"
-#include "shell/helpers.h"
-#include "shell/ui_dialogs.h"
-#include "shell/ui_documents.h"
-#include "shell/ui_neighbours.h"
+#include "base/global.h"
+#include "base/helpers.h"
+#include "base/ui_shell_services.h"
+#include "editor/ui_documents.h"
+#include "base/ui_neighbours.h"
 #include "wizards/clip_library.h"
 #include "wizards/frm_ztrpreview.h"
-#include "wizards/ui_wizards.h"
+#include "wizards/ui_wizard_dialog.h"
 
 #include <QAction>
 #include <QApplication>

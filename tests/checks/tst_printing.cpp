@@ -1,12 +1,13 @@
 #include "checks/frm_print.h"
 #include "checks/frm_printpreview.h"
 #include "checks/print_colours.h"
+#include "checks/ui_check_windows.h"
 #include "common/test_files.h"
 #include "document_fixture.h"
 #include "editor/frm_code.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_richtextbox.h"
-#include "shell/global.h"
+#include "base/global.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -339,6 +340,28 @@ private slots:
             p->reject();
         });
         Frm_PrintPreView::ShowModal();
+    }
+
+    // The print dialog's "Vorschau..." opens the preview over it.
+    void previewButtonOpensPreview()
+    {
+        InstallCheckTools();
+        box()->SetText("<p>x</p>");
+        bool previewShown = false;
+        QTimer::singleShot(0, [&previewShown] {
+            Frm_Print *print = Frm_Print::current();
+            QVERIFY(print);
+            QTimer::singleShot(0, [&previewShown, print] {
+                Frm_PrintPreView *preview = Frm_PrintPreView::current();
+                previewShown = preview && preview->isVisible();
+                if (preview)
+                    preview->reject();
+                print->reject();
+            });
+            print->findChild<QPushButton *>("Cmd_PreView")->click();
+        });
+        Frm_Print::ShowModal();
+        QVERIFY(previewShown);
     }
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // Records the addresses the editor hands to the desktop instead of opening
 // them, for as long as it lives.
-#include "shell/ui_dialogs.h"
+#include "base/ui_shell_services.h"
 
 #include <QList>
 #include <QUrl>

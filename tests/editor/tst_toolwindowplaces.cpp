@@ -3,6 +3,7 @@
 // options file, so each one has stored its place (and size) by then.
 #include "editor/frm_characters.h"
 #include "editor/frm_code.h"
+#include "editor/ui_tool_windows.h"
 #include "editor/frm_color.h"
 #include "editor/frm_events.h"
 #include "editor/frm_formatsubclass.h"
@@ -11,10 +12,10 @@
 #include "platform/folders.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_twips.h"
-#include "shell/frm_main.h"
-#include "shell/global.h"
-#include "shell/ui_hooks.h"
-#include "shell/ui_neighbours.h"
+#include "app/frm_main.h"
+#include "base/global.h"
+#include "base/ui_hooks.h"
+#include "base/ui_neighbours.h"
 
 #include <QFile>
 #include <QTest>

@@ -2,6 +2,7 @@
 #include "common/test_files.h"
 #include "editor/frm_characters.h"
 #include "editor/frm_code.h"
+#include "editor/ui_tool_windows.h"
 #include "editor/frm_color.h"
 #include "editor/frm_events.h"
 #include "editor/frm_formatsubclass.h"
@@ -12,10 +13,10 @@
 #include "platform/folders.h"
 #include "platform/ui_richtextbox.h"
 #include "platform/ui_twips.h"
-#include "shell/global.h"
-#include "shell/options.h"
-#include "shell/ui_documents.h"
-#include "shell/ui_neighbours.h"
+#include "base/global.h"
+#include "base/options.h"
+#include "editor/ui_documents.h"
+#include "base/ui_neighbours.h"
 
 #include <QComboBox>
 #include <QGuiApplication>

@@ -6,10 +6,10 @@
 #include "platform/ui_richtextbox.h"
 #include "project/frm_projectbackup.h"
 #include "project/frm_uploadassistant.h"
-#include "shell/frm_main.h"
-#include "shell/global.h"
-#include "shell/ui_documents.h"
-#include "shell/ui_hooks.h"
+#include "app/frm_main.h"
+#include "base/global.h"
+#include "editor/ui_documents.h"
+#include "base/ui_hooks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -354,6 +354,7 @@ void TstUploadAssistant::listAndLogin()
 void TstUploadAssistant::fileMenuOpensWindows()
 {
     InstallProjectBackup();
+    InstallUploadAssistant();
     QTemporaryDir tmp;
     Frm_Main main;
     main.show();
@@ -412,6 +413,7 @@ void TstUploadAssistant::asksToSaveFirst()
     InstallDocumentWindow();
     InstallDocumentCommands();
     InstallProjectBackup();
+    InstallUploadAssistant();
     QTemporaryDir tmp;
     const QString path = tmp.path() + "/index.htm";
     QVERIFY(WriteBytes(path, "<p>alt</p>"));

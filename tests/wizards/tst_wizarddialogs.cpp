@@ -6,10 +6,10 @@
 #include "platform/folders.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_richtextbox.h"
-#include "shell/frm_main.h"
-#include "shell/global.h"
-#include "shell/ui_documents.h"
-#include "shell/ui_neighbours.h"
+#include "app/frm_main.h"
+#include "base/global.h"
+#include "editor/ui_documents.h"
+#include "base/ui_neighbours.h"
 #include "common/test_files.h"
 #include "wizards/default_styles.h"
 #include "wizards/frm_defaultstyles.h"
@@ -19,6 +19,7 @@
 #include "wizards/frm_list.h"
 #include "wizards/frm_metatags.h"
 #include "wizards/frm_table.h"
+#include "wizards/ui_wizards.h"
 
 #include <QAction>
 #include <QApplication>

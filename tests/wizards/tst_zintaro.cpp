@@ -7,12 +7,13 @@
 #include "platform/ui_msgbox.h"
 #include "platform/ui_richtextbox.h"
 #include "platform/ui_twips.h"
-#include "shell/frm_main.h"
-#include "shell/global.h"
-#include "shell/ui_documents.h"
-#include "shell/ui_neighbours.h"
+#include "app/frm_main.h"
+#include "base/global.h"
+#include "editor/ui_documents.h"
+#include "base/ui_neighbours.h"
 #include "wizards/frm_ztr.h"
 #include "wizards/frm_ztrpreview.h"
+#include "wizards/ui_wizard_dialog.h"
 #include "wizards/ui_wizards.h"
 
 #include <QAction>

@@ -1,0 +1,153 @@
+#include "base/file_helpers.h"
+
+#include "base/helpers.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <cmath>
+
+void CreatePath(const QString &Path)
+{
+    if (Path.isEmpty())
+        return;
+    // mkpath makes the missing levels from the outermost inwards and fails
+    // quietly on a missing drive, a file in the way or a folder without rights.
+    QDir().mkpath(Path);
+}
+
+QString ReturnExtension(const QString &Path)
+{
+    const qsizetype dot = Path.lastIndexOf(u'.');
+    if (dot < 0)
+        return Path.left(3);
+    return Path.mid(dot + 1, 3);
+}
+
+QString FormatFileSize(double Bytes)
+{
+    const float v = float(Bytes);
+    struct Unit {
+        double limit, divisor;
+        const char *name;
+    };
+    static const Unit units[] = {
+        {1024.0, 1.0, " B"},
+        {1048576.0, 1024.0, " kB"},
+        {1073741824.0, 1048576.0, " MB"},
+        {1099511627776.0, 1073741824.0, " GB"},
+    };
+    for (const Unit &u : units) {
+        if (double(v) < u.limit) {
+            const double rounded = RoundHalfEven(double(v) / u.divisor * 100.0) / 100.0;
+            QString digits = QString::number(std::fabs(rounded), 'f', 2);
+            while (digits.endsWith(u'0'))
+                digits.chop(1);
+            if (digits.endsWith(u'.'))
+                digits.chop(1);
+            return (rounded < 0 ? QStringLiteral("-") : QStringLiteral(" ")) + digits
+                   + QLatin1String(u.name);
+        }
+    }
+    return QString();
+}
+
+QString GetFileSizeText(const QString &Path)
+{
+    const QFileInfo info(Path);
+    if (!info.isFile())
+        return QString();
+    return FormatFileSize(double(info.size()));
+}
+
+bool IsExternalLink(const QString &link)
+{
+    if (link.startsWith(QLatin1String("//")) || link.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
+        return true;
+    qsizetype i = 0;
+    while (i < link.size() && ((link.at(i) >= u'a' && link.at(i) <= u'z') || (link.at(i) >= u'A' && link.at(i) <= u'Z')))
+        ++i;
+    return i > 0 && i < link.size() && link.at(i) == u':';
+}
+
+QString ResolveLocalLink(const QString &link, const QString &baseFolder)
+{
+    QString target = GetAbsolutePath(link, baseFolder);
+    if (target.isEmpty())
+        return target;
+    const qsizetype hash = target.indexOf(u'#');
+    if (hash >= 0)
+        target.truncate(hash);
+    // A browser asks a local file without its query, and reads "%20" as a
+    // blank; a file whose name really holds those characters wins.
+    const qsizetype query = target.indexOf(u'?');
+    if (query >= 0 && !QFileInfo::exists(target))
+        target.truncate(query);
+    if (target.contains(u'%') && !QFileInfo::exists(target)) {
+        const QString decoded = QUrl::fromPercentEncoding(target.toUtf8());
+        if (QFileInfo::exists(decoded))
+            target = decoded;
+    }
+    // QDir::filePath would hand back a link that starts with "/" unchanged;
+    // it was joined to the page's folder above and is only cleaned here.
+    return target.isEmpty() ? target : QDir::cleanPath(target);
+}
+
+QString CleanLinkValue(const QString &value)
+{
+    QString v = value.trimmed();
+    if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
+        v = v.mid(1, v.size() - 2).trimmed();
+    return v;
+}
+
+LinkTarget ResolveLink(const QString &written, const QString &pageFolder, const QString &siteRoot)
+{
+    LinkTarget t;
+    t.value = CleanLinkValue(written);
+    t.external = IsExternalLink(t.value);
+    if (t.external)
+        t.path = t.value;
+    else if (t.value.startsWith(u'/'))
+        t.path = ResolveLocalLink(t.value.mid(1), siteRoot);   // "//host" is external, so one "/" only
+    else
+        t.path = ResolveLocalLink(t.value, pageFolder);
+    return t;
+}
+
+namespace {
+std::function<QString()> &IndexFileSource()
+{
+    static std::function<QString()> source;
+    return source;
+}
+}
+
+void SetProjectIndexFile(std::function<QString()> indexFile) { IndexFileSource() = std::move(indexFile); }
+
+QString SiteRootFolder(const QString &currentFile)
+{
+    const QString own = GetDirectory(currentFile) + u'/';
+    const QString index = IndexFileSource() ? IndexFileSource()() : QString();
+    if (index.isEmpty())
+        return own;
+    QString root = QDir::cleanPath(GetDirectory(index));
+    if (!root.endsWith(u'/'))
+        root += u'/';
+    const QString page = QDir::cleanPath(currentFile);
+    return page.startsWith(root) ? root : own;
+}
+
+bool HasFileExtension(const QString &path)
+{
+    const QString name = GetFileName(path);
+    return name.lastIndexOf(u'.') > 0;
+}
+
+bool IsPlainFolderName(const QString &name)
+{
+    if (name.trimmed().isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    return std::none_of(name.begin(), name.end(), [](QChar c) { return c == u'/' || c.unicode() < 32; });
+}

@@ -1,0 +1,343 @@
+#include "base/helpers.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <QTimer>
+
+#include <cmath>
+
+namespace {
+MessageHandler g_criticalHandler = nullptr;
+
+// Position (0-based) of the last "/" of path, -1 when there is none.
+qsizetype lastSlash(const QString &path) { return path.lastIndexOf(u'/'); }
+
+// Position (0-based) of the last "." that belongs to the file name, -1 when
+// the file name has none. A dot in a folder name never counts.
+qsizetype extensionDot(const QString &path)
+{
+    const qsizetype dot = path.lastIndexOf(u'.');
+    return dot > lastSlash(path) ? dot : -1;
+}
+}
+
+// --- paths ---
+
+QString GetFileName(const QString &Path)
+{
+    return Path.mid(lastSlash(Path) + 1);
+}
+
+QString GetFileNameOnly(const QString &Path)
+{
+    const qsizetype slash = lastSlash(Path);
+    if (slash < 0)
+        return Path;
+    return Path.mid(slash + 1, 255);
+}
+
+QString GetDirectory(const QString &Path)
+{
+    const qsizetype slash = lastSlash(Path);
+    if (slash < 0)
+        return Path;
+    // A file directly in the root folder gives the root without its final
+    // "/", so that callers can append "/" and a name as for any other folder.
+    return Path.left(slash);
+}
+
+QString CutFileExtension(const QString &Path)
+{
+    const qsizetype dot = extensionDot(Path);
+    return dot < 0 ? QString() : Path.left(dot + 1);
+}
+
+QString GetFileExtension(const QString &Path, const QString &NoExtension, int MaxLength)
+{
+    const qsizetype dot = extensionDot(Path);
+    if (dot < 0)
+        return NoExtension;
+    return LCaseChars(Path.mid(dot + 1, qMax(0, MaxLength)));
+}
+
+bool ChangeDirectory(const QString &Path)
+{
+    return !Path.isEmpty() && QDir::setCurrent(Path);
+}
+
+QString GetAbsolutePath(const QString &Link, const QString &BaseFolder)
+{
+    QString folder = BaseFolder;
+    QString rest = Link;
+    while (rest.startsWith(QLatin1String("../"))) {
+        // The parent cut: the last "/" that has another "/" after it.
+        const qsizetype last = folder.lastIndexOf(u'/');
+        const qsizetype cut = last > 0 ? folder.lastIndexOf(u'/', last - 1) : -1;
+        if (cut < 0) {
+            // The link climbs above the top folder.
+            ShowCriticalMessage(QStringLiteral("Beim Konvertieren eines Pfades ist ein Fehler aufgetreten."),
+                                QStringLiteral("Fehler"));
+            return QString();
+        }
+        folder.truncate(cut + 1);
+        rest.remove(0, 3);
+    }
+    return folder + rest;
+}
+
+QString GetRelativePath(const QString &Target, const QString &BaseFolder)
+{
+    const int count = int(BaseFolder.count(u'/'));
+    qsizetype equal = 0;
+    int common = 0;
+    while (equal < BaseFolder.size() && equal < Target.size() && BaseFolder[equal] == Target[equal]) {
+        if (Target[equal] == u'/')
+            ++common;
+        ++equal;
+    }
+    // equal is the 0-based position of the first difference; the part of
+    // Target after the last "/" before it is what stays below the shared folder.
+    const qsizetype q = equal > 0 ? Target.lastIndexOf(u'/', equal - 1) : -1;
+    const QString rest = Target.mid(q + 1);
+    QString result;
+    for (int i = common; i < count; ++i)
+        result += QLatin1String("../");
+    return result + rest;
+}
+
+// --- text ---
+
+int CountString(const QString &Text, const QString &Find)
+{
+    if (Find.isEmpty())
+        return 0;
+    int n = 0;
+    qsizetype pos = 0;
+    while ((pos = Text.indexOf(Find, pos)) >= 0) {
+        ++n;
+        pos += Find.size();
+    }
+    return n;
+}
+
+QString CutStringAt(const QString &Text, const QString &Find)
+{
+    const qsizetype pos = Text.indexOf(Find, 0, Qt::CaseInsensitive);
+    return pos < 0 ? Text : Text.left(pos);
+}
+
+QString GetTextAfterKey(const QString &Text, const QString &Key)
+{
+    return Text.mid(Key.size() + 1);
+}
+
+QString ReplaceString(const QString &Text, const QString &Find, const QString &Replacement)
+{
+    QString result = Text;
+    if (Find.isEmpty())
+        return result;
+    const qsizetype n = qMin(Find.size(), Replacement.size());
+    // Overwrites in place, left to right, and goes on after each occurrence:
+    // what was written is never searched again, so a replacement that forms
+    // Find with the text after it (LF CR + LF CR -> CR LF + CR LF) stays.
+    qsizetype pos = 0;
+    while ((pos = result.indexOf(Find, pos)) >= 0) {
+        for (qsizetype j = 0; j < n; ++j)
+            result[pos + j] = Replacement[j];
+        pos += Find.size();
+    }
+    return result;
+}
+
+QString TurnString(const QString &Text)
+{
+    QString reversed;
+    reversed.reserve(Text.size());
+    for (qsizetype i = Text.size() - 1; i >= 0; --i) {
+        // Keep surrogate pairs in their order so that no character breaks.
+        if (Text[i].isLowSurrogate() && i > 0 && Text[i - 1].isHighSurrogate()) {
+            reversed += Text[i - 1];
+            reversed += Text[i];
+            --i;
+        } else {
+            reversed += Text[i];
+        }
+    }
+    return ReplaceString(reversed, QStringLiteral("\n\r"), QStringLiteral("\r\n"));
+}
+
+QString RemoveChar(const QString &Text, const QString &Char)
+{
+    if (Char.size() != 1)
+        return Text;
+    QString result = Text;
+    result.remove(Char[0]);
+    return result;
+}
+
+int SearchDigit(int Start, const QString &Text)
+{
+    for (qsizetype i = qMax(1, Start) - 1; i < Text.size(); ++i)
+        if (Text[i] >= u'0' && Text[i] <= u'9')
+            return int(i + 1);
+    return 0;
+}
+
+QString CommaToPoint(QString &Value)
+{
+    const qsizetype pos = Value.indexOf(u',');
+    if (pos >= 0)
+        Value[pos] = u'.';
+    return Value;
+}
+
+double RoundHalfEven(double x)
+{
+    const double r = std::round(x);
+    if (std::fabs(x - std::trunc(x)) == 0.5)
+        return 2.0 * std::round(x / 2.0);
+    return r;
+}
+
+QString DecToBin(double Value)
+{
+    double n = RoundHalfEven(Value);
+    if (!(n > 0) || !std::isfinite(n))
+        return QStringLiteral("0");
+    // Every whole double halves exactly, so the digits are exact.
+    QString digits;
+    while (n > 0) {
+        digits.prepend(std::fmod(n, 2.0) != 0 ? u'1' : u'0');
+        n = std::floor(n / 2.0);
+    }
+    return digits;
+}
+
+QString DecToBin(qint64 Value)
+{
+    if (Value <= 0)
+        return QStringLiteral("0");
+    QString digits;
+    for (quint64 n = quint64(Value); n > 0; n >>= 1)
+        digits.prepend((n & 1) ? u'1' : u'0');
+    return digits;
+}
+
+QString UCaseChars(const QString &Text)
+{
+    QString result = Text;
+    for (QChar &c : result) {
+        const char16_t u = c.unicode();
+        if (u < 0x80)   // pages are mostly ASCII: no table lookup for them
+            c = (u >= u'a' && u <= u'z') ? QChar(char16_t(u - 32)) : c;
+        else
+            c = c.toUpper();
+    }
+    return result;
+}
+
+QString LCaseChars(const QString &Text)
+{
+    QString result = Text;
+    for (QChar &c : result) {
+        const char16_t u = c.unicode();
+        if (u < 0x80)
+            c = (u >= u'A' && u <= u'Z') ? QChar(char16_t(u + 32)) : c;
+        else
+            c = c.toLower();
+    }
+    return result;
+}
+
+// --- values and files ---
+
+namespace {
+bool isNumber(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
+    case QMetaType::Long: case QMetaType::ULong: case QMetaType::Char: case QMetaType::SChar:
+    case QMetaType::UChar:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A number equal to True (-1) or to a ticked check box (1).
+bool isTrueNumber(double d) { return d == 1.0 || d == -1.0; }
+}
+
+bool IsTrue(const QVariant &Value)
+{
+    if (Value.typeId() == QMetaType::Bool)
+        return Value.toBool();
+    if (isNumber(Value))
+        return isTrueNumber(Value.toDouble());
+    if (Value.typeId() == QMetaType::QString) {
+        const QString s = Value.toString().trimmed();
+        if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            return true;
+        bool ok = false;
+        const double d = s.toDouble(&ok);
+        return ok && isTrueNumber(d);
+    }
+    return false;
+}
+
+bool IsTrueString(const QVariant &Value)
+{
+    if (Value.typeId() == QMetaType::Bool)
+        return Value.toBool();
+    if (isNumber(Value))
+        return Value.toDouble() == -1.0;
+    return UCaseChars(Value.toString()) == QLatin1String("TRUE");
+}
+
+QVariant BoolToCheckValue(const QVariant &Value)
+{
+    if (Value.typeId() == QMetaType::Bool)
+        return Value.toBool() ? 1 : 0;
+    return Value;
+}
+
+bool FileExists(const QString &FileName)
+{
+    // Only regular files: opening a named pipe for reading would wait for a
+    // writer and freeze the window.
+    if (FileName.isEmpty() || !QFileInfo(FileName).isFile())
+        return false;
+    QFile f(FileName);
+    return f.open(QIODevice::ReadOnly);
+}
+
+void Wait(double Seconds)
+{
+    const qint64 ms = qint64(std::ceil(qMax(0.0, Seconds) * 1000.0));
+    QElapsedTimer clock;
+    clock.start();
+    if (!QCoreApplication::instance()) {
+        QThread::msleep(ms);
+        return;
+    }
+    // An event loop with a timer pumps events without spinning the processor.
+    while (clock.elapsed() < ms) {
+        QEventLoop loop;
+        QTimer::singleShot(int(qMax<qint64>(1, ms - clock.elapsed())), &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
+void SetCriticalMessageHandler(MessageHandler handler) { g_criticalHandler = handler; }
+
+void ShowCriticalMessage(const QString &text, const QString &title)
+{
+    if (g_criticalHandler)
+        g_criticalHandler(text, title);
+}

@@ -1,0 +1,7 @@
+#include "base/ui_hooks.h"
+
+WindowHooks &Hooks()
+{
+    static WindowHooks hooks;
+    return hooks;
+}

@@ -1,0 +1,109 @@
+#include "editor/frm_code.h"
+#include "editor/text_routines.h"
+#include "platform/folders.h"
+#include "platform/ui_msgbox.h"
+#include "platform/ui_richtextbox.h"
+#include "project/frm_projectmanager.h"
+#include "editor/documents.h"
+#include "base/global.h"
+#include "editor/text_commands.h"
+#include "editor/ui_documents.h"
+#include "base/ui_hooks.h"
+#include "base/ui_neighbours.h"
+#include "editor/ui_text_commands.h"
+
+#include <QDir>
+
+namespace {
+
+void tellAssistant(const QString &text)
+{
+    if (G().AssistantLoaded)
+        Hooks().RunAnimation(1, text);
+}
+
+void checkAgain()
+{
+    if (G().DebugLoaded)
+        Neighbours().CheckSyntax();
+}
+
+// Check, save and the kind test shared by the page, index-page and WAP
+// previews: the page to show, or empty when the command ends here.
+QString savedPreviewTarget(bool indexPage)
+{
+    checkAgain();
+    Hooks().MenuFileSave();
+    if (!G().SaveDone)
+        return QString();
+    const QString target = indexPage ? Frm_ProjectManager::ReturnIndexFile() : G().CurrentFile;
+    if (!PreviewPossible(target)) {
+        tellAssistant(QStringLiteral("Für diesen Dateityp ist keine Vorschau möglich."));
+        return QString();
+    }
+    return target;
+}
+
+void pagePreview(bool indexPage)
+{
+    const QString target = savedPreviewTarget(indexPage);
+    if (target.isEmpty())
+        return;
+    tellAssistant(indexPage ? QStringLiteral("Das ist die Vorschau der Indexseite. Diese Vorschau ist sinnvoll, wenn "
+                                             "Sie mit Frames arbeiten.")
+                            : QStringLiteral("Das ist die Vorschau der aktuellen Seite."));
+    DocServices().ShowInPreview(target);
+}
+
+void tempPreview(QWidget *owner)
+{
+    QString text = G().CodeLoaded && Frm_Code::exists() ? Frm_Code::instance()->Txt_Code->Text() : G().CodeText;
+    if (G().MenuToolsSaveSmallTags)
+        text = ChangeTagCase(text, G().TagList, false);
+    text = TempPreviewText(text);
+    // Written in the document's own encoding, so that the page reads as it will
+    // once saved; a text that Windows-1252 cannot hold goes out as UTF-8.
+    Documents::Encoding encoding = Documents::Memo().encoding;
+    if (encoding == Documents::Encoding::Cp1252 && !Documents::CanEncode(text, encoding))
+        encoding = Documents::Encoding::Utf8;
+    // The private folder may have been cleared by the system meanwhile.
+    const QString folder = Folders::tempDir();
+    QDir().mkpath(folder);
+    const QString path = QDir(folder).filePath(TempPreviewFileName(G().CurrentFile));
+    QString error;
+    if (!Documents::WriteDocumentBytes(path, Documents::FileBytes(text, encoding), &error)) {
+        // Never show an earlier preview as if it were the current text.
+        MsgBox::critical(owner, QStringLiteral("Die Vorschaudatei '%1' kann nicht geschrieben werden.").arg(path),
+                         QStringLiteral("Fehler"));
+        return;
+    }
+    checkAgain();
+    tellAssistant(QStringLiteral("Das ist eine Temporärvorschau, sie kann nur einwandfrei funktionieren, wenn die "
+                                 "aktuelle Datei keine externen CSS- oder Script- Dateien benutzt. Die aktuelle Datei "
+                                 "wird bei dieser Vorschau nicht gespeichert."));
+    DocServices().ShowInPreview(path);
+}
+
+void wapPreview(QWidget *owner)
+{
+    if (savedPreviewTarget(false).isEmpty())
+        return;
+    const QString folder = QDir(Folders::tempDir()).filePath(QStringLiteral("tmp"));
+    if (!DocServices().CreateWAPPreview(folder)) {
+        MsgBox::critical(owner, QStringLiteral("Die WAP-Vorschau konnte nicht erstellt werden."),
+                         QStringLiteral("Fehler"));
+        return;
+    }
+    tellAssistant(QStringLiteral("Das ist die Vorschau der aktuellen Seite mit einem WAP-Emulator."));
+    DocServices().ShowInPreview(QDir(folder).filePath(WapPreviewFileName(G().CurrentFile)));
+}
+
+} // namespace
+
+void AddPreviewCommands(CommandTable &c, QWidget *owner)
+{
+    c.insert("Menu_View_Browser_Once", [] { pagePreview(false); });
+    c.insert("Menu_View_Browser_Project", [] { pagePreview(true); });
+    c.insert("Menu_View_Browser_Temp", [owner] { tempPreview(owner); });
+    c.insert("Menu_View_Browser_WAP", [owner] { wapPreview(owner); });
+}

@@ -1,0 +1,623 @@
+#include "editor/ui_documents.h"
+#include "base/ui_neighbours.h"
+
+#include "editor/frm_code.h"
+#include "platform/ui_msgbox.h"
+#include "platform/ui_richtextbox.h"
+#include "editor/documents.h"
+#include "base/global.h"
+#include "base/templates.h"
+#include "base/ui_hooks.h"
+#include "base/ui_shell.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QWidget>
+
+namespace {
+
+QWidget *ownerWidget() { return TheShell() ? TheShell()->mainWidget() : nullptr; }
+
+void setCaption(const QString &caption)
+{
+    if (QWidget *w = ownerWidget())
+        w->setWindowTitle(caption);
+}
+
+void activateFunktions()
+{
+    if (TheShell())
+        TheShell()->ActivateFunktions();
+}
+
+void setPanel(int panel, const QString &text) { CodeHooks().SetStatusPanel(panel, text); }
+
+void runAnimation(int index, const QString &text)
+{
+    if (G().AssistantLoaded)
+        Hooks().RunAnimation(index, text);
+}
+
+RichTextBox *codeBox() { return Frm_Code::instance()->Txt_Code; }
+
+void bringCodeToFront() { Frm_Code::instance()->BringToFront(); }
+
+// After a document was opened or created the author types into it: the
+// document window is the active one and its text has the keyboard focus.
+// Showing a docked panel (checker, project manager) activates that panel, and
+// a dialog that closed hands the focus back to whatever held it before.
+void focusDocument()
+{
+    if (!Frm_Code::exists())
+        return;
+    Frm_Code *code = Frm_Code::instance();
+    code->BringToFront();
+    QWidget *main = ownerWidget();
+    if (main && main->isVisible() && !main->isActiveWindow())
+        main->activateWindow();
+    code->Txt_Code->setFocus(Qt::OtherFocusReason);
+}
+
+// The document text wherever it lives: in the document window or, while that
+// is closed, in CodeText.
+QString documentText() { return G().CodeLoaded ? codeBox()->Text() : G().CodeText; }
+
+bool isPictureDocument() { return G().DocumentOpen && G().DocumentType == QLatin1String("IMG"); }
+
+void refusePictureSave()
+{
+    MsgBox::exclamation(ownerWidget(),
+                        QStringLiteral("Ein Bild kann nicht als Textdatei gespeichert werden."),
+                        QStringLiteral("Speichern"));
+}
+
+void setKind(const Documents::Kind &kind, const QString &undeterminedText)
+{
+    if (kind.undetermined)
+        runAnimation(2, undeterminedText);
+    G().DocumentType = kind.type;
+    setPanel(1, kind.panel);
+}
+
+struct NewKind {
+    QString type;
+    QString panel;
+    QString text;
+    QString suffix;
+    bool applyOptions;
+};
+
+void createNew(const NewKind &kind)
+{
+    // Every kind starts from an empty undo stack, so undo cannot bring back
+    // the previous document's text into the new one.
+    ResetUndo();
+    DocServices().UnloadWelcome();
+    G().DocumentType = kind.type;
+    setPanel(1, kind.panel);
+    G().CodeText.clear();
+    RichTextBox *box = codeBox();
+    box->SetText(QString());
+    if (!kind.text.isEmpty())
+        box->SetText(kind.text);
+    setCaption(Documents::CaptionForNew(kind.suffix));
+    G().DocumentOpen = true;
+    G().CurrentFile.clear();
+    G().DocumentModified = true;
+    Documents::ForgetFile();
+    activateFunktions();
+    Frm_Code::instance()->ActivateToolBar();
+    if (G().ProjectManagerLoaded)
+        DocServices().SearchLinks();
+    if (G().FormatSubClassLoaded)
+        DocServices().UpdateClassList();
+    if (G().BrowserLoaded)
+        DocServices().UnloadBrowser();
+    if (kind.applyOptions) {
+        if (G().AutoDebug)
+            DocServices().ShowDebug();
+        if (G().AutoProjectManager) {
+            DocServices().ShowProjectManager();
+            DocServices().SearchLinks();
+        }
+    }
+    bringCodeToFront();
+    focusDocument();
+}
+
+void askThenCreate(void (*create)())
+{
+    if (AskSaveChanges(QStringLiteral("Neue Datei")))
+        create();
+}
+
+void saveCurrent(bool refreshProject)
+{
+    G().SaveDone = false;
+    // Without an open document, CodeText still holds the closed one's text.
+    if (!G().DocumentOpen)
+        return;
+    if (!G().CurrentFile.isEmpty())
+        SaveDocumentFile(G().CurrentFile, refreshProject);
+    else
+        Menu_File_SaveAs_Click();
+}
+
+QString defaultFileDialog(FileDialogKind kind, const QString &title, const QString &filter)
+{
+    QFileDialog dialog(ownerWidget(), title, QString(), filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    if (kind == FileDialogKind::Save) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        // The command asks about an existing file itself.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+    const QString start = FileDialogStartPath();
+    if (!start.isEmpty()) {
+        const QFileInfo info(start);
+        if (info.isDir()) {
+            dialog.setDirectory(start);
+        } else {
+            dialog.setDirectory(info.absolutePath());
+            dialog.selectFile(info.fileName());
+        }
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+QString &lastFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+void rememberFolder(const QString &path) { lastFolder() = QFileInfo(path).absolutePath(); }
+
+
+void refreshToolsAfterOpen()
+{
+    if (G().DebugLoaded)
+        DocServices().CheckSyntax();
+    if (G().ProjectManagerLoaded)
+        DocServices().SearchLinks();
+    if (G().FormatSubClassLoaded)
+        DocServices().UpdateClassList();
+    if (G().AutoDebug)
+        DocServices().ShowDebug();
+    if (G().AutoProjectManager && !G().ProjectManagerLoaded) {
+        DocServices().ShowProjectManager();
+        DocServices().SearchLinks();
+    }
+}
+}
+
+DocumentServices &DocServices()
+{
+    // Windows of other parts are reached by name; until a part registers
+    // them, these do nothing.
+    static DocumentServices services = [] {
+        DocumentServices d;
+        d.UnloadWelcome = [] { UnloadNeighbourWindow(QStringLiteral("Frm_Welcome")); };
+        d.UnloadBrowser = [] { UnloadNeighbourWindow(QStringLiteral("Frm_Browser")); };
+        d.CheckSyntax = [] { Neighbours().CheckSyntax(); };
+        d.ShowDebug = [] { ShowNeighbourWindow(QStringLiteral("Frm_DeBug")); };
+        d.SearchLinks = [] { Neighbours().SearchLinks(); };
+        d.ShowProjectManager = [] { ShowNeighbourWindow(QStringLiteral("Frm_ProjectManager")); };
+        d.UnloadDocumentTools = [] {
+            for (const char *name : {"Frm_Color", "Frm_DeBug", "Frm_InsertStyle", "Frm_QLS", "Frm_Search",
+                                     "Frm_TagTools", "Frm_UmlCorrection", "Frm_Characters", "Frm_Events",
+                                     "Frm_ProjectManager"})
+                UnloadNeighbourWindow(QString::fromLatin1(name));
+        };
+        return d;
+    }();
+    return services;
+}
+
+FileDialogFunction &FileDialogHook()
+{
+    static FileDialogFunction hook = defaultFileDialog;
+    return hook;
+}
+
+QString &FileDialogStartPath()
+{
+    static QString path;
+    return path;
+}
+
+QString LastDocumentFolder() { return lastFolder(); }
+
+QString AskFile(FileDialogKind kind, const QString &title, const QString &filter, const QString &start)
+{
+    FileDialogStartPath() = start;
+    return FileDialogHook()(kind, title, Documents::QtFilter(filter));
+}
+
+void InstallDocumentCommands()
+{
+    WindowHooks &h = Hooks();
+    h.OpenFile = [](const QString &path, bool viewPage) { OpenFile(path, viewPage); };
+    h.MenuFileOpen = Menu_File_Open_Click;
+    h.MenuFileSave = Menu_File_Save_Click;
+    h.MenuFileSaveAs = Menu_File_SaveAs_Click;
+    h.MenuFileClose = Menu_File_Close_Click;
+    h.MenuFileImport = Menu_File_Import_Click;
+    h.MenuFileSaveBackUp = Menu_File_SaveBackUp_Click;
+    h.MenuFileBrowser = Menu_File_Browser_Click;
+    h.NewDocument = [](const QString &kind) {
+        if (kind == QLatin1String("HTML"))
+            CreateNewHTMLFile();
+        else if (kind == QLatin1String("XHTML"))
+            CreateNewXHTMLFile();
+        else if (kind == QLatin1String("WML"))
+            CreateNewWMLFile();
+        else if (kind == QLatin1String("JavaScript"))
+            CreateNewJavaScript();
+        else if (kind == QLatin1String("Text"))
+            CreateNewTextFile();
+    };
+    // The File menu's New entries ask about unsaved changes first; the
+    // creators above (used by the start dialog) do not.
+    auto &commands = Neighbours().commands;
+    commands.insert(QStringLiteral("Menu_File_NewPage"), Menu_File_NewPage_Click);
+    commands.insert(QStringLiteral("Menu_File_NewXHTMLFile"), Menu_File_NewXHTMLFile_Click);
+    commands.insert(QStringLiteral("Menu_File_NewWAPPage"), Menu_File_NewWAPPage_Click);
+    commands.insert(QStringLiteral("Menu_File_NewFile"), Menu_File_NewFile_Click);
+    commands.insert(QStringLiteral("Menu_File_NewDocument"), Menu_File_NewDocument_Click);
+}
+
+// --- new documents ---
+
+void CreateNewHTMLFile()
+{
+    createNew({QStringLiteral("HTML"), QStringLiteral("HTML"), Templates::Html(), QStringLiteral(" [HTML]"), true});
+}
+
+void CreateNewXHTMLFile()
+{
+    createNew(
+        {QStringLiteral("XHTML"), QStringLiteral("XHTML"), Templates::Xhtml(), QStringLiteral(" [XHTML]"), true});
+}
+
+void CreateNewWMLFile()
+{
+    createNew({QStringLiteral("WML"), QStringLiteral("WML"), Templates::Wml(), QStringLiteral(" [WML]"), true});
+    runAnimation(1, QStringLiteral(
+                        "Sie erstellen eine WAP-Seite. Beachten Sie, dass Sie nicht einfach alle HTML-Regeln "
+                        "übernehmen dürfen. Die Syntax für WAP-Sites ist etwas anders. Sie können eine WAP-Site "
+                        "testen, indem Sie im Menü 'Ansicht' auf 'Vorschau' & 'WAP-Simulation' klicken."));
+}
+
+void CreateNewJavaScript()
+{
+    createNew({QStringLiteral("JS"), QStringLiteral("JavaScript"), QString(), QStringLiteral(" [JavaScript]"), true});
+}
+
+void CreateNewTextFile()
+{
+    createNew({QStringLiteral("Text"), QStringLiteral("Text"), QString(), QStringLiteral(" [Textdatei]"), false});
+}
+
+void Menu_File_NewPage_Click() { askThenCreate(CreateNewHTMLFile); }
+void Menu_File_NewXHTMLFile_Click() { askThenCreate(CreateNewXHTMLFile); }
+void Menu_File_NewWAPPage_Click() { askThenCreate(CreateNewWMLFile); }
+void Menu_File_NewFile_Click() { askThenCreate(CreateNewTextFile); }
+
+void Menu_File_NewDocument_Click()
+{
+    if (AskSaveChanges(QStringLiteral("Neue Datei")))
+        Hooks().ShowWelcome();
+}
+
+bool AskSaveChanges(const QString &title)
+{
+    if (!G().DocumentModified)
+        return true;
+    switch (MsgBox::question(ownerWidget(), Documents::UnsavedQuestionText(), title, true)) {
+    case QMessageBox::Yes:
+        Menu_File_Save_Click();
+        return G().SaveDone;
+    case QMessageBox::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// --- open ---
+
+void OpenFile(const QString &FileName, bool ViewPage)
+{
+    const QString path = FileName;
+    const bool picture = Documents::IsPictureFile(path);
+
+    // Read first: a file that cannot be read leaves everything as it was.
+    Documents::ReadResult read;
+    if (picture) {
+        FileError why = FileError::ofPath(path);
+        QFile probe(path);
+        if (!why.isError() && !probe.open(QIODevice::ReadOnly))
+            why = FileError::of(probe);
+        if (why.isError()) {
+            MsgBox::critical(ownerWidget(), WithFileErrorText(Documents::OpenErrorText(), why));
+            return;
+        }
+    } else {
+        read = Documents::ReadDocumentFile(path);
+        if (!read.ok) {
+            MsgBox::critical(ownerWidget(), read.error);
+            return;
+        }
+        // The link search and the check that follow an open run beside the
+        // rest of it instead of after it.
+        Neighbours().SearchAhead(path, read.text);
+    }
+
+    if (!G().AutoPreView)
+        ViewPage = false;
+    G().CurrentFile = path;
+    G().CurrentExtension = Documents::ShortExtension(path);
+    DocServices().UnloadWelcome();
+
+    if (picture) {
+        ResetUndo();
+        // A picture goes to the preview; its bytes never become document text,
+        // so no save can write them back as text.
+        if (Frm_Code::exists())
+            Frm_Code::unload();
+        G().CodeText.clear();
+        Documents::ForgetFile();
+        DocServices().ShowInPreview(path);
+        const Documents::Kind kind = Documents::PictureKind();
+        G().DocumentType = kind.type;
+        setPanel(1, kind.panel);
+    } else {
+        // The file's bytes stay on disk, and the previous document's text
+        // and bytes go before the new one is shown: its memory is then taken
+        // again instead of fresh pages.
+        Documents::FileMemo memo = Documents::RememberFile(QString(), path, read.bytes, read.encoding,
+                                                           read.lineEnds, read.modified);
+        read.bytes = QByteArray();
+        Documents::ForgetFile();
+        // The window is loaded before the stack is emptied: loading it takes
+        // back the kept text as a snapshot, and Undo must not go back to that.
+        RichTextBox *box = codeBox();
+        ResetUndo();
+        // The check and the link search that follow an open run beside the
+        // laying out of the text instead of after it.
+        QString text = RichTextBox::AsDocumentText(read.text);
+        read.text = QString();
+        Neighbours().CheckAhead(text);
+        box->SetText(std::move(text));
+        memo.text = box->Text();
+        Documents::Memo() = std::move(memo);
+        const bool inPreview = G().CurrentExtension.toUpper() == QLatin1String("HTM") && ViewPage;
+        if (inPreview)
+            DocServices().ShowInPreview(path);
+        else
+            bringCodeToFront();
+        setKind(Documents::KindOnOpen(box->Text(), G().CurrentExtension), Documents::UndeterminedOnOpenText());
+        // After the kind is known: with the previous document's kind a page
+        // opened after a new script would show as script, without preview.
+        Frm_Code::instance()->ActivateToolBar();
+        refreshToolsAfterOpen();
+        if (!inPreview)
+            focusDocument();
+    }
+
+    setCaption(Documents::CaptionForFile(path));
+    G().DocumentOpen = true;
+    G().DocumentModified = false;
+    setPanel(2, QStringLiteral("gespeichert"));
+    rememberFolder(path);
+    activateFunktions();
+}
+
+// --- save ---
+
+// The save path: write, then bring state, caption and panels in step.
+// Nothing after the write can turn a written file into a failed save.
+bool SaveDocumentFile(const QString &path, bool RefreshProject)
+{
+    G().SaveDone = false;
+    if (isPictureDocument()) {
+        refusePictureSave();
+        return false;
+    }
+    const bool wml = Documents::ShortExtension(path) == QLatin1String("wml");
+    if (G().CodeLoaded && wml && codeBox()->Text().contains(QLatin1Char('\t')))
+        codeBox()->SetText(Documents::WmlWindowText(codeBox()->Text()));
+    const QString windowText = documentText();
+    std::function<QString(const QString &)> lower;
+    if (G().MenuToolsSaveSmallTags)
+        lower = DocServices().LCaseTags;
+    const QString prepared = Documents::PrepareSaveText(windowText, wml, lower);
+
+    Documents::Encoding encoding = Documents::Memo().encoding;
+    std::optional<QByteArray> bytes = Documents::BytesToSave(windowText, prepared, encoding);
+    if (!bytes) {
+        // Windows-1252 cannot hold every character: never drop one silently.
+        const auto answer = MsgBox::question(
+            ownerWidget(),
+            QStringLiteral("Die Datei enthält Zeichen, die in der Zeichenkodierung Windows-1252 nicht "
+                           "gespeichert werden können.\nSoll die Datei im Format UTF-8 gespeichert werden? "
+                           "Bei \"Nein\" wird die Datei nicht gespeichert."),
+            QStringLiteral("Speichern"), false);
+        if (answer != QMessageBox::Yes)
+            return false;
+        encoding = Documents::Encoding::Utf8;
+        bytes = Documents::FileBytes(prepared, encoding, Documents::Memo().lineEnds);
+    }
+
+    // Another program's text is never overwritten without a word.
+    if (Documents::ChangedOnDisk(path)
+        && MsgBox::warningYesNo(ownerWidget(), Documents::ChangedOnDiskQuestionText(path),
+                                QStringLiteral("Speichern"))
+               != QMessageBox::Yes)
+        return false;
+    QString error;
+    if (!Documents::WriteDocumentBytes(path, *bytes, &error)) {
+        MsgBox::critical(ownerWidget(), error);
+        return false;
+    }
+
+    Documents::Memo() = Documents::RememberFile(windowText, path, *bytes, encoding, Documents::Memo().lineEnds);
+    G().CurrentFile = path;
+    setCaption(Documents::CaptionForFile(path));
+    G().LastFile = path;
+    rememberFolder(path);
+    G().SaveDone = true;
+    G().DocumentOpen = true;
+    G().DocumentModified = false;
+    setPanel(2, QStringLiteral("gespeichert"));
+    setKind(Documents::KindAfterSave(prepared, Documents::ShortExtension(path)),
+            Documents::UndeterminedOnSaveText());
+    if (RefreshProject && G().ProjectManagerLoaded)
+        DocServices().SearchLinks();
+    if (G().FormatSubClassLoaded)
+        DocServices().UpdateClassList();
+    activateFunktions();
+    Frm_Code::instance()->ActivateToolBar();
+    return true;
+}
+
+void Menu_File_Save_Click() { saveCurrent(true); }
+
+void FileSaveWithoutManager() { saveCurrent(false); }
+
+void Menu_File_SaveAs_Click()
+{
+    G().SaveDone = false;
+    if (!G().DocumentOpen)
+        return;
+    if (isPictureDocument()) {
+        refusePictureSave();
+        return;
+    }
+    // A saved document offers its own name in its folder; a new one the
+    // folder the author worked in last.
+    const QString path = AskFile(FileDialogKind::Save, QStringLiteral("Speichern unter"), Documents::SaveAsFilter(),
+                                 G().CurrentFile.isEmpty() ? lastFolder() : G().CurrentFile);
+    if (path.isEmpty())
+        return;
+    // Any existing entry counts, also one that cannot be read.
+    const QFileInfo info(path);
+    if (info.exists() || info.isSymLink()) {
+        const auto answer = MsgBox::question(ownerWidget(),
+                                             QStringLiteral("Eine Datei mit diesem Namen existiert bereits.\n"
+                                                            "Soll sie überschrieben werden?"),
+                                             QStringLiteral("Speichern"), false, QMessageBox::Warning);
+        if (answer != QMessageBox::Yes)
+            return;
+    }
+    SaveDocumentFile(path, true);
+}
+
+// --- open and import commands ---
+
+void Menu_File_Open_Click()
+{
+    DocServices().UnloadWelcome();
+    if (!AskSaveChanges(QStringLiteral("Datei öffnen")))
+        return;
+    const QString path = AskFile(FileDialogKind::Open, QStringLiteral("Öffnen"), Documents::OpenFilter());
+    if (path.isEmpty())
+        return;
+    if (G().ProjectManagerLoaded)
+        DocServices().DeleteFileIndex();
+    OpenFile(path, true);
+}
+
+void Menu_File_Import_Click()
+{
+    const QString path = AskFile(FileDialogKind::Open, QStringLiteral("Importieren"), Documents::ImportFilter());
+    if (path.isEmpty())
+        return;
+    G().DialogFileName = path;
+    const Documents::ReadResult read = Documents::ReadDocumentFile(path);
+    if (!read.ok) {
+        MsgBox::critical(ownerWidget(), read.reason.isEmpty()
+                                            ? read.error
+                                            : QStringLiteral("Fehler beim Laden der Datei.\n") + read.reason);
+        return;
+    }
+    SaveUndo();
+    codeBox()->SetSelText(Documents::ImportLines(read.text));
+}
+
+// --- close ---
+
+void Menu_File_Close_Click()
+{
+    G().DocumentClosed = false;
+    if (!AskSaveChanges(QStringLiteral("Schließen")))
+        return;
+    CloseDocument();
+    G().DocumentClosed = true;
+}
+
+void CloseDocument()
+{
+    G().CurrentFile.clear();
+    G().DocumentOpen = false;
+    G().DocumentModified = false;
+    if (Frm_Code::exists())
+        Frm_Code::unload();
+    if (G().BrowserLoaded)
+        DocServices().UnloadBrowser();
+    DocServices().UnloadDocumentTools();
+    Documents::ForgetFile();
+    activateFunktions();
+    setCaption(Templates::ProductTitle());
+}
+
+// --- other File commands ---
+
+void Menu_File_Browser_Click()
+{
+    Menu_File_Close_Click();
+    if (G().DocumentClosed && TheShell())
+        TheShell()->StartBrowser();
+}
+
+void Menu_File_SaveBackUp_Click() { SaveBackUpFile(); }
+
+bool SaveBackUpFile()
+{
+    if (isPictureDocument()) {
+        refusePictureSave();
+        return false;
+    }
+    if (!G().DocumentOpen || G().CurrentFile.isEmpty()) {
+        MsgBox::exclamation(ownerWidget(),
+                            QStringLiteral("Eine Sicherungskopie kann erst angelegt werden, wenn die Datei "
+                                           "gespeichert wurde."),
+                            QStringLiteral("Sicherungskopie"));
+        return false;
+    }
+    const QString path = G().CurrentFile + QStringLiteral(".bak");
+    const QString text = documentText();
+    const QString prepared = Documents::PrepareBackupText(text);
+    std::optional<QByteArray> bytes = Documents::BytesToSave(text, prepared, Documents::Memo().encoding);
+    // The copy must hold every character: when the file's encoding cannot,
+    // it is written as UTF-8.
+    if (!bytes)
+        bytes = Documents::FileBytes(prepared, Documents::Encoding::Utf8, Documents::Memo().lineEnds);
+    FileError why;
+    if (!Documents::WriteDocumentBytes(path, *bytes, nullptr, &why)) {
+        MsgBox::critical(ownerWidget(),
+                         WithFileErrorText(
+                             QStringLiteral("Die Sicherungskopie \"%1\" konnte nicht geschrieben werden.").arg(path),
+                             why));
+        return false;
+    }
+    return true;
+}

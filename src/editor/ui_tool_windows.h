@@ -1,0 +1,10 @@
+#pragma once
+// The six tool windows as the rest of the program reaches them.
+
+// Closes every open tool window, so that each stores its place (and size)
+// in its position array before the options file is written.
+void UnloadToolWindows();
+
+// Registers the six tool windows by name in Neighbours(), their place and size
+// in CodeHooks().Tools, and the class list refresh in DocServices(). Called from main().
+void InstallToolWindows();

@@ -1,0 +1,134 @@
+#include "platform/ui_picture_cache.h"
+
+#include "platform/folders.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QIconEngine>
+#include <QImage>
+#include <QPainter>
+#include <QPixmapCache>
+#include <QSaveFile>
+#include <QStyle>
+#include <QStyleOption>
+#include <QSvgRenderer>
+
+namespace {
+
+// A build is told apart by the size and time of the program file: a new
+// build may draw its pictures otherwise.
+QString BuildName()
+{
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    const QByteArray id = QByteArray::number(program.size()) + '-'
+                          + QByteArray::number(program.lastModified().toMSecsSinceEpoch());
+    return QStringLiteral("pictures-") + QString::number(qHash(id), 16);
+}
+
+// This build's folder; the folders of other builds go on its first use in
+// a run, so that the cache does not grow with every update.
+QString MadeFolder()
+{
+    static const QString folder = [] {
+        QDir dir(Folders::cacheDir());
+        const QString name = BuildName();
+        for (const QString &other : dir.entryList({QStringLiteral("pictures-*")}, QDir::Dirs | QDir::NoDotAndDotDot))
+            if (other != name)
+                QDir(dir.filePath(other)).removeRecursively();
+        dir.mkpath(name);
+        return dir.filePath(name);
+    }();
+    return folder;
+}
+
+QPixmap DrawSvg(const QString &path, const QSize &size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QSvgRenderer svg(path);
+    if (svg.isValid()) {
+        QSize drawn = svg.defaultSize();
+        drawn.scale(size, Qt::KeepAspectRatio);
+        QPainter painter(&image);
+        svg.render(&painter, QRectF(QPointF((size.width() - drawn.width()) / 2.0, (size.height() - drawn.height()) / 2.0),
+                                    QSizeF(drawn)));
+    }
+    return QPixmap::fromImage(image);
+}
+
+class CachedSvgEngine : public QIconEngine {
+public:
+    explicit CachedSvgEngine(const QString &path) : m_path(path) {}
+
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        Q_UNUSED(state);
+        const QSize pixels = (QSizeF(size) * scale).toSize();
+        if (pixels.isEmpty())
+            return QPixmap();
+        const QString name = QStringLiteral("icon-%1-%2x%3")
+                                 .arg(QFileInfo(m_path).completeBaseName())
+                                 .arg(pixels.width())
+                                 .arg(pixels.height());
+        QPixmap pixmap = PictureCache::Picture(name, [&] { return DrawSvg(m_path, pixels); });
+        if (mode != QIcon::Normal && qobject_cast<QApplication *>(QCoreApplication::instance())) {
+            // The style's greyed picture, made once a run.
+            const QString key = QStringLiteral("kuv-picture:%1-mode%2").arg(name).arg(int(mode));
+            QPixmap generated;
+            if (!QPixmapCache::find(key, &generated)) {
+                QStyleOption option;
+                option.palette = QGuiApplication::palette();
+                generated = QApplication::style()->generatedIconPixmap(mode, pixmap, &option);
+                QPixmapCache::insert(key, generated);
+            }
+            pixmap = generated;
+        }
+        pixmap.setDevicePixelRatio(scale);
+        return pixmap;
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        painter->drawPixmap(rect, scaledPixmap(rect.size(), mode, state, scale));
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override { return size; }
+    QIconEngine *clone() const override { return new CachedSvgEngine(m_path); }
+    QString key() const override { return QStringLiteral("kuv-cached-svg"); }
+    bool isNull() override { return !QFileInfo::exists(m_path); }
+
+private:
+    QString m_path;
+};
+
+}
+
+namespace PictureCache {
+
+QString Folder() { return MadeFolder(); }
+
+QPixmap Picture(const QString &name, const std::function<QPixmap()> &draw)
+{
+    const QString key = QStringLiteral("kuv-picture:") + name;
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap))
+        return pixmap;
+    const QString file = MadeFolder() + u'/' + name + QStringLiteral(".png");
+    if (!pixmap.load(file, "PNG")) {
+        pixmap = draw();
+        // Written whole or not at all: a start at the same time never reads half a file.
+        QSaveFile out(file);
+        if (!pixmap.isNull() && out.open(QIODevice::WriteOnly) && pixmap.save(&out, "PNG"))
+            out.commit();
+    }
+    QPixmapCache::insert(key, pixmap);
+    return pixmap;
+}
+
+QIcon SvgIcon(const QString &resourcePath) { return QIcon(new CachedSvgEngine(resourcePath)); }
+
+}

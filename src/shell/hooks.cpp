@@ -1,7 +1,0 @@
-#include "shell/ui_hooks.h"
-
-WindowHooks &Hooks()
-{
-    static WindowHooks hooks;
-    return hooks;
-}

@@ -1,8 +1,0 @@
-#include "shell/ui_shell.h"
-
-namespace {
-Shell *g_shell = nullptr;
-}
-
-Shell *TheShell() { return g_shell; }
-void SetShell(Shell *shell) { g_shell = shell; }
