@@ -2,16 +2,16 @@
 // the check of a large page while it lays the page out. What the panels
 // then show must be what a search and a check asked for afterwards give,
 // and work begun for a page that could not be opened never shows.
+#include "app/frm_main.h"
+#include "app/ui_parts.h"
+#include "base/global.h"
+#include "base/ui_hooks.h"
 #include "checks/frm_debug.h"
 #include "common/test_files.h"
 #include "editor/frm_code.h"
+#include "editor/ui_documents.h"
 #include "platform/ui_msgbox.h"
 #include "project/frm_projectmanager.h"
-#include "shell/frm_main.h"
-#include "shell/global.h"
-#include "shell/ui_documents.h"
-#include "shell/ui_hooks.h"
-#include "shell/ui_parts.h"
 
 #include <QTemporaryDir>
 #include <QTest>
