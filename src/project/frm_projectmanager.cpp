@@ -1,5 +1,6 @@
 #include "project/frm_projectmanager.h"
 
+#include "editor/document.h"
 #include "editor/frm_code.h"
 #include "editor/ui_text_routines.h"
 #include "platform/trash.h"
@@ -492,7 +493,7 @@ void Frm_ProjectManager::SearchLinks()
     options.listLinkErrors = G().ListLinkErrors;
     options.showExternLinks = G().ShowExternLinks;
     options.projectFiles = G().ProjectFiles;
-    const QString start = G().CurrentFile;
+    const QString start = Doc().CurrentFile();
     options.siteRoot = start.isEmpty() ? QString() : SiteRootFolder(start);
     auto cancel = std::make_shared<std::atomic_bool>(false);
     auto result = std::make_shared<SearchResult>();
@@ -573,7 +574,7 @@ void Frm_ProjectManager::FinishSearch()
 
 void Frm_ProjectManager::LoadExtendedFiles()
 {
-    m_extended.load(G().CurrentFile, ReturnIndexFile());
+    m_extended.load(Doc().CurrentFile(), ReturnIndexFile());
     ShowExtendedFiles();
 }
 
@@ -624,7 +625,7 @@ void Frm_ProjectManager::DeleteFileIndex()
 QString Frm_ProjectManager::ReturnIndexFile()
 {
     const QString first = FileIndex.value(0);
-    return first.isEmpty() ? G().CurrentFile : first;
+    return first.isEmpty() ? Doc().CurrentFile() : first;
 }
 
 void Frm_ProjectManager::PushHistory()
@@ -632,9 +633,9 @@ void Frm_ProjectManager::PushHistory()
     if (FileIndexCount >= HistoryMax)
         return;
     if (FileIndexCount < FileIndex.size())
-        FileIndex[FileIndexCount] = G().CurrentFile;
+        FileIndex[FileIndexCount] = Doc().CurrentFile();
     else
-        FileIndex.append(G().CurrentFile);
+        FileIndex.append(Doc().CurrentFile());
     ++FileIndexCount;
     SetButton(QStringLiteral("Back"), true);
 }
@@ -643,14 +644,14 @@ void Frm_ProjectManager::PushHistory()
 
 bool Frm_ProjectManager::AskSave(const QString &text)
 {
-    if (!G().DocumentModified)
+    if (!Doc().DocumentModified())
         return true;
     const QString question = text.isEmpty() ? QStringLiteral("Soll die aktuelle Datei gespeichert werden?") : text;
     switch (MsgBox::question(this, question, QStringLiteral("Öffnen"), true, QMessageBox::Warning)) {
     case QMessageBox::Yes:
         FileSaveWithoutManager();
         // A failed save keeps the page open; its edits must not be replaced.
-        return G().SaveDone;
+        return Doc().SaveDone();
     case QMessageBox::No:
         return true;
     default:
@@ -720,7 +721,7 @@ void Frm_ProjectManager::Lvw_Files_DblClick()
 {
     if (!SearchDone)
         return;
-    if (IsPathTag(SelectedTag) && SelectedTag != G().CurrentFile) {
+    if (IsPathTag(SelectedTag) && SelectedTag != Doc().CurrentFile()) {
         const QString target = SelectedTag;
         if (!AskSave())
             return;
@@ -733,13 +734,13 @@ void Frm_ProjectManager::Lvw_Files_DblClick()
 
 void Frm_ProjectManager::Lvw_ExtendedFiles_DblClick()
 {
-    if (!SearchDone || !IsPathTag(SelectedTag) || SelectedTag == G().CurrentFile)
+    if (!SearchDone || !IsPathTag(SelectedTag) || SelectedTag == Doc().CurrentFile())
         return;
     const QString target = SelectedTag;
     if (!AskSave())
         return;
     if (G().ProjectListValid) {
-        if (FileExists(G().CurrentFile))
+        if (FileExists(Doc().CurrentFile()))
             PushHistory();
         Lvw_Files->clear();
     }
@@ -762,7 +763,7 @@ void Frm_ProjectManager::Tlb_Navigation_ButtonClick(const QString &key)
     } else if (key == QLatin1String("Open")) {
         if (SelectedTag == QLatin1String("Extern")) {
             OpenExternal(SelectedText);
-        } else if (!SelectedTag.isEmpty() && SelectedTag != QLatin1String("Error") && SelectedTag != G().CurrentFile) {
+        } else if (!SelectedTag.isEmpty() && SelectedTag != QLatin1String("Error") && SelectedTag != Doc().CurrentFile()) {
             const QString target = SelectedTag;
             if (!AskSave())
                 return;
@@ -791,12 +792,12 @@ void Frm_ProjectManager::Tlb_Navigation_ButtonClick(const QString &key)
             ShowExtendedFiles();
         }
     } else if (key == QLatin1String("GoTo")) {
-        if (SelectedTag == G().CurrentFile) {
+        if (SelectedTag == Doc().CurrentFile()) {
             MsgBox::exclamation(this,
                                 QStringLiteral("In der Datei befindet sich kein Link zu dieser Seite, da die ausgewählte "
                                                "Seite die offene Datei ist."),
                                 QStringLiteral("Öffnen"));
-        } else if (SelectedLinkedFrom == G().CurrentFile) {
+        } else if (SelectedLinkedFrom == Doc().CurrentFile()) {
             SelectLinkInCode(SelectedLinkText);
         } else {
             if (!AskSave(QStringLiteral("Dieser Link befindet sich in einer anderen Datei.\rSoll die aktuelle Datei "
@@ -837,7 +838,7 @@ void Frm_ProjectManager::Tlb_Navigation_ButtonMenuClick(const QString &key)
                            "(*.htm;*.html)|*.htm;*.html|WAP-Seiten (*.wml)|*.wml|Textdateien (*.txt)|*.txt|StyleSheets "
                            "(*.css)|*.css|ShockWaveFlash (*.swf)|*.swf|Scripte (*.js;*.vbs)|*.js;*.vbs|Archive "
                            "(*.zip)|*.zip|Alle Dateien (*.*)|*.*"),
-            G().CurrentFile.isEmpty() ? LastDocumentFolder() : QFileInfo(G().CurrentFile).absolutePath());
+            Doc().CurrentFile().isEmpty() ? LastDocumentFolder() : QFileInfo(Doc().CurrentFile()).absolutePath());
         if (name.isEmpty())
             return;
         G().DialogFileName = name;

@@ -1,5 +1,6 @@
 #include "shell/frm_main.h"
 
+#include "editor/document.h"
 #include "editor/frm_code.h"
 #include "editor/ui_tool_window.h"
 #include "platform/folders.h"
@@ -691,9 +692,9 @@ void Frm_Main::buildCommands()
     // Tools
     c.insert("Menu_Tools_SpeedCheck", [this] {
         Hooks().MenuFileSave();
-        if (!G().SaveDone)
+        if (!Doc().SaveDone())
             return;
-        if (!G().CurrentFile.isEmpty())
+        if (!Doc().CurrentFile().isEmpty())
             showWindow(QStringLiteral("Frm_SpeedCheck"));
         else
             MsgBox::exclamation(this, QStringLiteral("Sie müssen die Seite zuerst speichern."),
@@ -901,8 +902,8 @@ void Frm_Main::openAddress(const QString &address, const QString &title)
 void Frm_Main::ActivateFunktions()
 {
     EnableInputs in;
-    in.pathKnown = !G().CurrentFile.isEmpty();
-    in.documentOpen = G().DocumentOpen;
+    in.pathKnown = !Doc().CurrentFile().isEmpty();
+    in.documentOpen = Doc().DocumentOpen();
     in.codeLoaded = G().CodeLoaded;
     in.browserLoaded = G().BrowserLoaded;
     in.projectManagerLoaded = G().ProjectManagerLoaded;
@@ -911,8 +912,8 @@ void Frm_Main::ActivateFunktions()
         in.selection = Frm_Code::instance()->Txt_Code->SelLength() > 0;
         in.javaScriptContext =
             IsJavaScriptContext(Frm_Code::ShowJavaScriptBar,
-                                UCaseChars(GetFileExtension(G().CurrentFile, QStringLiteral("none"), 3)),
-                                G().DocumentType);
+                                UCaseChars(GetFileExtension(Doc().CurrentFile(), QStringLiteral("none"), 3)),
+                                Doc().DocumentType());
     }
     const EnableTable t = ::ActivateFunktions(in);
     for (auto it = t.menuItems.cbegin(); it != t.menuItems.cend(); ++it)
@@ -1064,7 +1065,7 @@ bool Frm_Main::Load()
     // 12., 13.
     ResetUndo();
     setWindowTitle(kTitle);
-    G().DocumentOpen = false;
+    Doc().SetDocumentOpen(false);
 
     // 14. - 16. Optional files.
     splashText(QStringLiteral("Suche Hilfedatei..."));
@@ -1152,11 +1153,11 @@ void Frm_Main::DropFiles(const QStringList &files)
     activateWindow();
     setFocus();
     const QString first = files.first();
-    if (G().DocumentModified) {
+    if (Doc().DocumentModified()) {
         switch (MsgBox::question(this, kUnsaved, QStringLiteral("Schließen"), true)) {
         case QMessageBox::Yes:
             Hooks().MenuFileSave();
-            if (G().SaveDone)
+            if (Doc().SaveDone())
                 Hooks().OpenFile(first, true);
             return;
         case QMessageBox::No:
@@ -1184,10 +1185,10 @@ void Frm_Main::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    if (G().DocumentModified) {
+    if (Doc().DocumentModified()) {
         if (MsgBox::question(this, kUnsaved, QStringLiteral("Beenden"), false) == QMessageBox::Yes) {
             Hooks().MenuFileSave();
-            if (!G().SaveDone) {
+            if (!Doc().SaveDone()) {
                 // The save did not happen: stay open with the document and its edits.
                 event->ignore();
                 return;

@@ -1,5 +1,6 @@
 #include "wizards/ui_wizards.h"
 
+#include "editor/document.h"
 #include "editor/frm_code.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_richtextbox.h"
@@ -143,7 +144,7 @@ QString AskSaveFile(const QString &title, const QString &filter, const QString &
 
 QString PageFolder()
 {
-    return G().CurrentFile.isEmpty() ? LastDocumentFolder() : QFileInfo(G().CurrentFile).absolutePath();
+    return Doc().CurrentFile().isEmpty() ? LastDocumentFolder() : QFileInfo(Doc().CurrentFile()).absolutePath();
 }
 
 bool ConfirmOverwrite(QWidget *parent, const QString &path)

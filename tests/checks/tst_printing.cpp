@@ -3,6 +3,7 @@
 #include "checks/print_colours.h"
 #include "common/test_files.h"
 #include "document_fixture.h"
+#include "editor/document.h"
 #include "editor/frm_code.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_richtextbox.h"
@@ -96,9 +97,10 @@ private slots:
     void init()
     {
         ResetGlobal();
+        Doc().Reset();
         G().MenuHelpAssistant = false;
-        G().DocumentOpen = true;
-        G().DocumentType = "HTML";
+        Doc().SetDocumentOpen(true);
+        Doc().SetDocumentType("HTML");
         MsgBox::clearShownTexts();
         usePdf(dir.filePath("out.pdf"));
         QFile::remove(dir.filePath("out.pdf"));
