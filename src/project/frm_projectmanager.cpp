@@ -174,6 +174,8 @@ Frm_ProjectManager::Frm_ProjectManager(QWidget *parent)
 {
     setObjectName(QStringLiteral("Frm_ProjectManager"));
     setWindowTitle(Caption());
+    // Opening another page asks "save first?" through the document.
+    InstallSaveQuestion();
 
     Tlb_Navigation = new QToolBar(this);
     Tlb_Navigation->setIconSize(QSize(16, 16));
@@ -644,19 +646,14 @@ void Frm_ProjectManager::PushHistory()
 
 bool Frm_ProjectManager::AskSave(const QString &text)
 {
-    if (!Doc().DocumentModified())
-        return true;
-    const QString question = text.isEmpty() ? QStringLiteral("Soll die aktuelle Datei gespeichert werden?") : text;
-    switch (MsgBox::question(this, question, QStringLiteral("Öffnen"), true, QMessageBox::Warning)) {
-    case QMessageBox::Yes:
-        FileSaveWithoutManager();
-        // A failed save keeps the page open; its edits must not be replaced.
-        return Doc().SaveDone();
-    case QMessageBox::No:
-        return true;
-    default:
-        return false;
-    }
+    // Its own text, title and warning icon; the page is saved without a new
+    // link search, which would rebuild the list this question came from.
+    return Doc().AskSaveFirst(
+        {.title = QStringLiteral("Öffnen"),
+         .text = text.isEmpty() ? QStringLiteral("Soll die aktuelle Datei gespeichert werden?") : text,
+         .warning = true,
+         .owner = this,
+         .save = FileSaveWithoutManager});
 }
 
 void Frm_ProjectManager::OpenInEditor(const QString &path) { Hooks().OpenFile(path, false); }

@@ -15,6 +15,7 @@
 #include "shell/options.h"
 #include "shell/startup_rules.h"
 #include "shell/ui_dialogs.h"
+#include "shell/ui_documents.h"
 #include "shell/ui_hooks.h"
 #include "shell/ui_neighbours.h"
 #include "shell/ui_picture_cache.h"
@@ -72,8 +73,6 @@ QRect FitIntoArea(QRect rect, const QRect &area)
 }
 
 const QString kTitle = QString::fromLatin1(Frm_Main::Title);
-const QString kUnsaved =
-    QStringLiteral("Die aktuelle Datei wurde noch nicht gespeichert. Möchten Sie das jetzt tun?");
 
 // --- the menu tree ---
 enum ItemFlag : unsigned {
@@ -383,6 +382,8 @@ Frm_Main::Frm_Main(QWidget *parent)
     SetCriticalMessageHandler([](const QString &text, const QString &title) {
         MsgBox::critical(QApplication::activeWindow(), text, title);
     });
+    // The document's "save first?" question (closing, dropped files) needs a box.
+    InstallSaveQuestion();
 }
 
 Frm_Main::~Frm_Main()
@@ -1152,22 +1153,8 @@ void Frm_Main::DropFiles(const QStringList &files)
         return;
     activateWindow();
     setFocus();
-    const QString first = files.first();
-    if (Doc().DocumentModified()) {
-        switch (MsgBox::question(this, kUnsaved, QStringLiteral("Schließen"), true)) {
-        case QMessageBox::Yes:
-            Hooks().MenuFileSave();
-            if (Doc().SaveDone())
-                Hooks().OpenFile(first, true);
-            return;
-        case QMessageBox::No:
-            Hooks().OpenFile(first, true);
-            return;
-        default:
-            return;
-        }
-    }
-    Hooks().OpenFile(first, true);
+    if (Doc().AskSaveFirst({.title = QStringLiteral("Schließen"), .owner = this, .save = Hooks().MenuFileSave}))
+        Hooks().OpenFile(files.first(), true);
 }
 
 // ---------------------------------------------------------------------------
@@ -1185,15 +1172,12 @@ void Frm_Main::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    if (Doc().DocumentModified()) {
-        if (MsgBox::question(this, kUnsaved, QStringLiteral("Beenden"), false) == QMessageBox::Yes) {
-            Hooks().MenuFileSave();
-            if (!Doc().SaveDone()) {
-                // The save did not happen: stay open with the document and its edits.
-                event->ignore();
-                return;
-            }
-        }
+    // Only "Ja" and "Nein": the program ends unless a wanted save failed,
+    // which keeps it open with the document and its edits.
+    if (!Doc().AskSaveFirst(
+            {.title = QStringLiteral("Beenden"), .withCancel = false, .owner = this, .save = Hooks().MenuFileSave})) {
+        event->ignore();
+        return;
     }
     m_closing = true;
     // Tool windows store their positions when they unload; the options file takes them.
