@@ -8,8 +8,8 @@
 #include "common/fake_shell.h"
 #include "editor/frm_code.h"
 #include "platform/ui_richtextbox.h"
-#include "shell/global.h"
-#include "shell/ui_neighbours.h"
+#include "base/global.h"
+#include "base/ui_neighbours.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -4,8 +4,8 @@
 #include "editor/document.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_twips.h"
-#include "shell/global.h"
-#include "shell/ui_dialog_pictures.h"
+#include "base/global.h"
+#include "platform/ui_dialog_pictures.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -5,7 +5,7 @@
 // closes the document. Exactly one instance, reached through Doc(). No widgets
 // here: the question box is handed in by the window layer.
 
-#include "shell/documents.h"
+#include "editor/documents.h"
 
 #include <QObject>
 #include <QString>

@@ -4,7 +4,7 @@
 #include "editor/document.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_twips.h"
-#include "shell/templates.h"
+#include "base/templates.h"
 
 #include <QListWidget>
 #include <QMouseEvent>

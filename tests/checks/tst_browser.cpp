@@ -8,9 +8,9 @@
 #include "platform/ui_msgbox.h"
 #include "platform/ui_twips.h"
 #include "platform/ui_webbrowser.h"
-#include "shell/global.h"
-#include "shell/ui_documents.h"
-#include "shell/ui_neighbours.h"
+#include "base/global.h"
+#include "editor/ui_documents.h"
+#include "base/ui_neighbours.h"
 
 #include <QApplication>
 #include <QClipboard>

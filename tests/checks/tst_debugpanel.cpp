@@ -6,8 +6,8 @@
 #include "editor/frm_code.h"
 #include "platform/ui_richtextbox.h"
 #include "platform/ui_twips.h"
-#include "shell/global.h"
-#include "shell/ui_neighbours.h"
+#include "base/global.h"
+#include "base/ui_neighbours.h"
 
 #include <QAction>
 #include <QMdiSubWindow>

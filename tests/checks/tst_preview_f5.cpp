@@ -6,11 +6,11 @@
 #include "editor/frm_code.h"
 #include "platform/ui_richtextbox.h"
 #include "platform/ui_webbrowser.h"
-#include "shell/frm_main.h"
-#include "shell/global.h"
-#include "shell/ui_documents.h"
-#include "shell/ui_hooks.h"
-#include "shell/ui_neighbours.h"
+#include "app/frm_main.h"
+#include "base/global.h"
+#include "editor/ui_documents.h"
+#include "base/ui_hooks.h"
+#include "base/ui_neighbours.h"
 
 #include <QAction>
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 #include "editor/document.h"
 #include "platform/ui_msgbox.h"
 #include "project/frm_projectbackup.h"
-#include "shell/global.h"
+#include "base/global.h"
 
 #include <QApplication>
 #include <QDirIterator>

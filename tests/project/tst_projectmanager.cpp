@@ -5,9 +5,9 @@
 #include "editor/frm_code.h"
 #include "platform/ui_msgbox.h"
 #include "project/frm_projectmanager.h"
-#include "shell/global.h"
-#include "shell/ui_documents.h"
-#include "shell/ui_neighbours.h"
+#include "base/global.h"
+#include "editor/ui_documents.h"
+#include "base/ui_neighbours.h"
 
 #include <QApplication>
 #include <QDir>

@@ -7,7 +7,7 @@
 
 #include "common/test_files.h"
 #include "editor/document.h"
-#include "shell/documents.h"
+#include "editor/documents.h"
 
 using namespace Documents;
 

@@ -3,8 +3,8 @@
 #include "common/test_files.h"
 #include "editor/document.h"
 #include "platform/folders.h"
-#include "shell/global.h"
-#include "shell/options.h"
+#include "base/global.h"
+#include "base/options.h"
 
 #include <QDir>
 #include <QFile>

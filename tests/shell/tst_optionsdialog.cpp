@@ -3,8 +3,8 @@
 #include "editor/document.h"
 #include "platform/ui_msgbox.h"
 #include "shell/frm_options.h"
-#include "shell/global.h"
-#include "shell/options_validation.h"
+#include "base/global.h"
+#include "base/options_validation.h"
 
 #include <QBuffer>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 // Windows are reached by name: a name the main window calls that no part
 // registers would make its command do nothing, so every one is checked.
-#include "shell/frm_main.h"
-#include "shell/ui_neighbours.h"
-#include "shell/ui_parts.h"
+#include "app/frm_main.h"
+#include "base/ui_neighbours.h"
+#include "app/ui_parts.h"
 
 #include <QTest>
 

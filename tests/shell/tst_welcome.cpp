@@ -3,8 +3,8 @@
 #include "editor/document.h"
 #include "platform/folders.h"
 #include "shell/frm_welcome.h"
-#include "shell/global.h"
-#include "shell/ui_hooks.h"
+#include "base/global.h"
+#include "base/ui_hooks.h"
 
 #include <QApplication>
 #include <QListWidget>

@@ -6,11 +6,11 @@
 // 96 and at 144 dpi.
 #include "editor/document.h"
 #include "platform/ui_msgbox.h"
-#include "shell/frm_main.h"
-#include "shell/global.h"
-#include "shell/ui_hooks.h"
-#include "shell/ui_neighbours.h"
-#include "shell/ui_parts.h"
+#include "app/frm_main.h"
+#include "base/global.h"
+#include "base/ui_hooks.h"
+#include "base/ui_neighbours.h"
+#include "app/ui_parts.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "shell/ui_neighbours.h"
+#include "base/ui_neighbours.h"
 
 NeighbourHooks &Neighbours()
 {
