@@ -6,6 +6,7 @@
 // goes first alternates); memory is taken from two child processes, one per
 // side, as two programs would use it.
 #include "checks/frm_debug.h"
+#include "editor/document.h"
 #include "editor/frm_code.h"
 #include "editor/undo_stack.h"
 #include "platform/ui_richtextbox.h"
@@ -146,7 +147,7 @@ void Settle()
 
 void OpenOurs(const QString &path)
 {
-    G().DocumentModified = false;
+    Doc().SetDocumentModified(false);
     OpenFile(path, false);
     Frm_Code::instance()->Txt_Code->viewport()->repaint();
 }
@@ -466,7 +467,7 @@ int main(int argc, char **argv)
     if (onlyShipped) {
         ShippedLines(s, dir, lf10);
         delete s.bare;
-        G().DocumentModified = false;
+        Doc().SetDocumentModified(false);
         Frm_Code::unload();
         return 0;
     }
@@ -541,7 +542,7 @@ int main(int argc, char **argv)
         Line("type_10mb_p99_ms", r10.p99);
         // 20 MB of text: the 10 MB page twice.
         const QString twice = ReadBare(lf10, Bytes::Utf8).repeated(2);
-        G().DocumentModified = false;
+        Doc().SetDocumentModified(false);
         ResetUndo();
         s.box()->SetText(twice);
         s.bare->setPlainText(twice);
@@ -575,7 +576,7 @@ int main(int argc, char **argv)
     }
     ShippedLines(s, dir, lf10);
     delete s.bare;
-    G().DocumentModified = false;
+    Doc().SetDocumentModified(false);
     Frm_Code::unload();
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "app/frm_main.h"
 #include "app/ui_screen_fit.h"
 
+#include "editor/document.h"
 #include "editor/frm_code.h"
 #include "editor/ui_tool_windows.h"
 #include "platform/folders.h"
@@ -18,6 +19,7 @@
 #include "base/ui_hooks.h"
 #include "base/ui_neighbours.h"
 #include "platform/ui_picture_cache.h"
+#include "editor/ui_documents.h"
 #include "editor/ui_text_commands.h"
 #include "base/vocabulary.h"
 
@@ -46,8 +48,6 @@
 namespace {
 
 const QString kTitle = QString::fromLatin1(Frm_Main::Title);
-const QString kUnsaved =
-    QStringLiteral("Die aktuelle Datei wurde noch nicht gespeichert. Möchten Sie das jetzt tun?");
 
 } // namespace
 
@@ -72,6 +72,8 @@ Frm_Main::Frm_Main(QWidget *parent)
     SetCriticalMessageHandler([](const QString &text, const QString &title) {
         MsgBox::critical(QApplication::activeWindow(), text, title);
     });
+    // The document's "save first?" question (closing, dropped files) needs a box.
+    InstallSaveQuestion();
 }
 
 Frm_Main::~Frm_Main()
@@ -232,22 +234,8 @@ void Frm_Main::DropFiles(const QStringList &files)
         return;
     activateWindow();
     setFocus();
-    const QString first = files.first();
-    if (G().DocumentModified) {
-        switch (MsgBox::question(this, kUnsaved, QStringLiteral("Schließen"), true)) {
-        case QMessageBox::Yes:
-            Hooks().MenuFileSave();
-            if (G().SaveDone)
-                Hooks().OpenFile(first, true);
-            return;
-        case QMessageBox::No:
-            Hooks().OpenFile(first, true);
-            return;
-        default:
-            return;
-        }
-    }
-    Hooks().OpenFile(first, true);
+    if (Doc().AskSaveFirst({.title = QStringLiteral("Schließen"), .owner = this, .save = Hooks().MenuFileSave}))
+        Hooks().OpenFile(files.first(), true);
 }
 
 // ---------------------------------------------------------------------------
@@ -265,15 +253,12 @@ void Frm_Main::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    if (G().DocumentModified) {
-        if (MsgBox::question(this, kUnsaved, QStringLiteral("Beenden"), false) == QMessageBox::Yes) {
-            Hooks().MenuFileSave();
-            if (!G().SaveDone) {
-                // The save did not happen: stay open with the document and its edits.
-                event->ignore();
-                return;
-            }
-        }
+    // Only "Ja" and "Nein": the program ends unless a wanted save failed,
+    // which keeps it open with the document and its edits.
+    if (!Doc().AskSaveFirst(
+            {.title = QStringLiteral("Beenden"), .withCancel = false, .owner = this, .save = Hooks().MenuFileSave})) {
+        event->ignore();
+        return;
     }
     m_closing = true;
     // Tool windows store their positions when they unload; the options file takes them.

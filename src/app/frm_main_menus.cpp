@@ -21,6 +21,7 @@
 #include "platform/ui_picture_cache.h"
 #include "editor/ui_text_commands.h"
 #include "base/vocabulary.h"
+#include "editor/document.h"
 
 #include <QAction>
 #include <QApplication>
@@ -557,9 +558,9 @@ void Frm_Main::buildCommands()
     // Tools
     c.insert("Menu_Tools_SpeedCheck", [this] {
         Hooks().MenuFileSave();
-        if (!G().SaveDone)
+        if (!Doc().SaveDone())
             return;
-        if (!G().CurrentFile.isEmpty())
+        if (!Doc().CurrentFile().isEmpty())
             showWindow(QStringLiteral("Frm_SpeedCheck"));
         else
             MsgBox::exclamation(this, QStringLiteral("Sie müssen die Seite zuerst speichern."),
@@ -725,8 +726,8 @@ void Frm_Main::openAddress(const QString &address, const QString &title)
 void Frm_Main::ActivateFunktions()
 {
     EnableInputs in;
-    in.pathKnown = !G().CurrentFile.isEmpty();
-    in.documentOpen = G().DocumentOpen;
+    in.pathKnown = !Doc().CurrentFile().isEmpty();
+    in.documentOpen = Doc().DocumentOpen();
     in.codeLoaded = G().CodeLoaded;
     in.browserLoaded = G().BrowserLoaded;
     in.projectManagerLoaded = G().ProjectManagerLoaded;
@@ -735,8 +736,8 @@ void Frm_Main::ActivateFunktions()
         in.selection = Frm_Code::instance()->Txt_Code->SelLength() > 0;
         in.javaScriptContext =
             IsJavaScriptContext(Frm_Code::ShowJavaScriptBar,
-                                UCaseChars(GetFileExtension(G().CurrentFile, QStringLiteral("none"), 3)),
-                                G().DocumentType);
+                                UCaseChars(GetFileExtension(Doc().CurrentFile(), QStringLiteral("none"), 3)),
+                                Doc().DocumentType());
     }
     const EnableTable t = ::ActivateFunktions(in);
     for (auto it = t.menuItems.cbegin(); it != t.menuItems.cend(); ++it)

@@ -22,6 +22,7 @@
 #include "platform/ui_picture_cache.h"
 #include "editor/ui_text_commands.h"
 #include "base/vocabulary.h"
+#include "editor/document.h"
 
 #include <QAction>
 #include <QApplication>
@@ -189,7 +190,7 @@ bool Frm_Main::Load()
     // 12., 13.
     ResetUndo();
     setWindowTitle(kTitle);
-    G().DocumentOpen = false;
+    Doc().SetDocumentOpen(false);
 
     // 14. - 16. Optional files.
     splashText(QStringLiteral("Suche Hilfedatei..."));

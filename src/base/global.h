@@ -1,7 +1,7 @@
 #pragma once
-// The state that every window shares: the open document, which windows are
-// loaded, the option values, the vocabulary lists and the tool-window
-// positions. Exactly one instance exists, reached through G().
+// The state that every window shares: which windows are loaded, the option
+// values, the vocabulary lists and the tool-window positions. Exactly one
+// instance exists, reached through G(). The open document is Doc().
 
 #include <QString>
 #include <array>
@@ -13,15 +13,7 @@ using PosArray = std::array<QString, 6>;        // elements 1..5
 using TextArray100 = std::array<QString, 101>;  // elements 0..100
 
 struct Global {
-    // --- document state ---
-    QString CurrentFile;
-    QString DocumentType;       // "HTML", "XHTML", "WML", "JS", "VBS", "CSS", "Text", "IMG"
-    QString CurrentExtension;   // lower case, at most three characters, "none" when absent
-    bool DocumentOpen = false;
-    bool DocumentModified = false;
-    bool SaveDone = false;
-    bool DocumentClosed = false;
-    QString CodeText;
+    // --- text and file scratch ---
     QString TextBeforeCursor;
     QString TextAfterCursor;
     QString DialogFileName;

@@ -25,7 +25,7 @@ struct WindowHooks {
     // --- documents ---
     std::function<void(const QString &path, bool viewPage)> OpenFile = [](const QString &, bool) {};
     std::function<void()> MenuFileOpen = [] {};
-    std::function<void()> MenuFileSave = [] {};             // sets G().SaveDone
+    std::function<void()> MenuFileSave = [] {};             // sets Doc().SaveDone()
     std::function<void()> MenuFileSaveAs = [] {};
     std::function<void()> MenuFileClose = [] {};
     std::function<void()> MenuFileImport = [] {};

@@ -1,6 +1,7 @@
 #include "checks/frm_debug.h"
 
 #include "base/head_start.h"
+#include "editor/document.h"
 #include "editor/frm_code.h"
 #include "editor/ui_document_area.h"
 #include "platform/ui_richtextbox.h"
@@ -138,7 +139,7 @@ QString DocumentText()
 {
     if (G().CodeLoaded && Frm_Code::exists())
         return Frm_Code::instance()->Txt_Code->Text();
-    return G().CodeText;
+    return Doc().CodeText();
 }
 
 SyntaxCheckInput CurrentInput()
@@ -146,7 +147,7 @@ SyntaxCheckInput CurrentInput()
     const Global &g = G();
     SyntaxCheckInput in;
     in.Text = DocumentText();
-    in.CurrentFile = g.CurrentFile;
+    in.CurrentFile = Doc().CurrentFile();
     in.TagList = g.TagList;
     in.NoCloseTagList = g.NoCloseTagList;
     in.DebugAccuracy = g.DebugAccuracy;

@@ -1,6 +1,7 @@
 #include "checks/frm_deletecomments.h"
 
 #include "checks/ui_check_tools.h"
+#include "editor/document.h"
 #include "editor/frm_code.h"
 #include "editor/ui_text_routines.h"
 #include "platform/ui_msgbox.h"
@@ -45,7 +46,7 @@ Frm_DeleteComments::Frm_DeleteComments(QWidget *parent) : QDialog(parent)
         connect(Cmd_Control[i], &QPushButton::clicked, this, [this, i] { Cmd_Control_Click(i); });
 
     // A page never saved has no path for a backup copy.
-    const bool saved = !G().CurrentFile.isEmpty();
+    const bool saved = !Doc().CurrentFile().isEmpty();
     Opt_BackUp[saved ? 0 : 1]->setChecked(true);
     Opt_BackUp[0]->setEnabled(saved);
 }
@@ -83,7 +84,7 @@ void Frm_DeleteComments::Cmd_Control_Click(int index)
         close();
         return;
     }
-    if (Opt_BackUp[0]->isChecked() && !G().CurrentFile.isEmpty()) {
+    if (Opt_BackUp[0]->isChecked() && !Doc().CurrentFile().isEmpty()) {
         // Without its copy the author would lose the comments for good.
         if (!SaveBackUpFile())
             return;

@@ -1,6 +1,7 @@
 #include "checks/frm_print.h"
 
 #include "checks/ui_check_tools.h"
+#include "editor/document.h"
 #include "editor/frm_code.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_richtextbox.h"
@@ -185,17 +186,17 @@ void Frm_Print::Cmd_Control_Click(int index)
 
 std::unique_ptr<QTextDocument> Frm_Print::BuildPrint(int fontSize)
 {
-    const QString name = G().CurrentFile.isEmpty() ? QStringLiteral("unbenannt") : GetFileName(G().CurrentFile);
+    const QString name = Doc().CurrentFile().isEmpty() ? QStringLiteral("unbenannt") : GetFileName(Doc().CurrentFile());
     QString printText;
     if (Frm_Code::exists()) {
         RichTextBox *box = Frm_Code::instance()->Txt_Code;
         printText = Opt_PrintOption[1]->isChecked() ? box->SelText() : box->Text();
     } else {
-        printText = G().CodeText;
+        printText = Doc().CodeText();
     }
     const QDateTime now = QDateTime::currentDateTime();
     PrintHeader = PrintHeaderText(Chk_PrintOption[0]->isChecked(), Chk_PrintOption[1]->isChecked(), name,
-                                  G().DocumentType, now.toString(QStringLiteral("dd.MM.yyyy")),
+                                  Doc().DocumentType(), now.toString(QStringLiteral("dd.MM.yyyy")),
                                   now.toString(QStringLiteral("HH:mm:ss")), Txt_PageHead->text());
     const QString crlf = QStringLiteral("\r\n");
     const QString text = PrintHeader.isEmpty() ? crlf + printText : PrintHeader + crlf + crlf + printText;
@@ -224,7 +225,7 @@ void Frm_Print::GenerateSyntaxHighLights(const QString &text, std::vector<CharLo
         bar->setValue(1);
         bar->show();
     }
-    ApplyColourRuns(looks, SyntaxColourRuns(text, headerLength, ColoursMarkup(G().CurrentFile)));
+    ApplyColourRuns(looks, SyntaxColourRuns(text, headerLength, ColoursMarkup(Doc().CurrentFile())));
     if (bar)
         bar->hide();
 }

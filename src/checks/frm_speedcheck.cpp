@@ -1,6 +1,7 @@
 #include "checks/frm_speedcheck.h"
 
 #include "checks/ui_check_tools.h"
+#include "editor/document.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_twips.h"
 #include "base/global.h"
@@ -147,7 +148,7 @@ void Frm_SpeedCheck::Form_Activate()
         return !m_stop;
     };
     callbacks.unclosedValue = [this] { CheckTools::Message(this, QStringLiteral("Unerwarteter Fehler.")); };
-    const SpeedResult result = RunSpeedCheck(G().CurrentFile, Files(), callbacks);
+    const SpeedResult result = RunSpeedCheck(Doc().CurrentFile(), Files(), callbacks);
     m_running = false;
     if (result.cancelled)
         return;

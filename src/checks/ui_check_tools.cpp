@@ -1,5 +1,6 @@
 #include "checks/ui_check_tools.h"
 
+#include "editor/document.h"
 #include "editor/frm_code.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_richtextbox.h"
@@ -78,15 +79,15 @@ QString DocumentText()
 {
     if (Frm_Code::exists())
         return Frm_Code::instance()->Txt_Code->Text();
-    return G().CodeText;
+    return Doc().CodeText();
 }
 
 void ReplaceDocumentText(const QString &text)
 {
     if (!Frm_Code::exists()) {
-        if (G().CodeText != text) {
-            G().CodeText = text;
-            G().DocumentModified = true;
+        if (Doc().CodeText() != text) {
+            Doc().SetCodeText(text);
+            Doc().SetDocumentModified(true);
         }
         return;
     }

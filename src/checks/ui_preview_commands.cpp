@@ -1,3 +1,4 @@
+#include "editor/document.h"
 #include "editor/frm_code.h"
 #include "editor/text_routines.h"
 #include "platform/folders.h"
@@ -34,9 +35,9 @@ QString savedPreviewTarget(bool indexPage)
 {
     checkAgain();
     Hooks().MenuFileSave();
-    if (!G().SaveDone)
+    if (!Doc().SaveDone())
         return QString();
-    const QString target = indexPage ? Frm_ProjectManager::ReturnIndexFile() : G().CurrentFile;
+    const QString target = indexPage ? Frm_ProjectManager::ReturnIndexFile() : Doc().CurrentFile();
     if (!PreviewPossible(target)) {
         tellAssistant(QStringLiteral("Für diesen Dateityp ist keine Vorschau möglich."));
         return QString();
@@ -57,19 +58,19 @@ void pagePreview(bool indexPage)
 
 void tempPreview(QWidget *owner)
 {
-    QString text = G().CodeLoaded && Frm_Code::exists() ? Frm_Code::instance()->Txt_Code->Text() : G().CodeText;
+    QString text = G().CodeLoaded && Frm_Code::exists() ? Frm_Code::instance()->Txt_Code->Text() : Doc().CodeText();
     if (G().MenuToolsSaveSmallTags)
         text = ChangeTagCase(text, G().TagList, false);
     text = TempPreviewText(text);
     // Written in the document's own encoding, so that the page reads as it will
     // once saved; a text that Windows-1252 cannot hold goes out as UTF-8.
-    Documents::Encoding encoding = Documents::Memo().encoding;
+    Documents::Encoding encoding = Doc().Memo().encoding;
     if (encoding == Documents::Encoding::Cp1252 && !Documents::CanEncode(text, encoding))
         encoding = Documents::Encoding::Utf8;
     // The private folder may have been cleared by the system meanwhile.
     const QString folder = Folders::tempDir();
     QDir().mkpath(folder);
-    const QString path = QDir(folder).filePath(TempPreviewFileName(G().CurrentFile));
+    const QString path = QDir(folder).filePath(TempPreviewFileName(Doc().CurrentFile()));
     QString error;
     if (!Documents::WriteDocumentBytes(path, Documents::FileBytes(text, encoding), &error)) {
         // Never show an earlier preview as if it were the current text.
@@ -95,7 +96,7 @@ void wapPreview(QWidget *owner)
         return;
     }
     tellAssistant(QStringLiteral("Das ist die Vorschau der aktuellen Seite mit einem WAP-Emulator."));
-    DocServices().ShowInPreview(QDir(folder).filePath(WapPreviewFileName(G().CurrentFile)));
+    DocServices().ShowInPreview(QDir(folder).filePath(WapPreviewFileName(Doc().CurrentFile())));
 }
 
 } // namespace

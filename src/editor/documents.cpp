@@ -352,14 +352,6 @@ bool WriteDocumentBytes(const QString &path, const QByteArray &bytes, QString *e
     return ok;
 }
 
-FileMemo &Memo()
-{
-    static FileMemo memo;
-    return memo;
-}
-
-void ForgetFile() { Memo() = FileMemo{}; }
-
 FileMemo RememberFile(const QString &text, const QString &path, const QByteArray &bytes, Encoding encoding,
                       LineEnds lineEnds, const QDateTime &modified)
 {
@@ -368,9 +360,8 @@ FileMemo RememberFile(const QString &text, const QString &path, const QByteArray
     return memo;
 }
 
-bool ChangedOnDisk(const QString &path)
+bool ChangedOnDisk(const FileMemo &memo, const QString &path)
 {
-    const FileMemo &memo = Memo();
     if (!memo.valid || memo.path.isEmpty() || path.isEmpty())
         return false;
     const QFileInfo now(path);
@@ -396,10 +387,9 @@ std::optional<QByteArray> rememberedBytes(const FileMemo &memo)
 }
 }
 
-std::optional<QByteArray> BytesToSave(const QString &windowText, const QString &preparedText,
-                                      Encoding encoding)
+std::optional<QByteArray> BytesToSave(const FileMemo &memo, const QString &windowText,
+                                      const QString &preparedText, Encoding encoding)
 {
-    const FileMemo &memo = Memo();
     if (memo.valid && memo.encoding == encoding && windowText == memo.text
         && preparedText == DropBlankTail(windowText)) {
         if (auto bytes = rememberedBytes(memo))

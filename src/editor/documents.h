@@ -130,17 +130,15 @@ struct FileMemo {
     size_t hash = 0;
     QDateTime modified = QDateTime();  // the file's modification time then
 };
-FileMemo &Memo();
 // The memo of a file just read or written: its bytes stay on disk. Without
 // modified the file's modification time is taken now.
 FileMemo RememberFile(const QString &text, const QString &path, const QByteArray &bytes, Encoding encoding,
                       LineEnds lineEnds, const QDateTime &modified = QDateTime());
-// Whether another program has changed path since the open document was read
-// from it or written to it: its size or modification time differ from the
+// Whether another program has changed path since the document of memo was
+// read from it or written to it: its size or modification time differ from the
 // memo's. False for any other file, for a file that is gone, and when
-// nothing is remembered.
-bool ChangedOnDisk(const QString &path);
-void ForgetFile();         // a new or closed document: nothing remembered, Windows-1252
+// nothing is remembered. The open document keeps its memo (see Doc()).
+bool ChangedOnDisk(const FileMemo &memo, const QString &path);
 
 // The bytes a save writes. windowText is the document text as it stands (after
 // the WML window rule), preparedText the result of PrepareSaveText.
@@ -149,8 +147,8 @@ void ForgetFile();         // a new or closed document: nothing remembered, Wind
 // from the file when it still holds them). Otherwise
 // preparedText + CR LF in the given encoding, with the remembered file's line
 // ends; nullopt when that encoding cannot hold the text.
-std::optional<QByteArray> BytesToSave(const QString &windowText, const QString &preparedText,
-                                      Encoding encoding);
+std::optional<QByteArray> BytesToSave(const FileMemo &memo, const QString &windowText,
+                                      const QString &preparedText, Encoding encoding);
 // The file's bytes for preparedText: the text followed by CR LF, in the
 // given encoding (check CanEncode first for Windows-1252); with LineEnds::Lf
 // every CR LF is written as LF.

@@ -1,4 +1,5 @@
 #include "editor/frm_code.h"
+#include "editor/document.h"
 #include "base/options_validation.h"
 #include "base/ui_neighbours.h"
 #include "platform/ui_picture_cache.h"
@@ -266,7 +267,7 @@ Frm_Code::~Frm_Code()
     if (s_instance == this) {
         s_instance = nullptr;
         G().CodeLoaded = false;
-        G().CodeText = Txt_Code->Text();
+        Doc().SetCodeText(Txt_Code->Text());
     }
 }
 
@@ -305,7 +306,7 @@ void Frm_Code::FormLoad()
     // Taking the kept text back is no edit: it leaves the document's
     // modified state alone and only becomes the first undo snapshot.
     m_restoring = true;
-    Txt_Code->SetText(G().CodeText);
+    Txt_Code->SetText(Doc().CodeText());
     m_restoring = false;
 
     ActivateFunktions();
@@ -351,7 +352,7 @@ void Frm_Code::FormUnload()
     h.SetStatusPanel(5, QString());
     h.CloseDebug();
     h.CloseSearch();
-    G().CodeText = Txt_Code->Text();
+    Doc().SetCodeText(Txt_Code->Text());
     if (s_instance == this)
         s_instance = nullptr;
     if (G().ProjectManagerLoaded)
@@ -384,7 +385,7 @@ void Frm_Code::FormResize()
 
 void Frm_Code::ActivateToolBar()
 {
-    const Typing::ToolBarState s = Typing::ToolBarFor(G().CurrentFile, G().DocumentType, ShowJavaScriptBar);
+    const Typing::ToolBarState s = Typing::ToolBarFor(Doc().CurrentFile(), Doc().DocumentType(), ShowJavaScriptBar);
     setWindowTitle(s.Caption);
     m_textTop = s.BarUncovered ? BarHeight : 0;
     Pic_ToolBar->setVisible(s.BarUncovered);
@@ -426,7 +427,7 @@ void Frm_Code::TxtCodeChange()
     else
         SaveUndo();
     Txt_Code->setFocus();
-    G().DocumentModified = true;
+    Doc().SetDocumentModified(true);
     CodeHooks().SetStatusPanel(2, QStringLiteral("geändert"));
     CheckTypedTag();
     SyntaxCheckFired = false;
@@ -508,7 +509,7 @@ void Frm_Code::Txt_Code_KeyUp(int KeyCode, int Shift)
 {
     if (Shift == 2 && KeyCode == 32)
         OpenAutoWord(-1);
-    const bool script = Typing::UpperExtension(G().CurrentFile) == QLatin1String("JS") || ShowJavaScriptBar;
+    const bool script = Typing::UpperExtension(Doc().CurrentFile()) == QLatin1String("JS") || ShowJavaScriptBar;
     if (script && KeyCode == 190) {
         if (const auto name = Typing::ObjectBeforeDot(Txt_Code->Text(), Txt_Code->SelStart(), JavaScriptObjectText))
             CodeHooks().ShowObjectMembers(*name);

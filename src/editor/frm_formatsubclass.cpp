@@ -1,6 +1,7 @@
 #include "editor/frm_formatsubclass.h"
 
 #include "editor/class_list.h"
+#include "editor/document.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_twips.h"
 #include "base/templates.h"
@@ -25,7 +26,7 @@ Frm_FormatSubClass::Frm_FormatSubClass()
 void Frm_FormatSubClass::UpdateClassList()
 {
     Lst_SubClass->clear();
-    const QStringList entries = ClassList::Collect(G().CurrentFile, [this](const QString &text) {
+    const QStringList entries = ClassList::Collect(Doc().CurrentFile(), [this](const QString &text) {
         MsgBox::critical(this, text, Templates::ProductTitle());
     });
     Lst_SubClass->addItems(entries);

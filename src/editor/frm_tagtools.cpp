@@ -1,5 +1,6 @@
 #include "editor/frm_tagtools.h"
 
+#include "editor/document.h"
 #include "editor/frm_code.h"
 #include "editor/tool_texts.h"
 #include "platform/ui_richtextbox.h"
@@ -89,7 +90,7 @@ void Frm_TagTools::Tlb_Tag_ButtonClick(const QString &key)
 {
     if (!G().CodeLoaded || !Frm_Code::exists())
         return;
-    const ToolTexts::Wrap w = ToolTexts::TagWrap(key, G().DocumentType);
+    const ToolTexts::Wrap w = ToolTexts::TagWrap(key, Doc().DocumentType());
     const QString selected = Frm_Code::instance()->Txt_Code->SelText();
     InsertText(w.before + selected + w.after);
     FocusDocument();

@@ -1,4 +1,5 @@
 #include "editor/ui_documents.h"
+#include "editor/document.h"
 #include "base/ui_neighbours.h"
 
 #include "editor/frm_code.h"
@@ -61,9 +62,9 @@ void focusDocument()
 
 // The document text wherever it lives: in the document window or, while that
 // is closed, in CodeText.
-QString documentText() { return G().CodeLoaded ? codeBox()->Text() : G().CodeText; }
+QString documentText() { return G().CodeLoaded ? codeBox()->Text() : Doc().CodeText(); }
 
-bool isPictureDocument() { return G().DocumentOpen && G().DocumentType == QLatin1String("IMG"); }
+bool isPictureDocument() { return Doc().DocumentOpen() && Doc().DocumentType() == QLatin1String("IMG"); }
 
 void refusePictureSave()
 {
@@ -76,7 +77,7 @@ void setKind(const Documents::Kind &kind, const QString &undeterminedText)
 {
     if (kind.undetermined)
         runAnimation(2, undeterminedText);
-    G().DocumentType = kind.type;
+    Doc().SetDocumentType(kind.type);
     setPanel(1, kind.panel);
 }
 
@@ -94,18 +95,18 @@ void createNew(const NewKind &kind)
     // the previous document's text into the new one.
     ResetUndo();
     DocServices().UnloadWelcome();
-    G().DocumentType = kind.type;
+    Doc().SetDocumentType(kind.type);
     setPanel(1, kind.panel);
-    G().CodeText.clear();
+    Doc().SetCodeText(QString());
     RichTextBox *box = codeBox();
     box->SetText(QString());
     if (!kind.text.isEmpty())
         box->SetText(kind.text);
     setCaption(Documents::CaptionForNew(kind.suffix));
-    G().DocumentOpen = true;
-    G().CurrentFile.clear();
-    G().DocumentModified = true;
-    Documents::ForgetFile();
+    Doc().SetDocumentOpen(true);
+    Doc().SetCurrentFile(QString());
+    Doc().SetDocumentModified(true);
+    Doc().ForgetFile();
     activateFunktions();
     Frm_Code::instance()->ActivateToolBar();
     if (G().ProjectManagerLoaded)
@@ -134,12 +135,12 @@ void askThenCreate(void (*create)())
 
 void saveCurrent(bool refreshProject)
 {
-    G().SaveDone = false;
+    Doc().SetSaveDone(false);
     // Without an open document, CodeText still holds the closed one's text.
-    if (!G().DocumentOpen)
+    if (!Doc().DocumentOpen())
         return;
-    if (!G().CurrentFile.isEmpty())
-        SaveDocumentFile(G().CurrentFile, refreshProject);
+    if (!Doc().CurrentFile().isEmpty())
+        SaveDocumentFile(Doc().CurrentFile(), refreshProject);
     else
         Menu_File_SaveAs_Click();
 }
@@ -243,6 +244,7 @@ QString AskFile(FileDialogKind kind, const QString &title, const QString &filter
 
 void InstallDocumentCommands()
 {
+    InstallSaveQuestion();
     WindowHooks &h = Hooks();
     h.OpenFile = [](const QString &path, bool viewPage) { OpenFile(path, viewPage); };
     h.MenuFileOpen = Menu_File_Open_Click;
@@ -319,17 +321,28 @@ void Menu_File_NewDocument_Click()
 
 bool AskSaveChanges(const QString &title)
 {
-    if (!G().DocumentModified)
-        return true;
-    switch (MsgBox::question(ownerWidget(), Documents::UnsavedQuestionText(), title, true)) {
-    case QMessageBox::Yes:
-        Menu_File_Save_Click();
-        return G().SaveDone;
-    case QMessageBox::No:
-        return true;
-    default:
-        return false;
-    }
+    return Doc().AskSaveFirst({.title = title, .save = Menu_File_Save_Click});
+}
+
+void InstallSaveQuestion()
+{
+    Doc().SetQuestionBox([](const Document::SaveQuestion &q) {
+        QWidget *owner = qobject_cast<QWidget *>(q.owner);
+        switch (MsgBox::question(owner ? owner : ownerWidget(), q.text, q.title, q.withCancel,
+                                 q.warning ? QMessageBox::Warning : QMessageBox::Question)) {
+        case QMessageBox::Yes:
+            return Document::Answer::Yes;
+        case QMessageBox::No:
+            return Document::Answer::No;
+        default:
+            return Document::Answer::Cancel;
+        }
+    });
+}
+
+namespace {
+// Every program that links these commands asks with the box, installed or not.
+[[maybe_unused]] const bool saveQuestionInstalled = (InstallSaveQuestion(), true);
 }
 
 // --- open ---
@@ -363,8 +376,8 @@ void OpenFile(const QString &FileName, bool ViewPage)
 
     if (!G().AutoPreView)
         ViewPage = false;
-    G().CurrentFile = path;
-    G().CurrentExtension = Documents::ShortExtension(path);
+    Doc().SetCurrentFile(path);
+    Doc().SetCurrentExtension(Documents::ShortExtension(path));
     DocServices().UnloadWelcome();
 
     if (picture) {
@@ -373,11 +386,11 @@ void OpenFile(const QString &FileName, bool ViewPage)
         // so no save can write them back as text.
         if (Frm_Code::exists())
             Frm_Code::unload();
-        G().CodeText.clear();
-        Documents::ForgetFile();
+        Doc().SetCodeText(QString());
+        Doc().ForgetFile();
         DocServices().ShowInPreview(path);
         const Documents::Kind kind = Documents::PictureKind();
-        G().DocumentType = kind.type;
+        Doc().SetDocumentType(kind.type);
         setPanel(1, kind.panel);
     } else {
         // The file's bytes stay on disk, and the previous document's text
@@ -386,7 +399,7 @@ void OpenFile(const QString &FileName, bool ViewPage)
         Documents::FileMemo memo = Documents::RememberFile(QString(), path, read.bytes, read.encoding,
                                                            read.lineEnds, read.modified);
         read.bytes = QByteArray();
-        Documents::ForgetFile();
+        Doc().ForgetFile();
         // The window is loaded before the stack is emptied: loading it takes
         // back the kept text as a snapshot, and Undo must not go back to that.
         RichTextBox *box = codeBox();
@@ -398,13 +411,13 @@ void OpenFile(const QString &FileName, bool ViewPage)
         Neighbours().CheckAhead(text);
         box->SetText(std::move(text));
         memo.text = box->Text();
-        Documents::Memo() = std::move(memo);
-        const bool inPreview = G().CurrentExtension.toUpper() == QLatin1String("HTM") && ViewPage;
+        Doc().SetMemo(std::move(memo));
+        const bool inPreview = Doc().CurrentExtension().toUpper() == QLatin1String("HTM") && ViewPage;
         if (inPreview)
             DocServices().ShowInPreview(path);
         else
             bringCodeToFront();
-        setKind(Documents::KindOnOpen(box->Text(), G().CurrentExtension), Documents::UndeterminedOnOpenText());
+        setKind(Documents::KindOnOpen(box->Text(), Doc().CurrentExtension()), Documents::UndeterminedOnOpenText());
         // After the kind is known: with the previous document's kind a page
         // opened after a new script would show as script, without preview.
         Frm_Code::instance()->ActivateToolBar();
@@ -414,8 +427,8 @@ void OpenFile(const QString &FileName, bool ViewPage)
     }
 
     setCaption(Documents::CaptionForFile(path));
-    G().DocumentOpen = true;
-    G().DocumentModified = false;
+    Doc().SetDocumentOpen(true);
+    Doc().SetDocumentModified(false);
     setPanel(2, QStringLiteral("gespeichert"));
     rememberFolder(path);
     activateFunktions();
@@ -427,7 +440,7 @@ void OpenFile(const QString &FileName, bool ViewPage)
 // Nothing after the write can turn a written file into a failed save.
 bool SaveDocumentFile(const QString &path, bool RefreshProject)
 {
-    G().SaveDone = false;
+    Doc().SetSaveDone(false);
     if (isPictureDocument()) {
         refusePictureSave();
         return false;
@@ -441,8 +454,8 @@ bool SaveDocumentFile(const QString &path, bool RefreshProject)
         lower = DocServices().LCaseTags;
     const QString prepared = Documents::PrepareSaveText(windowText, wml, lower);
 
-    Documents::Encoding encoding = Documents::Memo().encoding;
-    std::optional<QByteArray> bytes = Documents::BytesToSave(windowText, prepared, encoding);
+    Documents::Encoding encoding = Doc().Memo().encoding;
+    std::optional<QByteArray> bytes = Doc().BytesToSave(windowText, prepared, encoding);
     if (!bytes) {
         // Windows-1252 cannot hold every character: never drop one silently.
         const auto answer = MsgBox::question(
@@ -454,11 +467,11 @@ bool SaveDocumentFile(const QString &path, bool RefreshProject)
         if (answer != QMessageBox::Yes)
             return false;
         encoding = Documents::Encoding::Utf8;
-        bytes = Documents::FileBytes(prepared, encoding, Documents::Memo().lineEnds);
+        bytes = Documents::FileBytes(prepared, encoding, Doc().Memo().lineEnds);
     }
 
     // Another program's text is never overwritten without a word.
-    if (Documents::ChangedOnDisk(path)
+    if (Doc().ChangedOnDisk(path)
         && MsgBox::warningYesNo(ownerWidget(), Documents::ChangedOnDiskQuestionText(path),
                                 QStringLiteral("Speichern"))
                != QMessageBox::Yes)
@@ -469,14 +482,14 @@ bool SaveDocumentFile(const QString &path, bool RefreshProject)
         return false;
     }
 
-    Documents::Memo() = Documents::RememberFile(windowText, path, *bytes, encoding, Documents::Memo().lineEnds);
-    G().CurrentFile = path;
+    Doc().SetMemo(Documents::RememberFile(windowText, path, *bytes, encoding, Doc().Memo().lineEnds));
+    Doc().SetCurrentFile(path);
     setCaption(Documents::CaptionForFile(path));
     G().LastFile = path;
     rememberFolder(path);
-    G().SaveDone = true;
-    G().DocumentOpen = true;
-    G().DocumentModified = false;
+    Doc().SetSaveDone(true);
+    Doc().SetDocumentOpen(true);
+    Doc().SetDocumentModified(false);
     setPanel(2, QStringLiteral("gespeichert"));
     setKind(Documents::KindAfterSave(prepared, Documents::ShortExtension(path)),
             Documents::UndeterminedOnSaveText());
@@ -495,8 +508,8 @@ void FileSaveWithoutManager() { saveCurrent(false); }
 
 void Menu_File_SaveAs_Click()
 {
-    G().SaveDone = false;
-    if (!G().DocumentOpen)
+    Doc().SetSaveDone(false);
+    if (!Doc().DocumentOpen())
         return;
     if (isPictureDocument()) {
         refusePictureSave();
@@ -505,7 +518,7 @@ void Menu_File_SaveAs_Click()
     // A saved document offers its own name in its folder; a new one the
     // folder the author worked in last.
     const QString path = AskFile(FileDialogKind::Save, QStringLiteral("Speichern unter"), Documents::SaveAsFilter(),
-                                 G().CurrentFile.isEmpty() ? lastFolder() : G().CurrentFile);
+                                 Doc().CurrentFile().isEmpty() ? lastFolder() : Doc().CurrentFile());
     if (path.isEmpty())
         return;
     // Any existing entry counts, also one that cannot be read.
@@ -557,24 +570,24 @@ void Menu_File_Import_Click()
 
 void Menu_File_Close_Click()
 {
-    G().DocumentClosed = false;
+    Doc().SetDocumentClosed(false);
     if (!AskSaveChanges(QStringLiteral("Schließen")))
         return;
     CloseDocument();
-    G().DocumentClosed = true;
+    Doc().SetDocumentClosed(true);
 }
 
 void CloseDocument()
 {
-    G().CurrentFile.clear();
-    G().DocumentOpen = false;
-    G().DocumentModified = false;
+    Doc().SetCurrentFile(QString());
+    Doc().SetDocumentOpen(false);
+    Doc().SetDocumentModified(false);
     if (Frm_Code::exists())
         Frm_Code::unload();
     if (G().BrowserLoaded)
         DocServices().UnloadBrowser();
     DocServices().UnloadDocumentTools();
-    Documents::ForgetFile();
+    Doc().ForgetFile();
     activateFunktions();
     setCaption(Templates::ProductTitle());
 }
@@ -584,7 +597,7 @@ void CloseDocument()
 void Menu_File_Browser_Click()
 {
     Menu_File_Close_Click();
-    if (G().DocumentClosed && TheShell())
+    if (Doc().DocumentClosed() && TheShell())
         TheShell()->StartBrowser();
 }
 
@@ -596,21 +609,21 @@ bool SaveBackUpFile()
         refusePictureSave();
         return false;
     }
-    if (!G().DocumentOpen || G().CurrentFile.isEmpty()) {
+    if (!Doc().DocumentOpen() || Doc().CurrentFile().isEmpty()) {
         MsgBox::exclamation(ownerWidget(),
                             QStringLiteral("Eine Sicherungskopie kann erst angelegt werden, wenn die Datei "
                                            "gespeichert wurde."),
                             QStringLiteral("Sicherungskopie"));
         return false;
     }
-    const QString path = G().CurrentFile + QStringLiteral(".bak");
+    const QString path = Doc().CurrentFile() + QStringLiteral(".bak");
     const QString text = documentText();
     const QString prepared = Documents::PrepareBackupText(text);
-    std::optional<QByteArray> bytes = Documents::BytesToSave(text, prepared, Documents::Memo().encoding);
+    std::optional<QByteArray> bytes = Doc().BytesToSave(text, prepared, Doc().Memo().encoding);
     // The copy must hold every character: when the file's encoding cannot,
     // it is written as UTF-8.
     if (!bytes)
-        bytes = Documents::FileBytes(prepared, Documents::Encoding::Utf8, Documents::Memo().lineEnds);
+        bytes = Documents::FileBytes(prepared, Documents::Encoding::Utf8, Doc().Memo().lineEnds);
     FileError why;
     if (!Documents::WriteDocumentBytes(path, *bytes, nullptr, &why)) {
         MsgBox::critical(ownerWidget(),

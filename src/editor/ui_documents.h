@@ -1,7 +1,7 @@
 #pragma once
 // The document commands of the main window: new documents from templates,
 // opening, saving, importing, closing and the backup copy. They keep the
-// shared document state (G()), the caption and status panels 1 and 2 (through
+// document state (Doc()), the caption and status panels 1 and 2 (through
 // the document window's CodeHooks().SetStatusPanel) in step with the open
 // document. InstallDocumentCommands() puts them into Hooks().
 #include <QString>
@@ -68,15 +68,20 @@ void Menu_File_NewWAPPage_Click();
 void Menu_File_NewFile_Click();
 void Menu_File_NewDocument_Click();
 
-// The save prompt before a document is replaced or closed: true when the
-// caller may go on (not modified, No, or Yes and the save succeeded).
+// The save prompt before a document is replaced or closed, saved with the
+// File menu's Save: true when the caller may go on (not modified, No, or Yes
+// and the save succeeded). The document's own question (Doc().AskSaveFirst).
 bool AskSaveChanges(const QString &title);
+// Lets the document ask its "save first?" question with the program's
+// question box. Done when the program starts; windows that ask call it
+// again when they are built, which also links it into a test of that window.
+void InstallSaveQuestion();
 
 // --- open, save, import, close ---
 // Opening is all or nothing: a file that cannot be read changes nothing.
 void OpenFile(const QString &FileName, bool ViewPage);
 // Writes the document to path; CurrentFile becomes path only on success.
-// True when the file was written (G().SaveDone is set then).
+// True when the file was written (Doc().SaveDone() is set then).
 bool SaveDocumentFile(const QString &path, bool RefreshProject);
 void Menu_File_Save_Click();
 void FileSaveWithoutManager();

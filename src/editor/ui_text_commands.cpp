@@ -1,5 +1,6 @@
 #include "editor/ui_text_commands.h"
 
+#include "editor/document.h"
 #include "editor/frm_code.h"
 #include "editor/text_routines.h"
 #include "editor/ui_text_routines.h"
@@ -115,7 +116,7 @@ void insertFileName()
     if (chosen.isEmpty())
         return;
     G().DialogFileName = chosen;
-    box->SetSelText(GetRelativePath(chosen, BaseFolderOf(G().CurrentFile)));
+    box->SetSelText(GetRelativePath(chosen, BaseFolderOf(Doc().CurrentFile())));
 }
 
 void prefixNumbers(QWidget *owner)
@@ -134,8 +135,8 @@ void changeTagCase(bool upper)
     if (!box)
         return;
     // The routines take the undo snapshot themselves.
-    G().CodeText = box->Text();
-    box->SetText(upper ? UCaseTags(G().CodeText) : LCaseTags(G().CodeText));
+    Doc().SetCodeText(box->Text());
+    box->SetText(upper ? UCaseTags(Doc().CodeText()) : LCaseTags(Doc().CodeText()));
 }
 
 void madCode(QWidget *owner)
@@ -148,7 +149,7 @@ void madCode(QWidget *owner)
                          "trotzdem noch normal angezeigt. Sie sollten aber doch ein Backup erstellen, da bei der "
                          "Codierung auch Fehler entstehen können."));
     // A page never saved is saved first; a saved one gets its backup copy.
-    const bool saved = !G().CurrentFile.isEmpty();
+    const bool saved = !Doc().CurrentFile().isEmpty();
     const QString question =
         saved ? QStringLiteral("Sie sollten von der aktuellen Datei ein Backup erstellen, um bei\r\n"
                                "einem Codierungsfehler die Daten wiederherstellen zu können.\r\n"
@@ -161,7 +162,7 @@ void madCode(QWidget *owner)
         return;
     if (answer == QMessageBox::Yes && !saved) {
         Hooks().MenuFileSave();
-        if (!G().SaveDone)
+        if (!Doc().SaveDone())
             return;
     } else if (answer == QMessageBox::Yes && !SaveBackUpFile()) {
         // Without the copy the author asked for there is no way back.

@@ -1,5 +1,6 @@
 #include "project/frm_projectbackup.h"
 
+#include "editor/document.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_twips.h"
 #include "base/file_helpers.h"
@@ -220,8 +221,8 @@ void Frm_ProjectBackUp::Form_Activate()
         m_activated = true;
         // Beside the page's folder: a backup goes next to the site, and the
         // site's own folder shows in the list.
-        const QString parent = QFileInfo(QFileInfo(G().CurrentFile).absolutePath()).absolutePath();
-        if (!G().CurrentFile.isEmpty() && QFileInfo(parent).isDir())
+        const QString parent = QFileInfo(QFileInfo(Doc().CurrentFile()).absolutePath()).absolutePath();
+        if (!Doc().CurrentFile().isEmpty() && QFileInfo(parent).isDir())
             presetFolder(parent);
         StartCheck();
     }
@@ -258,7 +259,7 @@ void Frm_ProjectBackUp::StartCheck()
     collector.onError = [&](const QString &text) {
         MsgBox::plain(self ? self.data() : nullptr, text, QStringLiteral("KUV HTML Editor 3.0"));
     };
-    const QList<CollectedFile> files = collector.collect(G().CurrentFile);
+    const QList<CollectedFile> files = collector.collect(Doc().CurrentFile());
     SetWorking(false);
     if (!self || m_closing)
         return;   // closed meanwhile: nothing touches the window
@@ -306,7 +307,7 @@ void Frm_ProjectBackUp::CopyBackupFiles()
     }
     Cmd_Control[0]->setEnabled(false);
     Cmd_Control[2]->setEnabled(false);
-    const TransferPlan plan = PlanTransfer(m_files, G().CurrentFile);
+    const TransferPlan plan = PlanTransfer(m_files, Doc().CurrentFile());
     SetWorking(true, int(plan.files.size()));
     QPointer<Frm_ProjectBackUp> self(this);
     QStringList failed;

@@ -18,6 +18,7 @@
 #include "base/ui_hooks.h"
 #include "base/ui_neighbours.h"
 #include "base/ui_shell.h"
+#include "editor/document.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -173,6 +174,8 @@ Frm_ProjectManager::Frm_ProjectManager(QWidget *parent)
 {
     setObjectName(QStringLiteral("Frm_ProjectManager"));
     setWindowTitle(Caption());
+    // Opening another page asks "save first?" through the document.
+    InstallSaveQuestion();
 
     Tlb_Navigation = new QToolBar(this);
     Tlb_Navigation->setIconSize(QSize(16, 16));
@@ -551,7 +554,7 @@ void Frm_ProjectManager::SearchLinks()
     m_workers.removeAll(QPointer<QThread>());
     const quint64 generation = m_generation;
     const auto running =
-        Searches().run(CurrentSearchInput(G().CurrentFile), RunSearch, this, [this, generation](SearchResult &result) {
+        Searches().run(CurrentSearchInput(Doc().CurrentFile()), RunSearch, this, [this, generation](SearchResult &result) {
             if (generation != m_generation || !result.complete || !G().ProjectManagerLoaded)
                 return;   // an older search, or the window is closing
             ShowResult(result);
@@ -602,7 +605,7 @@ void Frm_ProjectManager::FinishSearch()
 
 void Frm_ProjectManager::LoadExtendedFiles()
 {
-    m_extended.load(G().CurrentFile, ReturnIndexFile());
+    m_extended.load(Doc().CurrentFile(), ReturnIndexFile());
     ShowExtendedFiles();
 }
 
@@ -653,7 +656,7 @@ void Frm_ProjectManager::DeleteFileIndex()
 QString Frm_ProjectManager::ReturnIndexFile()
 {
     const QString first = FileIndex.value(0);
-    return first.isEmpty() ? G().CurrentFile : first;
+    return first.isEmpty() ? Doc().CurrentFile() : first;
 }
 
 void Frm_ProjectManager::PushHistory()
@@ -661,9 +664,9 @@ void Frm_ProjectManager::PushHistory()
     if (FileIndexCount >= HistoryMax)
         return;
     if (FileIndexCount < FileIndex.size())
-        FileIndex[FileIndexCount] = G().CurrentFile;
+        FileIndex[FileIndexCount] = Doc().CurrentFile();
     else
-        FileIndex.append(G().CurrentFile);
+        FileIndex.append(Doc().CurrentFile());
     ++FileIndexCount;
     SetButton(QStringLiteral("Back"), true);
 }
@@ -672,19 +675,14 @@ void Frm_ProjectManager::PushHistory()
 
 bool Frm_ProjectManager::AskSave(const QString &text)
 {
-    if (!G().DocumentModified)
-        return true;
-    const QString question = text.isEmpty() ? QStringLiteral("Soll die aktuelle Datei gespeichert werden?") : text;
-    switch (MsgBox::question(this, question, QStringLiteral("Öffnen"), true, QMessageBox::Warning)) {
-    case QMessageBox::Yes:
-        FileSaveWithoutManager();
-        // A failed save keeps the page open; its edits must not be replaced.
-        return G().SaveDone;
-    case QMessageBox::No:
-        return true;
-    default:
-        return false;
-    }
+    // Its own text, title and warning icon; the page is saved without a new
+    // link search, which would rebuild the list this question came from.
+    return Doc().AskSaveFirst(
+        {.title = QStringLiteral("Öffnen"),
+         .text = text.isEmpty() ? QStringLiteral("Soll die aktuelle Datei gespeichert werden?") : text,
+         .warning = true,
+         .owner = this,
+         .save = FileSaveWithoutManager});
 }
 
 void Frm_ProjectManager::OpenInEditor(const QString &path) { Hooks().OpenFile(path, false); }
@@ -749,7 +747,7 @@ void Frm_ProjectManager::Lvw_Files_DblClick()
 {
     if (!SearchDone)
         return;
-    if (IsPathTag(SelectedTag) && SelectedTag != G().CurrentFile) {
+    if (IsPathTag(SelectedTag) && SelectedTag != Doc().CurrentFile()) {
         const QString target = SelectedTag;
         if (!AskSave())
             return;
@@ -762,13 +760,13 @@ void Frm_ProjectManager::Lvw_Files_DblClick()
 
 void Frm_ProjectManager::Lvw_ExtendedFiles_DblClick()
 {
-    if (!SearchDone || !IsPathTag(SelectedTag) || SelectedTag == G().CurrentFile)
+    if (!SearchDone || !IsPathTag(SelectedTag) || SelectedTag == Doc().CurrentFile())
         return;
     const QString target = SelectedTag;
     if (!AskSave())
         return;
     if (G().ProjectListValid) {
-        if (FileExists(G().CurrentFile))
+        if (FileExists(Doc().CurrentFile()))
             PushHistory();
         Lvw_Files->clear();
     }
@@ -791,7 +789,7 @@ void Frm_ProjectManager::Tlb_Navigation_ButtonClick(const QString &key)
     } else if (key == QLatin1String("Open")) {
         if (SelectedTag == QLatin1String("Extern")) {
             OpenExternal(SelectedText);
-        } else if (!SelectedTag.isEmpty() && SelectedTag != QLatin1String("Error") && SelectedTag != G().CurrentFile) {
+        } else if (!SelectedTag.isEmpty() && SelectedTag != QLatin1String("Error") && SelectedTag != Doc().CurrentFile()) {
             const QString target = SelectedTag;
             if (!AskSave())
                 return;
@@ -820,12 +818,12 @@ void Frm_ProjectManager::Tlb_Navigation_ButtonClick(const QString &key)
             ShowExtendedFiles();
         }
     } else if (key == QLatin1String("GoTo")) {
-        if (SelectedTag == G().CurrentFile) {
+        if (SelectedTag == Doc().CurrentFile()) {
             MsgBox::exclamation(this,
                                 QStringLiteral("In der Datei befindet sich kein Link zu dieser Seite, da die ausgewählte "
                                                "Seite die offene Datei ist."),
                                 QStringLiteral("Öffnen"));
-        } else if (SelectedLinkedFrom == G().CurrentFile) {
+        } else if (SelectedLinkedFrom == Doc().CurrentFile()) {
             SelectLinkInCode(SelectedLinkText);
         } else {
             if (!AskSave(QStringLiteral("Dieser Link befindet sich in einer anderen Datei.\rSoll die aktuelle Datei "
@@ -866,7 +864,7 @@ void Frm_ProjectManager::Tlb_Navigation_ButtonMenuClick(const QString &key)
                            "(*.htm;*.html)|*.htm;*.html|WAP-Seiten (*.wml)|*.wml|Textdateien (*.txt)|*.txt|StyleSheets "
                            "(*.css)|*.css|ShockWaveFlash (*.swf)|*.swf|Scripte (*.js;*.vbs)|*.js;*.vbs|Archive "
                            "(*.zip)|*.zip|Alle Dateien (*.*)|*.*"),
-            G().CurrentFile.isEmpty() ? LastDocumentFolder() : QFileInfo(G().CurrentFile).absolutePath());
+            Doc().CurrentFile().isEmpty() ? LastDocumentFolder() : QFileInfo(Doc().CurrentFile()).absolutePath());
         if (name.isEmpty())
             return;
         G().DialogFileName = name;

@@ -1,5 +1,6 @@
 #include "project/frm_uploadassistant.h"
 
+#include "editor/document.h"
 #include "platform/ui_twips.h"
 #include "project/frm_projectbackup.h"
 #include "project/ftp.h"
@@ -235,7 +236,7 @@ void Frm_UploadAssistant::RemoveOutsideFiles()
 {
     // Decided on the absolute paths as well: a file beside the page's folder
     // has a relative path without "../" and is still no file of the site.
-    const QStringList outside = PlanTransfer(m_files, G().CurrentFile).outside;
+    const QStringList outside = PlanTransfer(m_files, Doc().CurrentFile()).outside;
     m_outside.clear();
     for (int i = 0; i < Lvw_Files->topLevelItemCount();) {
         QTreeWidgetItem *item = Lvw_Files->topLevelItem(i);
@@ -323,7 +324,7 @@ void Frm_UploadAssistant::StartUpload()
     job.user = Txt_UserName->text();
     job.password = Txt_Password->text();
     job.target = Txt_Path->text();
-    job.currentFile = G().CurrentFile;
+    job.currentFile = Doc().CurrentFile();
     job.subFiles = Chk_SubFiles->isChecked();
     job.files = listedFiles();
     job.outside = m_outside;
@@ -416,6 +417,6 @@ void InstallUploadAssistant()
     DocServices().CreateWAPPreview = [](const QString &folder) {
         Frm_ProjectBackUp collector(TheShell() ? TheShell()->mainWidget() : nullptr);
         collector.StartCheck();
-        return CreateWAPPreview(collector.files(), G().CurrentFile, folder);
+        return CreateWAPPreview(collector.files(), Doc().CurrentFile(), folder);
     };
 }

@@ -1,5 +1,6 @@
 #include "wizards/frm_defaultstyles.h"
 
+#include "editor/document.h"
 #include "editor/frm_code.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_richtextbox.h"
@@ -111,7 +112,7 @@ void Frm_DefaultStyles::InsertDesignLink(const QString &sourcePath, const QStrin
         MsgBox::critical(this, WithFileErrorText(QStringLiteral("Beim Erstellen des Designs ist ein Fehler aufgetreten."), why));
         return;
     }
-    const QString &page = G().CurrentFile;
+    const QString &page = Doc().CurrentFile();
     const QString folder = page.contains(u'/') ? page.left(page.lastIndexOf(u'/') + 1) : QString();
     const DesignLink link = FindDesignLink(DocumentText(), GetRelativePath(targetPath, folder));
     switch (link.result) {

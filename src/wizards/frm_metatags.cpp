@@ -1,5 +1,6 @@
 #include "wizards/frm_metatags.h"
 
+#include "editor/document.h"
 #include "platform/folders.h"
 #include "platform/textfile.h"
 #include "platform/ui_msgbox.h"
@@ -116,7 +117,7 @@ QVector<MetaEntry> Frm_MetaTags::Entries() const
 void Frm_MetaTags::InsertMetaTags()
 {
     // Nothing ticked: the document (and a selection in it) stays as it was.
-    const QString text = MetaTagsMarkup(Entries(), G().DocumentType);
+    const QString text = MetaTagsMarkup(Entries(), Doc().DocumentType());
     if (!text.isEmpty())
         InsertIntoDocument(text);
     accept();

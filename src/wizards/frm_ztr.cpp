@@ -1,5 +1,6 @@
 #include "wizards/frm_ztr.h"
 
+#include "editor/document.h"
 #include "editor/frm_code.h"
 #include "platform/folders.h"
 #include "platform/trash.h"
@@ -584,9 +585,9 @@ void Frm_ZTR::InsertClip(const QString &FileName, const QString &Mode)
     }
     TellAssistant(0, QString());
     const QString text = Mode == QLatin1String("FileName")
-                             ? ClipReference(target, G().CurrentFile)
-                             : ClipImgTag(target, G().CurrentFile, SelectedClipSize,
-                                          G().DocumentType == QLatin1String("XHTML"));
+                             ? ClipReference(target, Doc().CurrentFile())
+                             : ClipImgTag(target, Doc().CurrentFile(), SelectedClipSize,
+                                          Doc().DocumentType() == QLatin1String("XHTML"));
     Frm_Code::instance()->Txt_Code->SetSelText(text);
     BackToFront();
 }

@@ -11,6 +11,7 @@
 #include "base/ui_shell_services.h"
 #include "base/ui_neighbours.h"
 #include "base/ui_shell.h"
+#include "editor/document.h"
 
 #include <QEvent>
 #include <QFileInfo>
@@ -135,7 +136,7 @@ QString AskSaveFile(const QString &title, const QString &filter, const QString &
 
 QString PageFolder()
 {
-    return G().CurrentFile.isEmpty() ? LastDocumentFolder() : QFileInfo(G().CurrentFile).absolutePath();
+    return Doc().CurrentFile().isEmpty() ? LastDocumentFolder() : QFileInfo(Doc().CurrentFile()).absolutePath();
 }
 
 bool ConfirmOverwrite(QWidget *parent, const QString &path)

@@ -3,6 +3,7 @@
 #include "common/fake_shell.h"
 #include "common/opened_urls.h"
 #include "common/test_files.h"
+#include "editor/document.h"
 #include "editor/frm_code.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_twips.h"
@@ -156,6 +157,7 @@ private slots:
     void init()
     {
         ResetGlobal();
+        Doc().Reset();
         G().AssistantLoaded = true;
         animations.clear();
         Hooks().RunAnimation = [this](int i, const QString &t) { animations << qMakePair(i, t); };

@@ -2,6 +2,7 @@
 #include "checks/ui_check_tools.h"
 #include "checks/ui_check_windows.h"
 #include "common/test_files.h"
+#include "editor/document.h"
 #include "editor/frm_code.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_richtextbox.h"
@@ -38,6 +39,7 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QString, title);
         ResetGlobal();
+        Doc().Reset();
         Hooks() = WindowHooks{};
         Neighbours() = NeighbourHooks{};
         InstallCheckTools();
@@ -46,11 +48,11 @@ private slots:
         QTemporaryDir dir;
         const QString page = dir.filePath("seite.htm");
         QVERIFY(WriteBytes(page, "<p>Größe</p>"));
-        Hooks().MenuFileSave = [] { G().SaveDone = true; };
+        Hooks().MenuFileSave = [] { Doc().SetSaveDone(true); };
         Frm_Code::instance()->Txt_Code->SetText("<p>Größe</p>");
-        G().CurrentFile = page;
-        G().DocumentOpen = true;
-        G().DocumentType = "HTML";
+        Doc().SetCurrentFile(page);
+        Doc().SetDocumentOpen(true);
+        Doc().SetDocumentType("HTML");
         w.ActivateFunktions();
 
         QAction *action = w.action(item);

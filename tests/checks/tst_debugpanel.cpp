@@ -2,6 +2,7 @@
 // click on a fault line, and large documents checked without blocking.
 #include "checks/frm_debug.h"
 #include "common/fake_shell.h"
+#include "editor/document.h"
 #include "editor/frm_code.h"
 #include "platform/ui_richtextbox.h"
 #include "platform/ui_twips.h"
@@ -75,6 +76,7 @@ private slots:
     void init()
     {
         ResetGlobal();
+        Doc().Reset();
         G().TagList = QStringLiteral("-b-/b-p-/p-br-/br-style-/style");
         G().NoCloseTagList = QStringLiteral("ßbrß");
         G().DebugAccuracy = 100;

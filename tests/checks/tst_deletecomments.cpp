@@ -1,6 +1,7 @@
 #include "checks/frm_deletecomments.h"
 #include "common/test_files.h"
 #include "document_fixture.h"
+#include "editor/document.h"
 #include "editor/frm_code.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_richtextbox.h"
@@ -39,8 +40,9 @@ private slots:
     void init()
     {
         ResetGlobal();
+        Doc().Reset();
         G().MenuHelpAssistant = false;
-        G().DocumentOpen = true;
+        Doc().SetDocumentOpen(true);
         MsgBox::clearShownTexts();
         box()->SetText(kPage);
         ResetUndo();
@@ -79,7 +81,7 @@ private slots:
     {
         const QString path = dir.filePath("seite.htm");
         QVERIFY(WriteBytes(path, "old"));
-        G().CurrentFile = path;
+        Doc().SetCurrentFile(path);
         Frm_DeleteComments *d = open();
         QVERIFY(d->Opt_BackUp[0]->isEnabled());
         QVERIFY(d->Opt_BackUp[0]->isChecked());
@@ -93,7 +95,7 @@ private slots:
     void failedBackupRemovesNothing()
     {
         const QString path = dir.filePath("blockiert.htm");
-        G().CurrentFile = path;
+        Doc().SetCurrentFile(path);
         QVERIFY(QDir().mkpath(path + ".bak"));   // a folder where the copy should go
         Frm_DeleteComments *d = open();
         MsgBox::queueAnswer(QMessageBox::Ok);

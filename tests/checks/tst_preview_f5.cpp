@@ -2,6 +2,7 @@
 // commands and the real preview window with its browser engine.
 #include "checks/frm_browser.h"
 #include "common/test_files.h"
+#include "editor/document.h"
 #include "editor/frm_code.h"
 #include "platform/ui_richtextbox.h"
 #include "platform/ui_webbrowser.h"
@@ -22,6 +23,7 @@ private slots:
     void init()
     {
         ResetGlobal();
+        Doc().Reset();
         G().MenuHelpAssistant = false;
         Hooks() = WindowHooks{};
         InstallDocumentWindow();
@@ -42,7 +44,7 @@ private slots:
         const QString path = dir.filePath("start.htm");
         QVERIFY(WriteBytes(path, "<!DOCTYPE html>\n<html><head><title>Startseite</title></head><body>Hallo</body></html>\n"));
         Hooks().OpenFile(path, false);
-        QCOMPARE(G().CurrentFile, path);
+        QCOMPARE(Doc().CurrentFile(), path);
         main->action("Menu_View_Browser_Once")->trigger();
         QVERIFY(Frm_Browser::exists());
         WebBrowser *b = Frm_Browser::instance()->Browser;

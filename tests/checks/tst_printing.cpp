@@ -4,6 +4,7 @@
 #include "checks/ui_check_windows.h"
 #include "common/test_files.h"
 #include "document_fixture.h"
+#include "editor/document.h"
 #include "editor/frm_code.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_richtextbox.h"
@@ -97,9 +98,10 @@ private slots:
     void init()
     {
         ResetGlobal();
+        Doc().Reset();
         G().MenuHelpAssistant = false;
-        G().DocumentOpen = true;
-        G().DocumentType = "HTML";
+        Doc().SetDocumentOpen(true);
+        Doc().SetDocumentType("HTML");
         MsgBox::clearShownTexts();
         usePdf(dir.filePath("out.pdf"));
         QFile::remove(dir.filePath("out.pdf"));

@@ -1,6 +1,7 @@
 #include "checks/frm_speedcheck.h"
 #include "checks/speed_check.h"
 #include "common/test_files.h"
+#include "editor/document.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_twips.h"
 #include "base/file_helpers.h"
@@ -54,6 +55,7 @@ private slots:
     void init()
     {
         ResetGlobal();
+        Doc().Reset();
         MsgBox::clearShownTexts();
     }
 
@@ -228,7 +230,7 @@ private slots:
         QVERIFY(WriteBytes(dir.filePath("g.htm"), "<img src=\"a.gif\">"));
         QVERIFY(WriteBytes(dir.filePath("f.htm"), "<img src=\"a.gif\">"));
         QVERIFY(WriteBytes(dir.filePath("a.gif"), QByteArray(2048, 'g')));
-        G().CurrentFile = dir.filePath("index.htm");
+        Doc().SetCurrentFile(dir.filePath("index.htm"));
         {
             Frm_SpeedCheck dialog;
             dialog.show();
@@ -263,7 +265,7 @@ private slots:
         QVERIFY(WriteBytes(dir.filePath("index.htm"),
                            "<body background=\"fehlt.gif\"><img src=\"http://example.org/a.gif\">"
                            "<frame src=\"index.htm\"><img src=\"data:image/png;base64,AAAA\">"));
-        G().CurrentFile = dir.filePath("index.htm");
+        Doc().SetCurrentFile(dir.filePath("index.htm"));
         Frm_SpeedCheck dialog;
         dialog.show();
         dialog.Form_Activate();

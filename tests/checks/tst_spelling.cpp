@@ -2,6 +2,7 @@
 #include "checks/spelling.h"
 #include "common/test_files.h"
 #include "document_fixture.h"
+#include "editor/document.h"
 #include "editor/frm_code.h"
 #include "platform/folders.h"
 #include "platform/ui_msgbox.h"
@@ -49,7 +50,8 @@ private slots:
     void init()
     {
         ResetGlobal();
-        G().DocumentOpen = true;
+        Doc().Reset();
+        Doc().SetDocumentOpen(true);
         MsgBox::clearShownTexts();
         QFile::remove(Frm_SpellingCheck::UserWordListPath("german.wds"));
         QVERIFY(WriteBytes(shipped, "Haus Baum gro\xDF "));

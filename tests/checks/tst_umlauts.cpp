@@ -1,6 +1,7 @@
 #include "checks/frm_umlcorrection.h"
 #include "checks/umlauts.h"
 #include "document_fixture.h"
+#include "editor/document.h"
 #include "editor/frm_code.h"
 #include "editor/undo_stack.h"
 #include "platform/ui_richtextbox.h"
@@ -24,6 +25,7 @@ private slots:
     void init()
     {
         ResetGlobal();
+        Doc().Reset();
         G().MenuHelpAssistant = false;
     }
 
@@ -101,7 +103,7 @@ private slots:
         QVERIFY(!Frm_UmlCorrection::current());
         QCOMPARE(box()->Text(), after);
         QCOMPARE(box()->SelStart(), 5);
-        QVERIFY(G().DocumentModified);
+        QVERIFY(Doc().DocumentModified());
         DoUndo();
         QCOMPARE(box()->Text(), before);
     }
@@ -122,7 +124,7 @@ private slots:
         box()->SetText(text);
         ResetUndo();
         SaveUndo();
-        G().DocumentModified = false;
+        Doc().SetDocumentModified(false);
         QTimer::singleShot(0, [option] {
             Frm_UmlCorrection *d = Frm_UmlCorrection::current();
             QVERIFY(d);
@@ -131,7 +133,7 @@ private slots:
         });
         Frm_UmlCorrection::ShowModal();
         QCOMPARE(box()->Text(), text);
-        QVERIFY(!G().DocumentModified);
+        QVERIFY(!Doc().DocumentModified());
         QCOMPARE(TheUndoStack().Slot(1), text);
         QCOMPARE(TheUndoStack().Slot(2), UndoStack::Marker());
     }

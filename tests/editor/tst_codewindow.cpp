@@ -1,4 +1,5 @@
 #include "common/fake_shell.h"
+#include "editor/document.h"
 #include "editor/frm_code.h"
 #include "editor/typing.h"
 #include "editor/undo_stack.h"
@@ -52,6 +53,7 @@ private slots:
     void init()
     {
         ResetGlobal();
+        Doc().Reset();
         G().MenuHelpAssistant = false;
         CodeHooks() = CodeWindowHooks();
         panels.clear();
@@ -80,8 +82,8 @@ private slots:
 
     void loadKeepsTextAndUnloadHandsItBack()
     {
-        G().CodeText = QStringLiteral("<p>\r\nkept</p>");
-        G().DocumentModified = false;
+        Doc().SetCodeText(QStringLiteral("<p>\r\nkept</p>"));
+        Doc().SetDocumentModified(false);
         Frm_Code *form = Frm_Code::instance();
         QVERIFY(G().CodeLoaded);
         QCOMPARE(form->windowTitle(), QStringLiteral("HTML Code"));
@@ -89,21 +91,21 @@ private slots:
         QCOMPARE(form->size(), QSize(Twips::toPixels(10590), Twips::toPixels(4845)));
         QVERIFY(box()->font().fixedPitch());
         QCOMPARE(box()->font().pointSizeF(), 9.75);
-        QCOMPARE(box()->Text(), G().CodeText);
+        QCOMPARE(box()->Text(), Doc().CodeText());
         // Taking the text back is no edit.
-        QVERIFY(!G().DocumentModified);
+        QVERIFY(!Doc().DocumentModified());
         QVERIFY(!panels.contains(2));
         QVERIFY(shell->count("ActivateFunktions") > 0);
 
         box()->SetSelStart(3);
         box()->SetSelText(QStringLiteral("x"));
-        QVERIFY(G().DocumentModified);
+        QVERIFY(Doc().DocumentModified());
         QCOMPARE(panels.value(2), QStringLiteral("geändert"));
 
         Frm_Code::unload();
         QVERIFY(!G().CodeLoaded);
         QVERIFY(!Frm_Code::exists());
-        QCOMPARE(G().CodeText, QStringLiteral("<p>x\r\nkept</p>"));
+        QCOMPARE(Doc().CodeText(), QStringLiteral("<p>x\r\nkept</p>"));
         QCOMPARE(panels.value(4), QString());
         QCOMPARE(panels.value(5), QString());
         QCOMPARE(Frm_Code::instance()->Txt_Code->Text(), QStringLiteral("<p>x\r\nkept</p>"));
@@ -151,14 +153,14 @@ private slots:
         QList<bool> preview;
         CodeHooks().SetPreviewCommandsEnabled = [&](bool on) { preview << on; };
         Frm_Code *form = Frm_Code::instance();
-        G().CurrentFile = QStringLiteral("/site/app.JS");
+        Doc().SetCurrentFile(QStringLiteral("/site/app.JS"));
         form->ActivateToolBar();
         QCOMPARE(form->windowTitle(), QStringLiteral("JavaScript Code"));
         QCOMPARE(form->TextTop(), 330.0);
         QVERIFY(!form->Pic_ToolBar->isHidden());
         QCOMPARE(form->Txt_Code->y(), Twips::toPixels(330));
         QCOMPARE(preview.last(), false);
-        G().CurrentFile = QStringLiteral("/site/index.htm");
+        Doc().SetCurrentFile(QStringLiteral("/site/index.htm"));
         form->ActivateToolBar();
         QCOMPARE(form->windowTitle(), QStringLiteral("HTML Code"));
         QCOMPARE(form->TextTop(), 0.0);
@@ -301,12 +303,12 @@ private slots:
         box()->SetText(QStringLiteral("one\r\ntwo three"));
         box()->SetSelStart(3);
         box()->SetSelLength(5);
-        G().DocumentModified = false;
+        Doc().SetDocumentModified(false);
         QTest::keyClick(box(), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("\ntwo"));
         QCOMPARE(box()->SelStart(), qint64(8));
         QCOMPARE(box()->SelLength(), qint64(0));
-        QVERIFY(!G().DocumentModified);
+        QVERIFY(!Doc().DocumentModified());
     }
 
     // Other programs read the clipboard with LF line ends, whichever way the
@@ -396,7 +398,7 @@ private slots:
 
     void memberListAfterDot()
     {
-        G().CurrentFile = QStringLiteral("/s/a.js");
+        Doc().SetCurrentFile(QStringLiteral("/s/a.js"));
         Frm_Code::instance();
         Frm_Code::JavaScriptObjectText = QStringLiteral("<js-document-write ");
         box()->SetText(QStringLiteral("var x = document"));
@@ -404,7 +406,7 @@ private slots:
         QTest::keyClick(box(), Qt::Key_Period);
         QCOMPARE(members, QStringList{QStringLiteral("document")});
         // Not in an HTML page without the bar.
-        G().CurrentFile = QStringLiteral("/s/a.htm");
+        Doc().SetCurrentFile(QStringLiteral("/s/a.htm"));
         QTest::keyClick(box(), Qt::Key_Period);
         QCOMPARE(members.size(), 1);
     }

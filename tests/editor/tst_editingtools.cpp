@@ -2,6 +2,7 @@
 // zoom, key combinations, the text routines on the document, the popup list,
 // word completion and the JavaScript bar.
 #include "common/fake_shell.h"
+#include "editor/document.h"
 #include "editor/frm_code.h"
 #include "editor/frm_keycombo.h"
 #include "editor/frm_linezoom.h"
@@ -79,6 +80,7 @@ private slots:
     void init()
     {
         ResetGlobal();
+        Doc().Reset();
         G().MenuHelpAssistant = false;
         G().UseWindowsMenu = false;
         G().TagList = QStringLiteral("-!DOCTYPE-/!DOCTYPE-TABLE-/TABLE-TD-/TD-P-/P-BR-/BR-");

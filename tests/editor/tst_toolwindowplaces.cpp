@@ -1,6 +1,7 @@
 // Tool windows left open when the program ends come back where the user put
 // them at the next start: the main window closes them before it writes the
 // options file, so each one has stored its place (and size) by then.
+#include "editor/document.h"
 #include "editor/frm_characters.h"
 #include "editor/frm_code.h"
 #include "editor/ui_tool_windows.h"
@@ -46,6 +47,7 @@ class TestToolWindowPlaces : public QObject {
     std::unique_ptr<Frm_Main> start()
     {
         ResetGlobal();
+        Doc().Reset();
         Hooks() = WindowHooks{};
         auto w = std::make_unique<Frm_Main>();
         if (!w->Load())

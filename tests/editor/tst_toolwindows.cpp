@@ -1,5 +1,6 @@
 #include "common/fake_shell.h"
 #include "common/test_files.h"
+#include "editor/document.h"
 #include "editor/frm_characters.h"
 #include "editor/frm_code.h"
 #include "editor/ui_tool_windows.h"
@@ -80,6 +81,7 @@ private slots:
     void init()
     {
         ResetGlobal();
+        Doc().Reset();
         animations.clear();
         Hooks().RunAnimation = [this](int i, const QString &t) { animations << qMakePair(i, t); };
         Frm_Code::instance();
@@ -162,7 +164,7 @@ private slots:
         QFETCH(QString, type);
         QFETCH(bool, select);
         QFETCH(QString, inserted);
-        G().DocumentType = type;
+        Doc().SetDocumentType(type);
         ShowNeighbourWindow(QStringLiteral("Frm_TagTools"));
         Prepare(select);
         QToolButton *b = Frm_TagTools::instance()->Tlb_Tag->Button(key);
@@ -230,7 +232,7 @@ private slots:
         ShowNeighbourWindow(QStringLiteral("Frm_Color"));
         // Closing the document window closes the tools; open them again without it.
         Frm_Code::unload();
-        G().CodeText = Before;
+        Doc().SetCodeText(Before);
         ShowNeighbourWindow(QStringLiteral("Frm_TagTools"));
         ShowNeighbourWindow(QStringLiteral("Frm_Characters"));
         ShowNeighbourWindow(QStringLiteral("Frm_Color"));
@@ -238,7 +240,7 @@ private slots:
         Frm_Characters::instance()->Tlb_Characters->Button("Copyright")->click();
         Frm_Color::instance()->Cmd_Control->click();
         QVERIFY(!Frm_Code::exists());
-        QCOMPARE(G().CodeText, Before);
+        QCOMPARE(Doc().CodeText(), Before);
     }
 
     void mixedColours_data()
@@ -400,7 +402,7 @@ private slots:
     // "." or "#"; a right click or an empty list changes nothing.
     void classList()
     {
-        G().CurrentFile = Fixture("page.htm");
+        Doc().SetCurrentFile(Fixture("page.htm"));
         ShowNeighbourWindow(QStringLiteral("Frm_FormatSubClass"));
         Frm_FormatSubClass *tool = Frm_FormatSubClass::instance();
         QCOMPARE(tool->size(), QSize(Twips::toPixels(1560), Twips::toPixels(2540)));
@@ -423,11 +425,11 @@ private slots:
         QCOMPARE(Box()->Text(), QStringLiteral("A fromB B"));
 
         // After a save of another document the list follows.
-        G().CurrentFile = Fixture("c.css");
+        Doc().SetCurrentFile(Fixture("c.css"));
         DocServices().UpdateClassList();
         QCOMPARE(list->count(), 1);
 
-        G().CurrentFile.clear();
+        Doc().SetCurrentFile(QString());
         DocServices().UpdateClassList();
         QCOMPARE(list->count(), 0);
         Prepare(true);
@@ -479,6 +481,7 @@ private slots:
         QVERIFY(file.contains("EventToolLeft= 600\r\nEventToolTop= 900\r\n"));
 
         ResetGlobal();
+        Doc().Reset();
         LoadOptions();
         Frm_Code::instance();
         ShowNeighbourWindow(QStringLiteral("Frm_TagTools"));

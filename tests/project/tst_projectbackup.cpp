@@ -1,4 +1,5 @@
 #include "common/test_files.h"
+#include "editor/document.h"
 #include "platform/ui_msgbox.h"
 #include "project/frm_projectbackup.h"
 #include "base/global.h"
@@ -26,7 +27,7 @@ private slots:
 private:
     static bool openFor(Frm_ProjectBackUp &w, const QString &page)
     {
-        G().CurrentFile = page;
+        Doc().SetCurrentFile(page);
         w.show();
         return QTest::qWaitFor([&] { return w.Cmd_Control[0]->isEnabled(); }, 10000);
     }

@@ -1,6 +1,7 @@
 #include "common/fake_shell.h"
 #include "common/opened_urls.h"
 #include "common/test_files.h"
+#include "editor/document.h"
 #include "editor/frm_code.h"
 #include "platform/ui_msgbox.h"
 #include "project/frm_projectmanager.h"
@@ -67,7 +68,7 @@ private:
     static bool searched() { return QTest::qWaitFor([] { return Frm_ProjectManager::SearchDone; }, 20000); }
     Frm_ProjectManager *openWindow(const QString &page)
     {
-        G().CurrentFile = page;
+        Doc().SetCurrentFile(page);
         ShowNeighbourWindow(QStringLiteral("Frm_ProjectManager"));
         Neighbours().SearchLinks();
         searched();
@@ -89,14 +90,14 @@ void TstProjectManager::init()
     m_opened.clear();
     Hooks().OpenFile = [this](const QString &path, bool) {
         m_opened << path;
-        G().CurrentFile = path;
+        Doc().SetCurrentFile(path);
         Neighbours().SearchLinks();
         searched();
     };
     G().MaxLinkDeep = 100;
     G().ListLinkErrors = true;
     G().ShowExternLinks = true;
-    G().DocumentModified = false;
+    Doc().SetDocumentModified(false);
     Frm_ProjectManager::DeleteFileIndex();
     m_site = new QTemporaryDir;
     const QString s = m_site->path();
@@ -141,16 +142,16 @@ void TstProjectManager::historyOpenAndBack()
     pm->Lvw_Files_ItemClick(find(pm->Lvw_Files, "a.htm"));
     QVERIFY(pm->button("Open")->isEnabled());
     pm->Tlb_Navigation_ButtonClick("Open");
-    QCOMPARE(G().CurrentFile, s + "/a.htm");
+    QCOMPARE(Doc().CurrentFile(), s + "/a.htm");
     pm->Lvw_Files_ItemClick(find(pm->Lvw_Files, "b.htm"));
     pm->Lvw_Files_DblClick();
-    QCOMPARE(G().CurrentFile, s + "/b.htm");
+    QCOMPARE(Doc().CurrentFile(), s + "/b.htm");
     QCOMPARE(Frm_ProjectManager::ReturnIndexFile(), s + "/index.htm");
     QVERIFY(pm->button("Back")->isEnabled());
     pm->Tlb_Navigation_ButtonClick("Back");
-    QCOMPARE(G().CurrentFile, s + "/a.htm");
+    QCOMPARE(Doc().CurrentFile(), s + "/a.htm");
     pm->Tlb_Navigation_ButtonClick("Back");
-    QCOMPARE(G().CurrentFile, s + "/index.htm");
+    QCOMPARE(Doc().CurrentFile(), s + "/index.htm");
     QVERIFY(!pm->button("Back")->isEnabled());
     QCOMPARE(Frm_ProjectManager::ReturnIndexFile(), s + "/index.htm");
     // The open page itself and broken links do nothing on a double click.
@@ -167,14 +168,14 @@ void TstProjectManager::failedSaveKeepsPage()
 {
     Frm_ProjectManager *pm = openWindow(m_site->path() + "/index.htm");
     pm->Lvw_Files_ItemClick(find(pm->Lvw_Files, "a.htm"));
-    G().DocumentModified = true;
-    G().DocumentOpen = false;   // the save cannot succeed
+    Doc().SetDocumentModified(true);
+    Doc().SetDocumentOpen(false);   // the save cannot succeed
     MsgBox::queueAnswer(QMessageBox::Yes);
     pm->Lvw_Files_DblClick();
     QCOMPARE(MsgBox::shownTexts(), QStringList{"Soll die aktuelle Datei gespeichert werden?"});
     QVERIFY(m_opened.isEmpty());
-    QCOMPARE(G().CurrentFile, m_site->path() + "/index.htm");
-    G().DocumentModified = false;
+    QCOMPARE(Doc().CurrentFile(), m_site->path() + "/index.htm");
+    Doc().SetDocumentModified(false);
 }
 
 void TstProjectManager::extraFiles()
@@ -201,11 +202,11 @@ void TstProjectManager::extraFiles()
     // Opened from the extra list, a file is not crawled; "Zurück" brings the list back.
     pm->Lvw_ExtendedFiles_ItemClick(pm->Lvw_ExtendedFiles->topLevelItem(0));
     pm->Lvw_ExtendedFiles_DblClick();
-    QCOMPARE(G().CurrentFile, s + "/extra.htm");
+    QCOMPARE(Doc().CurrentFile(), s + "/extra.htm");
     QCOMPARE(pm->Lvw_Files->topLevelItemCount(), 0);
     QCOMPARE(names(pm->Lvw_ExtendedFiles), QStringList{"extra.htm"});
     pm->Tlb_Navigation_ButtonClick("Back");
-    QCOMPARE(G().CurrentFile, s + "/index.htm");
+    QCOMPARE(Doc().CurrentFile(), s + "/index.htm");
     QCOMPARE(pm->Lvw_Files->topLevelItemCount(), 5);
     // Removing it from the project leaves the file.
     pm->Lvw_ExtendedFiles_ItemClick(pm->Lvw_ExtendedFiles->topLevelItem(0));
@@ -246,7 +247,7 @@ void TstProjectManager::goToMessages()
     // A link in another page: that page is opened first.
     pm->Lvw_Files_ItemClick(find(pm->Lvw_Files, "b.htm"));
     pm->Tlb_Navigation_ButtonClick("GoTo");
-    QCOMPARE(G().CurrentFile, m_site->path() + "/a.htm");
+    QCOMPARE(Doc().CurrentFile(), m_site->path() + "/a.htm");
 }
 
 void TstProjectManager::closeDuringSearch()
@@ -254,7 +255,7 @@ void TstProjectManager::closeDuringSearch()
     const QString s = m_site->path();
     QVERIFY(writeLargeSite(s));
     G().MaxLinkDeep = 30000;
-    G().CurrentFile = s + "/index.htm";
+    Doc().SetCurrentFile(s + "/index.htm");
     ShowNeighbourWindow(QStringLiteral("Frm_ProjectManager"));
     // A second request and a close arrive while the search lets events in.
     QTimer::singleShot(0, [] { Neighbours().SearchLinks(); });
@@ -272,14 +273,14 @@ void TstProjectManager::newerSearchReplacesRunningOne()
     QVERIFY(writeLargeSite(s));
     QVERIFY(WriteBytes(s + "/klein.htm", "<title>Klein</title><a href=\"weg.htm\">w</a>"));
     G().MaxLinkDeep = 30000;
-    G().CurrentFile = s + "/index.htm";
+    Doc().SetCurrentFile(s + "/index.htm");
     ShowNeighbourWindow(QStringLiteral("Frm_ProjectManager"));
     Frm_ProjectManager *pm = Frm_ProjectManager::instance();
     Neighbours().SearchLinks();
     QVERIFY(!Frm_ProjectManager::SearchDone);
     QCOMPARE(pm->subWindow()->windowTitle(), QStringLiteral("ProjektManager wird aktualisiert..."));
     QVERIFY(!pm->button("New")->isEnabled());
-    G().CurrentFile = s + "/klein.htm";
+    Doc().SetCurrentFile(s + "/klein.htm");
     Neighbours().SearchLinks();
     QVERIFY(searched());
     QCOMPARE(names(pm->Lvw_Files), (QStringList{"weg.htm", "klein.htm"}));
@@ -337,7 +338,7 @@ void TstProjectManager::rootOfTheProject()
     Frm_ProjectManager *pm = openWindow(site + "/index.html");
     pm->Lvw_Files_ItemClick(find(pm->Lvw_Files, "page.html"));
     pm->Tlb_Navigation_ButtonClick("Open");
-    QCOMPARE(G().CurrentFile, site + "/sub/page.html");
+    QCOMPARE(Doc().CurrentFile(), site + "/sub/page.html");
     QCOMPARE(names(pm->Lvw_Files), (QStringList{"page.html", "root.html"}));
     QCOMPARE(find(pm->Lvw_Files, "root.html")->toolTip(0), site + "/root.html");
     QCOMPARE(find(pm->Lvw_Files, "root.html")->text(1), QStringLiteral("Wurzel"));

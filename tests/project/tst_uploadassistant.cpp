@@ -1,6 +1,7 @@
 #include "common/activation.h"
 #include "common/ftp_server.h"
 #include "common/test_files.h"
+#include "editor/document.h"
 #include "editor/frm_code.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_richtextbox.h"
@@ -48,7 +49,7 @@ private:
     // A shown wizard for page, its files collected.
     static bool openFor(Frm_UploadAssistant &w, const QString &page)
     {
-        G().CurrentFile = page;
+        Doc().SetCurrentFile(page);
         w.show();
         return QTest::qWaitFor([&] { return w.collected(); }, 10000);
     }
@@ -358,11 +359,11 @@ void TstUploadAssistant::fileMenuOpensWindows()
     QTemporaryDir tmp;
     Frm_Main main;
     main.show();
-    G().CurrentFile.clear();
+    Doc().SetCurrentFile(QString());
     main.ActivateFunktions();
     QVERIFY(!main.action(QStringLiteral("Menu_File_UploadAssistant"))->isEnabled());
-    G().CurrentFile = tmp.path() + "/index.htm";
-    QVERIFY(WriteBytes(G().CurrentFile, "<p>gespeichert</p>"));
+    Doc().SetCurrentFile(tmp.path() + "/index.htm");
+    QVERIFY(WriteBytes(Doc().CurrentFile(), "<p>gespeichert</p>"));
     main.ActivateFunktions();
     const QList<QPair<QString, QString>> items = {{"Menu_File_UploadAssistant", "Upload Assistent"},
                                                   {"Menu_File_ProjectBackUp", "ProjektBackup"}};
@@ -409,6 +410,7 @@ void TstUploadAssistant::asksToSaveFirst()
     QFETCH(bool, opens);
     QFETCH(QByteArray, onDisk);
     ResetGlobal();
+    Doc().Reset();
     G().MenuHelpAssistant = false;
     InstallDocumentWindow();
     InstallDocumentCommands();
@@ -421,9 +423,9 @@ void TstUploadAssistant::asksToSaveFirst()
         Frm_Main main;
         main.show();
         Hooks().OpenFile(path, false);
-        QCOMPARE(G().CurrentFile, path);
+        QCOMPARE(Doc().CurrentFile(), path);
         Frm_Code::instance()->Txt_Code->SetText(QStringLiteral("<p>neu</p>"));
-        QVERIFY(G().DocumentModified);
+        QVERIFY(Doc().DocumentModified());
         main.ActivateFunktions();
 
         MsgBox::clearShownTexts();
@@ -446,6 +448,7 @@ void TstUploadAssistant::asksToSaveFirst()
         Frm_Code::unload();
     }
     ResetGlobal();
+    Doc().Reset();
 }
 
 QTEST_MAIN(TstUploadAssistant)

@@ -1,4 +1,5 @@
 #include "common/fake_shell.h"
+#include "editor/document.h"
 #include "editor/frm_code.h"
 #include "platform/folders.h"
 #include "platform/ui_richtextbox.h"
@@ -54,6 +55,7 @@ private Q_SLOTS:
     void init()
     {
         ResetGlobal();
+        Doc().Reset();
         G().TagList = TagList;
         MsgBox::clearShownTexts();
         qputenv("KUV_DATA_DIR", m_dataDir);

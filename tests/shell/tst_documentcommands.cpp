@@ -8,6 +8,7 @@
 
 #include "common/fake_shell.h"
 #include "common/test_files.h"
+#include "editor/document.h"
 #include "editor/frm_code.h"
 #include "editor/undo_stack.h"
 #include "platform/ui_msgbox.h"
@@ -80,7 +81,8 @@ private slots:
         if (Frm_Code::exists())
             Frm_Code::unload();
         ResetGlobal();
-        Documents::ForgetFile();
+        Doc().Reset();
+        Doc().ForgetFile();
         MsgBox::clearShownTexts();
         m_dialogAnswers.clear();
         m_dialogTitles.clear();
@@ -116,22 +118,22 @@ private slots:
         void (*const creators[])() = {CreateNewHTMLFile, CreateNewXHTMLFile, CreateNewWMLFile, CreateNewJavaScript,
                                       CreateNewTextFile};
         // An edited earlier document whose snapshots must not survive.
-        G().CurrentFile = QStringLiteral("/old/page.htm");
-        G().DocumentOpen = true;
+        Doc().SetCurrentFile(QStringLiteral("/old/page.htm"));
+        Doc().SetDocumentOpen(true);
         type_(QStringLiteral("old text"));
         SaveUndo();
         QVERIFY(UndoUsed());
         G().BrowserLoaded = true;
         G().AutoDebug = true;
         creators[which]();
-        QCOMPARE(G().DocumentType, type);
+        QCOMPARE(Doc().DocumentType(), type);
         QCOMPARE(m_panels[1], panel);
         QCOMPARE(text(), content);
         QCOMPARE(caption(), QStringLiteral("KUV HTML Editor 3.0") + suffix);
-        QVERIFY(G().DocumentOpen);
-        QVERIFY(G().DocumentModified);
-        QVERIFY(G().CurrentFile.isEmpty());
-        QVERIFY(G().CodeText.isEmpty());
+        QVERIFY(Doc().DocumentOpen());
+        QVERIFY(Doc().DocumentModified());
+        QVERIFY(Doc().CurrentFile().isEmpty());
+        QVERIFY(Doc().CodeText().isEmpty());
         // Every kind starts from a fresh undo stack, the text file's too.
         for (int slot = 1; slot <= UndoStack::Slots; ++slot)
             QVERIFY(!TheUndoStack().Slot(slot).contains(QStringLiteral("old text")));
@@ -159,7 +161,7 @@ private slots:
         QFile::remove(path);
         m_dialogAnswers << path;
         Menu_File_Save_Click();
-        QVERIFY(G().SaveDone);
+        QVERIFY(Doc().SaveDone());
         QCOMPARE(m_dialogTitles, QStringList{QStringLiteral("Speichern unter")});
         const QByteArray saved = ReadBytes(path);
         QCOMPARE(saved, Documents::Encode(text() + QStringLiteral("\r\n"), Documents::Encoding::Cp1252));
@@ -169,15 +171,15 @@ private slots:
         const QString typed = text();
 
         Menu_File_Close_Click();
-        QVERIFY(G().DocumentClosed);
+        QVERIFY(Doc().DocumentClosed());
         QVERIFY(!Frm_Code::exists());
         QCOMPARE(caption(), QStringLiteral("KUV HTML Editor 3.0"));
 
         OpenFile(path, false);
         QCOMPARE(text(), typed + QStringLiteral("\r\n"));
-        QCOMPARE(G().DocumentType, QStringLiteral("HTML"));
+        QCOMPARE(Doc().DocumentType(), QStringLiteral("HTML"));
         Menu_File_Save_Click();
-        QVERIFY(G().SaveDone);
+        QVERIFY(Doc().SaveDone());
         QCOMPARE(ReadBytes(path), saved);
     }
 
@@ -195,9 +197,9 @@ private slots:
         QFETCH(QString, fixture);
         const QString path = copyFixture(fixture);
         OpenFile(path, false);
-        QVERIFY(!G().DocumentModified);
+        QVERIFY(!Doc().DocumentModified());
         Menu_File_Save_Click();
-        QVERIFY(G().SaveDone);
+        QVERIFY(Doc().SaveDone());
         QCOMPARE(ReadBytes(path), ReadBytes(fixturePath(fixture)));
         // The backup of an unedited document is the same file.
         QVERIFY(SaveBackUpFile());
@@ -210,18 +212,18 @@ private slots:
     {
         const QString path = copyFixture(QStringLiteral("lf.htm"));
         OpenFile(path, false);
-        QCOMPARE(G().DocumentType, QStringLiteral("HTML"));
+        QCOMPARE(Doc().DocumentType(), QStringLiteral("HTML"));
         QCOMPARE(text().count(QStringLiteral("\r\n")), 7);
         type(QStringLiteral("x"));
         Menu_File_Save_Click();
-        QVERIFY(G().SaveDone);
+        QVERIFY(Doc().SaveDone());
         QCOMPARE(ReadBytes(path), ReadBytes(fixturePath(QStringLiteral("lf.htm"))) + "x\n");
-        QCOMPARE(G().DocumentType, QStringLiteral("HTML"));
+        QCOMPARE(Doc().DocumentType(), QStringLiteral("HTML"));
         type(QStringLiteral("y"));
         QFile::remove(tmp(QStringLiteral("kopie.htm")));
         m_dialogAnswers << tmp(QStringLiteral("kopie.htm"));
         Menu_File_SaveAs_Click();
-        QVERIFY(G().SaveDone);
+        QVERIFY(Doc().SaveDone());
         QVERIFY(!ReadBytes(tmp(QStringLiteral("kopie.htm"))).contains('\r'));
         // A new document is written with CR LF.
         CreateNewTextFile();
@@ -247,7 +249,7 @@ private slots:
         QFile::remove(tmp(QStringLiteral("neu.htm")));
         m_dialogAnswers << tmp(QStringLiteral("neu.htm"));
         Menu_File_SaveAs_Click();
-        QVERIFY(G().SaveDone);
+        QVERIFY(Doc().SaveDone());
         CreateNewHTMLFile();
         Menu_File_SaveAs_Click();
         QCOMPARE(FileDialogStartPath(), m_dir.path());
@@ -259,7 +261,7 @@ private slots:
         OpenFile(path, false);
         type(QStringLiteral("\u2192"));
         Menu_File_Save_Click();
-        QVERIFY(G().SaveDone);
+        QVERIFY(Doc().SaveDone());
         const QByteArray bytes = ReadBytes(path);
         QVERIFY(bytes.startsWith("\xef\xbb\xbf"));
         QVERIFY(bytes.endsWith("\xe2\x86\x92\r\n"));
@@ -273,15 +275,15 @@ private slots:
         type(QStringLiteral("a \u2192 b"));
         MsgBox::queueAnswer(QMessageBox::No);
         Menu_File_Save_Click();
-        QVERIFY(!G().SaveDone);
-        QVERIFY(G().DocumentModified);
-        QCOMPARE(G().CurrentFile, path);
+        QVERIFY(!Doc().SaveDone());
+        QVERIFY(Doc().DocumentModified());
+        QCOMPARE(Doc().CurrentFile(), path);
         QCOMPARE(ReadBytes(path), ReadBytes(fixturePath(QStringLiteral("cp1252.htm"))));
         QVERIFY(MsgBox::shownTexts().constLast().contains(QStringLiteral("Windows-1252")));
 
         MsgBox::queueAnswer(QMessageBox::Yes);
         Menu_File_Save_Click();
-        QVERIFY(G().SaveDone);
+        QVERIFY(Doc().SaveDone());
         const Documents::ReadResult r = Documents::ReadDocumentFile(path);
         QCOMPARE(r.encoding, Documents::Encoding::Utf8);
         QVERIFY(r.text.contains(QStringLiteral("Grüße € 5")));
@@ -298,10 +300,10 @@ private slots:
             MsgBox::queueAnswer(QMessageBox::Ok);
             Menu_File_Save_Click();
         }
-        QVERIFY(!G().SaveDone);
+        QVERIFY(!Doc().SaveDone());
         QCOMPARE(MsgBox::shownTexts().constLast(), QStringLiteral("Fehler beim Speichern der Datei. Stellen Sie sicher, dass die Datei nicht schreibgeschützt ist.\nDie Datei ist zu groß."));
-        QCOMPARE(G().CurrentFile, path);
-        QVERIFY(G().DocumentModified);
+        QCOMPARE(Doc().CurrentFile(), path);
+        QVERIFY(Doc().DocumentModified());
         QCOMPARE(ReadBytes(path), ReadBytes(fixturePath(QStringLiteral("cp1252.htm"))));
         QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("voll.htm*")}, QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("voll.htm")});
@@ -310,8 +312,8 @@ private slots:
         m_dialogAnswers << tmp(QStringLiteral("fehlt/neu.htm"));
         MsgBox::queueAnswer(QMessageBox::Ok);
         Menu_File_SaveAs_Click();
-        QVERIFY(!G().SaveDone);
-        QCOMPARE(G().CurrentFile, path);
+        QVERIFY(!Doc().SaveDone());
+        QCOMPARE(Doc().CurrentFile(), path);
         QCOMPARE(caption(), QStringLiteral("KUV HTML Editor 3.0 [voll.htm]"));
         QCOMPARE(MsgBox::shownTexts().constLast(),
                  QStringLiteral("Fehler beim Speichern der Datei. Stellen Sie sicher, dass die Datei nicht schreibgeschützt ist.\nDie Datei oder der Ordner wurde nicht gefunden."));
@@ -320,8 +322,8 @@ private slots:
         m_dialogAnswers << tmp(QString(296, u'n') + QStringLiteral(".htm"));
         MsgBox::queueAnswer(QMessageBox::Ok);
         Menu_File_SaveAs_Click();
-        QVERIFY(!G().SaveDone);
-        QCOMPARE(G().CurrentFile, path);
+        QVERIFY(!Doc().SaveDone());
+        QCOMPARE(Doc().CurrentFile(), path);
         QCOMPARE(MsgBox::shownTexts().constLast(), QStringLiteral("Fehler beim Speichern der Datei. Stellen Sie sicher, dass die Datei nicht schreibgeschützt ist.\nDer Dateiname ist zu lang."));
     }
 
@@ -351,10 +353,10 @@ private slots:
         MsgBox::queueAnswer(QMessageBox::Ok);
         OpenFile(path, true);
         QCOMPARE(MsgBox::shownTexts().constLast(), message);
-        QCOMPARE(G().CurrentFile, good);
+        QCOMPARE(Doc().CurrentFile(), good);
         QCOMPARE(text(), before);
         QCOMPARE(caption(), title);
-        QVERIFY(G().DocumentModified);
+        QVERIFY(Doc().DocumentModified());
         QCOMPARE(TheUndoStack().Generation(), undoGeneration);
         QVERIFY(Frm_Code::exists());
     }
@@ -363,7 +365,7 @@ private slots:
     void fileVanishesAfterDialog()
     {
         CreateNewTextFile();
-        G().DocumentModified = false;
+        Doc().SetDocumentModified(false);
         const QString path = copyFixture(QStringLiteral("utf8.htm"), QStringLiteral("weg.htm"));
         FileDialogHook() = [path](FileDialogKind, const QString &, const QString &) {
             QFile::remove(path);
@@ -376,7 +378,7 @@ private slots:
             return m_dialogAnswers.isEmpty() ? QString() : m_dialogAnswers.takeFirst();
         };
         QCOMPARE(MsgBox::shownTexts().constLast(), QStringLiteral("Fehler beim Laden der Datei. Stellen Sie sicher, dass die Datei existiert und nicht geschützt ist.\nDie Datei oder der Ordner wurde nicht gefunden."));
-        QVERIFY(G().CurrentFile.isEmpty());
+        QVERIFY(Doc().CurrentFile().isEmpty());
         QCOMPARE(caption(), QStringLiteral("KUV HTML Editor 3.0 [Textdatei]"));
     }
 
@@ -394,22 +396,22 @@ private slots:
         CreateNewHTMLFile();
         G().AutoPreView = false;   // pictures go to the preview whatever the option says
         OpenFile(path, false);
-        QCOMPARE(G().DocumentType, QStringLiteral("IMG"));
+        QCOMPARE(Doc().DocumentType(), QStringLiteral("IMG"));
         QCOMPARE(m_panels[1], QStringLiteral("Bild"));
         QCOMPARE(caption(), QStringLiteral("KUV HTML Editor 3.0 [") + name + QLatin1Char(']'));
         QVERIFY(m_calls.contains(QStringLiteral("Preview ") + path));
         QVERIFY(!Frm_Code::exists());
-        QVERIFY(G().CodeText.isEmpty());
-        QVERIFY(G().DocumentOpen);
+        QVERIFY(Doc().CodeText().isEmpty());
+        QVERIFY(Doc().DocumentOpen());
 
         // No save command writes text over the picture or beside it.
         for (int i = 0; i < 2; ++i)
             MsgBox::queueAnswer(QMessageBox::Ok);
         Menu_File_Save_Click();
-        QVERIFY(!G().SaveDone);
+        QVERIFY(!Doc().SaveDone());
         m_dialogAnswers << tmp(QStringLiteral("kopie.htm"));
         Menu_File_SaveAs_Click();
-        QVERIFY(!G().SaveDone);
+        QVERIFY(!Doc().SaveDone());
         QVERIFY(m_dialogTitles.isEmpty());
         MsgBox::queueAnswer(QMessageBox::Ok);
         QVERIFY(!SaveBackUpFile());
@@ -439,8 +441,8 @@ private slots:
         QFile::remove(tmp(name));
         m_dialogAnswers << tmp(name);
         Menu_File_Save_Click();
-        QVERIFY(G().SaveDone);
-        QCOMPARE(G().DocumentType, type);
+        QVERIFY(Doc().SaveDone());
+        QCOMPARE(Doc().DocumentType(), type);
         QCOMPARE(m_panels[1], panel);
     }
 
@@ -452,8 +454,8 @@ private slots:
         m_dialogAnswers << existing;
         MsgBox::queueAnswer(QMessageBox::No);
         Menu_File_SaveAs_Click();
-        QVERIFY(!G().SaveDone);
-        QVERIFY(G().CurrentFile.isEmpty());
+        QVERIFY(!Doc().SaveDone());
+        QVERIFY(Doc().CurrentFile().isEmpty());
         QCOMPARE(caption(), QStringLiteral("KUV HTML Editor 3.0 [HTML]"));
         QCOMPARE(MsgBox::shownTexts().constLast(),
                  QStringLiteral("Eine Datei mit diesem Namen existiert bereits.\nSoll sie überschrieben werden?"));
@@ -463,7 +465,7 @@ private slots:
         m_dialogAnswers << existing;
         MsgBox::queueAnswer(QMessageBox::Yes);
         Menu_File_SaveAs_Click();
-        QVERIFY(G().SaveDone);
+        QVERIFY(Doc().SaveDone());
         QCOMPARE(ReadBytes(existing), Templates::Html().toLatin1() + "\r\n");
     }
 
@@ -530,14 +532,14 @@ private slots:
                  QStringList{QStringLiteral("Die Datei 'seite.htm' wurde außerhalb des Editors geändert. "
                                             "Möchten Sie sie trotzdem überschreiben?")});
         if (answer == QMessageBox::No) {
-            QVERIFY(!G().SaveDone);
+            QVERIFY(!Doc().SaveDone());
             QCOMPARE(ReadBytes(path), other);
-            QCOMPARE(G().DocumentModified, edited);
+            QCOMPARE(Doc().DocumentModified(), edited);
             QCOMPARE(text(), shown);
-            QCOMPARE(G().CurrentFile, path);
+            QCOMPARE(Doc().CurrentFile(), path);
             return;
         }
-        QVERIFY(G().SaveDone);
+        QVERIFY(Doc().SaveDone());
         QCOMPARE(ReadBytes(path), edited ? Documents::Encode(shown + QStringLiteral("\r\n"),
                                                              Documents::Encoding::Cp1252)
                                          : before);
@@ -545,7 +547,7 @@ private slots:
         MsgBox::clearShownTexts();
         type(QStringLiteral("x"));
         Menu_File_Save_Click();
-        QVERIFY(G().SaveDone);
+        QVERIFY(Doc().SaveDone());
         QVERIFY(MsgBox::shownTexts().isEmpty());
     }
 
@@ -561,14 +563,14 @@ private slots:
         MsgBox::clearShownTexts();
         m_dialogAnswers << target;
         Menu_File_SaveAs_Click();
-        QVERIFY(G().SaveDone);
+        QVERIFY(Doc().SaveDone());
         QVERIFY(MsgBox::shownTexts().isEmpty());
         QCOMPARE(ReadBytes(path), QByteArray("<p>anders</p>\r\n"));
 
         QVERIFY(QFile::remove(target));
         type(QStringLiteral("x"));
         Menu_File_Save_Click();
-        QVERIFY(G().SaveDone);
+        QVERIFY(Doc().SaveDone());
         QVERIFY(MsgBox::shownTexts().isEmpty());
         QVERIFY(ReadBytes(target).contains("x"));
     }
@@ -579,14 +581,14 @@ private slots:
         type(QStringLiteral("<wml>\r\n\t<card>\t</card>\r\n</wml>"));
         m_dialogAnswers << tmp(QStringLiteral("deck.wml"));
         Menu_File_Save_Click();
-        QVERIFY(G().SaveDone);
+        QVERIFY(Doc().SaveDone());
         QCOMPARE(text(), QStringLiteral("<wml>\r\n      <card>      </card>\r\n</wml>"));
         QCOMPARE(ReadBytes(tmp(QStringLiteral("deck.wml"))), QByteArray("<wml>\r\n      <card>      </card>\r\n</wml>\r\n"));
-        QCOMPARE(G().DocumentType, QStringLiteral("WML"));
+        QCOMPARE(Doc().DocumentType(), QStringLiteral("WML"));
 
         // Text kept while the window is closed gets three blanks a TAB.
         Frm_Code::unload();
-        G().CodeText = QStringLiteral("\t<p/>");
+        Doc().SetCodeText(QStringLiteral("\t<p/>"));
         Menu_File_Save_Click();
         QCOMPARE(ReadBytes(tmp(QStringLiteral("deck.wml"))), QByteArray("   <p/>\r\n"));
     }
@@ -629,9 +631,9 @@ private slots:
         QCOMPARE(m_dialogTitles, QStringList{QStringLiteral("Speichern unter")});
         QCOMPARE(MsgBox::shownTexts().constFirst(), QStringLiteral("Die aktuelle Datei wurde noch nicht gespeichert. Möchten Sie das jetzt tun?"));
         QCOMPARE(text(), QStringLiteral("ungesichert"));
-        QCOMPARE(G().DocumentType, QStringLiteral("Text"));
-        QVERIFY(!G().DocumentClosed);
-        QVERIFY(G().DocumentOpen);
+        QCOMPARE(Doc().DocumentType(), QStringLiteral("Text"));
+        QVERIFY(!Doc().DocumentClosed());
+        QVERIFY(Doc().DocumentOpen());
         QCOMPARE(m_shell.count("StartBrowser"), 0);
     }
 
@@ -641,11 +643,11 @@ private slots:
         type(QStringLiteral("x"));
         MsgBox::queueAnswer(QMessageBox::Cancel);
         Menu_File_NewPage_Click();
-        QCOMPARE(G().DocumentType, QStringLiteral("Text"));
+        QCOMPARE(Doc().DocumentType(), QStringLiteral("Text"));
 
         MsgBox::queueAnswer(QMessageBox::No);
         Menu_File_NewPage_Click();
-        QCOMPARE(G().DocumentType, QStringLiteral("HTML"));
+        QCOMPARE(Doc().DocumentType(), QStringLiteral("HTML"));
 
         // Yes with a successful save goes on.
         const QString path = tmp(QStringLiteral("ja.htm"));
@@ -653,8 +655,8 @@ private slots:
         m_dialogAnswers << path;
         MsgBox::queueAnswer(QMessageBox::Yes);
         Menu_File_Close_Click();
-        QVERIFY(G().DocumentClosed);
-        QVERIFY(!G().DocumentOpen);
+        QVERIFY(Doc().DocumentClosed());
+        QVERIFY(!Doc().DocumentOpen());
         QVERIFY(QFile::exists(path));
 
         // Nothing open: the closed document's text is not saved anywhere.
@@ -662,7 +664,7 @@ private slots:
         Menu_File_Save_Click();
         Menu_File_SaveAs_Click();
         QVERIFY(m_dialogTitles.isEmpty());
-        QVERIFY(!G().SaveDone);
+        QVERIFY(!Doc().SaveDone());
     }
 
     void import()
@@ -702,12 +704,12 @@ private slots:
         OpenFile(path, false);
         type(QStringLiteral("  "));
         const QString title = caption();
-        G().SaveDone = false;
+        Doc().SetSaveDone(false);
         Menu_File_SaveBackUp_Click();
         QCOMPARE(ReadBytes(path + QStringLiteral(".bak")), ReadBytes(path));  // blank tail dropped, break added
         QCOMPARE(caption(), title);
-        QVERIFY(!G().SaveDone);
-        QVERIFY(G().DocumentModified);
+        QVERIFY(!Doc().SaveDone());
+        QVERIFY(Doc().DocumentModified());
 
         // A backup that cannot be written is reported, and the caller learns it.
         QFile::remove(path + QStringLiteral(".bak"));
@@ -723,7 +725,7 @@ private slots:
         // A page name that leaves no room for ".bak".
         const QString longName = copyFixture(QStringLiteral("cp1252.htm"), QString(251, u'l') + QStringLiteral(".htm"));
         OpenFile(longName, false);
-        QCOMPARE(G().CurrentFile, longName);
+        QCOMPARE(Doc().CurrentFile(), longName);
         MsgBox::queueAnswer(QMessageBox::Ok);
         QVERIFY(!SaveBackUpFile());
         QCOMPARE(MsgBox::shownTexts().constLast(),
@@ -744,13 +746,13 @@ private slots:
         G().AutoPreView = false;
         OpenFile(path, true);
         QVERIFY(!m_calls.join(QLatin1Char('|')).contains(QStringLiteral("Preview")));
-        QCOMPARE(G().CurrentExtension, QStringLiteral("htm"));
+        QCOMPARE(Doc().CurrentExtension(), QStringLiteral("htm"));
         QCOMPARE(caption(), QStringLiteral("KUV HTML Editor 3.0 [Seite \"Ä\".html]"));
         G().AutoPreView = true;
         OpenFile(path, true);
         QVERIFY(m_calls.contains(QStringLiteral("Preview ") + path));
-        QCOMPARE(G().DocumentType, QStringLiteral("Text"));
-        QVERIFY(!G().DocumentModified);
+        QCOMPARE(Doc().DocumentType(), QStringLiteral("Text"));
+        QVERIFY(!Doc().DocumentModified());
         QCOMPARE(m_panels[2], QStringLiteral("gespeichert"));
     }
 
@@ -763,7 +765,7 @@ private slots:
         QCOMPARE(Frm_Code::instance()->windowTitle(), QStringLiteral("JavaScript Code"));
         OpenFile(copyFixture(QStringLiteral("cp1252.htm")), false);
         CodeHooks().SetPreviewCommandsEnabled = [](bool) {};
-        QCOMPARE(G().DocumentType, QStringLiteral("Text"));
+        QCOMPARE(Doc().DocumentType(), QStringLiteral("Text"));
         QCOMPARE(Frm_Code::instance()->windowTitle(), QStringLiteral("HTML Code"));
         QCOMPARE(Frm_Code::instance()->TextTop(), 0.0);
         QCOMPARE(preview.last(), true);
@@ -774,18 +776,18 @@ private slots:
     {
         InstallDocumentCommands();
         Hooks().NewDocument(QStringLiteral("XHTML"));
-        QCOMPARE(G().DocumentType, QStringLiteral("XHTML"));
-        QVERIFY(G().DocumentModified);   // no save question: the caller asked already
+        QCOMPARE(Doc().DocumentType(), QStringLiteral("XHTML"));
+        QVERIFY(Doc().DocumentModified());   // no save question: the caller asked already
         const QString path = tmp(QStringLiteral("hook.htm"));
         QFile::remove(path);
         m_dialogAnswers << path;
         Hooks().MenuFileSave();
-        QVERIFY(G().SaveDone);
+        QVERIFY(Doc().SaveDone());
         Hooks().MenuFileClose();
-        QVERIFY(G().DocumentClosed);
+        QVERIFY(Doc().DocumentClosed());
         Hooks().OpenFile(path, false);
-        QCOMPARE(G().CurrentFile, path);
-        QCOMPARE(G().DocumentType, QStringLiteral("XHTML"));
+        QCOMPARE(Doc().CurrentFile(), path);
+        QCOMPARE(Doc().DocumentType(), QStringLiteral("XHTML"));
     }
 
 private:

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "common/test_files.h"
+#include "editor/document.h"
 #include "editor/documents.h"
 
 using namespace Documents;
@@ -17,7 +18,7 @@ QString fixturePath(const QString &name) { return QStringLiteral(KUV_TEST_DIR "/
 class TstDocuments : public QObject {
     Q_OBJECT
 private slots:
-    void init() { ForgetFile(); }
+    void init() { Doc().ForgetFile(); }
 
     void kindOnOpen_data()
     {
@@ -362,9 +363,9 @@ private slots:
         QString shown = r.text;
         shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
         shown.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-        Memo() = FileMemo{true, shown, r.bytes, r.encoding, r.lineEnds};
+        Doc().SetMemo(FileMemo{true, shown, r.bytes, r.encoding, r.lineEnds});
         const QString edited = shown + u'x';
-        const auto bytes = BytesToSave(edited, PrepareSaveText(edited, false), r.encoding);
+        const auto bytes = Doc().BytesToSave(edited, PrepareSaveText(edited, false), r.encoding);
         QVERIFY(bytes);
         QCOMPARE(*bytes, saved);
     }
@@ -378,28 +379,28 @@ private slots:
         // The document window shows the text with CR LF breaks.
         QString shown = r.text;
         shown.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-        Memo() = FileMemo{true, shown, r.bytes, r.encoding};
+        Doc().SetMemo(FileMemo{true, shown, r.bytes, r.encoding});
 
-        auto bytes = BytesToSave(shown, PrepareSaveText(shown, false), r.encoding);
+        auto bytes = Doc().BytesToSave(shown, PrepareSaveText(shown, false), r.encoding);
         QVERIFY(bytes);
         QCOMPARE(*bytes, r.bytes);
 
         const QString edited = shown + QStringLiteral("\u2192");
-        bytes = BytesToSave(edited, PrepareSaveText(edited, false), r.encoding);
+        bytes = Doc().BytesToSave(edited, PrepareSaveText(edited, false), r.encoding);
         QVERIFY(bytes);
         QCOMPARE(*bytes, (edited + QStringLiteral("\r\n")).toUtf8());
 
         // Lower-case tags asked for: the unedited text is written anew.
-        bytes = BytesToSave(shown, PrepareSaveText(shown, false, [](const QString &t) { return t.toLower(); }),
+        bytes = Doc().BytesToSave(shown, PrepareSaveText(shown, false, [](const QString &t) { return t.toLower(); }),
                             r.encoding);
         QVERIFY(bytes);
         QVERIFY(*bytes != r.bytes);
 
         // Windows-1252 cannot hold the arrow: nothing is encoded, the caller asks.
-        QVERIFY(!BytesToSave(edited, PrepareSaveText(edited, false), Encoding::Cp1252));
+        QVERIFY(!Doc().BytesToSave(edited, PrepareSaveText(edited, false), Encoding::Cp1252));
 
         // A BOM stays.
-        bytes = BytesToSave(QStringLiteral("x"), QStringLiteral("x"), Encoding::Utf8Bom);
+        bytes = Doc().BytesToSave(QStringLiteral("x"), QStringLiteral("x"), Encoding::Utf8Bom);
         QCOMPARE(*bytes, QByteArray("\xef\xbb\xbfx\r\n"));
     }
 
@@ -461,20 +462,20 @@ private slots:
         QVERIFY(r.ok);
         QString shown = r.text;
         shown.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-        Memo() = RememberFile(shown, path, r.bytes, r.encoding, r.lineEnds);
-        QVERIFY(Memo().bytes.isEmpty());
-        auto bytes = BytesToSave(shown, PrepareSaveText(shown, false), r.encoding);
+        Doc().SetMemo(RememberFile(shown, path, r.bytes, r.encoding, r.lineEnds));
+        QVERIFY(Doc().Memo().bytes.isEmpty());
+        auto bytes = Doc().BytesToSave(shown, PrepareSaveText(shown, false), r.encoding);
         QVERIFY(bytes);
         QCOMPARE(*bytes, file);
 
         // Changed on disk, same size: the text as shown is written.
         QVERIFY(WriteBytes(path, QByteArray("<p>\xf6</p>\n\n  ")));
-        bytes = BytesToSave(shown, PrepareSaveText(shown, false), r.encoding);
+        bytes = Doc().BytesToSave(shown, PrepareSaveText(shown, false), r.encoding);
         QVERIFY(bytes);
         QCOMPARE(*bytes, QByteArray("<p>\xe4</p>\n\n"));
         // Gone: the same.
         QVERIFY(QFile::remove(path));
-        bytes = BytesToSave(shown, PrepareSaveText(shown, false), r.encoding);
+        bytes = Doc().BytesToSave(shown, PrepareSaveText(shown, false), r.encoding);
         QVERIFY(bytes);
         QCOMPARE(*bytes, QByteArray("<p>\xe4</p>\n\n"));
     }

@@ -1,6 +1,7 @@
 #include "common/activation.h"
 #include "common/fake_shell.h"
 #include "common/opened_urls.h"
+#include "editor/document.h"
 #include "platform/folders.h"
 #include "shell/frm_help.h"
 #include "shell/frm_info.h"
@@ -26,6 +27,7 @@ private slots:
     void init()
     {
         ResetGlobal();
+        Doc().Reset();
         SetShell(&shell);
         opened.urls.clear();
         animations.clear();

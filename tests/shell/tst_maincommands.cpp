@@ -1,5 +1,6 @@
 // The main window's text commands, its context menu and its shortcuts, on a
 // real main window with a document open.
+#include "editor/document.h"
 #include "editor/frm_code.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_richtextbox.h"
@@ -65,6 +66,7 @@ void TestMainCommands::initTestCase()
 void TestMainCommands::init()
 {
     ResetGlobal();
+    Doc().Reset();
     G().MenuHelpAssistant = false;
     Hooks() = WindowHooks{};
     InstallDocumentWindow();
@@ -90,7 +92,7 @@ RichTextBox *TestMainCommands::open(const QString &text)
 {
     RichTextBox *box = Frm_Code::instance()->Txt_Code;
     box->SetText(text);
-    G().DocumentOpen = true;
+    Doc().SetDocumentOpen(true);
     ResetUndo();
     return box;
 }
@@ -300,7 +302,7 @@ void TestMainCommands::fileName()
     QFETCH(QString, page);
     QFETCH(QString, chosen);
     QFETCH(QString, inserted);
-    G().CurrentFile = page;
+    Doc().SetCurrentFile(page);
     QString title;
     FileDialogHook() = [&](FileDialogKind, const QString &t, const QString &) {
         title = t;
@@ -316,9 +318,9 @@ void TestMainCommands::fileName()
 void TestMainCommands::compactionWithoutBackup()
 {
     QTemporaryDir dir;
-    G().CurrentFile = dir.filePath("seite.htm");
+    Doc().SetCurrentFile(dir.filePath("seite.htm"));
     QVERIFY(QDir(dir.path()).mkdir("seite.htm.bak")); // the copy cannot be written
-    QFile page(G().CurrentFile);
+    QFile page(Doc().CurrentFile());
     QVERIFY(page.open(QIODevice::WriteOnly));
     page.write("<p> a </p>\r\n");
     page.close();
@@ -342,11 +344,11 @@ void TestMainCommands::compactionWithoutBackup()
     QCOMPARE(MsgBox::shownTexts().size(), 1);
     QCOMPARE(box->Text(), QStringLiteral("<!-- x -->\r\n<p> a </p>"));
     // A page never saved: Yes saves first, and a cancelled save ends it.
-    G().CurrentFile.clear();
+    Doc().SetCurrentFile(QString());
     int saves = 0;
     Hooks().MenuFileSave = [&saves] {
         ++saves;
-        G().SaveDone = false;
+        Doc().SetSaveDone(false);
     };
     MsgBox::clearShownTexts();
     MsgBox::queueAnswer(QMessageBox::Yes);
@@ -464,7 +466,7 @@ void TestMainCommands::shortcutsFireTheirCommands()
 
     // A page is open with a selection and the JavaScript bar on, as every
     // command is then enabled.
-    G().CurrentFile = QStringLiteral("/site/index.htm");
+    Doc().SetCurrentFile(QStringLiteral("/site/index.htm"));
     G().ProjectManagerLoaded = true;
     Frm_Code::ShowJavaScriptBar = true;
     RichTextBox *box = open("<p>abc</p>");

@@ -1,4 +1,5 @@
 #include "common/opened_urls.h"
+#include "editor/document.h"
 #include "editor/frm_code.h"
 #include "platform/folders.h"
 #include "platform/ui_richtextbox.h"
@@ -112,6 +113,7 @@ QString optionsText()
 void TestMainWindow::init()
 {
     ResetGlobal();
+    Doc().Reset();
     Hooks() = WindowHooks{};
     Neighbours() = NeighbourHooks{};
     Frm_Code::unload();
@@ -343,8 +345,8 @@ void TestMainWindow::enablingApplied()
 {
     Frm_Main w;
     w.InitToolBarMenus();
-    G().CurrentFile = QStringLiteral("/tmp/seite.js");
-    G().DocumentOpen = true;
+    Doc().SetCurrentFile(QStringLiteral("/tmp/seite.js"));
+    Doc().SetDocumentOpen(true);
     Frm_Code *code = Frm_Code::instance(); // its load enables the commands
     QVERIFY(G().CodeLoaded);
     code->Txt_Code->SetText(QStringLiteral("var a = 1;"));
@@ -376,8 +378,8 @@ void TestMainWindow::enablingApplied()
 void TestMainWindow::javaScriptBarSwitch()
 {
     Frm_Main w;
-    G().CurrentFile = QStringLiteral("/tmp/seite.htm");
-    G().DocumentOpen = true;
+    Doc().SetCurrentFile(QStringLiteral("/tmp/seite.htm"));
+    Doc().SetDocumentOpen(true);
     Frm_Code::instance();
     QVERIFY(!w.action("Menu_Insert_JavaScript")->isEnabled());
     w.action("Menu_View_ShowJavaScriptBar")->trigger();
@@ -765,13 +767,13 @@ void TestMainWindow::shutdownWithFailedSaveStaysOpen()
     auto w = loaded();
     QVERIFY(w);
     QFile::remove(Folders::optionsFile());
-    G().DocumentModified = true;
-    Hooks().MenuFileSave = [this] { calls << "save"; G().SaveDone = false; };
+    Doc().SetDocumentModified(true);
+    Hooks().MenuFileSave = [this] { calls << "save"; Doc().SetSaveDone(false); };
     MsgBox::clearShownTexts();
     MsgBox::queueAnswer(QMessageBox::Yes);
     QVERIFY(!w->close());
     QVERIFY(w->isVisible());
-    QVERIFY(G().DocumentModified);
+    QVERIFY(Doc().DocumentModified());
     QVERIFY(calls.contains("save"));
     QVERIFY(!QFile::exists(Folders::optionsFile()));
     QCOMPARE(MsgBox::shownTexts(),
@@ -799,8 +801,8 @@ void TestMainWindow::shutdownSavesOptions()
     for (const char *name : {"Frm_Color", "Frm_QLS", "Frm_TagTools"})
         Neighbours().unload.insert(name, [&unloaded, name] { unloaded << name; });
     QFile::remove(Folders::optionsFile());
-    G().DocumentModified = modified;
-    Hooks().MenuFileSave = [saveWorks] { G().SaveDone = saveWorks; };
+    Doc().SetDocumentModified(modified);
+    Hooks().MenuFileSave = [saveWorks] { Doc().SetSaveDone(saveWorks); };
     if (answer)
         MsgBox::queueAnswer(QMessageBox::StandardButton(answer));
     QVERIFY(w->close());
@@ -847,8 +849,8 @@ void TestMainWindow::droppedFiles()
     QFETCH(bool, saveWorks);
     QFETCH(QStringList, expected);
     Frm_Main w;
-    G().DocumentModified = modified;
-    Hooks().MenuFileSave = [this, saveWorks] { calls << "save"; G().SaveDone = saveWorks; };
+    Doc().SetDocumentModified(modified);
+    Hooks().MenuFileSave = [this, saveWorks] { calls << "save"; Doc().SetSaveDone(saveWorks); };
     if (answer)
         MsgBox::queueAnswer(QMessageBox::StandardButton(answer));
     w.DropFiles(files);
@@ -899,18 +901,18 @@ void TestMainWindow::speedCheckAfterCancelledSave()
 {
     Frm_Main w;
     Neighbours().show.insert("Frm_SpeedCheck", [this] { calls << "speed"; });
-    Hooks().MenuFileSave = [] { G().SaveDone = false; };
+    Hooks().MenuFileSave = [] { Doc().SetSaveDone(false); };
     w.runCommand("Menu_Tools_SpeedCheck");
     QVERIFY(calls.isEmpty());
     QVERIFY(MsgBox::shownTexts().isEmpty());
 
     // Saved, yet no path: the author is told to save first.
-    Hooks().MenuFileSave = [] { G().SaveDone = true; };
+    Hooks().MenuFileSave = [] { Doc().SetSaveDone(true); };
     MsgBox::queueAnswer(QMessageBox::Ok);
     w.runCommand("Menu_Tools_SpeedCheck");
     QCOMPARE(MsgBox::shownTexts(), QStringList{"Sie müssen die Seite zuerst speichern."});
 
-    G().CurrentFile = "/tmp/x.htm";
+    Doc().SetCurrentFile("/tmp/x.htm");
     w.runCommand("Menu_Tools_SpeedCheck");
     QCOMPARE(calls, QStringList{"speed"});
 }
@@ -1006,7 +1008,7 @@ void TestMainWindow::dockedWindowsFillClientArea()
     InstallAssistant();
     auto w = loaded();
     QVERIFY(w);
-    G().CurrentFile = QStringLiteral("/w/a.js");
+    Doc().SetCurrentFile(QStringLiteral("/w/a.js"));
     Frm_Code *code = Frm_Code::instance();
     code->ActivateToolBar();
     Frm_Code::SimWindowState = 2;
@@ -1041,7 +1043,7 @@ void TestMainWindow::screenshot()
     w->action("Menu_File_Open")->setEnabled(true);
     w->statusPanel(1)->setText("HTML");
     w->statusPanel(2)->setText("gespeichert");
-    G().DocumentOpen = true;
+    Doc().SetDocumentOpen(true);
     Frm_Code::instance()->Txt_Code->SetText("<html>\r\n<body>\r\n</body>\r\n</html>");
     w->ActivateFunktions();
     QVERIFY(w->grab().save(QString::fromLocal8Bit(out)));

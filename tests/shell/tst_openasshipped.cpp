@@ -8,6 +8,7 @@
 #include "base/ui_hooks.h"
 #include "checks/frm_debug.h"
 #include "common/test_files.h"
+#include "editor/document.h"
 #include "editor/frm_code.h"
 #include "editor/ui_documents.h"
 #include "platform/ui_msgbox.h"
@@ -56,7 +57,7 @@ private:
     }
     void openShipped(const QString &path)
     {
-        G().DocumentModified = false;
+        Doc().SetDocumentModified(false);
         OpenFile(path, false);
         QVERIFY(resultsShown());
     }
@@ -107,7 +108,7 @@ void TestOpenAsShipped::initTestCase()
 
 void TestOpenAsShipped::cleanupTestCase()
 {
-    G().DocumentModified = false;
+    Doc().SetDocumentModified(false);
     main.reset();
 }
 
@@ -139,7 +140,7 @@ void TestOpenAsShipped::failedOpenKeepsTheLists()
     QTest::qWait(500);
     QVERIFY(resultsShown());
     QCOMPARE(rows(), listed);
-    QCOMPARE(G().CurrentFile, page);
+    QCOMPARE(Doc().CurrentFile(), page);
 }
 
 QTEST_MAIN(TestOpenAsShipped)

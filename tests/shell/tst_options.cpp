@@ -1,6 +1,7 @@
 // The options file edit.ini: exact bytes written, values read back, the
 // rebuild of a missing or unreadable file, and garbled input.
 #include "common/test_files.h"
+#include "editor/document.h"
 #include "platform/folders.h"
 #include "base/global.h"
 #include "base/options.h"
@@ -52,6 +53,7 @@ private slots:
         m_home = std::make_unique<QTemporaryDir>();
         qputenv("XDG_CONFIG_HOME", m_home->path().toUtf8());
         ResetGlobal();
+        Doc().Reset();
     }
 
     // A missing file is rebuilt with the defaults on the first read.
@@ -71,6 +73,7 @@ private slots:
 
         // Loading the rebuilt file gives the defaults.
         ResetGlobal();
+        Doc().Reset();
         LoadOptions();
         const Global &g = G();
         QCOMPARE(g.OptionsRecreated, int16_t(0));
@@ -355,6 +358,7 @@ private slots:
         const QByteArray huge(1 << 20, 'x');
         writeOptions("Key3=" + huge + "\r\nWorkScreenSkin" + huge + "\r\nDebugAccuracy=55\r\n");
         ResetGlobal();
+        Doc().Reset();
         LoadOptions();
         QCOMPARE(G().KeyCombos[4].size(), huge.size());
         QCOMPARE(G().WorkScreenSkin, QString());
@@ -426,6 +430,7 @@ private slots:
         G().KeyCombos[6] = text;
         QVERIFY(SaveOptions());
         ResetGlobal();
+        Doc().Reset();
         LoadOptions();
         QCOMPARE(G().KeyCombos[6], text);
         QCOMPARE(G().KeyCombos[5], QString());
@@ -435,6 +440,7 @@ private:
     void checkDefaultsAfterLoad()
     {
         ResetGlobal();
+        Doc().Reset();
         G().CurrentTip = 3;
         LoadOptions();
         const Global &g = G();

@@ -1,5 +1,6 @@
 #include "common/fake_shell.h"
 #include "common/test_files.h"
+#include "editor/document.h"
 #include "platform/ui_msgbox.h"
 #include "shell/frm_options.h"
 #include "base/global.h"
@@ -79,6 +80,7 @@ private slots:
     void init()
     {
         ResetGlobal();
+        Doc().Reset();
         G().MaxLinkDeep = 3;
         G().DebugAccuracy = 50;
         SetShell(&shell);

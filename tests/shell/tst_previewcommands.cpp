@@ -1,6 +1,7 @@
 // The four preview commands up to the moment they hand a file to the
 // preview window: re-check, save, kind test, temporary file, target path.
 #include "common/test_files.h"
+#include "editor/document.h"
 #include "editor/frm_code.h"
 #include "platform/folders.h"
 #include "platform/ui_msgbox.h"
@@ -41,6 +42,7 @@ private:
 void TestPreviewCommands::init()
 {
     ResetGlobal();
+    Doc().Reset();
     G().MenuHelpAssistant = false;
     Hooks() = WindowHooks{};
     InstallDocumentWindow();
@@ -66,8 +68,8 @@ void TestPreviewCommands::cleanup()
 void TestPreviewCommands::open(const QString &file, const QString &text)
 {
     Frm_Code::instance()->Txt_Code->SetText(text);
-    G().CurrentFile = file;
-    G().DocumentOpen = true;
+    Doc().SetCurrentFile(file);
+    Doc().SetDocumentOpen(true);
     G().AssistantLoaded = true;
     G().DebugLoaded = true;
 }
@@ -95,7 +97,7 @@ void TestPreviewCommands::pagePreview()
     open(file, "<p>x</p>");
     Hooks().MenuFileSave = [this, saved] {
         calls << "save";
-        G().SaveDone = saved;
+        Doc().SetSaveDone(saved);
     };
     main->runCommand("Menu_View_Browser_Once");
     QCOMPARE(calls, expected);
@@ -106,7 +108,7 @@ void TestPreviewCommands::indexPageWithoutHistory()
     open("/site/sub/page.htm", "<p>x</p>");
     Hooks().MenuFileSave = [this] {
         calls << "save";
-        G().SaveDone = true;
+        Doc().SetSaveDone(true);
     };
     G().AssistantLoaded = false;
     main->runCommand("Menu_View_Browser_Project");
@@ -135,7 +137,7 @@ void TestPreviewCommands::tempPreview()
     QFETCH(QString, tempName);
     QFETCH(QByteArray, bytes);
     open(file, text);
-    G().DocumentModified = true;
+    Doc().SetDocumentModified(true);
     const QString path = QDir(Folders::tempDir()).filePath(tempName);
     // The check runs on the written file.
     Neighbours().CheckSyntax = [this, path] { calls << (QFile::exists(path) ? "check" : "check before writing"); };
@@ -147,8 +149,8 @@ void TestPreviewCommands::tempPreview()
                                 "aktuelle Datei keine externen CSS- oder Script- Dateien benutzt."));
     QCOMPARE(calls[2], "show:" + path);
     // Nothing saved, nothing changed.
-    QVERIFY(G().DocumentModified);
-    QCOMPARE(G().CurrentFile, file);
+    QVERIFY(Doc().DocumentModified());
+    QCOMPARE(Doc().CurrentFile(), file);
     QCOMPARE(Frm_Code::instance()->Txt_Code->Text(), text);
 }
 
@@ -182,7 +184,7 @@ void TestPreviewCommands::wapPreview()
     open(file, "<wml/>");
     Hooks().MenuFileSave = [this] {
         calls << "save";
-        G().SaveDone = true;
+        Doc().SetSaveDone(true);
     };
     const QString folder = QDir(Folders::tempDir()).filePath("tmp");
 

@@ -1,5 +1,6 @@
 #include "common/activation.h"
 #include "common/fake_shell.h"
+#include "editor/document.h"
 #include "platform/folders.h"
 #include "shell/frm_welcome.h"
 #include "base/global.h"
@@ -29,6 +30,7 @@ private slots:
     void init()
     {
         ResetGlobal();
+        Doc().Reset();
         SetShell(&shell);
         shell.calls.clear();
         animations.clear();

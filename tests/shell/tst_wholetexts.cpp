@@ -4,6 +4,7 @@
 // short, two texts that run into each other, or a window narrower than its
 // own caption is reported with the window and the text. CTest runs this at
 // 96 and at 144 dpi.
+#include "editor/document.h"
 #include "platform/ui_msgbox.h"
 #include "app/frm_main.h"
 #include "base/global.h"
@@ -352,6 +353,7 @@ private slots:
     {
         MsgBox::installGermanTranslation();
         ResetGlobal();
+        Doc().Reset();
         InstallParts();
         // A page with a fault for the checker and a picture for the backup.
         const QString page = m_dir.filePath(QStringLiteral("seite.htm"));

@@ -1,5 +1,6 @@
 // The insert dialogs on a real document window: what they insert, what they
 // keep, how they fail, and that the main window's Insert menu opens them.
+#include "editor/document.h"
 #include "editor/frm_code.h"
 #include "editor/undo_stack.h"
 #include "common/fake_shell.h"
@@ -104,8 +105,8 @@ void TestWizardDialogs::initTestCase()
 void TestWizardDialogs::init()
 {
     G().AssistantLoaded = true;
-    G().DocumentType = QStringLiteral("HTML");
-    G().CurrentFile.clear();
+    Doc().SetDocumentType(QStringLiteral("HTML"));
+    Doc().SetCurrentFile(QString());
     animations.clear();
     chosenFile.clear();
     MsgBox::clearShownTexts();
@@ -350,7 +351,7 @@ void TestWizardDialogs::listKeepsStartValueAcrossKinds()
 void TestWizardDialogs::metaTagsInsertsTickedEntries()
 {
     setDocument(QStringLiteral("<head>\r\n</head>"), 8);
-    G().DocumentType = QStringLiteral("XHTML");
+    Doc().SetDocumentType(QStringLiteral("XHTML"));
     Frm_MetaTags m;
     m.show();
     QVERIFY(m.Lst_Attributes->count() > 3);
@@ -520,7 +521,7 @@ void TestWizardDialogs::styleBuilderWithBrokenList()
 void TestWizardDialogs::defaultStylesCopiesAndLinks()
 {
     QDir(dir.path()).mkpath(QStringLiteral("site/css"));
-    G().CurrentFile = dir.filePath(QStringLiteral("site/index.htm"));
+    Doc().SetCurrentFile(dir.filePath(QStringLiteral("site/index.htm")));
     setDocument(QStringLiteral("<html>\r\n<Head>\r\n<title>T</title>\r\n</head>\r\n</html>"));
     Frm_DefaultStyles d;
     QCOMPARE(d.Lst_Design->count(), 8);
@@ -617,7 +618,7 @@ void TestWizardDialogs::savedNameGetsTheFilterExtension()
     const QString page = site.filePath(QStringLiteral("index.htm"));
     const QString target = site.filePath(written);
     chosenFile = site.filePath(typed);
-    G().CurrentFile = page;
+    Doc().SetCurrentFile(page);
     setDocument(QStringLiteral("<html><head></head></html>"));
     if (dialog == QLatin1String("table")) {
         Frm_Table t;

@@ -3,6 +3,7 @@
 // the Insert menu entry.
 #include "common/fake_shell.h"
 #include "common/test_files.h"
+#include "editor/document.h"
 #include "editor/frm_code.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_richtextbox.h"
@@ -123,8 +124,8 @@ void TestZintaro::init()
         picture(sample() + QStringLiteral("/Drei/d%1.bmp").arg(i), 30, 40);
     G().AssistantLoaded = true;
     G().CodeLoaded = false;
-    G().CurrentFile.clear();
-    G().DocumentType = QStringLiteral("HTML");
+    Doc().SetCurrentFile(QString());
+    Doc().SetDocumentType(QStringLiteral("HTML"));
     animations.clear();
     chosenFile.clear();
     dialogTitles.clear();
@@ -446,7 +447,7 @@ void TestZintaro::insertsCopyBesideThePage()
     box->SetText(QStringLiteral("vorher AUSWAHL nachher"));
     box->SetSelStart(7);
     box->SetSelLength(7);
-    G().CurrentFile = path("web/index.htm");
+    Doc().SetCurrentFile(path("web/index.htm"));
     Frm_ZTR *w = open();
     QVERIFY(w);
     emit w->Lvw_Folders->itemDoubleClicked(category(w, "Tiere"));
@@ -471,7 +472,7 @@ void TestZintaro::insertsCopyBesideThePage()
     QCOMPARE(w->SelectedClipFile, sample() + "/Tiere/zebra.jpg");
 
     // Again under the same name: asked first; No keeps everything.
-    G().DocumentType = QStringLiteral("XHTML");
+    Doc().SetDocumentType(QStringLiteral("XHTML"));
     MsgBox::queueAnswer(QMessageBox::No);
     w->Act_ImgTag->trigger();
     QCOMPARE(MsgBox::shownTexts(),
@@ -483,8 +484,8 @@ void TestZintaro::insertsCopyBesideThePage()
              QStringLiteral("vorher bilder/blume.jpg<img src=\"bilder/blume.jpg\" width=\"120\" height=\"80\" /> nachher"));
 
     // A page never saved gets the copy's whole path.
-    G().CurrentFile.clear();
-    G().DocumentType = QStringLiteral("HTML");
+    Doc().SetCurrentFile(QString());
+    Doc().SetDocumentType(QStringLiteral("HTML"));
     box->SetText(QString());
     chosenFile = path("irgendwo/blume.jpg");
     w->Act_FileName->trigger();
@@ -506,7 +507,7 @@ void TestZintaro::insertAddsTheClipsExtension()
     G().CodeLoaded = true;
     RichTextBox *box = Frm_Code::instance()->Txt_Code;
     box->SetText(QString());
-    G().CurrentFile = path("web/index.htm");
+    Doc().SetCurrentFile(path("web/index.htm"));
     QVERIFY(QDir().mkpath(path("web")));
     Frm_ZTR *w = open();
     QVERIFY(w);
