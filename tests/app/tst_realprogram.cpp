@@ -481,6 +481,23 @@ private slots:
         QVERIFY2(WaitForContent(page, kPageWithX), ReadBytes(page).constData());
     }
 
+    // A large page with many links opens with the check and the link search
+    // running beside the open: the keys typed at once still reach the page.
+    void typingWhileALargePageIsChecked_data() { openPaths_data(); }
+    void typingWhileALargePageIsChecked()
+    {
+        QFETCH(QString, how);
+        QByteArray body;
+        for (int i = 0; body.size() < 2'000'000; ++i)
+            body += "<p class=\"x" + QByteArray::number(i) + "\"><a href=\"seite" + QByteArray::number(i)
+                    + ".htm\">Verweis</a> <b>offen</p>\r\n";
+        const QByteArray tail = "\r\n<body>\r\n" + body + "</body>\r\n</html>\r\n";
+        const QString page = m_app->writeFile(QStringLiteral("gross.htm"), "<html>" + tail);
+        openPage(how, page);
+        m_app->keys({QStringLiteral("End"), QStringLiteral("x"), QStringLiteral("ctrl+s")});
+        QVERIFY2(WaitForContent(page, "<html>x" + tail, 30000), ReadBytes(page).left(40).constData());
+    }
+
     // Undo before any edit changes nothing: the opened text is the only
     // snapshot, also for the first document of a run.
     void undoRightAfterOpen_data()
