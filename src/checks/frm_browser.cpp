@@ -10,7 +10,7 @@
 #include "shell/ui_dialogs.h"
 #include "shell/ui_documents.h"
 #include "shell/ui_hooks.h"
-#include "shell/ui_neighbours.h"
+#include "base/registry.h"
 #include "shell/ui_shell.h"
 
 #include <QCloseEvent>
@@ -230,11 +230,13 @@ void Frm_Browser::FormResize()
 
 void InstallBrowserPreview()
 {
-    NeighbourHooks &n = Neighbours();
-    n.show.insert(QStringLiteral("Frm_Browser"), [] { Frm_Browser::instance()->BringToFront(); });
-    n.unload.insert(QStringLiteral("Frm_Browser"), [] { Frm_Browser::unload(); });
-    n.show.insert(QStringLiteral("Frm_Navigation"), [] { Frm_Navigation::ShowWindow(); });
-    n.unload.insert(QStringLiteral("Frm_Navigation"), [] { Frm_Navigation::unload(); });
+    Registry &r = TheRegistry();
+    r.RegisterWindow(WindowId::Frm_Browser, {.show = [] { Frm_Browser::instance()->BringToFront(); },
+                                             .unload = [] { Frm_Browser::unload(); },
+                                             .isLoaded = [] { return Frm_Browser::exists(); }});
+    r.RegisterWindow(WindowId::Frm_Navigation, {.show = [] { Frm_Navigation::ShowWindow(); },
+                                                .unload = [] { Frm_Navigation::unload(); },
+                                                .isLoaded = [] { return Frm_Navigation::exists(); }});
 
     DocumentServices &d = DocServices();
     d.ShowInPreview = [](const QString &path) {
@@ -244,7 +246,6 @@ void InstallBrowserPreview()
         QCoreApplication::processEvents();
         form->BringToFront();
     };
-    d.UnloadBrowser = [] { Frm_Browser::unload(); };
 
     CodeWindowHooks &c = CodeHooks();
     c.BrowserSimWindowState = [] { return Frm_Browser::exists() ? int(Frm_Browser::SimWindowState) : 0; };

@@ -7,7 +7,7 @@
 #include "shell/global.h"
 #include "shell/options_validation.h"
 #include "shell/ui_hooks.h"
-#include "shell/ui_neighbours.h"
+#include "base/registry.h"
 #include "shell/ui_picture_cache.h"
 #include "shell/ui_shell.h"
 
@@ -473,23 +473,30 @@ void Frm_DeBug::ActualizeSyntaxColors()
 
 void InstallDebugPanel()
 {
-    NeighbourHooks &n = Neighbours();
-    n.show.insert(QStringLiteral("Frm_DeBug"), [] {
-        Frm_DeBug *panel = Frm_DeBug::instance();
-        if (QMdiSubWindow *sub = panel->subWindow()) {
-            sub->show();
-            if (QMdiArea *area = sub->mdiArea())
-                area->setActiveSubWindow(sub);
-        } else {
-            panel->show();
-            panel->CheckSyntax();
-        }
+    Registry &r = TheRegistry();
+    r.RegisterWindow(WindowId::Frm_DeBug, {.show =
+                                               [] {
+                                                   Frm_DeBug *panel = Frm_DeBug::instance();
+                                                   if (QMdiSubWindow *sub = panel->subWindow()) {
+                                                       sub->show();
+                                                       if (QMdiArea *area = sub->mdiArea())
+                                                           area->setActiveSubWindow(sub);
+                                                   } else {
+                                                       panel->show();
+                                                       panel->CheckSyntax();
+                                                   }
+                                               },
+                                           .unload = [] { Frm_DeBug::unload(); },
+                                           .isLoaded = [] { return Frm_DeBug::exists(); },
+                                           .refresh = [] { Frm_DeBug::instance()->CheckSyntax(); }});
+    // Debug > Start: checks again while the panel is open, else opens it.
+    r.SetCommand(QStringLiteral("Menu_Debug_Start"), [] {
+        Registry &reg = TheRegistry();
+        if (reg.IsLoaded(WindowId::Frm_DeBug))
+            reg.RefreshWindow(WindowId::Frm_DeBug);
+        else
+            reg.ShowWindow(WindowId::Frm_DeBug);
     });
-    n.unload.insert(QStringLiteral("Frm_DeBug"), [] { Frm_DeBug::unload(); });
-    n.CheckSyntax = [] {
-        if (Frm_DeBug::exists())
-            Frm_DeBug::instance()->CheckSyntax();
-    };
     CodeWindowHooks &code = CodeHooks();
     code.DebugHeight = [] { return Frm_DeBug::exists() ? Frm_DeBug::instance()->HeightTwips() : 0.0; };
     code.DebugActualizeSize = [] {

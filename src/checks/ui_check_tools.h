@@ -8,7 +8,7 @@
 class QLabel;
 
 // Registers Frm_SpeedCheck, Frm_UmlCorrection, Frm_Print, Frm_PrintPreView,
-// Frm_SpellingCheck and Frm_DeleteComments in Neighbours().show / .unload.
+// Frm_SpellingCheck and Frm_DeleteComments in the registry.
 void InstallCheckTools();
 
 namespace CheckTools {

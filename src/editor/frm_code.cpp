@@ -1,6 +1,6 @@
 #include "editor/frm_code.h"
 #include "shell/options_validation.h"
-#include "shell/ui_neighbours.h"
+#include "base/registry.h"
 #include "shell/ui_picture_cache.h"
 
 #include "editor/typing.h"
@@ -39,14 +39,15 @@ Frm_Code *s_instance = nullptr;
 struct ToolState {
     bool Global::*loaded;
     PosArray Global::*pos;
+    WindowId window;
 };
 constexpr std::array<ToolState, 6> ToolStates{{
-    {&Global::TagToolLoaded, &Global::TagToolPos},
-    {&Global::ColorToolLoaded, &Global::ColorToolPos},
-    {&Global::QLSToolLoaded, &Global::QLSToolPos},
-    {&Global::EventToolLoaded, &Global::EventToolPos},
-    {&Global::CharactersToolLoaded, &Global::CharactersToolPos},
-    {&Global::FormatSubClassLoaded, &Global::FormatSubClassPos},
+    {&Global::TagToolLoaded, &Global::TagToolPos, WindowId::Frm_TagTools},
+    {&Global::ColorToolLoaded, &Global::ColorToolPos, WindowId::Frm_Color},
+    {&Global::QLSToolLoaded, &Global::QLSToolPos, WindowId::Frm_QLS},
+    {&Global::EventToolLoaded, &Global::EventToolPos, WindowId::Frm_Events},
+    {&Global::CharactersToolLoaded, &Global::CharactersToolPos, WindowId::Frm_Characters},
+    {&Global::FormatSubClassLoaded, &Global::FormatSubClassPos, WindowId::Frm_FormatSubClass},
 }};
 constexpr size_t FormatSubClassIndex = 5;
 
@@ -110,18 +111,6 @@ TwipsRect ToTwips(const QRect &r)
 
 CodeWindowHooks::CodeWindowHooks()
 {
-    // Windows of other parts are reached by name; until a part registers
-    // them, these do nothing.
-    CheckSyntax = [] { Neighbours().CheckSyntax(); };
-    CloseDebug = [] { UnloadNeighbourWindow(QStringLiteral("Frm_DeBug")); };
-    CloseSearch = [] { UnloadNeighbourWindow(QStringLiteral("Frm_Search")); };
-    const char *toolNames[6] = {"Frm_TagTools", "Frm_Color", "Frm_QLS", "Frm_Events", "Frm_Characters",
-                                "Frm_FormatSubClass"};
-    for (int i = 0; i < 6; ++i) {
-        const QString name = QString::fromLatin1(toolNames[i]);
-        Tools[i].Activate = [name] { ShowNeighbourWindow(name); };
-        Tools[i].Close = [name] { UnloadNeighbourWindow(name); };
-    }
     OpenAutoWord = [](int addChar) {
         if (Frm_Code::exists())
             Frm_Code::instance()->CompleteWordAtCaret(addChar);
@@ -250,7 +239,7 @@ Frm_Code::Frm_Code(QWidget *parent)
     connect(Txt_Code, &RichTextBox::keyUp, this, [this](int code, int shift) { Txt_Code_KeyUp(code, shift); });
     connect(Txt_Code, &RichTextBox::mouseDown, this, [](int, int, double, double) {
         if (G().DebugLoaded)
-            CodeHooks().CheckSyntax();
+            TheRegistry().RefreshWindow(WindowId::Frm_DeBug);
     });
     connect(Txt_Code, &RichTextBox::mouseMove, this, [](int, int, double x, double y) {
         MouseX = x;
@@ -286,7 +275,7 @@ void Frm_Code::FormLoad()
         const PosArray &pos = G().*ToolStates[i].pos;
         if (pos[1] != QLatin1String("True"))
             continue;
-        h.Tools[i].Activate();
+        TheRegistry().ShowWindow(ToolStates[i].window);
         TwipsRect r = h.Tools[i].Geometry();
         r.Left = OptionsValidation::LeadingNumber(pos[2]);
         r.Top = OptionsValidation::LeadingNumber(pos[3]);
@@ -342,15 +331,15 @@ void Frm_Code::FormUnload()
                 pos[4] = Layout::NumberText(r.Width);
                 pos[5] = Layout::NumberText(r.Height);
             }
-            h.Tools[i].Close();
+            TheRegistry().UnloadWindow(ToolStates[i].window);
         } else {
             pos[1] = QStringLiteral("False");
         }
     }
     h.SetStatusPanel(4, QString());
     h.SetStatusPanel(5, QString());
-    h.CloseDebug();
-    h.CloseSearch();
+    TheRegistry().UnloadWindow(WindowId::Frm_DeBug);
+    TheRegistry().UnloadWindow(WindowId::Frm_Search);
     G().CodeText = Txt_Code->Text();
     if (s_instance == this)
         s_instance = nullptr;
@@ -489,13 +478,13 @@ void Frm_Code::TxtCodeKeyDown(int *keyCode, int shift, bool *handled)
         Txt_Code->SetSelLength(0);
     if (!SyntaxCheckFired && G().DebugLoaded && (code == 13 || (code >= 37 && code <= 40))) {
         SyntaxCheckFired = true;
-        h.CheckSyntax();
+        TheRegistry().RefreshWindow(WindowId::Frm_DeBug);
     }
     if (ctrl && code >= 48) {
         if (code <= 57) {
             Txt_Code->SetSelText(Typing::KeyComboText(code, G().KeyCombos));
             if (G().DebugLoaded)
-                h.CheckSyntax();
+                TheRegistry().RefreshWindow(WindowId::Frm_DeBug);
         } else if (code == 88 || code == 86) {
             // Cut (copied above) and paste over the selection.
             Txt_Code->SetSelText(QString());

@@ -49,22 +49,16 @@ struct CodeWindowHooks {
     std::function<void(const QString &name)> InsertAttribute = [](const QString &) {};
     // The assistant pane's help text box Lbl_HelpText.
     std::function<void(const QString &text)> SetAssistantHelpText = [](const QString &) {};
-    // Checker panel Frm_DeBug (only called while G().DebugLoaded).
-    std::function<void()> CheckSyntax = [] {};
-    std::function<void()> CloseDebug = [] {};
-    std::function<void()> CloseSearch = [] {};
     // Word completion and the member list of a script object.
     std::function<void(int addChar)> OpenAutoWord = [](int) {};
     std::function<void(const QString &objectName)> ShowObjectMembers = [](const QString &) {};
 
-    // The six tool windows, in the order tag tools, colour mixer, named
-    // colours, events, characters, class list. Activate shows the window
-    // (and sets its loaded flag in G()); geometry in twips.
+    // The places of the six tool windows, in the order tag tools, colour
+    // mixer, named colours, events, characters, class list; in twips. They
+    // are shown and closed through the registry.
     struct ToolWindow {
-        std::function<void()> Activate = [] {};
         std::function<TwipsRect()> Geometry = [] { return TwipsRect{}; };
         std::function<void(const TwipsRect &)> SetGeometry = [](const TwipsRect &) {};
-        std::function<void()> Close = [] {};
     };
     std::array<ToolWindow, 6> Tools;
 

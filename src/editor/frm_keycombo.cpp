@@ -6,7 +6,7 @@
 #include "shell/global.h"
 #include "shell/ui_dialog_pictures.h"
 #include "shell/ui_hooks.h"
-#include "shell/ui_neighbours.h"
+#include "base/registry.h"
 #include "shell/ui_shell.h"
 
 #include <QComboBox>
@@ -135,9 +135,9 @@ void Frm_KeyCombo::Cmd_Control_Click(int index)
 
 void InstallKeyCombo()
 {
-    Neighbours().show.insert(QStringLiteral("Frm_KeyCombo"), [] {
+    // A modal dialog on the stack: nothing stays loaded to close.
+    TheRegistry().RegisterWindow(WindowId::Frm_KeyCombo, {.show = [] {
         Frm_KeyCombo dialog(TheShell() ? TheShell()->mainWidget() : nullptr);
         dialog.exec();
-    });
-    Neighbours().unload.insert(QStringLiteral("Frm_KeyCombo"), [] {});
+    }});
 }

@@ -9,7 +9,7 @@
 #include "platform/ui_twips.h"
 #include "shell/global.h"
 #include "shell/ui_hooks.h"
-#include "shell/ui_neighbours.h"
+#include "base/registry.h"
 #include "shell/ui_shell.h"
 
 #include <QLineEdit>
@@ -164,6 +164,5 @@ void ShowLineZoom()
 
 void InstallLineZoom()
 {
-    Neighbours().show.insert(QStringLiteral("Frm_LineZoom"), ShowLineZoom);
-    Neighbours().unload.insert(QStringLiteral("Frm_LineZoom"), [] {});
+    TheRegistry().RegisterWindow(WindowId::Frm_LineZoom, {.show = ShowLineZoom});
 }

@@ -7,7 +7,7 @@
 #include "platform/ui_twips.h"
 #include "shell/global.h"
 #include "shell/ui_hooks.h"
-#include "shell/ui_neighbours.h"
+#include "base/registry.h"
 #include "shell/ui_shell.h"
 
 #include <QCheckBox>
@@ -283,17 +283,18 @@ void Frm_Search::Cmd_Control_Click(int index)
 
 void InstallSearch()
 {
-    NeighbourHooks &n = Neighbours();
-    n.show.insert(QStringLiteral("Frm_Search"), [] {
-        Frm_Search *f = Frm_Search::instance();
-        f->show();
-        f->raise();
-        f->activateWindow();
-    });
-    n.unload.insert(QStringLiteral("Frm_Search"), [] { Frm_Search::unload(); });
+    Registry &r = TheRegistry();
+    r.RegisterWindow(WindowId::Frm_Search, {.show =
+                                                [] {
+                                                    Frm_Search *f = Frm_Search::instance();
+                                                    f->show();
+                                                    f->raise();
+                                                    f->activateWindow();
+                                                },
+                                            .unload = [] { Frm_Search::unload(); },
+                                            .isLoaded = [] { return Frm_Search::exists(); }});
     // The Edit menu's command shows the dialog, unless the text commands
     // bring their own.
-    if (!n.commands.contains(QStringLiteral("Menu_Edit_Search")))
-        n.commands.insert(QStringLiteral("Menu_Edit_Search"),
-                          [] { ShowNeighbourWindow(QStringLiteral("Frm_Search")); });
+    if (!r.HasCommand(QStringLiteral("Menu_Edit_Search")))
+        r.SetCommand(QStringLiteral("Menu_Edit_Search"), [] { TheRegistry().ShowWindow(WindowId::Frm_Search); });
 }

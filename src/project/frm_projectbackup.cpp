@@ -10,7 +10,7 @@
 #include "shell/ui_dialog_pictures.h"
 #include "shell/ui_documents.h"
 #include "shell/ui_hooks.h"
-#include "shell/ui_neighbours.h"
+#include "base/registry.h"
 #include "shell/ui_shell.h"
 
 #include <QApplication>
@@ -405,12 +405,12 @@ void Frm_ProjectBackUp::done(int result)
 void InstallProjectBackup()
 {
     InstallUploadAssistant();
-    Neighbours().show.insert(QStringLiteral("Frm_ProjectBackUp"), [] {
+    TheRegistry().RegisterWindow(WindowId::Frm_ProjectBackUp, {.show = [] {
         // The files are copied from the disk: unsaved edits would not go with them.
         if (!AskSaveChanges(QStringLiteral("ProjektBackup")))
             return;
         Shell *shell = TheShell();
         Frm_ProjectBackUp dialog(shell ? shell->mainWidget() : nullptr);
         dialog.exec();
-    });
+    }});
 }

@@ -15,7 +15,7 @@
 #include "shell/ui_dialogs.h"
 #include "shell/ui_documents.h"
 #include "shell/ui_hooks.h"
-#include "shell/ui_neighbours.h"
+#include "base/registry.h"
 #include "shell/ui_shell.h"
 
 #include <QApplication>
@@ -849,14 +849,19 @@ void Frm_ProjectManager::Tlb_Navigation_ButtonMenuClick(const QString &key)
 
 void InstallProjectManager()
 {
-    NeighbourHooks &n = Neighbours();
-    n.show.insert(QStringLiteral("Frm_ProjectManager"), [] { Frm_ProjectManager::Show(); });
-    n.unload.insert(QStringLiteral("Frm_ProjectManager"), [] { Frm_ProjectManager::unload(); });
-    n.SearchLinks = [] {
-        if (Frm_ProjectManager::exists())
-            Frm_ProjectManager::instance()->SearchLinks();
-    };
-    DocServices().DeleteFileIndex = [] { Frm_ProjectManager::DeleteFileIndex(); };
+    Registry &r = TheRegistry();
+    r.RegisterWindow(WindowId::Frm_ProjectManager,
+                     {.show = [] { Frm_ProjectManager::Show(); },
+                      .unload = [] { Frm_ProjectManager::unload(); },
+                      .isLoaded = [] { return Frm_ProjectManager::exists(); },
+                      .refresh = [] { Frm_ProjectManager::instance()->SearchLinks(); }});
+    // Tools > Project manager: opens it and builds its list.
+    r.SetCommand(QStringLiteral("Menu_Tools_ProjectManager"), [] {
+        TheRegistry().ShowWindow(WindowId::Frm_ProjectManager);
+        TheRegistry().RefreshWindow(WindowId::Frm_ProjectManager);
+    });
+    // Not a menu item: opening another file makes the list's file index stale.
+    r.SetCommand(QStringLiteral("DeleteFileIndex"), [] { Frm_ProjectManager::DeleteFileIndex(); });
     // "/" in a link names the folder of the project's start page, for every
     // reader of the site (search, collection, estimate).
     SetProjectIndexFile([] { return Frm_ProjectManager::ReturnIndexFile(); });

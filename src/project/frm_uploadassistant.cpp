@@ -10,7 +10,7 @@
 #include "shell/ui_dialog_pictures.h"
 #include "shell/ui_documents.h"
 #include "shell/ui_hooks.h"
-#include "shell/ui_neighbours.h"
+#include "base/registry.h"
 #include "shell/ui_shell.h"
 
 #include <QApplication>
@@ -405,14 +405,14 @@ void Frm_UploadAssistant::done(int result)
 
 void InstallUploadAssistant()
 {
-    Neighbours().show.insert(QStringLiteral("Frm_UploadAssistant"), [] {
+    TheRegistry().RegisterWindow(WindowId::Frm_UploadAssistant, {.show = [] {
         // The files are sent from the disk: unsaved edits would not go with them.
         if (!AskSaveChanges(QStringLiteral("Upload Assistent")))
             return;
         Shell *shell = TheShell();
         Frm_UploadAssistant dialog(shell ? shell->mainWidget() : nullptr);
         dialog.exec();
-    });
+    }});
     DocServices().CreateWAPPreview = [](const QString &folder) {
         Frm_ProjectBackUp collector(TheShell() ? TheShell()->mainWidget() : nullptr);
         collector.StartCheck();

@@ -15,7 +15,7 @@
 #include "shell/startup_rules.h"
 #include "shell/ui_dialogs.h"
 #include "shell/ui_hooks.h"
-#include "shell/ui_neighbours.h"
+#include "base/registry.h"
 #include "shell/ui_picture_cache.h"
 #include "shell/ui_text_commands.h"
 #include "shell/vocabulary.h"
@@ -326,31 +326,35 @@ const DropDownDef kDropDowns[] = {
 // clang-format on
 
 // Commands that only show a window of another part.
-const char *const kWindowTable[][2] = {
-    {"Menu_File_Print", "Frm_Print"},
-    {"Menu_File_ProjectBackUp", "Frm_ProjectBackUp"},
-    {"Menu_File_UploadAssistant", "Frm_UploadAssistant"},
-    {"Menu_View_SyntaxPreView", "Frm_PrintPreView"},
-    {"Menu_View_Zoom", "Frm_LineZoom"},
-    {"Menu_View_ColorQLS", "Frm_QLS"},
-    {"Menu_View_ColorStandard", "Frm_Color"},
-    {"Menu_View_TagTools", "Frm_TagTools"},
-    {"Menu_View_Character", "Frm_Characters"},
-    {"Menu_View_Events", "Frm_Events"},
-    {"Menu_View_FormatSubClass", "Frm_FormatSubClass"},
-    {"Menu_View_Navigation", "Frm_Navigation"},
-    {"Menu_Insert_Style", "Frm_InsertStyle"},
-    {"Menu_Insert_StyleDefault", "Frm_DefaultStyles"},
-    {"Menu_Insert_Table_Insert", "Frm_Table"},
-    {"Menu_Insert_Script", "Frm_InsertScript"},
-    {"Menu_Insert_List", "Frm_List"},
-    {"Menu_Insert_MetaTags", "Frm_MetaTags"},
-    {"Menu_Insert_Frames", "Frm_Frames"},
-    {"Menu_Insert_Zintaro", "Frm_ZTR"},
-    {"Menu_Tools_Uml", "Frm_UmlCorrection"},
-    {"Menu_Tools_DeleteComment", "Frm_DeleteComments"},
-    {"Menu_Tools_SpellingCheck", "Frm_SpellingCheck"},
-    {"Menu_Tools_KeyCombo", "Frm_KeyCombo"},
+struct WindowCommand {
+    const char *item;
+    WindowId window;
+};
+const WindowCommand kWindowTable[] = {
+    {"Menu_File_Print", WindowId::Frm_Print},
+    {"Menu_File_ProjectBackUp", WindowId::Frm_ProjectBackUp},
+    {"Menu_File_UploadAssistant", WindowId::Frm_UploadAssistant},
+    {"Menu_View_SyntaxPreView", WindowId::Frm_PrintPreView},
+    {"Menu_View_Zoom", WindowId::Frm_LineZoom},
+    {"Menu_View_ColorQLS", WindowId::Frm_QLS},
+    {"Menu_View_ColorStandard", WindowId::Frm_Color},
+    {"Menu_View_TagTools", WindowId::Frm_TagTools},
+    {"Menu_View_Character", WindowId::Frm_Characters},
+    {"Menu_View_Events", WindowId::Frm_Events},
+    {"Menu_View_FormatSubClass", WindowId::Frm_FormatSubClass},
+    {"Menu_View_Navigation", WindowId::Frm_Navigation},
+    {"Menu_Insert_Style", WindowId::Frm_InsertStyle},
+    {"Menu_Insert_StyleDefault", WindowId::Frm_DefaultStyles},
+    {"Menu_Insert_Table_Insert", WindowId::Frm_Table},
+    {"Menu_Insert_Script", WindowId::Frm_InsertScript},
+    {"Menu_Insert_List", WindowId::Frm_List},
+    {"Menu_Insert_MetaTags", WindowId::Frm_MetaTags},
+    {"Menu_Insert_Frames", WindowId::Frm_Frames},
+    {"Menu_Insert_Zintaro", WindowId::Frm_ZTR},
+    {"Menu_Tools_Uml", WindowId::Frm_UmlCorrection},
+    {"Menu_Tools_DeleteComment", WindowId::Frm_DeleteComments},
+    {"Menu_Tools_SpellingCheck", WindowId::Frm_SpellingCheck},
+    {"Menu_Tools_KeyCombo", WindowId::Frm_KeyCombo},
 };
 
 QString plainCaption(const QString &caption)
@@ -396,9 +400,6 @@ Frm_Main::~Frm_Main()
         h.UnloadMenuAttributes = [] {};
         h.AddMenuAttribute = [](const QString &, const QString &) {};
         h.ShowCodeMenu = [](const QPoint &) {};
-        const CodeWindowHooks defaults;
-        for (int i = 0; i < 6; ++i)
-            h.Tools[i].Activate = defaults.Tools[i].Activate;
     }
 }
 
@@ -426,22 +427,16 @@ void Frm_Main::installDocumentHooks()
         toolBarButton(QStringLiteral("Redo"))->setEnabled(on);
     };
     h.UnloadMenuAttributes = [this] { UnloadMenuAttributes(); };
-    h.Tools[0].Activate = [this] { ActivateTagTool(); };
-    h.Tools[1].Activate = [this] { ActivateColorTool(); };
-    h.Tools[2].Activate = [this] { ActivateQLSTool(); };
-    h.Tools[3].Activate = [this] { ActivateEventTool(); };
-    h.Tools[4].Activate = [this] { ActivateCharactersTool(); };
-    h.Tools[5].Activate = [this] { ActivateFormatSubClassAttributesTool(); };
     h.AddMenuAttribute = [this](const QString &caption, const QString &tag) { AddMenuAttribute(caption, tag); };
     h.ShowCodeMenu = [this](const QPoint &globalPos) { menu(QStringLiteral("Menu_Code"))->popup(globalPos); };
 }
 
-void Frm_Main::ActivateTagTool() { showWindow(QStringLiteral("Frm_TagTools")); }
-void Frm_Main::ActivateColorTool() { showWindow(QStringLiteral("Frm_Color")); }
-void Frm_Main::ActivateQLSTool() { showWindow(QStringLiteral("Frm_QLS")); }
-void Frm_Main::ActivateEventTool() { showWindow(QStringLiteral("Frm_Events")); }
-void Frm_Main::ActivateCharactersTool() { showWindow(QStringLiteral("Frm_Characters")); }
-void Frm_Main::ActivateFormatSubClassAttributesTool() { showWindow(QStringLiteral("Frm_FormatSubClass")); }
+void Frm_Main::ActivateTagTool() { TheRegistry().ShowWindow(WindowId::Frm_TagTools); }
+void Frm_Main::ActivateColorTool() { TheRegistry().ShowWindow(WindowId::Frm_Color); }
+void Frm_Main::ActivateQLSTool() { TheRegistry().ShowWindow(WindowId::Frm_QLS); }
+void Frm_Main::ActivateEventTool() { TheRegistry().ShowWindow(WindowId::Frm_Events); }
+void Frm_Main::ActivateCharactersTool() { TheRegistry().ShowWindow(WindowId::Frm_Characters); }
+void Frm_Main::ActivateFormatSubClassAttributesTool() { TheRegistry().ShowWindow(WindowId::Frm_FormatSubClass); }
 
 void Frm_Main::UnloadMenuAttributes()
 {
@@ -620,14 +615,14 @@ void Frm_Main::InitToolBarMenus()
     }
 }
 
-QStringList Frm_Main::WindowNames()
+QList<WindowId> Frm_Main::Windows()
 {
-    QStringList names;
+    QList<WindowId> ids;
     for (const auto &row : kWindowTable)
-        names << QString::fromLatin1(row[1]);
-    names << QStringLiteral("Frm_ProjectManager") << QStringLiteral("Frm_DeBug") << QStringLiteral("Frm_Browser")
-          << QStringLiteral("Frm_Search") << QStringLiteral("Frm_SpeedCheck");
-    return names;
+        ids << row.window;
+    ids << WindowId::Frm_ProjectManager << WindowId::Frm_DeBug << WindowId::Frm_Browser << WindowId::Frm_Search
+        << WindowId::Frm_SpeedCheck;
+    return ids;
 }
 
 void Frm_Main::buildCommands()
@@ -637,8 +632,8 @@ void Frm_Main::buildCommands()
         return [member] { (Hooks().*member)(); };
     };
     for (const auto &row : kWindowTable) {
-        const QString window = QString::fromLatin1(row[1]);
-        c.insert(QString::fromLatin1(row[0]), [this, window] { showWindow(window); });
+        const WindowId window = row.window;
+        c.insert(QString::fromLatin1(row.item), [window] { TheRegistry().ShowWindow(window); });
     }
 
     // File
@@ -663,9 +658,9 @@ void Frm_Main::buildCommands()
     // View
     c.insert("Menu_View_Code", hook(&WindowHooks::ShowCode));
     c.insert("Menu_View_CloseTools", [] {
-        for (const char *w : {"Frm_Color", "Frm_QLS", "Frm_TagTools", "Frm_Events", "Frm_Characters",
-                              "Frm_FormatSubClass"})
-            UnloadNeighbourWindow(QString::fromLatin1(w));
+        for (WindowId w : {WindowId::Frm_Color, WindowId::Frm_QLS, WindowId::Frm_TagTools, WindowId::Frm_Events,
+                           WindowId::Frm_Characters, WindowId::Frm_FormatSubClass})
+            TheRegistry().UnloadWindow(w);
     });
     c.insert("Menu_View_ShowJavaScriptBar", [this] {
         Frm_Code::ShowJavaScriptBar = action(QStringLiteral("Menu_View_ShowJavaScriptBar"))->isChecked();
@@ -674,19 +669,8 @@ void Frm_Main::buildCommands()
         ActivateFunktions();
     });
 
-    // Insert
-    c.insert("Menu_Insert_Table_Open", [this] {
-        Neighbours().TableLoadFile();
-        showWindow(QStringLiteral("Frm_Table"));
-    });
-
-    // Debugger
-    c.insert("Menu_Debug_Start", [this] {
-        if (G().DebugLoaded)
-            Neighbours().CheckSyntax();
-        else
-            showWindow(QStringLiteral("Frm_DeBug"));
-    });
+    // Insert > Table > Open, Debug > Start and Tools > Project manager are
+    // their parts' own commands (in the registry).
 
     // Tools
     c.insert("Menu_Tools_SpeedCheck", [this] {
@@ -694,12 +678,11 @@ void Frm_Main::buildCommands()
         if (!G().SaveDone)
             return;
         if (!G().CurrentFile.isEmpty())
-            showWindow(QStringLiteral("Frm_SpeedCheck"));
+            TheRegistry().ShowWindow(WindowId::Frm_SpeedCheck);
         else
             MsgBox::exclamation(this, QStringLiteral("Sie müssen die Seite zuerst speichern."),
                                 QStringLiteral("SpeedCheck"));
     });
-    c.insert("Menu_Tools_ProjectManager", [this] { Menu_Tools_ProjectManager_Click(); });
     c.insert("Menu_Tools_Dravix", [this] {
         if (!G().PluginFound)
             return;
@@ -841,10 +824,8 @@ QAction *Frm_Main::dropDownEntry(const QString &key) const { return m_dropDown.v
 void Frm_Main::runCommand(const QString &itemName)
 {
     // A command registered by the part that owns it wins over the default here.
-    if (const auto fn = Neighbours().commands.value(itemName)) {
-        fn();
+    if (TheRegistry().RunCommand(itemName))
         return;
-    }
     if (const auto fn = m_commands.value(itemName))
         fn();
 }
@@ -869,13 +850,7 @@ void Frm_Main::ToolBar_ButtonMenuClick(const QString &key)
     }
 }
 
-void Frm_Main::showWindow(const QString &name) { ShowNeighbourWindow(name); }
-
-void Frm_Main::Menu_Tools_ProjectManager_Click()
-{
-    showWindow(QStringLiteral("Frm_ProjectManager"));
-    Neighbours().SearchLinks();
-}
+void Frm_Main::Menu_Tools_ProjectManager_Click() { runCommand(QStringLiteral("Menu_Tools_ProjectManager")); }
 
 void Frm_Main::webCommand(const QString &address, const QString &title, const QString &assistantText)
 {
@@ -1197,7 +1172,7 @@ void Frm_Main::closeEvent(QCloseEvent *event)
     m_closing = true;
     // Tool windows store their positions when they unload; the options file takes them.
     UnloadToolWindows();
-    UnloadNeighbourWindow(QStringLiteral("Frm_Navigation"));
+    TheRegistry().UnloadWindow(WindowId::Frm_Navigation);
     rememberGeometry();
     if (m_startedUp) {
         if (!SaveOptions()) {
@@ -1329,9 +1304,9 @@ double Frm_Main::heightTwips() const { return Twips::fromPixels(m_area->viewport
 
 void Frm_Main::StartBrowser()
 {
-    UnloadNeighbourWindow(QStringLiteral("Frm_Welcome"));
-    showWindow(QStringLiteral("Frm_Browser"));
-    showWindow(QStringLiteral("Frm_Navigation"));
+    TheRegistry().UnloadWindow(WindowId::Frm_Welcome);
+    TheRegistry().ShowWindow(WindowId::Frm_Browser);
+    TheRegistry().ShowWindow(WindowId::Frm_Navigation);
     setWindowTitle(kTitle + QStringLiteral(" [Browser]"));
 }
 

@@ -1,5 +1,5 @@
 #include "shell/ui_documents.h"
-#include "shell/ui_neighbours.h"
+#include "base/registry.h"
 
 #include "editor/frm_code.h"
 #include "platform/ui_msgbox.h"
@@ -93,7 +93,7 @@ void createNew(const NewKind &kind)
     // Every kind starts from an empty undo stack, so undo cannot bring back
     // the previous document's text into the new one.
     ResetUndo();
-    DocServices().UnloadWelcome();
+    TheRegistry().UnloadWindow(WindowId::Frm_Welcome);
     G().DocumentType = kind.type;
     setPanel(1, kind.panel);
     G().CodeText.clear();
@@ -109,17 +109,17 @@ void createNew(const NewKind &kind)
     activateFunktions();
     Frm_Code::instance()->ActivateToolBar();
     if (G().ProjectManagerLoaded)
-        DocServices().SearchLinks();
+        TheRegistry().RefreshWindow(WindowId::Frm_ProjectManager);
     if (G().FormatSubClassLoaded)
-        DocServices().UpdateClassList();
+        TheRegistry().RefreshWindow(WindowId::Frm_FormatSubClass);
     if (G().BrowserLoaded)
-        DocServices().UnloadBrowser();
+        TheRegistry().UnloadWindow(WindowId::Frm_Browser);
     if (kind.applyOptions) {
         if (G().AutoDebug)
-            DocServices().ShowDebug();
+            TheRegistry().ShowWindow(WindowId::Frm_DeBug);
         if (G().AutoProjectManager) {
-            DocServices().ShowProjectManager();
-            DocServices().SearchLinks();
+            TheRegistry().ShowWindow(WindowId::Frm_ProjectManager);
+            TheRegistry().RefreshWindow(WindowId::Frm_ProjectManager);
         }
     }
     bringCodeToFront();
@@ -181,43 +181,36 @@ QString &lastFolder()
 void rememberFolder(const QString &path) { lastFolder() = QFileInfo(path).absolutePath(); }
 
 
+// Closing a document closes, after the document and preview windows, the
+// windows that work on it.
+void UnloadDocumentTools()
+{
+    for (WindowId id : {WindowId::Frm_Color, WindowId::Frm_DeBug, WindowId::Frm_InsertStyle, WindowId::Frm_QLS,
+                        WindowId::Frm_Search, WindowId::Frm_TagTools, WindowId::Frm_UmlCorrection,
+                        WindowId::Frm_Characters, WindowId::Frm_Events, WindowId::Frm_ProjectManager})
+        TheRegistry().UnloadWindow(id);
+}
+
 void refreshToolsAfterOpen()
 {
     if (G().DebugLoaded)
-        DocServices().CheckSyntax();
+        TheRegistry().RefreshWindow(WindowId::Frm_DeBug);
     if (G().ProjectManagerLoaded)
-        DocServices().SearchLinks();
+        TheRegistry().RefreshWindow(WindowId::Frm_ProjectManager);
     if (G().FormatSubClassLoaded)
-        DocServices().UpdateClassList();
+        TheRegistry().RefreshWindow(WindowId::Frm_FormatSubClass);
     if (G().AutoDebug)
-        DocServices().ShowDebug();
+        TheRegistry().ShowWindow(WindowId::Frm_DeBug);
     if (G().AutoProjectManager && !G().ProjectManagerLoaded) {
-        DocServices().ShowProjectManager();
-        DocServices().SearchLinks();
+        TheRegistry().ShowWindow(WindowId::Frm_ProjectManager);
+        TheRegistry().RefreshWindow(WindowId::Frm_ProjectManager);
     }
 }
 }
 
 DocumentServices &DocServices()
 {
-    // Windows of other parts are reached by name; until a part registers
-    // them, these do nothing.
-    static DocumentServices services = [] {
-        DocumentServices d;
-        d.UnloadWelcome = [] { UnloadNeighbourWindow(QStringLiteral("Frm_Welcome")); };
-        d.UnloadBrowser = [] { UnloadNeighbourWindow(QStringLiteral("Frm_Browser")); };
-        d.CheckSyntax = [] { Neighbours().CheckSyntax(); };
-        d.ShowDebug = [] { ShowNeighbourWindow(QStringLiteral("Frm_DeBug")); };
-        d.SearchLinks = [] { Neighbours().SearchLinks(); };
-        d.ShowProjectManager = [] { ShowNeighbourWindow(QStringLiteral("Frm_ProjectManager")); };
-        d.UnloadDocumentTools = [] {
-            for (const char *name : {"Frm_Color", "Frm_DeBug", "Frm_InsertStyle", "Frm_QLS", "Frm_Search",
-                                     "Frm_TagTools", "Frm_UmlCorrection", "Frm_Characters", "Frm_Events",
-                                     "Frm_ProjectManager"})
-                UnloadNeighbourWindow(QString::fromLatin1(name));
-        };
-        return d;
-    }();
+    static DocumentServices services;
     return services;
 }
 
@@ -266,12 +259,12 @@ void InstallDocumentCommands()
     };
     // The File menu's New entries ask about unsaved changes first; the
     // creators above (used by the start dialog) do not.
-    auto &commands = Neighbours().commands;
-    commands.insert(QStringLiteral("Menu_File_NewPage"), Menu_File_NewPage_Click);
-    commands.insert(QStringLiteral("Menu_File_NewXHTMLFile"), Menu_File_NewXHTMLFile_Click);
-    commands.insert(QStringLiteral("Menu_File_NewWAPPage"), Menu_File_NewWAPPage_Click);
-    commands.insert(QStringLiteral("Menu_File_NewFile"), Menu_File_NewFile_Click);
-    commands.insert(QStringLiteral("Menu_File_NewDocument"), Menu_File_NewDocument_Click);
+    Registry &r = TheRegistry();
+    r.SetCommand(QStringLiteral("Menu_File_NewPage"), Menu_File_NewPage_Click);
+    r.SetCommand(QStringLiteral("Menu_File_NewXHTMLFile"), Menu_File_NewXHTMLFile_Click);
+    r.SetCommand(QStringLiteral("Menu_File_NewWAPPage"), Menu_File_NewWAPPage_Click);
+    r.SetCommand(QStringLiteral("Menu_File_NewFile"), Menu_File_NewFile_Click);
+    r.SetCommand(QStringLiteral("Menu_File_NewDocument"), Menu_File_NewDocument_Click);
 }
 
 // --- new documents ---
@@ -362,7 +355,7 @@ void OpenFile(const QString &FileName, bool ViewPage)
         ViewPage = false;
     G().CurrentFile = path;
     G().CurrentExtension = Documents::ShortExtension(path);
-    DocServices().UnloadWelcome();
+    TheRegistry().UnloadWindow(WindowId::Frm_Welcome);
 
     if (picture) {
         ResetUndo();
@@ -473,9 +466,9 @@ bool SaveDocumentFile(const QString &path, bool RefreshProject)
     setKind(Documents::KindAfterSave(prepared, Documents::ShortExtension(path)),
             Documents::UndeterminedOnSaveText());
     if (RefreshProject && G().ProjectManagerLoaded)
-        DocServices().SearchLinks();
+        TheRegistry().RefreshWindow(WindowId::Frm_ProjectManager);
     if (G().FormatSubClassLoaded)
-        DocServices().UpdateClassList();
+        TheRegistry().RefreshWindow(WindowId::Frm_FormatSubClass);
     activateFunktions();
     Frm_Code::instance()->ActivateToolBar();
     return true;
@@ -517,14 +510,14 @@ void Menu_File_SaveAs_Click()
 
 void Menu_File_Open_Click()
 {
-    DocServices().UnloadWelcome();
+    TheRegistry().UnloadWindow(WindowId::Frm_Welcome);
     if (!AskSaveChanges(QStringLiteral("Datei öffnen")))
         return;
     const QString path = AskFile(FileDialogKind::Open, QStringLiteral("Öffnen"), Documents::OpenFilter());
     if (path.isEmpty())
         return;
     if (G().ProjectManagerLoaded)
-        DocServices().DeleteFileIndex();
+        TheRegistry().RunCommand(QStringLiteral("DeleteFileIndex"));
     OpenFile(path, true);
 }
 
@@ -564,8 +557,8 @@ void CloseDocument()
     if (Frm_Code::exists())
         Frm_Code::unload();
     if (G().BrowserLoaded)
-        DocServices().UnloadBrowser();
-    DocServices().UnloadDocumentTools();
+        TheRegistry().UnloadWindow(WindowId::Frm_Browser);
+    UnloadDocumentTools();
     Documents::ForgetFile();
     activateFunktions();
     setCaption(Templates::ProductTitle());

@@ -9,7 +9,7 @@
 #include "shell/text_commands.h"
 #include "shell/ui_documents.h"
 #include "shell/ui_hooks.h"
-#include "shell/ui_neighbours.h"
+#include "base/registry.h"
 #include "shell/ui_text_commands.h"
 
 #include <QDir>
@@ -24,8 +24,7 @@ void tellAssistant(const QString &text)
 
 void checkAgain()
 {
-    if (G().DebugLoaded)
-        Neighbours().CheckSyntax();
+    TheRegistry().RefreshWindow(WindowId::Frm_DeBug);
 }
 
 // Check, save and the kind test shared by the page, index-page and WAP

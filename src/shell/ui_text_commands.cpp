@@ -12,7 +12,7 @@
 #include "shell/text_commands.h"
 #include "shell/ui_documents.h"
 #include "shell/ui_hooks.h"
-#include "shell/ui_neighbours.h"
+#include "base/registry.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -231,7 +231,7 @@ void AddTextCommands(CommandTable &c, QWidget *owner)
             box->SetSelLength(box->TextLength());
         }
     });
-    c.insert("Menu_Edit_Search", [] { ShowNeighbourWindow(QStringLiteral("Frm_Search")); });
+    c.insert("Menu_Edit_Search", [] { TheRegistry().ShowWindow(WindowId::Frm_Search); });
     c.insert("Menu_Edit_EditString_UCase", [] { replaceSelection(UCaseChars); });
     c.insert("Menu_Edit_EditString_LCase", [] { replaceSelection(LCaseChars); });
     c.insert("Menu_Edit_EditString_Turn", [] {

@@ -12,7 +12,7 @@
 #include "shell/helpers.h"
 #include "shell/ui_dialogs.h"
 #include "shell/ui_documents.h"
-#include "shell/ui_neighbours.h"
+#include "base/registry.h"
 #include "wizards/clip_library.h"
 #include "wizards/frm_ztrpreview.h"
 #include "wizards/ui_wizards.h"
@@ -619,6 +619,7 @@ void Frm_ZTR::Unload()
 
 void InstallZintaro()
 {
-    Neighbours().show.insert(QStringLiteral("Frm_ZTR"), [] { Frm_ZTR::Show(); });
-    Neighbours().unload.insert(QStringLiteral("Frm_ZTR"), [] { Frm_ZTR::Unload(); });
+    TheRegistry().RegisterWindow(WindowId::Frm_ZTR, {.show = [] { Frm_ZTR::Show(); },
+                                                     .unload = [] { Frm_ZTR::Unload(); },
+                                                     .isLoaded = [] { return Frm_ZTR::exists(); }});
 }

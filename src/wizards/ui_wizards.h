@@ -97,6 +97,6 @@ bool ConfirmOverwrite(QWidget *parent, const QString &path);
 // The document window's text (loads the window when needed).
 QString DocumentText();
 
-// Registers every insert dialog in Neighbours().show / .unload by its name,
-// and Neighbours().TableLoadFile. Called from main().
+// Registers every insert dialog in the registry, and the command
+// Menu_Insert_Table_Open. Called from main().
 void InstallWizards();

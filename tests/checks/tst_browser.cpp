@@ -9,7 +9,7 @@
 #include "platform/ui_webbrowser.h"
 #include "shell/global.h"
 #include "shell/ui_documents.h"
-#include "shell/ui_neighbours.h"
+#include "base/registry.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -218,7 +218,7 @@ private slots:
         QCOMPARE(shell->area->activeSubWindow(), Frm_Browser::instance()->subWindow());
         QTRY_COMPARE_WITH_TIMEOUT(Frm_Browser::instance()->windowTitle(), QStringLiteral("HTML Vorschau - Gezeigt"),
                                   LoadTimeout);
-        DocServices().UnloadBrowser();
+        TheRegistry().UnloadWindow(WindowId::Frm_Browser);
         QVERIFY(!Frm_Browser::exists());
     }
 
@@ -653,7 +653,7 @@ private slots:
         Frm_Browser *form = Frm_Browser::instance();
         emit form->Browser->StatusTextChange(QStringLiteral("vorher"));
         emit form->Browser->DocumentComplete(QStringLiteral("/vorher.htm"));
-        ShowNeighbourWindow(QStringLiteral("Frm_Navigation"));
+        TheRegistry().ShowWindow(WindowId::Frm_Navigation);
         QVERIFY(G().NavigationLoaded);
         Frm_Navigation *bar = Frm_Navigation::instance();
         QCOMPARE(bar->windowTitle(), QStringLiteral("Navigation"));
@@ -678,7 +678,7 @@ private slots:
 
     void barNeedsThePreview()
     {
-        QVERIFY(ShowNeighbourWindow(QStringLiteral("Frm_Navigation")));
+        QVERIFY(TheRegistry().ShowWindow(WindowId::Frm_Navigation));
         QVERIFY(!Frm_Navigation::exists());
         QVERIFY(!G().NavigationLoaded);
     }

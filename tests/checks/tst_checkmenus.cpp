@@ -7,7 +7,7 @@
 #include "shell/frm_main.h"
 #include "shell/global.h"
 #include "shell/ui_hooks.h"
-#include "shell/ui_neighbours.h"
+#include "base/registry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,7 +38,7 @@ private slots:
         QFETCH(QString, title);
         ResetGlobal();
         Hooks() = WindowHooks{};
-        Neighbours() = NeighbourHooks{};
+        TheRegistry().Clear();
         InstallCheckTools();
         Frm_Main w;
         w.show();

@@ -6,7 +6,7 @@
 #include "platform/ui_richtextbox.h"
 #include "platform/ui_twips.h"
 #include "shell/global.h"
-#include "shell/ui_neighbours.h"
+#include "base/registry.h"
 
 #include <QAction>
 #include <QMdiSubWindow>
@@ -90,7 +90,7 @@ private slots:
 
     void cleanup()
     {
-        UnloadNeighbourWindow(QStringLiteral("Frm_DeBug"));
+        TheRegistry().UnloadWindow(WindowId::Frm_DeBug);
         Frm_Code::unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!Frm_DeBug::exists());
@@ -102,7 +102,7 @@ private slots:
     {
         G().AssistantLoaded = true;
         assistantWidth = 2400;
-        QVERIFY(ShowNeighbourWindow(QStringLiteral("Frm_DeBug")));
+        QVERIFY(TheRegistry().ShowWindow(WindowId::Frm_DeBug));
         QVERIFY(G().DebugLoaded);
         QMdiSubWindow *sub = panel()->subWindow();
         QVERIFY(sub);
@@ -133,10 +133,10 @@ private slots:
         Frm_Code::instance()->ToggleFilledLayout();
         QMdiSubWindow *code = Frm_Code::instance()->subWindow();
         const int fullHeight = code->height();
-        ShowNeighbourWindow(QStringLiteral("Frm_DeBug"));
+        TheRegistry().ShowWindow(WindowId::Frm_DeBug);
         QCOMPARE(code->height(), px(9000 - 1370 - Twips::fromPixels(px(2250))));
         QVERIFY(code->geometry().bottom() < panel()->subWindow()->geometry().top());
-        UnloadNeighbourWindow(QStringLiteral("Frm_DeBug"));
+        TheRegistry().UnloadWindow(WindowId::Frm_DeBug);
         QVERIFY(!G().DebugLoaded);
         QCOMPARE(code->height(), fullHeight);
     }
@@ -149,7 +149,7 @@ private slots:
         mainCtrlW->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
         shell->window.addAction(mainCtrlW);
         QSignalSpy triggered(mainCtrlW, &QAction::triggered);
-        ShowNeighbourWindow(QStringLiteral("Frm_DeBug"));
+        TheRegistry().ShowWindow(WindowId::Frm_DeBug);
         QMdiSubWindow *sub = panel()->subWindow();
         QVERIFY(!(sub->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
 
@@ -179,7 +179,7 @@ private slots:
         auto *js = shell->window.findChild<QAction *>(QStringLiteral("Menu_Debug_JavaScript"));
         js->setChecked(true);
         G().MenuDebugJavaScript = true;
-        ShowNeighbourWindow(QStringLiteral("Frm_DeBug"));
+        TheRegistry().ShowWindow(WindowId::Frm_DeBug);
         QCOMPARE(Texts(panel()->Lines()).last(), QStringLiteral("Im gesamten Dokument wurden keine Fehler gefunden."));
         QCOMPARE(panel()->windowTitle(), QStringLiteral("Debugger 3.2"));
         QVERIFY(!js->isChecked());
@@ -219,7 +219,7 @@ private slots:
         QFETCH(int, row);
         box()->SetText(text);
         box()->SetSelStart(2);
-        ShowNeighbourWindow(QStringLiteral("Frm_DeBug"));
+        TheRegistry().ShowWindow(WindowId::Frm_DeBug);
         QVERIFY(row < panel()->Lines().size());
         ClickLine(row);
         QCOMPARE(shell->area->activeSubWindow(), Frm_Code::instance()->subWindow());
@@ -233,7 +233,7 @@ private slots:
         for (int i = 0; i < 300; ++i)
             text += QStringLiteral("<x%1>\r\n").arg(i);
         box()->SetText(text);
-        ShowNeighbourWindow(QStringLiteral("Frm_DeBug"));
+        TheRegistry().ShowWindow(WindowId::Frm_DeBug);
         QTreeView *list = panel()->Lvw_Errors;
         list->scrollTo(list->model()->index(450, 0), QAbstractItemView::PositionAtTop);
         QCoreApplication::processEvents();
@@ -253,7 +253,7 @@ private slots:
     void syntaxColorsEndAtALessThanWithoutGreaterThan()
     {
         box()->SetText(QStringLiteral("<b>x</b>\r\n<p") + QStringLiteral("<").repeated(20000));
-        ShowNeighbourWindow(QStringLiteral("Frm_DeBug"));
+        TheRegistry().ShowWindow(WindowId::Frm_DeBug);
         panel()->ActualizeSyntaxColors();
         // The selection stays on the last coloured tag, without its ">".
         QCOMPARE(box()->SelStart(), qint64(4));
@@ -268,7 +268,7 @@ private slots:
         Frm_DeBug::AsyncThreshold = 1000;
         const QString page = QStringLiteral("<p>Absatz <b>fett</b></p>\r\n").repeated(200);
         box()->SetText(page + QStringLiteral("</q>"));
-        ShowNeighbourWindow(QStringLiteral("Frm_DeBug"));
+        TheRegistry().ShowWindow(WindowId::Frm_DeBug);
         QTRY_VERIFY(!panel()->CheckRunning());
         QVERIFY(Texts(panel()->Lines()).contains(QStringLiteral("     Der Tag </q> wurde zu oft geschlossen")));
 

@@ -9,7 +9,7 @@
 #include "shell/global.h"
 #include "shell/ui_documents.h"
 #include "shell/ui_hooks.h"
-#include "shell/ui_neighbours.h"
+#include "base/registry.h"
 
 #include <QAction>
 #include <QTemporaryDir>

@@ -1,3 +1,4 @@
+#include "base/registry.h"
 #include "common/fake_shell.h"
 #include "editor/frm_code.h"
 #include "editor/typing.h"
@@ -62,7 +63,10 @@ private slots:
         members.clear();
         CodeHooks().SetStatusPanel = [this](int p, const QString &t) { panels[p] = t; };
         CodeHooks().SetAssistantHelpText = [this](const QString &t) { helpTexts << t; };
-        CodeHooks().CheckSyntax = [this] { ++checks; };
+        TheRegistry().Clear();
+        TheRegistry().RegisterWindow(WindowId::Frm_DeBug, {.show = [] {},
+                                                           .isLoaded = [] { return G().DebugLoaded; },
+                                                           .refresh = [this] { ++checks; }});
         CodeHooks().OpenAutoWord = [this](int c) { autoWords << c; };
         CodeHooks().ShowObjectMembers = [this](const QString &n) { members << n; };
         Hooks().RunAnimation = [this](int i, const QString &t) { animations << qMakePair(i, t); };
@@ -116,12 +120,23 @@ private slots:
         bool Global::*flags[6] = {&Global::TagToolLoaded, &Global::ColorToolLoaded, &Global::QLSToolLoaded,
                                   &Global::EventToolLoaded, &Global::CharactersToolLoaded,
                                   &Global::FormatSubClassLoaded};
+        const WindowId ids[6] = {WindowId::Frm_TagTools, WindowId::Frm_Color, WindowId::Frm_QLS,
+                                 WindowId::Frm_Events, WindowId::Frm_Characters, WindowId::Frm_FormatSubClass};
         for (size_t i = 0; i < 6; ++i) {
             auto &t = CodeHooks().Tools[i];
-            t.Activate = [&, i] { G().*flags[i] = true; geometry[i] = {5, 6, 700, 800}; };
+            TheRegistry().RegisterWindow(ids[i], {.show =
+                                                      [&, i] {
+                                                          G().*flags[i] = true;
+                                                          geometry[i] = {5, 6, 700, 800};
+                                                      },
+                                                  .unload =
+                                                      [&, i] {
+                                                          ++closed[i];
+                                                          G().*flags[i] = false;
+                                                      },
+                                                  .isLoaded = [&, i] { return G().*flags[i]; }});
             t.Geometry = [&, i] { return geometry[i]; };
             t.SetGeometry = [&, i](const TwipsRect &r) { geometry[i] = r; };
-            t.Close = [&, i] { ++closed[i]; G().*flags[i] = false; };
         }
         G().TagToolPos = {"", "True", " 100", " 200", " 300", " 400"};
         G().ColorToolPos = {"", "true", " 1", " 2", " 3", " 4"};

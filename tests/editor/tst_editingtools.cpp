@@ -13,7 +13,7 @@
 #include "platform/ui_twips.h"
 #include "shell/global.h"
 #include "shell/ui_documents.h"
-#include "shell/ui_neighbours.h"
+#include "base/registry.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -56,7 +56,7 @@ class TestEditingTools : public QObject {
     }
     Frm_Search *search(const QString &what, const QString &with = QString())
     {
-        ShowNeighbourWindow(QStringLiteral("Frm_Search"));
+        TheRegistry().ShowWindow(WindowId::Frm_Search);
         Frm_Search *f = Frm_Search::instance();
         f->Txt_Search[0]->setText(what);
         if (!with.isNull()) {

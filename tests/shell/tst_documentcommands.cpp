@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include "base/registry.h"
 #include "common/fake_shell.h"
 #include "common/test_files.h"
 #include "editor/frm_code.h"
@@ -67,12 +68,24 @@ private slots:
             if (panel >= 1 && panel <= 5)
                 m_panels[panel] = text;
         };
-        DocumentServices &s = DocServices();
-        s.UnloadBrowser = [this] { m_calls << QStringLiteral("UnloadBrowser"); G().BrowserLoaded = false; };
-        s.ShowInPreview = [this](const QString &p) { m_calls << QStringLiteral("Preview ") + p; };
-        s.ShowDebug = [this] { m_calls << QStringLiteral("ShowDebug"); };
-        s.SearchLinks = [this] { m_calls << QStringLiteral("SearchLinks"); };
-        s.ShowProjectManager = [this] { m_calls << QStringLiteral("ShowProjectManager"); };
+        DocServices().ShowInPreview = [this](const QString &p) { m_calls << QStringLiteral("Preview ") + p; };
+        Registry &r = TheRegistry();
+        r.RegisterWindow(WindowId::Frm_Browser, {.show = [] {},
+                                                 .unload =
+                                                     [this] {
+                                                         m_calls << QStringLiteral("UnloadBrowser");
+                                                         G().BrowserLoaded = false;
+                                                     },
+                                                 .isLoaded = [] { return G().BrowserLoaded; }});
+        r.RegisterWindow(WindowId::Frm_DeBug, {.show = [this] { m_calls << QStringLiteral("ShowDebug"); }});
+        r.RegisterWindow(WindowId::Frm_ProjectManager,
+                         {.show =
+                              [this] {
+                                  m_calls << QStringLiteral("ShowProjectManager");
+                                  G().ProjectManagerLoaded = true;
+                              },
+                          .isLoaded = [] { return G().ProjectManagerLoaded; },
+                          .refresh = [this] { m_calls << QStringLiteral("SearchLinks"); }});
     }
 
     void init()

@@ -7,7 +7,7 @@
 #include "shell/global.h"
 #include "shell/ui_documents.h"
 #include "shell/ui_hooks.h"
-#include "shell/ui_neighbours.h"
+#include "base/registry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -68,7 +68,7 @@ void TestMainCommands::init()
     G().MenuHelpAssistant = false;
     Hooks() = WindowHooks{};
     InstallDocumentWindow();
-    Neighbours() = NeighbourHooks{};
+    TheRegistry().Clear();
     MsgBox::clearShownTexts();
     QLocale::setDefault(QLocale::c());
     ran.clear();
@@ -404,7 +404,7 @@ void TestMainCommands::contextMenuItemsRunCommands()
 {
     for (const char *n : {"Menu_Edit_Cut", "Menu_Edit_Copy", "Menu_Edit_Paste", "Menu_View_Zoom"}) {
         const QString name = QString::fromLatin1(n);
-        Neighbours().commands.insert(name, [this, name] { ran << name; });
+        TheRegistry().SetCommand(name, [this, name] { ran << name; });
     }
     for (const char *n : {"Menu_Menu_Code_Cut", "Menu_Menu_Code_Copy", "Menu_Menu_Code_Paste", "Menu_Menu_Code_Zoom"})
         main->action(QString::fromLatin1(n))->trigger();
@@ -470,7 +470,7 @@ void TestMainCommands::shortcutsFireTheirCommands()
     RichTextBox *box = open("<p>abc</p>");
     for (const auto &row : table) {
         const QString name = row.second;
-        Neighbours().commands.insert(name, [this, name] { ran << name; });
+        TheRegistry().SetCommand(name, [this, name] { ran << name; });
     }
     Frm_Code::instance()->BringToFront();
     QApplication::setActiveWindow(main.get());

@@ -14,7 +14,7 @@
 #include "shell/options.h"
 #include "shell/startup_rules.h"
 #include "shell/ui_hooks.h"
-#include "shell/ui_neighbours.h"
+#include "base/registry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -113,7 +113,7 @@ void TestMainWindow::init()
 {
     ResetGlobal();
     Hooks() = WindowHooks{};
-    Neighbours() = NeighbourHooks{};
+    TheRegistry().Clear();
     Frm_Code::unload();
     Frm_Code::ShowJavaScriptBar = false;
     MsgBox::clearShownTexts();
@@ -309,7 +309,7 @@ void TestMainWindow::toolBarRouting()
     for (QAction *a : w.findChildren<QAction *>()) {
         const QString name = a->objectName();
         if (name.startsWith(QLatin1String("Menu_")))
-            Neighbours().commands.insert(name, [&ran, name] { ran << name; });
+            TheRegistry().SetCommand(name, [&ran, name] { ran << name; });
     }
     // Real clicks: the toolbar's own button or the drop-down's entry.
     if (dropDown)
@@ -796,8 +796,10 @@ void TestMainWindow::shutdownSavesOptions()
     auto w = loaded();
     QVERIFY(w);
     QStringList unloaded;
-    for (const char *name : {"Frm_Color", "Frm_QLS", "Frm_TagTools"})
-        Neighbours().unload.insert(name, [&unloaded, name] { unloaded << name; });
+    const std::pair<WindowId, const char *> tools[] = {
+        {WindowId::Frm_Color, "Frm_Color"}, {WindowId::Frm_QLS, "Frm_QLS"}, {WindowId::Frm_TagTools, "Frm_TagTools"}};
+    for (const auto &[id, name] : tools)
+        TheRegistry().RegisterWindow(id, {.show = [] {}, .unload = [&unloaded, name] { unloaded << name; }});
     QFile::remove(Folders::optionsFile());
     G().DocumentModified = modified;
     Hooks().MenuFileSave = [saveWorks] { G().SaveDone = saveWorks; };
@@ -898,7 +900,7 @@ void TestMainWindow::autoUmlTellsAssistantOnlyWhenSet()
 void TestMainWindow::speedCheckAfterCancelledSave()
 {
     Frm_Main w;
-    Neighbours().show.insert("Frm_SpeedCheck", [this] { calls << "speed"; });
+    TheRegistry().RegisterWindow(WindowId::Frm_SpeedCheck, {.show = [this] { calls << "speed"; }});
     Hooks().MenuFileSave = [] { G().SaveDone = false; };
     w.runCommand("Menu_Tools_SpeedCheck");
     QVERIFY(calls.isEmpty());
@@ -947,10 +949,12 @@ void TestMainWindow::webCommandWithoutAddress()
 void TestMainWindow::startBrowser()
 {
     Frm_Main w;
-    for (const char *name : {"Frm_Welcome", "Frm_Browser", "Frm_Navigation"}) {
-        Neighbours().show.insert(name, [this, name] { calls << QStringLiteral("show:") + name; });
-        Neighbours().unload.insert(name, [this, name] { calls << QStringLiteral("unload:") + name; });
-    }
+    const std::pair<WindowId, QString> windows[] = {{WindowId::Frm_Welcome, "Frm_Welcome"},
+                                                    {WindowId::Frm_Browser, "Frm_Browser"},
+                                                    {WindowId::Frm_Navigation, "Frm_Navigation"}};
+    for (const auto &[id, name] : windows)
+        TheRegistry().RegisterWindow(id, {.show = [this, name] { calls << QStringLiteral("show:") + name; },
+                                          .unload = [this, name] { calls << QStringLiteral("unload:") + name; }});
     w.StartBrowser();
     QCOMPARE(calls, (QStringList{"unload:Frm_Welcome", "show:Frm_Browser", "show:Frm_Navigation"}));
     QCOMPARE(w.windowTitle(), QStringLiteral("KUV HTML Editor 3.0 [Browser]"));

@@ -9,7 +9,7 @@
 #include "shell/global.h"
 #include "shell/ui_documents.h"
 #include "shell/ui_hooks.h"
-#include "shell/ui_neighbours.h"
+#include "base/registry.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,14 +44,16 @@ void TestPreviewCommands::init()
     G().MenuHelpAssistant = false;
     Hooks() = WindowHooks{};
     InstallDocumentWindow();
-    Neighbours() = NeighbourHooks{};
+    TheRegistry().Clear();
     savedServices = DocServices();
     MsgBox::clearShownTexts();
     calls.clear();
     main = std::make_unique<Frm_Main>();
     Hooks().MenuFileSave = [this] { calls << "save"; };
     Hooks().RunAnimation = [this](int, const QString &text) { calls << "told:" + text; };
-    Neighbours().CheckSyntax = [this] { calls << "check"; };
+    TheRegistry().RegisterWindow(WindowId::Frm_DeBug, {.show = [] {},
+                                                      .isLoaded = [] { return G().DebugLoaded; },
+                                                      .refresh = [this] { calls << "check"; }});
     DocServices().ShowInPreview = [this](const QString &path) { calls << "show:" + path; };
     QDir(Folders::tempDir()).removeRecursively();
 }
@@ -138,7 +140,10 @@ void TestPreviewCommands::tempPreview()
     G().DocumentModified = true;
     const QString path = QDir(Folders::tempDir()).filePath(tempName);
     // The check runs on the written file.
-    Neighbours().CheckSyntax = [this, path] { calls << (QFile::exists(path) ? "check" : "check before writing"); };
+    TheRegistry().RegisterWindow(WindowId::Frm_DeBug,
+                                 {.show = [] {},
+                                  .isLoaded = [] { return G().DebugLoaded; },
+                                  .refresh = [this, path] { calls << (QFile::exists(path) ? "check" : "check before writing"); }});
     main->runCommand("Menu_View_Browser_Temp");
     QCOMPARE(ReadBytes(path), bytes);
     QCOMPARE(calls.size(), 3);

@@ -9,7 +9,7 @@
 #include "shell/frm_main.h"
 #include "shell/global.h"
 #include "shell/ui_documents.h"
-#include "shell/ui_neighbours.h"
+#include "base/registry.h"
 #include "common/test_files.h"
 #include "wizards/default_styles.h"
 #include "wizards/frm_defaultstyles.h"
@@ -224,7 +224,12 @@ void TestWizardDialogs::tableSaveAndLoad()
     }
     // The open-table command loads into the instance that is then shown.
     chosenFile = path;
-    Neighbours().TableLoadFile();
+    int shown = 0;
+    TheRegistry().RegisterWindow(WindowId::Frm_Table, {.show = [&shown] { ++shown; }});
+    const bool ran = TheRegistry().RunCommand(QStringLiteral("Menu_Insert_Table_Open"));
+    InstallWizards();   // the real dialog again for the tests after this one
+    QVERIFY(ran);
+    QCOMPARE(shown, 1);
     Frm_Table *t = DialogInstance<Frm_Table>::instance();
     QCOMPARE(t->Txt_Rows->text(), QStringLiteral("2"));
     QCOMPARE(t->Txt_Cols->text(), QStringLiteral("3"));

@@ -10,7 +10,7 @@
 #include "shell/frm_main.h"
 #include "shell/global.h"
 #include "shell/ui_documents.h"
-#include "shell/ui_neighbours.h"
+#include "base/registry.h"
 #include "wizards/frm_ztr.h"
 #include "wizards/frm_ztrpreview.h"
 #include "wizards/ui_wizards.h"
@@ -628,7 +628,7 @@ void TestZintaro::insertMenuOpensZintaro()
     QVERIFY(category(w, "Pfeile"));
     QVERIFY(built(w));
     QVERIFY(!w->Cells.isEmpty());
-    UnloadNeighbourWindow(QStringLiteral("Frm_ZTR"));
+    TheRegistry().UnloadWindow(WindowId::Frm_ZTR);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!Frm_ZTR::exists());
 }
