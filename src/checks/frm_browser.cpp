@@ -144,7 +144,7 @@ void Frm_Browser::FormUnload()
         s_instance = nullptr;
     if (G().NavigationLoaded)
         Frm_Navigation::unload();
-    CodeHooks().SetStatusPanel(3, QString());
+    TheRegistry().SetPanel(3, QString());
     TellAssistant(0, QString());
     ActivateFunktions();
 }
@@ -159,7 +159,7 @@ void Frm_Browser::BrowserStatusTextChange(const QString &text)
 
 void Frm_Browser::BrowserDocumentComplete(const QString &url)
 {
-    CodeHooks().SetStatusPanel(3, QString());
+    TheRegistry().SetPanel(3, QString());
     if (G().NavigationLoaded && Frm_Navigation::exists())
         Frm_Navigation::instance()->Cmb_Url->setText(url);
 }
@@ -168,7 +168,7 @@ void Frm_Browser::BrowserDocumentComplete(const QString &url)
 // (the navigation bar's caption has it already as the status text).
 void Frm_Browser::BrowserNavigationBlocked(const QUrl &, const QString &text)
 {
-    CodeHooks().SetStatusPanel(3, text);
+    TheRegistry().SetPanel(3, text);
 }
 
 // --- context menu ---

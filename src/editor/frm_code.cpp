@@ -336,8 +336,8 @@ void Frm_Code::FormUnload()
             pos[1] = QStringLiteral("False");
         }
     }
-    h.SetStatusPanel(4, QString());
-    h.SetStatusPanel(5, QString());
+    TheRegistry().SetPanel(4, QString());
+    TheRegistry().SetPanel(5, QString());
     TheRegistry().UnloadWindow(WindowId::Frm_DeBug);
     TheRegistry().UnloadWindow(WindowId::Frm_Search);
     G().CodeText = Txt_Code->Text();
@@ -377,14 +377,14 @@ void Frm_Code::ActivateToolBar()
     setWindowTitle(s.Caption);
     m_textTop = s.BarUncovered ? BarHeight : 0;
     Pic_ToolBar->setVisible(s.BarUncovered);
-    CodeHooks().SetPreviewCommandsEnabled(s.PreviewEnabled);
+    TheRegistry().SetPreviewCommandsEnabled(s.PreviewEnabled);
     FormResize();
 }
 
 void Frm_Code::GetCursorPos()
 {
-    CodeHooks().SetStatusPanel(4, QStringLiteral("Ze ") + QString::number(Txt_Code->CaretLine()));
-    CodeHooks().SetStatusPanel(5, QStringLiteral("Sp ") + QString::number(Txt_Code->CaretColumn()));
+    TheRegistry().SetPanel(4, QStringLiteral("Ze ") + QString::number(Txt_Code->CaretLine()));
+    TheRegistry().SetPanel(5, QStringLiteral("Sp ") + QString::number(Txt_Code->CaretColumn()));
 }
 
 // --- keys and changes ---
@@ -416,7 +416,7 @@ void Frm_Code::TxtCodeChange()
         SaveUndo();
     Txt_Code->setFocus();
     G().DocumentModified = true;
-    CodeHooks().SetStatusPanel(2, QStringLiteral("geändert"));
+    TheRegistry().SetModified();
     CheckTypedTag();
     SyntaxCheckFired = false;
     HidePopupList();
@@ -567,8 +567,8 @@ void SaveUndo()
     u.revision = box->Revision();
     u.generation = u.stack.Generation();
     if (pushed) {
-        CodeHooks().SetUndoEnabled(true);
-        CodeHooks().SetRedoEnabled(false);
+        TheRegistry().SetUndoEnabled(true);
+        TheRegistry().SetRedoEnabled(false);
     }
 }
 
@@ -592,11 +592,11 @@ void DoRedo()
     const qint64 caret = box->SelStart();
     const auto text = Undo().stack.Redo(box->Text());
     if (!text) {
-        CodeHooks().SetRedoEnabled(false);
+        TheRegistry().SetRedoEnabled(false);
         return;
     }
-    CodeHooks().SetRedoEnabled(true);
-    CodeHooks().SetUndoEnabled(true);
+    TheRegistry().SetRedoEnabled(true);
+    TheRegistry().SetUndoEnabled(true);
     RestoreSnapshot(box, *text, caret);
 }
 
@@ -604,7 +604,7 @@ void ResetUndo()
 {
     Undo().stack.Reset();
     Undo().box = nullptr;
-    CodeHooks().SetUndoEnabled(false);
+    TheRegistry().SetUndoEnabled(false);
 }
 
 // --- main window commands ---

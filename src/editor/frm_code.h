@@ -27,13 +27,6 @@ class UndoStack;
 // How the document window reaches the main window and the windows that
 // other parts build. Each starts as a stand-in; the owner installs its own.
 struct CodeWindowHooks {
-    // Status bar panel (1-based) of the main window.
-    std::function<void(int panel, const QString &text)> SetStatusPanel = [](int, const QString &) {};
-    // Menu_View_Browser_Once/_Temp and the "Once"/"Temp" entries of the toolbar's "Browser" button.
-    std::function<void(bool enabled)> SetPreviewCommandsEnabled = [](bool) {};
-    // Menu_Edit_Undo with toolbar button 10; Menu_Edit_Redo with button 11.
-    std::function<void(bool enabled)> SetUndoEnabled = [](bool) {};
-    std::function<void(bool enabled)> SetRedoEnabled = [](bool) {};
     // Menu_Edit_Copy_Click and Menu_Edit_Paste_Click of the main window.
     std::function<void()> MenuEditCopy;
     std::function<void()> MenuEditPaste;

@@ -393,10 +393,6 @@ Frm_Main::~Frm_Main()
     if (TheShell() == this) {
         SetShell(nullptr);
         CodeWindowHooks &h = CodeHooks();
-        h.SetStatusPanel = [](int, const QString &) {};
-        h.SetPreviewCommandsEnabled = [](bool) {};
-        h.SetUndoEnabled = [](bool) {};
-        h.SetRedoEnabled = [](bool) {};
         h.UnloadMenuAttributes = [] {};
         h.AddMenuAttribute = [](const QString &, const QString &) {};
         h.ShowCodeMenu = [](const QPoint &) {};
@@ -405,27 +401,30 @@ Frm_Main::~Frm_Main()
 
 void Frm_Main::installDocumentHooks()
 {
-    // What the document window sets on the main window directly.
-    CodeWindowHooks &h = CodeHooks();
-    h.SetStatusPanel = [this](int panel, const QString &text) {
+    // What the document window and the documents tell the main window.
+    Registry *r = &TheRegistry();
+    connect(r, &Registry::panelChanged, this, [this](int panel, const QString &text) {
         if (QLabel *label = statusPanel(panel))
             label->setText(text);
-    };
-    h.SetPreviewCommandsEnabled = [this](bool on) {
+    });
+    connect(r, &Registry::modified, this, [this] { statusPanel(2)->setText(QStringLiteral("geändert")); });
+    connect(r, &Registry::previewCommandsEnabledChanged, this, [this](bool on) {
         for (const char *name : {"Menu_View_Browser_Once", "Menu_View_Browser_Temp"})
             action(QString::fromLatin1(name))->setEnabled(on);
         for (const char *key : {"Once", "Temp"})
             if (QAction *entry = dropDownEntry(QString::fromLatin1(key)))
                 entry->setEnabled(on);
-    };
-    h.SetUndoEnabled = [this](bool on) {
+    });
+    connect(r, &Registry::undoEnabledChanged, this, [this](bool on) {
         action(QStringLiteral("Menu_Edit_Undo"))->setEnabled(on);
         toolBarButton(QStringLiteral("Undo"))->setEnabled(on);
-    };
-    h.SetRedoEnabled = [this](bool on) {
+    });
+    connect(r, &Registry::redoEnabledChanged, this, [this](bool on) {
         action(QStringLiteral("Menu_Edit_Redo"))->setEnabled(on);
         toolBarButton(QStringLiteral("Redo"))->setEnabled(on);
-    };
+    });
+
+    CodeWindowHooks &h = CodeHooks();
     h.UnloadMenuAttributes = [this] { UnloadMenuAttributes(); };
     h.AddMenuAttribute = [this](const QString &caption, const QString &tag) { AddMenuAttribute(caption, tag); };
     h.ShowCodeMenu = [this](const QPoint &globalPos) { menu(QStringLiteral("Menu_Code"))->popup(globalPos); };

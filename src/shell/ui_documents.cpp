@@ -31,7 +31,7 @@ void activateFunktions()
         TheShell()->ActivateFunktions();
 }
 
-void setPanel(int panel, const QString &text) { CodeHooks().SetStatusPanel(panel, text); }
+void setPanel(int panel, const QString &text) { TheRegistry().SetPanel(panel, text); }
 
 void runAnimation(int index, const QString &text)
 {

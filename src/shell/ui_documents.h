@@ -2,8 +2,7 @@
 // The document commands of the main window: new documents from templates,
 // opening, saving, importing, closing and the backup copy. They keep the
 // shared document state (G()), the caption and status panels 1 and 2 (through
-// the document window's CodeHooks().SetStatusPanel) in step with the open
-// document. InstallDocumentCommands() puts them into Hooks().
+// the registry's panel signal) in step with the open document. InstallDocumentCommands() puts them into Hooks().
 #include <QString>
 #include <functional>
 

@@ -164,7 +164,9 @@ private slots:
         CodeHooks().DebugHeight = [] { return 0.0; };
         CodeHooks().ProjectManagerWidth = [] { return 0.0; };
         statusPanels.clear();
-        CodeHooks().SetStatusPanel = [this](int panel, const QString &text) { statusPanels[panel] = text; };
+        disconnect(&TheRegistry(), &Registry::panelChanged, this, nullptr);
+        connect(&TheRegistry(), &Registry::panelChanged, this,
+                [this](int panel, const QString &text) { statusPanels[panel] = text; });
     }
 
     void cleanup()

@@ -33,6 +33,8 @@ class TestCodeWindow : public QObject {
     Q_OBJECT
     FakeShell *shell = nullptr;
     QMap<int, QString> panels;
+    int modifiedSignals = 0;
+    QList<bool> preview;
     QList<QPair<int, QString>> animations;
     QStringList helpTexts;
     int checks = 0;
@@ -48,6 +50,10 @@ private slots:
         shell->showAt(1200, 900);
         SetShell(shell);
         InstallDocumentWindow();
+        Registry *r = &TheRegistry();
+        connect(r, &Registry::panelChanged, this, [this](int p, const QString &t) { panels[p] = t; });
+        connect(r, &Registry::modified, this, [this] { ++modifiedSignals; });
+        connect(r, &Registry::previewCommandsEnabledChanged, this, [this](bool on) { preview << on; });
     }
 
     void init()
@@ -56,12 +62,13 @@ private slots:
         G().MenuHelpAssistant = false;
         CodeHooks() = CodeWindowHooks();
         panels.clear();
+        modifiedSignals = 0;
+        preview.clear();
         animations.clear();
         helpTexts.clear();
         checks = 0;
         autoWords.clear();
         members.clear();
-        CodeHooks().SetStatusPanel = [this](int p, const QString &t) { panels[p] = t; };
         CodeHooks().SetAssistantHelpText = [this](const QString &t) { helpTexts << t; };
         TheRegistry().Clear();
         TheRegistry().RegisterWindow(WindowId::Frm_DeBug, {.show = [] {},
@@ -96,13 +103,13 @@ private slots:
         QCOMPARE(box()->Text(), G().CodeText);
         // Taking the text back is no edit.
         QVERIFY(!G().DocumentModified);
-        QVERIFY(!panels.contains(2));
+        QCOMPARE(modifiedSignals, 0);
         QVERIFY(shell->count("ActivateFunktions") > 0);
 
         box()->SetSelStart(3);
         box()->SetSelText(QStringLiteral("x"));
         QVERIFY(G().DocumentModified);
-        QCOMPARE(panels.value(2), QStringLiteral("geändert"));
+        QVERIFY(modifiedSignals > 0);
 
         Frm_Code::unload();
         QVERIFY(!G().CodeLoaded);
@@ -163,8 +170,6 @@ private slots:
 
     void toolBarFollowsTheDocumentKind()
     {
-        QList<bool> preview;
-        CodeHooks().SetPreviewCommandsEnabled = [&](bool on) { preview << on; };
         Frm_Code *form = Frm_Code::instance();
         G().CurrentFile = QStringLiteral("/site/app.JS");
         form->ActivateToolBar();

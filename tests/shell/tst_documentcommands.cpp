@@ -64,10 +64,10 @@ private slots:
             m_dialogTitles << title;
             return m_dialogAnswers.isEmpty() ? QString() : m_dialogAnswers.takeFirst();
         };
-        CodeHooks().SetStatusPanel = [this](int panel, const QString &text) {
+        connect(&TheRegistry(), &Registry::panelChanged, this, [this](int panel, const QString &text) {
             if (panel >= 1 && panel <= 5)
                 m_panels[panel] = text;
-        };
+        });
         DocServices().ShowInPreview = [this](const QString &p) { m_calls << QStringLiteral("Preview ") + p; };
         Registry &r = TheRegistry();
         r.RegisterWindow(WindowId::Frm_Browser, {.show = [] {},
@@ -771,11 +771,12 @@ private slots:
     void openedPageLeavesScriptMode()
     {
         QList<bool> preview;
-        CodeHooks().SetPreviewCommandsEnabled = [&](bool on) { preview << on; };
+        const auto c = connect(&TheRegistry(), &Registry::previewCommandsEnabledChanged, this,
+                               [&](bool on) { preview << on; });
         CreateNewJavaScript();
         QCOMPARE(Frm_Code::instance()->windowTitle(), QStringLiteral("JavaScript Code"));
         OpenFile(copyFixture(QStringLiteral("cp1252.htm")), false);
-        CodeHooks().SetPreviewCommandsEnabled = [](bool) {};
+        disconnect(c);
         QCOMPARE(G().DocumentType, QStringLiteral("Text"));
         QCOMPARE(Frm_Code::instance()->windowTitle(), QStringLiteral("HTML Code"));
         QCOMPARE(Frm_Code::instance()->TextTop(), 0.0);

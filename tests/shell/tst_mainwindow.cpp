@@ -393,12 +393,17 @@ void TestMainWindow::documentWindowSetsStatusAndUndo()
 {
     Frm_Main w;
     w.InitToolBarMenus();
-    CodeHooks().SetStatusPanel(2, QStringLiteral("geändert"));
+    TheRegistry().SetPanel(1, QStringLiteral("HTML"));
+    QCOMPARE(w.statusPanel(1)->text(), QStringLiteral("HTML"));
+    TheRegistry().SetModified();
     QCOMPARE(w.statusPanel(2)->text(), QStringLiteral("geändert"));
-    CodeHooks().SetRedoEnabled(false);
+    TheRegistry().SetRedoEnabled(false);
     QVERIFY(!w.action("Menu_Edit_Redo")->isEnabled());
     QVERIFY(!w.toolBarButton("Redo")->isEnabled());
-    CodeHooks().SetPreviewCommandsEnabled(false);
+    TheRegistry().SetUndoEnabled(false);
+    QVERIFY(!w.action("Menu_Edit_Undo")->isEnabled());
+    QVERIFY(!w.toolBarButton("Undo")->isEnabled());
+    TheRegistry().SetPreviewCommandsEnabled(false);
     QVERIFY(!w.action("Menu_View_Browser_Temp")->isEnabled());
     QVERIFY(!w.dropDownEntry("Once")->isEnabled());
     QVERIFY(w.dropDownEntry("WAPBrowser")->isEnabled());
