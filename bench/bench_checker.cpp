@@ -8,7 +8,7 @@
 #include "common/fake_shell.h"
 #include "editor/frm_code.h"
 #include "platform/ui_richtextbox.h"
-#include "shell/global.h"
+#include "base/global.h"
 #include "base/registry.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 // once (interleaved rounds, medians). linkchecker_over_crawl: Debian's
 // linkchecker on the same site, local files only, against our crawl.
 #include "project/link_crawler.h"
-#include "shell/documents.h"
+#include "editor/documents.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -10,12 +10,12 @@
 #include "editor/undo_stack.h"
 #include "platform/ui_richtextbox.h"
 #include "project/frm_projectmanager.h"
-#include "shell/documents.h"
-#include "shell/frm_main.h"
-#include "shell/global.h"
-#include "shell/ui_documents.h"
-#include "shell/ui_hooks.h"
-#include "shell/ui_parts.h"
+#include "editor/documents.h"
+#include "app/frm_main.h"
+#include "base/global.h"
+#include "editor/ui_documents.h"
+#include "base/ui_hooks.h"
+#include "app/ui_parts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

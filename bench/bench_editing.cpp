@@ -8,8 +8,8 @@
 #include "editor/text_edits.h"
 #include "editor/text_routines.h"
 #include "platform/ui_richtextbox.h"
-#include "shell/global.h"
-#include "shell/vocabulary.h"
+#include "base/global.h"
+#include "base/vocabulary.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -14,9 +14,9 @@
 #include "platform/ui_msgbox.h"
 #include "shell/frm_assistant.h"
 #include "shell/frm_load.h"
-#include "shell/frm_main.h"
-#include "shell/ui_hooks.h"
-#include "shell/ui_parts.h"
+#include "app/frm_main.h"
+#include "base/ui_hooks.h"
+#include "app/ui_parts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

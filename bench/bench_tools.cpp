@@ -12,7 +12,7 @@
 #include "checks/umlauts.h"
 #include "editor/text_routines.h"
 #include "platform/textfile.h"
-#include "shell/documents.h"
+#include "editor/documents.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

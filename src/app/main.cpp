@@ -1,6 +1,6 @@
 #include "shell/frm_load.h"
-#include "shell/frm_main.h"
-#include "shell/ui_parts.h"
+#include "app/frm_main.h"
+#include "app/ui_parts.h"
 
 #include "platform/ui_msgbox.h"
 

@@ -5,13 +5,13 @@
 #include "editor/frm_code.h"
 #include "platform/ui_twips.h"
 #include "platform/ui_webbrowser.h"
-#include "shell/global.h"
-#include "shell/links.h"
+#include "base/global.h"
+#include "base/links.h"
 #include "shell/ui_dialogs.h"
-#include "shell/ui_documents.h"
-#include "shell/ui_hooks.h"
+#include "editor/ui_documents.h"
+#include "base/ui_hooks.h"
 #include "base/registry.h"
-#include "shell/ui_shell.h"
+#include "base/ui_shell.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

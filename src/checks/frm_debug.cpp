@@ -4,12 +4,12 @@
 #include "editor/ui_document_area.h"
 #include "platform/ui_richtextbox.h"
 #include "platform/ui_twips.h"
-#include "shell/global.h"
-#include "shell/options_validation.h"
-#include "shell/ui_hooks.h"
+#include "base/global.h"
+#include "base/options_validation.h"
+#include "base/ui_hooks.h"
 #include "base/registry.h"
-#include "shell/ui_picture_cache.h"
-#include "shell/ui_shell.h"
+#include "platform/ui_picture_cache.h"
+#include "base/ui_shell.h"
 
 #include <QAbstractTableModel>
 #include <QAction>

@@ -5,8 +5,8 @@
 #include "editor/ui_text_routines.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_twips.h"
-#include "shell/global.h"
-#include "shell/ui_documents.h"
+#include "base/global.h"
+#include "editor/ui_documents.h"
 
 #include <QCloseEvent>
 #include <QLabel>

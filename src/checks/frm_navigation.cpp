@@ -5,9 +5,9 @@
 #include "editor/layout.h"
 #include "platform/ui_twips.h"
 #include "platform/ui_webbrowser.h"
-#include "shell/global.h"
+#include "base/global.h"
 #include "shell/ui_dialogs.h"
-#include "shell/ui_shell.h"
+#include "base/ui_shell.h"
 
 #include <QAction>
 #include <QCloseEvent>

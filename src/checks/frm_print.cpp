@@ -6,9 +6,9 @@
 #include "platform/ui_msgbox.h"
 #include "platform/ui_richtextbox.h"
 #include "platform/ui_twips.h"
-#include "shell/global.h"
-#include "shell/helpers.h"
-#include "shell/ui_shell.h"
+#include "base/global.h"
+#include "base/helpers.h"
+#include "base/ui_shell.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCheckBox>

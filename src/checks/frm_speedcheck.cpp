@@ -3,8 +3,8 @@
 #include "checks/ui_check_tools.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_twips.h"
-#include "shell/global.h"
-#include "shell/ui_dialog_pictures.h"
+#include "base/global.h"
+#include "platform/ui_dialog_pictures.h"
 
 #include <QApplication>
 #include <QHeaderView>

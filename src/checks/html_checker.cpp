@@ -1,7 +1,7 @@
 #include "checks/html_checker.h"
 
 #include "checks/text_search.h"
-#include "shell/helpers.h"
+#include "base/helpers.h"
 
 #include <QHash>
 #include <QSet>

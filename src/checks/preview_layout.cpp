@@ -1,6 +1,6 @@
 #include "checks/preview_layout.h"
 
-#include "shell/options_validation.h"
+#include "base/options_validation.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "checks/print_colours.h"
 
-#include "shell/helpers.h"
+#include "base/helpers.h"
 
 #include <QLocale>
 

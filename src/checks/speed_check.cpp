@@ -1,9 +1,9 @@
 #include "checks/speed_check.h"
 
-#include "project/file_helpers.h"
+#include "base/file_helpers.h"
 #include "project/page_links.h"
-#include "shell/documents.h"
-#include "shell/helpers.h"
+#include "editor/documents.h"
+#include "base/helpers.h"
 
 #include <QFileInfo>
 #include <QSet>

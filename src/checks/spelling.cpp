@@ -1,6 +1,6 @@
 #include "checks/spelling.h"
 
-#include "shell/helpers.h"
+#include "base/helpers.h"
 
 namespace {
 bool IsSeparator(QChar c)

@@ -10,12 +10,12 @@
 #include "platform/ui_msgbox.h"
 #include "platform/ui_richtextbox.h"
 #include "platform/ui_twips.h"
-#include "shell/frm_main.h"
-#include "shell/global.h"
-#include "shell/ui_dialog_pictures.h"
-#include "shell/ui_hooks.h"
+#include "app/frm_main.h"
+#include "base/global.h"
+#include "platform/ui_dialog_pictures.h"
+#include "base/ui_hooks.h"
 #include "base/registry.h"
-#include "shell/ui_shell.h"
+#include "base/ui_shell.h"
 
 #include <QAbstractButton>
 #include <QFrame>

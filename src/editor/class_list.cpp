@@ -1,7 +1,7 @@
 #include "editor/class_list.h"
 
-#include "shell/documents.h"
-#include "shell/helpers.h"
+#include "editor/documents.h"
+#include "base/helpers.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "editor/frm_code.h"
-#include "shell/options_validation.h"
+#include "base/options_validation.h"
 #include "base/registry.h"
-#include "shell/ui_picture_cache.h"
+#include "platform/ui_picture_cache.h"
 
 #include "editor/typing.h"
 #include "editor/undo_stack.h"
@@ -9,11 +9,11 @@
 #include "platform/textfile.h"
 #include "platform/ui_richtextbox.h"
 #include "platform/ui_twips.h"
-#include "shell/assistant_help.h"
-#include "shell/global.h"
-#include "shell/ui_hooks.h"
-#include "shell/ui_shell.h"
-#include "shell/ui_text_commands.h"
+#include "base/assistant_help.h"
+#include "base/global.h"
+#include "base/ui_hooks.h"
+#include "base/ui_shell.h"
+#include "editor/ui_text_commands.h"
 
 #include <QAction>
 #include <QClipboard>

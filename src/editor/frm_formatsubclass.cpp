@@ -3,7 +3,7 @@
 #include "editor/class_list.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_twips.h"
-#include "shell/templates.h"
+#include "base/templates.h"
 
 #include <QListWidget>
 #include <QMouseEvent>

@@ -3,11 +3,11 @@
 #include "editor/frm_code.h"
 #include "platform/ui_richtextbox.h"
 #include "platform/ui_twips.h"
-#include "shell/global.h"
-#include "shell/ui_dialog_pictures.h"
-#include "shell/ui_hooks.h"
+#include "base/global.h"
+#include "platform/ui_dialog_pictures.h"
+#include "base/ui_hooks.h"
 #include "base/registry.h"
-#include "shell/ui_shell.h"
+#include "base/ui_shell.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -1,16 +1,16 @@
 #include "editor/frm_linezoom.h"
 
-#include "shell/options_validation.h"
+#include "base/options_validation.h"
 #include "editor/frm_code.h"
 #include "editor/layout.h"
 #include "editor/text_edits.h"
 #include "editor/ui_tool_window.h"
 #include "platform/ui_richtextbox.h"
 #include "platform/ui_twips.h"
-#include "shell/global.h"
-#include "shell/ui_hooks.h"
+#include "base/global.h"
+#include "base/ui_hooks.h"
 #include "base/registry.h"
-#include "shell/ui_shell.h"
+#include "base/ui_shell.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>

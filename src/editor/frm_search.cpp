@@ -5,10 +5,10 @@
 #include "platform/ui_msgbox.h"
 #include "platform/ui_richtextbox.h"
 #include "platform/ui_twips.h"
-#include "shell/global.h"
-#include "shell/ui_hooks.h"
+#include "base/global.h"
+#include "base/ui_hooks.h"
 #include "base/registry.h"
-#include "shell/ui_shell.h"
+#include "base/ui_shell.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -2,7 +2,7 @@
 
 #include "editor/text_routines.h"
 #include "editor/typing.h"
-#include "shell/helpers.h"
+#include "base/helpers.h"
 
 #include <QSet>
 #include <QStringMatcher>

@@ -1,6 +1,6 @@
 #include "editor/text_routines.h"
 
-#include "shell/helpers.h"
+#include "base/helpers.h"
 
 #include <QHash>
 

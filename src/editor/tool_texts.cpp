@@ -1,7 +1,7 @@
 #include "editor/tool_texts.h"
 
-#include "shell/options_validation.h"
-#include "shell/options.h"
+#include "base/options_validation.h"
+#include "base/options.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // What the tool windows insert: the tag buttons, the special characters, the
 // mixed and the named colours and the event list. Pure tables and formulas;
 // the windows in ui_tool_windows.cpp show them and insert the results.
-#include "shell/global.h"
+#include "base/global.h"
 
 #include <QString>
 #include <QStringList>

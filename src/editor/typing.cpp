@@ -1,7 +1,7 @@
 #include "editor/typing.h"
 
-#include "shell/assistant_help.h"
-#include "shell/helpers.h"
+#include "base/assistant_help.h"
+#include "base/helpers.h"
 
 namespace Typing {
 

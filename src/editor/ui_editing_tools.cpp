@@ -4,7 +4,7 @@
 #include "editor/frm_linezoom.h"
 #include "editor/frm_search.h"
 #include "editor/ui_text_routines.h"
-#include "shell/ui_documents.h"
+#include "editor/ui_documents.h"
 
 void InstallEditingTools()
 {

@@ -5,10 +5,10 @@
 #include "editor/text_edits.h"
 #include "platform/ui_richtextbox.h"
 #include "platform/ui_twips.h"
-#include "shell/global.h"
-#include "shell/helpers.h"
-#include "shell/ui_hooks.h"
-#include "shell/ui_picture_cache.h"
+#include "base/global.h"
+#include "base/helpers.h"
+#include "base/ui_hooks.h"
+#include "platform/ui_picture_cache.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -5,9 +5,9 @@
 #include "editor/text_routines.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_richtextbox.h"
-#include "shell/global.h"
-#include "shell/helpers.h"
-#include "shell/ui_shell.h"
+#include "base/global.h"
+#include "base/helpers.h"
+#include "base/ui_shell.h"
 
 namespace {
 

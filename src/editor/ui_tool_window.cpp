@@ -1,6 +1,6 @@
 #include "editor/ui_tool_window.h"
 
-#include "shell/options_validation.h"
+#include "base/options_validation.h"
 #include "editor/frm_characters.h"
 #include "editor/frm_code.h"
 #include "editor/frm_color.h"
@@ -10,11 +10,11 @@
 #include "editor/frm_tagtools.h"
 #include "platform/ui_richtextbox.h"
 #include "platform/ui_twips.h"
-#include "shell/options.h"
-#include "shell/ui_documents.h"
-#include "shell/ui_hooks.h"
+#include "base/options.h"
+#include "editor/ui_documents.h"
+#include "base/ui_hooks.h"
 #include "base/registry.h"
-#include "shell/ui_shell.h"
+#include "base/ui_shell.h"
 
 #include <QApplication>
 #include <QCloseEvent>

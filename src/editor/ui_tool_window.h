@@ -5,7 +5,7 @@
 // load and store it there when they unload, and insert text into the document
 // window with one undo snapshot first.
 #include "editor/layout.h"
-#include "shell/global.h"
+#include "base/global.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,8 +1,8 @@
 #include "project/file_collector.h"
 
-#include "project/file_helpers.h"
+#include "base/file_helpers.h"
 #include "project/page_links.h"
-#include "shell/helpers.h"
+#include "base/helpers.h"
 
 
 namespace {

@@ -2,16 +2,16 @@
 
 #include "platform/ui_msgbox.h"
 #include "platform/ui_twips.h"
-#include "project/file_helpers.h"
+#include "base/file_helpers.h"
 #include "project/frm_uploadassistant.h"
 #include "project/transfer_plan.h"
-#include "shell/global.h"
-#include "shell/helpers.h"
-#include "shell/ui_dialog_pictures.h"
-#include "shell/ui_documents.h"
-#include "shell/ui_hooks.h"
+#include "base/global.h"
+#include "base/helpers.h"
+#include "platform/ui_dialog_pictures.h"
+#include "editor/ui_documents.h"
+#include "base/ui_hooks.h"
 #include "base/registry.h"
-#include "shell/ui_shell.h"
+#include "base/ui_shell.h"
 
 #include <QApplication>
 #include <QCloseEvent>

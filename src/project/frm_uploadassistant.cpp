@@ -5,13 +5,13 @@
 #include "project/ftp.h"
 #include "project/transfer_plan.h"
 #include "project/wap_preview.h"
-#include "shell/global.h"
-#include "shell/helpers.h"
-#include "shell/ui_dialog_pictures.h"
-#include "shell/ui_documents.h"
-#include "shell/ui_hooks.h"
+#include "base/global.h"
+#include "base/helpers.h"
+#include "platform/ui_dialog_pictures.h"
+#include "editor/ui_documents.h"
+#include "base/ui_hooks.h"
 #include "base/registry.h"
-#include "shell/ui_shell.h"
+#include "base/ui_shell.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "project/ftp.h"
 
-#include "shell/helpers.h"
+#include "base/helpers.h"
 
 #include <QFile>
 #include <QUrl>

@@ -4,7 +4,7 @@
 // options say. Works on the file system only; the project manager shows the
 // result.
 #include "project/page_links.h"
-#include "shell/helpers.h"
+#include "base/helpers.h"
 
 #include <QList>
 #include <QPair>

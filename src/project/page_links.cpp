@@ -1,7 +1,7 @@
 #include "project/page_links.h"
 
-#include "shell/documents.h"
-#include "shell/helpers.h"
+#include "editor/documents.h"
+#include "base/helpers.h"
 
 #include <QFile>
 

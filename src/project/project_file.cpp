@@ -2,7 +2,7 @@
 
 #include "platform/cp1252.h"
 #include "platform/textfile.h"
-#include "shell/helpers.h"
+#include "base/helpers.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,9 +1,9 @@
 #include "project/upload.h"
 
-#include "project/file_helpers.h"
+#include "base/file_helpers.h"
 #include "project/ftp.h"
 #include "project/transfer_plan.h"
-#include "shell/helpers.h"
+#include "base/helpers.h"
 
 #include <QDir>
 

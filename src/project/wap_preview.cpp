@@ -1,8 +1,8 @@
 #include "project/wap_preview.h"
 
 #include "project/transfer_plan.h"
-#include "shell/helpers.h"
-#include "shell/text_commands.h"
+#include "base/helpers.h"
+#include "editor/text_commands.h"
 
 #include <QDir>
 #include <QFile>

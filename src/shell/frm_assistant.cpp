@@ -3,10 +3,10 @@
 #include "platform/folders.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_twips.h"
-#include "shell/assistant_help.h"
-#include "shell/global.h"
-#include "shell/ui_hooks.h"
-#include "shell/ui_shell.h"
+#include "base/assistant_help.h"
+#include "base/global.h"
+#include "base/ui_hooks.h"
+#include "base/ui_shell.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -2,7 +2,7 @@
 
 #include "platform/folders.h"
 #include "platform/ui_twips.h"
-#include "shell/links.h"
+#include "base/links.h"
 #include "shell/ui_dialogs.h"
 
 #include <QFileInfo>

@@ -1,12 +1,12 @@
 #include "shell/frm_info.h"
 
 #include "platform/ui_twips.h"
-#include "shell/global.h"
-#include "shell/links.h"
-#include "shell/ui_dialog_pictures.h"
+#include "base/global.h"
+#include "base/links.h"
+#include "platform/ui_dialog_pictures.h"
 #include "shell/ui_dialogs.h"
-#include "shell/ui_shell.h"
-#include "shell/update_check.h"
+#include "base/ui_shell.h"
+#include "base/update_check.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

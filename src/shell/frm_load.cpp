@@ -1,6 +1,6 @@
 #include "shell/frm_load.h"
 
-#include "shell/ui_picture_cache.h"
+#include "platform/ui_picture_cache.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,10 +1,10 @@
 #include "shell/frm_newupdate.h"
 
-#include "shell/global.h"
-#include "shell/links.h"
+#include "base/global.h"
+#include "base/links.h"
 #include "shell/ui_dialogs.h"
-#include "shell/ui_shell.h"
-#include "shell/update_check.h"
+#include "base/ui_shell.h"
+#include "base/update_check.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,10 +2,10 @@
 
 #include "platform/ui_msgbox.h"
 #include "platform/ui_twips.h"
-#include "shell/global.h"
-#include "shell/helpers.h"
-#include "shell/options_validation.h"
-#include "shell/ui_shell.h"
+#include "base/global.h"
+#include "base/helpers.h"
+#include "base/options_validation.h"
+#include "base/ui_shell.h"
 
 #include <QCheckBox>
 #include <QFile>

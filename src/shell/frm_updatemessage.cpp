@@ -1,7 +1,7 @@
 #include "shell/frm_updatemessage.h"
 
 #include "platform/textfile.h"
-#include "shell/update_check.h"
+#include "base/update_check.h"
 
 #include <QCheckBox>
 #include <QFile>

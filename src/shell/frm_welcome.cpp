@@ -1,13 +1,13 @@
 #include "shell/frm_welcome.h"
 
 #include "platform/ui_twips.h"
-#include "shell/global.h"
-#include "shell/helpers.h"
-#include "shell/ui_dialog_pictures.h"
+#include "base/global.h"
+#include "base/helpers.h"
+#include "platform/ui_dialog_pictures.h"
 #include "shell/ui_dialogs.h"
-#include "shell/ui_hooks.h"
-#include "shell/ui_picture_cache.h"
-#include "shell/ui_shell.h"
+#include "base/ui_hooks.h"
+#include "platform/ui_picture_cache.h"
+#include "base/ui_shell.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 #include "editor/frm_code.h"
 #include "platform/ui_richtextbox.h"
 #include "shell/frm_assistant.h"
-#include "shell/global.h"
+#include "base/global.h"
 
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>

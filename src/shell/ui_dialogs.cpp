@@ -4,8 +4,8 @@
 #include "shell/frm_info.h"
 #include "shell/frm_options.h"
 #include "shell/frm_welcome.h"
-#include "shell/global.h"
-#include "shell/ui_hooks.h"
+#include "base/global.h"
+#include "base/ui_hooks.h"
 
 #include <QDesktopServices>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The small windows of the shell: start dialog, options, about and help.
-#include "shell/links.h"
+#include "base/links.h"
 
 #include <QUrl>
 #include <functional>

@@ -2,11 +2,11 @@
 // puts the check and the update notes into the main window's hooks.
 #include "shell/frm_newupdate.h"
 #include "shell/frm_updatemessage.h"
-#include "shell/global.h"
-#include "shell/links.h"
-#include "shell/options.h"
-#include "shell/ui_hooks.h"
-#include "shell/ui_shell.h"
+#include "base/global.h"
+#include "base/links.h"
+#include "base/options.h"
+#include "base/ui_hooks.h"
+#include "base/ui_shell.h"
 
 namespace {
 void RunUpdateCheck()

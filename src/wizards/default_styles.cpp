@@ -2,7 +2,7 @@
 
 #include "platform/folders.h"
 #include "project/transfer_plan.h"
-#include "shell/helpers.h"
+#include "base/helpers.h"
 #include "wizards/insert_markup.h"
 
 #include <QFileInfo>

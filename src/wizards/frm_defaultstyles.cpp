@@ -4,10 +4,10 @@
 #include "platform/ui_msgbox.h"
 #include "platform/ui_richtextbox.h"
 #include "platform/ui_twips.h"
-#include "shell/global.h"
-#include "shell/helpers.h"
+#include "base/global.h"
+#include "base/helpers.h"
 #include "shell/ui_dialogs.h"
-#include "shell/ui_documents.h"
+#include "editor/ui_documents.h"
 #include "wizards/default_styles.h"
 
 #include <QGridLayout>

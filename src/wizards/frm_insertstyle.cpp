@@ -4,7 +4,7 @@
 #include "platform/textfile.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_twips.h"
-#include "shell/vocabulary.h"
+#include "base/vocabulary.h"
 #include "wizards/style_list.h"
 
 #include <QCheckBox>

@@ -4,8 +4,8 @@
 #include "platform/textfile.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_twips.h"
-#include "shell/global.h"
-#include "shell/vocabulary.h"
+#include "base/global.h"
+#include "base/vocabulary.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

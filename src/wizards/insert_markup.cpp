@@ -1,6 +1,6 @@
 #include "wizards/insert_markup.h"
 
-#include "shell/vocabulary.h"
+#include "base/vocabulary.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "wizards/style_list.h"
 
-#include "shell/vocabulary.h"
+#include "base/vocabulary.h"
 
 namespace {
 const QString EndMarker = QStringLiteral("<e-");

@@ -2,7 +2,7 @@
 
 #include "platform/cp1252.h"
 #include "platform/textfile.h"
-#include "shell/vocabulary.h"
+#include "base/vocabulary.h"
 
 namespace {
 const QString EndMarker = QStringLiteral("<e-");

@@ -5,7 +5,7 @@
 #include "editor/frm_code.h"
 #include "platform/ui_richtextbox.h"
 #include "platform/ui_twips.h"
-#include "shell/global.h"
+#include "base/global.h"
 #include "base/registry.h"
 
 #include <QAction>

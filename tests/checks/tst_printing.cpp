@@ -6,7 +6,7 @@
 #include "editor/frm_code.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_richtextbox.h"
-#include "shell/global.h"
+#include "base/global.h"
 
 #include <QCheckBox>
 #include <QComboBox>

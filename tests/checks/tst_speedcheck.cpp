@@ -3,8 +3,8 @@
 #include "common/test_files.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_twips.h"
-#include "project/file_helpers.h"
-#include "shell/global.h"
+#include "base/file_helpers.h"
+#include "base/global.h"
 
 #include <QFileInfo>
 #include <QHash>

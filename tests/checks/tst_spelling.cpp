@@ -6,7 +6,7 @@
 #include "platform/folders.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_richtextbox.h"
-#include "shell/global.h"
+#include "base/global.h"
 
 #include <QDir>
 #include <QLabel>

@@ -3,8 +3,8 @@
 // client area for the docked and document windows, an outer size in twips
 // that the test chooses, and a record of every call the windows make on it.
 #include "platform/ui_twips.h"
-#include "shell/ui_hooks.h"
-#include "shell/ui_shell.h"
+#include "base/ui_hooks.h"
+#include "base/ui_shell.h"
 
 #include <QMainWindow>
 #include <QMdiArea>

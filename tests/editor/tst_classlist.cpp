@@ -1,7 +1,7 @@
 #include "common/test_files.h"
 #include "editor/class_list.h"
 #include "platform/cp1252.h"
-#include "shell/helpers.h"
+#include "base/helpers.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>

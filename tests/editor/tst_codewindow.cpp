@@ -5,9 +5,9 @@
 #include "editor/undo_stack.h"
 #include "platform/ui_richtextbox.h"
 #include "platform/ui_twips.h"
-#include "shell/global.h"
-#include "shell/ui_hooks.h"
-#include "shell/ui_text_commands.h"
+#include "base/global.h"
+#include "base/ui_hooks.h"
+#include "editor/ui_text_commands.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -11,8 +11,8 @@
 #include "platform/ui_msgbox.h"
 #include "platform/ui_richtextbox.h"
 #include "platform/ui_twips.h"
-#include "shell/global.h"
-#include "shell/ui_documents.h"
+#include "base/global.h"
+#include "editor/ui_documents.h"
 #include "base/registry.h"
 
 #include <QApplication>

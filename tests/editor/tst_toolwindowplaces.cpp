@@ -11,9 +11,9 @@
 #include "platform/folders.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_twips.h"
-#include "shell/frm_main.h"
-#include "shell/global.h"
-#include "shell/ui_hooks.h"
+#include "app/frm_main.h"
+#include "base/global.h"
+#include "base/ui_hooks.h"
 #include "base/registry.h"
 
 #include <QFile>

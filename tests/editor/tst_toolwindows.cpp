@@ -12,9 +12,9 @@
 #include "platform/folders.h"
 #include "platform/ui_richtextbox.h"
 #include "platform/ui_twips.h"
-#include "shell/global.h"
-#include "shell/options.h"
-#include "shell/ui_documents.h"
+#include "base/global.h"
+#include "base/options.h"
+#include "editor/ui_documents.h"
 #include "base/registry.h"
 
 #include <QComboBox>

@@ -1,5 +1,5 @@
 #include "editor/typing.h"
-#include "shell/assistant_help.h"
+#include "base/assistant_help.h"
 
 #include <QTest>
 

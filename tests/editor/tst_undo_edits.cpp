@@ -4,7 +4,7 @@
 #include "editor/frm_code.h"
 #include "editor/undo_stack.h"
 #include "platform/ui_richtextbox.h"
-#include "shell/global.h"
+#include "base/global.h"
 
 #include <QKeyEvent>
 #include <QRandomGenerator>

@@ -1,7 +1,7 @@
 #include "common/test_files.h"
 #include "platform/ui_msgbox.h"
 #include "project/frm_projectbackup.h"
-#include "shell/global.h"
+#include "base/global.h"
 
 #include <QApplication>
 #include <QDirIterator>

@@ -4,8 +4,8 @@
 #include "editor/frm_code.h"
 #include "platform/ui_msgbox.h"
 #include "project/frm_projectmanager.h"
-#include "shell/global.h"
-#include "shell/ui_documents.h"
+#include "base/global.h"
+#include "editor/ui_documents.h"
 #include "base/registry.h"
 
 #include <QApplication>

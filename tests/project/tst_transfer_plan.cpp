@@ -1,5 +1,5 @@
 #include "common/test_files.h"
-#include "project/file_helpers.h"
+#include "base/file_helpers.h"
 #include "project/transfer_plan.h"
 
 #include <QTemporaryDir>

@@ -6,10 +6,10 @@
 #include "platform/ui_richtextbox.h"
 #include "project/frm_projectbackup.h"
 #include "project/frm_uploadassistant.h"
-#include "shell/frm_main.h"
-#include "shell/global.h"
-#include "shell/ui_documents.h"
-#include "shell/ui_hooks.h"
+#include "app/frm_main.h"
+#include "base/global.h"
+#include "editor/ui_documents.h"
+#include "base/ui_hooks.h"
 
 #include <QAction>
 #include <QApplication>

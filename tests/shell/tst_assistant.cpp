@@ -4,10 +4,10 @@
 #include "platform/ui_richtextbox.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_twips.h"
-#include "shell/assistant_help.h"
+#include "base/assistant_help.h"
 #include "shell/frm_assistant.h"
-#include "shell/global.h"
-#include "shell/ui_hooks.h"
+#include "base/global.h"
+#include "base/ui_hooks.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The rules behind the text and preview commands, without a window.
-#include "shell/links.h"
-#include "shell/text_commands.h"
+#include "base/links.h"
+#include "editor/text_commands.h"
 
 #include <QDate>
 #include <QTest>

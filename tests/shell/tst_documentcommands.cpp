@@ -13,11 +13,11 @@
 #include "editor/undo_stack.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_richtextbox.h"
-#include "shell/documents.h"
-#include "shell/global.h"
-#include "shell/templates.h"
-#include "shell/ui_documents.h"
-#include "shell/ui_hooks.h"
+#include "editor/documents.h"
+#include "base/global.h"
+#include "base/templates.h"
+#include "editor/ui_documents.h"
+#include "base/ui_hooks.h"
 
 namespace {
 QString fixturePath(const QString &name) { return QStringLiteral(KUV_TEST_DIR "/fixtures/docs/") + name; }

@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 
 #include "common/test_files.h"
-#include "shell/documents.h"
+#include "editor/documents.h"
 
 using namespace Documents;
 

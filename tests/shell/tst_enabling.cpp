@@ -1,4 +1,4 @@
-#include "shell/enabling.h"
+#include "base/enabling.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
 // Path pieces, relative links, small text routines and value readings.
-#include "shell/helpers.h"
+#include "base/helpers.h"
 
 #include <QDir>
 #include <QElapsedTimer>

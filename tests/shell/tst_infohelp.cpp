@@ -4,9 +4,9 @@
 #include "platform/folders.h"
 #include "shell/frm_help.h"
 #include "shell/frm_info.h"
-#include "shell/global.h"
+#include "base/global.h"
 #include "shell/ui_dialogs.h"
-#include "shell/ui_hooks.h"
+#include "base/ui_hooks.h"
 
 #include <QDir>
 #include <QPushButton>

@@ -3,10 +3,10 @@
 #include "editor/frm_code.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_richtextbox.h"
-#include "shell/frm_main.h"
-#include "shell/global.h"
-#include "shell/ui_documents.h"
-#include "shell/ui_hooks.h"
+#include "app/frm_main.h"
+#include "base/global.h"
+#include "editor/ui_documents.h"
+#include "base/ui_hooks.h"
 #include "base/registry.h"
 
 #include <QAction>

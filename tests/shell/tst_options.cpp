@@ -2,8 +2,8 @@
 // rebuild of a missing or unreadable file, and garbled input.
 #include "common/test_files.h"
 #include "platform/folders.h"
-#include "shell/global.h"
-#include "shell/options.h"
+#include "base/global.h"
+#include "base/options.h"
 
 #include <QDir>
 #include <QFile>

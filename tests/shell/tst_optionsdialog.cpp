@@ -2,8 +2,8 @@
 #include "common/test_files.h"
 #include "platform/ui_msgbox.h"
 #include "shell/frm_options.h"
-#include "shell/global.h"
-#include "shell/options_validation.h"
+#include "base/global.h"
+#include "base/options_validation.h"
 
 #include <QBuffer>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 // Pictures drawn once and kept in the cache folder.
 #include "platform/folders.h"
-#include "shell/ui_picture_cache.h"
+#include "platform/ui_picture_cache.h"
 
 #include <QApplication>
 #include <QDir>

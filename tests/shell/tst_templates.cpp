@@ -1,7 +1,7 @@
 #include <QFile>
 #include <QTest>
 
-#include "shell/templates.h"
+#include "base/templates.h"
 
 // The new-document texts are compared with files written byte for byte
 // from the agreed layout, so a stray blank, a TAB or a line end shows.

@@ -4,9 +4,9 @@
 #include "shell/frm_updatemessage.h"
 #include "platform/folders.h"
 #include "platform/textfile.h"
-#include "shell/global.h"
-#include "shell/ui_hooks.h"
-#include "shell/update_check.h"
+#include "base/global.h"
+#include "base/ui_hooks.h"
+#include "base/update_check.h"
 
 #include <QApplication>
 #include <QCheckBox>

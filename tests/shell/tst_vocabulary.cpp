@@ -4,8 +4,8 @@
 #include "platform/cp1252.h"
 #include "platform/folders.h"
 #include "platform/textfile.h"
-#include "shell/global.h"
-#include "shell/vocabulary.h"
+#include "base/global.h"
+#include "base/vocabulary.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 #include "common/fake_shell.h"
 #include "platform/folders.h"
 #include "shell/frm_welcome.h"
-#include "shell/global.h"
-#include "shell/ui_hooks.h"
+#include "base/global.h"
+#include "base/ui_hooks.h"
 
 #include <QApplication>
 #include <QListWidget>

@@ -5,11 +5,11 @@
 // own caption is reported with the window and the text. CTest runs this at
 // 96 and at 144 dpi.
 #include "platform/ui_msgbox.h"
-#include "shell/frm_main.h"
-#include "shell/global.h"
-#include "shell/ui_hooks.h"
+#include "app/frm_main.h"
+#include "base/global.h"
+#include "base/ui_hooks.h"
 #include "base/registry.h"
-#include "shell/ui_parts.h"
+#include "app/ui_parts.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "shell/startup_rules.h"
+#include "base/startup_rules.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "shell/global.h"
+#include "base/global.h"
 
 namespace {
 Global &instance()

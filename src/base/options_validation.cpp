@@ -1,8 +1,8 @@
-#include "shell/options_validation.h"
+#include "base/options_validation.h"
 
 #include "platform/folders.h"
 #include "platform/textfile.h"
-#include "shell/helpers.h"
+#include "base/helpers.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "shell/links.h"
+#include "base/links.h"
 
 #include "platform/folders.h"
 #include "platform/textfile.h"

@@ -1,7 +1,7 @@
-#include "shell/assistant_help.h"
+#include "base/assistant_help.h"
 
 #include "platform/textfile.h"
-#include "shell/helpers.h"
+#include "base/helpers.h"
 
 namespace {
 bool Contains(const QString &list, const QString &item)

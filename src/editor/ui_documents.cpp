@@ -1,14 +1,14 @@
-#include "shell/ui_documents.h"
+#include "editor/ui_documents.h"
 #include "base/registry.h"
 
 #include "editor/frm_code.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_richtextbox.h"
-#include "shell/documents.h"
-#include "shell/global.h"
-#include "shell/templates.h"
-#include "shell/ui_hooks.h"
-#include "shell/ui_shell.h"
+#include "editor/documents.h"
+#include "base/global.h"
+#include "base/templates.h"
+#include "base/ui_hooks.h"
+#include "base/ui_shell.h"
 
 #include <QFile>
 #include <QFileDialog>

@@ -1,8 +1,8 @@
-#include "shell/documents.h"
+#include "editor/documents.h"
 
 #include "platform/cp1252.h"
-#include "shell/helpers.h"
-#include "shell/templates.h"
+#include "base/helpers.h"
+#include "base/templates.h"
 
 #include "platform/textfile.h"
 

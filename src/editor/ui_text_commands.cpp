@@ -1,4 +1,4 @@
-#include "shell/ui_text_commands.h"
+#include "editor/ui_text_commands.h"
 
 #include "editor/frm_code.h"
 #include "editor/text_routines.h"
@@ -6,12 +6,12 @@
 #include "platform/cp1252.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_richtextbox.h"
-#include "shell/documents.h"
-#include "shell/global.h"
-#include "shell/helpers.h"
-#include "shell/text_commands.h"
-#include "shell/ui_documents.h"
-#include "shell/ui_hooks.h"
+#include "editor/documents.h"
+#include "base/global.h"
+#include "base/helpers.h"
+#include "editor/text_commands.h"
+#include "editor/ui_documents.h"
+#include "base/ui_hooks.h"
 #include "base/registry.h"
 
 #include <QClipboard>

@@ -1,4 +1,4 @@
-#include "shell/ui_hooks.h"
+#include "base/ui_hooks.h"
 
 WindowHooks &Hooks()
 {

@@ -1,6 +1,6 @@
-#include "project/file_helpers.h"
+#include "base/file_helpers.h"
 
-#include "shell/helpers.h"
+#include "base/helpers.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "shell/ui_parts.h"
+#include "app/ui_parts.h"
 
 #include "checks/frm_browser.h"
 #include "checks/frm_debug.h"
@@ -11,7 +11,7 @@
 #include "shell/frm_assistant.h"
 #include "shell/frm_newupdate.h"
 #include "shell/ui_dialogs.h"
-#include "shell/ui_documents.h"
+#include "editor/ui_documents.h"
 #include "wizards/ui_wizards.h"
 
 void InstallParts()

@@ -1,4 +1,4 @@
-#include "shell/templates.h"
+#include "base/templates.h"
 
 #include <QStringList>
 

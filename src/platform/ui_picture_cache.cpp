@@ -1,4 +1,4 @@
-#include "shell/ui_picture_cache.h"
+#include "platform/ui_picture_cache.h"
 
 #include "platform/folders.h"
 

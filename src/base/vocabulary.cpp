@@ -1,10 +1,10 @@
-#include "shell/vocabulary.h"
+#include "base/vocabulary.h"
 
 #include "platform/folders.h"
 #include "platform/textfile.h"
-#include "shell/global.h"
-#include "shell/helpers.h"
-#include "shell/options_validation.h"
+#include "base/global.h"
+#include "base/helpers.h"
+#include "base/options_validation.h"
 
 #include <QCoreApplication>
 #include <QFile>

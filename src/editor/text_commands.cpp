@@ -1,6 +1,6 @@
-#include "shell/text_commands.h"
+#include "editor/text_commands.h"
 
-#include "shell/helpers.h"
+#include "base/helpers.h"
 
 #include <QDate>
 #include <QTime>

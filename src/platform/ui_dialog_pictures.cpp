@@ -1,4 +1,4 @@
-#include "shell/ui_dialog_pictures.h"
+#include "platform/ui_dialog_pictures.h"
 
 #include <QFontInfo>
 #include <QGuiApplication>

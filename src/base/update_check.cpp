@@ -1,7 +1,7 @@
-#include "shell/update_check.h"
+#include "base/update_check.h"
 
 #include "platform/folders.h"
-#include "shell/links.h"
+#include "base/links.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

@@ -1,4 +1,4 @@
-#include "shell/ui_shell.h"
+#include "base/ui_shell.h"
 
 namespace {
 Shell *g_shell = nullptr;

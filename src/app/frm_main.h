@@ -2,8 +2,8 @@
 // The main frame window: menus, toolbar, status bar and the client area in
 // which the document and docked windows live. It performs the whole start-up
 // (Load) and the shutdown (closeEvent), and decides which commands are usable.
-#include "shell/ui_shell.h"
 #include "base/registry.h"
+#include "base/ui_shell.h"
 
 #include <QHash>
 #include <QMainWindow>

@@ -1,13 +1,13 @@
-#include "shell/options.h"
+#include "base/options.h"
 
 #include "platform/cp1252.h"
 #include "platform/folders.h"
 #include "platform/textfile.h"
-#include "shell/global.h"
-#include "shell/helpers.h"
-#include "shell/options_validation.h"
-#include "shell/startup_rules.h"
-#include "shell/update_check.h"
+#include "base/global.h"
+#include "base/helpers.h"
+#include "base/options_validation.h"
+#include "base/startup_rules.h"
+#include "base/update_check.h"
 
 #include <QLocale>
 

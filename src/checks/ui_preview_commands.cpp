@@ -4,13 +4,13 @@
 #include "platform/ui_msgbox.h"
 #include "platform/ui_richtextbox.h"
 #include "project/frm_projectmanager.h"
-#include "shell/documents.h"
-#include "shell/global.h"
-#include "shell/text_commands.h"
-#include "shell/ui_documents.h"
-#include "shell/ui_hooks.h"
+#include "editor/documents.h"
+#include "base/global.h"
+#include "editor/text_commands.h"
+#include "editor/ui_documents.h"
+#include "base/ui_hooks.h"
 #include "base/registry.h"
-#include "shell/ui_text_commands.h"
+#include "editor/ui_text_commands.h"
 
 #include <QDir>
 
