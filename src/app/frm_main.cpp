@@ -627,9 +627,6 @@ QList<WindowId> Frm_Main::Windows()
 void Frm_Main::buildCommands()
 {
     auto &c = m_commands;
-    auto hook = [](std::function<void()> WindowHooks::*member) {
-        return [member] { (Hooks().*member)(); };
-    };
     for (const auto &row : kWindowTable) {
         const WindowId window = row.window;
         c.insert(QString::fromLatin1(row.item), [window] { TheRegistry().ShowWindow(window); });
@@ -640,22 +637,12 @@ void Frm_Main::buildCommands()
     c.insert("Menu_File_NewPage", [] { Hooks().NewDocument(QStringLiteral("HTML")); });
     c.insert("Menu_File_NewWAPPage", [] { Hooks().NewDocument(QStringLiteral("WML")); });
     c.insert("Menu_File_NewFile", [] { Hooks().NewDocument(QStringLiteral("Text")); });
-    c.insert("Menu_File_NewDocument", hook(&WindowHooks::ShowWelcome));
-    c.insert("Menu_File_Browser", hook(&WindowHooks::MenuFileBrowser));
-    c.insert("Menu_File_Open", hook(&WindowHooks::MenuFileOpen));
-    c.insert("Menu_File_Import", hook(&WindowHooks::MenuFileImport));
-    c.insert("Menu_File_Close", hook(&WindowHooks::MenuFileClose));
-    c.insert("Menu_File_Save", hook(&WindowHooks::MenuFileSave));
-    c.insert("Menu_File_SaveAs", hook(&WindowHooks::MenuFileSaveAs));
-    c.insert("Menu_File_SaveBackUp", hook(&WindowHooks::MenuFileSaveBackUp));
+    c.insert("Menu_File_NewDocument", [] { TheRegistry().ShowWindow(WindowId::Frm_Welcome); });
     c.insert("Menu_File_Exit", [this] { close(); });
 
     // Edit (the text commands come from the document window's part)
-    c.insert("Menu_Edit_Undo", hook(&WindowHooks::Undo));
-    c.insert("Menu_Edit_Redo", hook(&WindowHooks::Redo));
 
     // View
-    c.insert("Menu_View_Code", hook(&WindowHooks::ShowCode));
     c.insert("Menu_View_CloseTools", [] {
         for (WindowId w : {WindowId::Frm_Color, WindowId::Frm_QLS, WindowId::Frm_TagTools, WindowId::Frm_Events,
                            WindowId::Frm_Characters, WindowId::Frm_FormatSubClass})
@@ -673,7 +660,7 @@ void Frm_Main::buildCommands()
 
     // Tools
     c.insert("Menu_Tools_SpeedCheck", [this] {
-        Hooks().MenuFileSave();
+        TheRegistry().RunCommand(QStringLiteral("Menu_File_Save"));
         if (!G().SaveDone)
             return;
         if (!G().CurrentFile.isEmpty())
@@ -702,19 +689,15 @@ void Frm_Main::buildCommands()
                                                    "'&ö' schreiben. Dann wird '&ouml;' eingefügt."));
     });
     c.insert("Menu_Tools_Options", [this] {
-        Hooks().ShowOptions();
+        TheRegistry().ShowWindow(WindowId::Frm_Options);
         applyOptionMarks(); // the dialog changes the option marks in the shared state
     });
 
     // Window
-    c.insert("Menu_Window_MaximizeAll", hook(&WindowHooks::WindowMaximizeAll));
-    c.insert("Menu_Window_MinimizeAll", hook(&WindowHooks::WindowMinimizeAll));
-    c.insert("Menu_Window_SetH", hook(&WindowHooks::WindowSetH));
-    c.insert("Menu_Window_SetV", hook(&WindowHooks::WindowSetV));
 
     // Help
-    c.insert("Menu_Help_Index", hook(&WindowHooks::ShowHelp));
-    c.insert("Menu_Help_Info", hook(&WindowHooks::ShowInfo));
+    c.insert("Menu_Help_Index", [] { TheRegistry().ShowWindow(WindowId::Frm_Help); });
+    c.insert("Menu_Help_Info", [] { TheRegistry().ShowWindow(WindowId::Frm_Info); });
     c.insert("Menu_Help_Assistant", [this] {
         // The check mark has already been inverted by the click.
         if (!action(QStringLiteral("Menu_Help_Assistant"))->isChecked()) {
@@ -1086,7 +1069,7 @@ void Frm_Main::FinishStartUp()
         Hooks().ShowUpdateMessage();
     const QString path = CommandLinePath(m_commandLine);
     if (path.isEmpty())
-        Hooks().ShowWelcome();
+        TheRegistry().ShowWindow(WindowId::Frm_Welcome);
     else
         Hooks().OpenFile(path, true);
 }
@@ -1129,7 +1112,7 @@ void Frm_Main::DropFiles(const QStringList &files)
     if (G().DocumentModified) {
         switch (MsgBox::question(this, kUnsaved, QStringLiteral("Schließen"), true)) {
         case QMessageBox::Yes:
-            Hooks().MenuFileSave();
+            TheRegistry().RunCommand(QStringLiteral("Menu_File_Save"));
             if (G().SaveDone)
                 Hooks().OpenFile(first, true);
             return;
@@ -1160,7 +1143,7 @@ void Frm_Main::closeEvent(QCloseEvent *event)
     }
     if (G().DocumentModified) {
         if (MsgBox::question(this, kUnsaved, QStringLiteral("Beenden"), false) == QMessageBox::Yes) {
-            Hooks().MenuFileSave();
+            TheRegistry().RunCommand(QStringLiteral("Menu_File_Save"));
             if (!G().SaveDone) {
                 // The save did not happen: stay open with the document and its edits.
                 event->ignore();

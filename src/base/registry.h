@@ -20,6 +20,9 @@ namespace Windows {
 Q_NAMESPACE
 enum class WindowId {
     Frm_Welcome,
+    Frm_Options,
+    Frm_Help,
+    Frm_Info,
     Frm_Assistant,
     Frm_Browser,
     Frm_Navigation,
@@ -77,6 +80,8 @@ public:
     // --- windows ---
     void RegisterWindow(WindowId id, WindowEntry entry);
     bool IsRegistered(WindowId id) const;
+    // What is registered for the window (to wrap it, as a benchmark does).
+    WindowEntry Window(WindowId id) const { return m_windows[size_t(id)]; }
     // Shows the window; false when no part has registered it.
     bool ShowWindow(WindowId id);
     // Closes the window when it is registered (and loaded).
@@ -90,6 +95,7 @@ public:
     void SetCommand(const QString &menuItem, std::function<void()> command);
     void RemoveCommand(const QString &menuItem);
     bool HasCommand(const QString &menuItem) const;
+    std::function<void()> Command(const QString &menuItem) const { return m_commands.value(menuItem); }
     // Runs the command; false when none is set.
     bool RunCommand(const QString &menuItem);
 

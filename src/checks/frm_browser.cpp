@@ -191,7 +191,7 @@ QMenu *Frm_Browser::CreatePageMenu()
     // The source of what the preview shows is the open document.
     QAction *source = menu->addAction(QStringLiteral("Quelltext anzeigen"), this, [] {
         if (G().CodeLoaded)
-            Hooks().ShowCode();
+            TheRegistry().RunCommand(QStringLiteral("Menu_View_Code"));
     });
     source->setEnabled(G().CodeLoaded);
     return menu;

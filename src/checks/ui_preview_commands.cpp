@@ -32,7 +32,7 @@ void checkAgain()
 QString savedPreviewTarget(bool indexPage)
 {
     checkAgain();
-    Hooks().MenuFileSave();
+    TheRegistry().RunCommand(QStringLiteral("Menu_File_Save"));
     if (!G().SaveDone)
         return QString();
     const QString target = indexPage ? Frm_ProjectManager::ReturnIndexFile() : G().CurrentFile;

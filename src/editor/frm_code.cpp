@@ -456,9 +456,9 @@ void Frm_Code::TxtCodeKeyDown(int *keyCode, int shift, bool *handled)
         // Ctrl+Z and Ctrl+Y run the Edit menu's Undo and Redo: the control's
         // own undo is off, as the editor keeps its own snapshots.
         if (code == 90)
-            Hooks().Undo();
+            TheRegistry().RunCommand(QStringLiteral("Menu_Edit_Undo"));
         else
-            Hooks().Redo();
+            TheRegistry().RunCommand(QStringLiteral("Menu_Edit_Redo"));
         *handled = true;
         return;
     }
@@ -670,13 +670,14 @@ void MainWindowResized()
 void InstallDocumentWindow()
 {
     WindowHooks &h = Hooks();
-    h.Undo = DoUndo;
-    h.Redo = DoRedo;
     h.UndoAvailable = UndoUsed;
-    h.ShowCode = [] { Frm_Code::instance()->BringToFront(); };
-    h.WindowMaximizeAll = [] { MaximizeOrRestoreAll(2); };
-    h.WindowMinimizeAll = [] { MaximizeOrRestoreAll(0); };
-    h.WindowSetH = [] { Tile(true); };
-    h.WindowSetV = [] { Tile(false); };
     h.ActualizeDocked = MainWindowResized;
+    Registry &r = TheRegistry();
+    r.SetCommand(QStringLiteral("Menu_Edit_Undo"), DoUndo);
+    r.SetCommand(QStringLiteral("Menu_Edit_Redo"), DoRedo);
+    r.SetCommand(QStringLiteral("Menu_View_Code"), [] { Frm_Code::instance()->BringToFront(); });
+    r.SetCommand(QStringLiteral("Menu_Window_MaximizeAll"), [] { MaximizeOrRestoreAll(2); });
+    r.SetCommand(QStringLiteral("Menu_Window_MinimizeAll"), [] { MaximizeOrRestoreAll(0); });
+    r.SetCommand(QStringLiteral("Menu_Window_SetH"), [] { Tile(true); });
+    r.SetCommand(QStringLiteral("Menu_Window_SetV"), [] { Tile(false); });
 }

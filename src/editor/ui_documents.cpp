@@ -238,13 +238,6 @@ void InstallDocumentCommands()
 {
     WindowHooks &h = Hooks();
     h.OpenFile = [](const QString &path, bool viewPage) { OpenFile(path, viewPage); };
-    h.MenuFileOpen = Menu_File_Open_Click;
-    h.MenuFileSave = Menu_File_Save_Click;
-    h.MenuFileSaveAs = Menu_File_SaveAs_Click;
-    h.MenuFileClose = Menu_File_Close_Click;
-    h.MenuFileImport = Menu_File_Import_Click;
-    h.MenuFileSaveBackUp = Menu_File_SaveBackUp_Click;
-    h.MenuFileBrowser = Menu_File_Browser_Click;
     h.NewDocument = [](const QString &kind) {
         if (kind == QLatin1String("HTML"))
             CreateNewHTMLFile();
@@ -260,6 +253,13 @@ void InstallDocumentCommands()
     // The File menu's New entries ask about unsaved changes first; the
     // creators above (used by the start dialog) do not.
     Registry &r = TheRegistry();
+    r.SetCommand(QStringLiteral("Menu_File_Open"), Menu_File_Open_Click);
+    r.SetCommand(QStringLiteral("Menu_File_Save"), Menu_File_Save_Click);   // sets G().SaveDone
+    r.SetCommand(QStringLiteral("Menu_File_SaveAs"), Menu_File_SaveAs_Click);
+    r.SetCommand(QStringLiteral("Menu_File_Close"), Menu_File_Close_Click);
+    r.SetCommand(QStringLiteral("Menu_File_Import"), Menu_File_Import_Click);
+    r.SetCommand(QStringLiteral("Menu_File_SaveBackUp"), Menu_File_SaveBackUp_Click);
+    r.SetCommand(QStringLiteral("Menu_File_Browser"), Menu_File_Browser_Click);
     r.SetCommand(QStringLiteral("Menu_File_NewPage"), Menu_File_NewPage_Click);
     r.SetCommand(QStringLiteral("Menu_File_NewXHTMLFile"), Menu_File_NewXHTMLFile_Click);
     r.SetCommand(QStringLiteral("Menu_File_NewWAPPage"), Menu_File_NewWAPPage_Click);
@@ -307,7 +307,7 @@ void Menu_File_NewFile_Click() { askThenCreate(CreateNewTextFile); }
 void Menu_File_NewDocument_Click()
 {
     if (AskSaveChanges(QStringLiteral("Neue Datei")))
-        Hooks().ShowWelcome();
+        TheRegistry().ShowWindow(WindowId::Frm_Welcome);
 }
 
 bool AskSaveChanges(const QString &title)

@@ -160,7 +160,7 @@ void madCode(QWidget *owner)
     if (answer != QMessageBox::Yes && answer != QMessageBox::No)
         return;
     if (answer == QMessageBox::Yes && !saved) {
-        Hooks().MenuFileSave();
+        TheRegistry().RunCommand(QStringLiteral("Menu_File_Save"));
         if (!G().SaveDone)
             return;
     } else if (answer == QMessageBox::Yes && !SaveBackUpFile()) {

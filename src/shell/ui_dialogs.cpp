@@ -1,3 +1,4 @@
+#include "base/registry.h"
 #include "shell/ui_dialogs.h"
 
 #include "shell/frm_help.h"
@@ -37,9 +38,10 @@ void TellAssistant(int index, const QString &text)
 
 void InstallShellDialogs()
 {
-    WindowHooks &h = Hooks();
-    h.ShowWelcome = [] { Frm_Welcome::ShowModal(); };
-    h.ShowOptions = [] { Frm_Options::ShowModal(); };
-    h.ShowHelp = [] { Frm_Help::ShowWindow(); };
-    h.ShowInfo = [] { Frm_Info::ShowModal(); };
+    // The start dialog is modal and closes itself: it registers no unload.
+    Registry &r = TheRegistry();
+    r.RegisterWindow(WindowId::Frm_Welcome, {.show = [] { Frm_Welcome::ShowModal(); }});
+    r.RegisterWindow(WindowId::Frm_Options, {.show = [] { Frm_Options::ShowModal(); }});
+    r.RegisterWindow(WindowId::Frm_Help, {.show = [] { Frm_Help::ShowWindow(); }});
+    r.RegisterWindow(WindowId::Frm_Info, {.show = [] { Frm_Info::ShowModal(); }});
 }

@@ -5,7 +5,7 @@
 #include <QUrl>
 #include <functional>
 
-// Installs ShowWelcome, ShowOptions, ShowHelp and ShowInfo into Hooks().
+// Registers Frm_Welcome, Frm_Options, Frm_Help and Frm_Info in the registry.
 void InstallShellDialogs();
 
 // Opens an address outside the editor when OpenableUrl lets it out with the

@@ -478,7 +478,7 @@ private slots:
 
         // With a document open, the source item brings the document window forward.
         int shown = 0;
-        Hooks().ShowCode = [&shown] { ++shown; };
+        TheRegistry().SetCommand(QStringLiteral("Menu_View_Code"), [&shown] { ++shown; });
         G().CodeLoaded = true;
         std::unique_ptr<QMenu> withDocument(form->CreatePageMenu());
         const QList<QAction *> items = withDocument->actions();
@@ -489,7 +489,7 @@ private slots:
         QCOMPARE(shown, 1);
         items.first()->trigger();   // Zurück
         QTRY_COMPARE_WITH_TIMEOUT(form->windowTitle(), QStringLiteral("HTML Vorschau - Eins"), LoadTimeout);
-        Hooks().ShowCode = [] {};
+        TheRegistry().SetCommand(QStringLiteral("Menu_View_Code"), [] {});
     }
 
     void scriptDialogsAreGerman()

@@ -45,7 +45,7 @@ private slots:
         QTemporaryDir dir;
         const QString page = dir.filePath("seite.htm");
         QVERIFY(WriteBytes(page, "<p>Größe</p>"));
-        Hooks().MenuFileSave = [] { G().SaveDone = true; };
+        TheRegistry().SetCommand(QStringLiteral("Menu_File_Save"), [] { G().SaveDone = true; });
         Frm_Code::instance()->Txt_Code->SetText("<p>Größe</p>");
         G().CurrentFile = page;
         G().DocumentOpen = true;

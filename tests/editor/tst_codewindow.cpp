@@ -71,6 +71,7 @@ private slots:
         members.clear();
         CodeHooks().SetAssistantHelpText = [this](const QString &t) { helpTexts << t; };
         TheRegistry().Clear();
+        InstallDocumentWindow();
         TheRegistry().RegisterWindow(WindowId::Frm_DeBug, {.show = [] {},
                                                            .isLoaded = [] { return G().DebugLoaded; },
                                                            .refresh = [this] { ++checks; }});
@@ -486,9 +487,9 @@ private slots:
         Hooks().ActualizeDocked();
         QCOMPARE(sub->geometry(), Pixels(Layout::CodeFilled(9000, 9000, DockedPanels{})));
         // "Alle maximieren" on a filled window does nothing.
-        Hooks().WindowMaximizeAll();
+        TheRegistry().RunCommand(QStringLiteral("Menu_Window_MaximizeAll"));
         QCOMPARE(Frm_Code::SimWindowState, short(2));
-        Hooks().WindowMinimizeAll();
+        TheRegistry().RunCommand(QStringLiteral("Menu_Window_MinimizeAll"));
         QCOMPARE(Frm_Code::SimWindowState, short(0));
         QCOMPARE(sub->geometry(), QRect(30, 40, 400, 300));
         // A normal window stays where it is when the main window changes.
@@ -504,7 +505,7 @@ private slots:
         CodeHooks().DebugHeight = [] { return 1500.0; };
         CodeHooks().ProjectManagerWidth = [] { return 3000.0; };
         Frm_Code::instance();
-        Hooks().WindowMaximizeAll();
+        TheRegistry().RunCommand(QStringLiteral("Menu_Window_MaximizeAll"));
         QCOMPARE(Frm_Code::instance()->subWindow()->geometry(),
                  Pixels(TwipsRect{3001, 1, 12000 - 180 - 2400 - 3000, 9000 - 1370 - 1500}));
     }
@@ -546,12 +547,12 @@ private slots:
         CodeHooks().SetBrowserGeometry = [&](const TwipsRect &r) { browser = r; };
         shell->height = 8000;
         Frm_Code *form = Frm_Code::instance();
-        Hooks().WindowSetH();
+        TheRegistry().RunCommand(QStringLiteral("Menu_Window_SetH"));
         const Layout::Tiles t = Layout::TileHorizontal(12000, 8000, DockedPanels{});
         QCOMPARE(form->subWindow()->geometry(), Pixels(t.Code));
         QVERIFY(browser == t.Browser);
         QCOMPARE(browser.Height, (8000 - 1360) / 2.0 - 15);
-        Hooks().WindowSetV();
+        TheRegistry().RunCommand(QStringLiteral("Menu_Window_SetV"));
         QCOMPARE(form->subWindow()->geometry(), Pixels(Layout::TileVertical(12000, 8000, DockedPanels{}).Code));
         QCOMPARE(Frm_Code::SimWindowState, short(0));
         shell->height = 9000;

@@ -793,9 +793,9 @@ private slots:
         const QString path = tmp(QStringLiteral("hook.htm"));
         QFile::remove(path);
         m_dialogAnswers << path;
-        Hooks().MenuFileSave();
+        TheRegistry().RunCommand(QStringLiteral("Menu_File_Save"));
         QVERIFY(G().SaveDone);
-        Hooks().MenuFileClose();
+        TheRegistry().RunCommand(QStringLiteral("Menu_File_Close"));
         QVERIFY(G().DocumentClosed);
         Hooks().OpenFile(path, false);
         QCOMPARE(G().CurrentFile, path);

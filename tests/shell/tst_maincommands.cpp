@@ -67,8 +67,8 @@ void TestMainCommands::init()
     ResetGlobal();
     G().MenuHelpAssistant = false;
     Hooks() = WindowHooks{};
-    InstallDocumentWindow();
     TheRegistry().Clear();
+    InstallDocumentWindow();
     MsgBox::clearShownTexts();
     QLocale::setDefault(QLocale::c());
     ran.clear();
@@ -344,10 +344,10 @@ void TestMainCommands::compactionWithoutBackup()
     // A page never saved: Yes saves first, and a cancelled save ends it.
     G().CurrentFile.clear();
     int saves = 0;
-    Hooks().MenuFileSave = [&saves] {
+    TheRegistry().SetCommand(QStringLiteral("Menu_File_Save"), [&saves] {
         ++saves;
         G().SaveDone = false;
-    };
+    });
     MsgBox::clearShownTexts();
     MsgBox::queueAnswer(QMessageBox::Yes);
     main->runCommand("Menu_Tools_MadCode");

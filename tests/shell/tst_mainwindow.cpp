@@ -121,7 +121,7 @@ void TestMainWindow::init()
     SaveOptions(); // clears a failed write left by an earlier test
     QFile::remove(Folders::optionsFile());
     qputenv("KUV_DATA_DIR", QByteArray(KUV_TEST_DIR "/../../data"));
-    Hooks().ShowWelcome = [this] { calls << "welcome"; };
+    TheRegistry().RegisterWindow(WindowId::Frm_Welcome, {.show = [this] { calls << "welcome"; }});
     Hooks().OpenFile = [this](const QString &p, bool view) { calls << QStringLiteral("open:%1:%2").arg(p).arg(view); };
 }
 
@@ -758,7 +758,7 @@ void TestMainWindow::closeDuringStartUp()
     // must know it is to end.
     Frm_Main v;
     Hooks().RunUpdateCheck = [] {};
-    Hooks().ShowWelcome = [&v] { QVERIFY(v.close()); };
+    TheRegistry().RegisterWindow(WindowId::Frm_Welcome, {.show = [&v] { QVERIFY(v.close()); }});
     QVERIFY(v.Load());
     QVERIFY(v.isClosing());
 }
@@ -771,7 +771,7 @@ void TestMainWindow::shutdownWithFailedSaveStaysOpen()
     QVERIFY(w);
     QFile::remove(Folders::optionsFile());
     G().DocumentModified = true;
-    Hooks().MenuFileSave = [this] { calls << "save"; G().SaveDone = false; };
+    TheRegistry().SetCommand(QStringLiteral("Menu_File_Save"), [this] { calls << "save"; G().SaveDone = false; });
     MsgBox::clearShownTexts();
     MsgBox::queueAnswer(QMessageBox::Yes);
     QVERIFY(!w->close());
@@ -807,7 +807,7 @@ void TestMainWindow::shutdownSavesOptions()
         TheRegistry().RegisterWindow(id, {.show = [] {}, .unload = [&unloaded, name] { unloaded << name; }});
     QFile::remove(Folders::optionsFile());
     G().DocumentModified = modified;
-    Hooks().MenuFileSave = [saveWorks] { G().SaveDone = saveWorks; };
+    TheRegistry().SetCommand(QStringLiteral("Menu_File_Save"), [saveWorks] { G().SaveDone = saveWorks; });
     if (answer)
         MsgBox::queueAnswer(QMessageBox::StandardButton(answer));
     QVERIFY(w->close());
@@ -855,7 +855,7 @@ void TestMainWindow::droppedFiles()
     QFETCH(QStringList, expected);
     Frm_Main w;
     G().DocumentModified = modified;
-    Hooks().MenuFileSave = [this, saveWorks] { calls << "save"; G().SaveDone = saveWorks; };
+    TheRegistry().SetCommand(QStringLiteral("Menu_File_Save"), [this, saveWorks] { calls << "save"; G().SaveDone = saveWorks; });
     if (answer)
         MsgBox::queueAnswer(QMessageBox::StandardButton(answer));
     w.DropFiles(files);
@@ -906,13 +906,13 @@ void TestMainWindow::speedCheckAfterCancelledSave()
 {
     Frm_Main w;
     TheRegistry().RegisterWindow(WindowId::Frm_SpeedCheck, {.show = [this] { calls << "speed"; }});
-    Hooks().MenuFileSave = [] { G().SaveDone = false; };
+    TheRegistry().SetCommand(QStringLiteral("Menu_File_Save"), [] { G().SaveDone = false; });
     w.runCommand("Menu_Tools_SpeedCheck");
     QVERIFY(calls.isEmpty());
     QVERIFY(MsgBox::shownTexts().isEmpty());
 
     // Saved, yet no path: the author is told to save first.
-    Hooks().MenuFileSave = [] { G().SaveDone = true; };
+    TheRegistry().SetCommand(QStringLiteral("Menu_File_Save"), [] { G().SaveDone = true; });
     MsgBox::queueAnswer(QMessageBox::Ok);
     w.runCommand("Menu_Tools_SpeedCheck");
     QCOMPARE(MsgBox::shownTexts(), QStringList{"Sie müssen die Seite zuerst speichern."});

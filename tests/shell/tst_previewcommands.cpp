@@ -43,13 +43,13 @@ void TestPreviewCommands::init()
     ResetGlobal();
     G().MenuHelpAssistant = false;
     Hooks() = WindowHooks{};
-    InstallDocumentWindow();
     TheRegistry().Clear();
+    InstallDocumentWindow();
     savedServices = DocServices();
     MsgBox::clearShownTexts();
     calls.clear();
     main = std::make_unique<Frm_Main>();
-    Hooks().MenuFileSave = [this] { calls << "save"; };
+    TheRegistry().SetCommand(QStringLiteral("Menu_File_Save"), [this] { calls << "save"; });
     Hooks().RunAnimation = [this](int, const QString &text) { calls << "told:" + text; };
     TheRegistry().RegisterWindow(WindowId::Frm_DeBug, {.show = [] {},
                                                       .isLoaded = [] { return G().DebugLoaded; },
@@ -95,10 +95,10 @@ void TestPreviewCommands::pagePreview()
     QFETCH(bool, saved);
     QFETCH(QStringList, expected);
     open(file, "<p>x</p>");
-    Hooks().MenuFileSave = [this, saved] {
+    TheRegistry().SetCommand(QStringLiteral("Menu_File_Save"), [this, saved] {
         calls << "save";
         G().SaveDone = saved;
-    };
+    });
     main->runCommand("Menu_View_Browser_Once");
     QCOMPARE(calls, expected);
 }
@@ -106,10 +106,10 @@ void TestPreviewCommands::pagePreview()
 void TestPreviewCommands::indexPageWithoutHistory()
 {
     open("/site/sub/page.htm", "<p>x</p>");
-    Hooks().MenuFileSave = [this] {
+    TheRegistry().SetCommand(QStringLiteral("Menu_File_Save"), [this] {
         calls << "save";
         G().SaveDone = true;
-    };
+    });
     G().AssistantLoaded = false;
     main->runCommand("Menu_View_Browser_Project");
     QCOMPARE(calls, (QStringList{"check", "save", "show:/site/sub/page.htm"}));
@@ -185,10 +185,10 @@ void TestPreviewCommands::wapPreview()
     QFETCH(QString, file);
     QFETCH(QString, shown);
     open(file, "<wml/>");
-    Hooks().MenuFileSave = [this] {
+    TheRegistry().SetCommand(QStringLiteral("Menu_File_Save"), [this] {
         calls << "save";
         G().SaveDone = true;
-    };
+    });
     const QString folder = QDir(Folders::tempDir()).filePath("tmp");
 
     // Until the converter exists the preview says it failed and shows nothing.
