@@ -679,12 +679,12 @@ void Frm_Main::buildCommands()
     });
     c.insert("Menu_Tools_Option", [this] {
         if (action(QStringLiteral("Menu_Tools_Option"))->isChecked() && G().AssistantLoaded)
-            Hooks().RunAnimation(1, QStringLiteral("Sie haben eben 'Tags klein speichern' aktiviert. Beim Speichern "
+            TheRegistry().TellAssistant(1, QStringLiteral("Sie haben eben 'Tags klein speichern' aktiviert. Beim Speichern "
                                                    "werden alle gültigen Tags klein geschrieben."));
     });
     c.insert("Menu_Tools_AutoUml", [this] {
         if (action(QStringLiteral("Menu_Tools_AutoUml"))->isChecked() && G().AssistantLoaded)
-            Hooks().RunAnimation(1, QStringLiteral("Sie haben eben 'AutoUmlaut' aktiviert. Wenn Sie jetzt zum "
+            TheRegistry().TellAssistant(1, QStringLiteral("Sie haben eben 'AutoUmlaut' aktiviert. Wenn Sie jetzt zum "
                                                    "Beispiel ein 'ö' schreiben wird 'oe' eingefügt. Sie können auch "
                                                    "'&ö' schreiben. Dann wird '&ouml;' eingefügt."));
     });
@@ -841,7 +841,7 @@ void Frm_Main::webCommand(const QString &address, const QString &title, const QS
         return;
     }
     if (!assistantText.isEmpty() && G().AssistantLoaded)
-        Hooks().RunAnimation(1, assistantText);
+        TheRegistry().TellAssistant(1, assistantText);
     openAddress(address, title);
 }
 

@@ -15,8 +15,6 @@ struct WindowHooks {
     // Shows the assistant pane; false when it unloaded itself while loading.
     std::function<bool()> ShowAssistant = [] { return false; };
     std::function<void()> UnloadAssistant = [] {};
-    // Tells the assistant pane a sentence (does nothing while it is not loaded).
-    std::function<void(int index, const QString &text)> RunAnimation = [](int, const QString &) {};
 
     // --- documents ---
     std::function<void(const QString &path, bool viewPage)> OpenFile = [](const QString &, bool) {};

@@ -236,7 +236,7 @@ void Frm_DeBug::FormLoad()
         }
     }
     if (G().AssistantLoaded)
-        Hooks().RunAnimation(1, HelpSentence);
+        TheRegistry().TellAssistant(1, HelpSentence);
 
     Shell *shell = TheShell();
     if (shell && shell->clientArea()) {

@@ -127,7 +127,7 @@ void Message(QWidget *parent, const QString &text)
 void Assistant(const QString &text)
 {
     if (G().AssistantLoaded)
-        Hooks().RunAnimation(text.isEmpty() ? 0 : 1, text);
+        TheRegistry().TellAssistant(text.isEmpty() ? 0 : 1, text);
 }
 
 }

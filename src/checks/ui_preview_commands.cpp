@@ -19,7 +19,7 @@ namespace {
 void tellAssistant(const QString &text)
 {
     if (G().AssistantLoaded)
-        Hooks().RunAnimation(1, text);
+        TheRegistry().TellAssistant(1, text);
 }
 
 void checkAgain()

@@ -436,14 +436,14 @@ void Frm_Code::CheckTypedTag()
 {
     if (!G().MenuHelpAssistant)
         return;
-    CodeHooks().SetAssistantHelpText(QString());
+    TheRegistry().SetAssistantHelpText(QString());
     // The check looks back no further than the nearest "<".
     const QString before = Txt_Code->LinesBefore(Txt_Code->SelStart(), QLatin1Char('<'));
     const Typing::TagHint hint = Typing::CheckTypedTag(before, before.size(), G().TagList, AssistantHelpText);
     if (hint.kind == Typing::TagHint::Label)
-        CodeHooks().SetAssistantHelpText(hint.text);
+        TheRegistry().SetAssistantHelpText(hint.text);
     else if (hint.kind == Typing::TagHint::Animation)
-        Hooks().RunAnimation(hint.index, hint.text);
+        TheRegistry().TellAssistant(hint.index, hint.text);
 }
 
 void Frm_Code::TxtCodeKeyDown(int *keyCode, int shift, bool *handled)

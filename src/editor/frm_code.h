@@ -40,8 +40,6 @@ struct CodeWindowHooks {
     // Writes an attribute (or word) picked in the popup list or the context
     // menu into the document; the popup list installs it.
     std::function<void(const QString &name)> InsertAttribute = [](const QString &) {};
-    // The assistant pane's help text box Lbl_HelpText.
-    std::function<void(const QString &text)> SetAssistantHelpText = [](const QString &) {};
     // Word completion and the member list of a script object.
     std::function<void(int addChar)> OpenAutoWord = [](int) {};
     std::function<void(const QString &objectName)> ShowObjectMembers = [](const QString &) {};

@@ -92,13 +92,13 @@ Frm_KeyCombo::Frm_KeyCombo(QWidget *parent)
 Frm_KeyCombo::~Frm_KeyCombo()
 {
     if (G().AssistantLoaded)
-        Hooks().RunAnimation(0, QString());
+        TheRegistry().TellAssistant(0, QString());
 }
 
 bool Frm_KeyCombo::event(QEvent *e)
 {
     if (e->type() == QEvent::WindowActivate && G().AssistantLoaded)
-        Hooks().RunAnimation(1, QStringLiteral(
+        TheRegistry().TellAssistant(1, QStringLiteral(
             "Hier können Sie Tastenkürtzel festlegen, die die Arbeit beschleunigen können. Wählen sie eine "
             "Kombination aus und geben Sie den Text ein der beim Betätigen dieser Tastenkombination in das "
             "Dokument eingefügt werden soll. Klicken Sie nach jeder Änderung auf 'Übernehmen'."));

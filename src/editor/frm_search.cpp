@@ -132,7 +132,7 @@ Frm_Search::Frm_Search(QWidget *parent)
     Twips::FitTexts(this);
 
     if (G().AssistantLoaded)
-        Hooks().RunAnimation(1, QStringLiteral(
+        TheRegistry().TellAssistant(1, QStringLiteral(
             "Hiermit suchen sie Text-Teile im Dokument. Klicken Sie auf 'Neu suchen', um vom Anfang an zu suchen. "
             "Klicken Sie auf 'Suchen', um von der aktuellen Position weiter zu suchen."));
 }
@@ -165,7 +165,7 @@ void Frm_Search::FormUnload()
     if (s_search == this)
         s_search = nullptr;
     if (G().AssistantLoaded)
-        Hooks().RunAnimation(0, QString());
+        TheRegistry().TellAssistant(0, QString());
 }
 
 void Frm_Search::Chk_Option_Click(int index)

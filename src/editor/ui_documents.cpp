@@ -36,7 +36,7 @@ void setPanel(int panel, const QString &text) { TheRegistry().SetPanel(panel, te
 void runAnimation(int index, const QString &text)
 {
     if (G().AssistantLoaded)
-        Hooks().RunAnimation(index, text);
+        TheRegistry().TellAssistant(index, text);
 }
 
 RichTextBox *codeBox() { return Frm_Code::instance()->Txt_Code; }

@@ -40,7 +40,7 @@ const QString CompletionText = QStringLiteral("Aus dieser Liste können Sie wäh
 void Tell(int index, const QString &text)
 {
     if (G().AssistantLoaded)
-        Hooks().RunAnimation(index, text);
+        TheRegistry().TellAssistant(index, text);
 }
 
 // Keys and focus of the list, the text's focus and clicks on the shadow.

@@ -34,7 +34,7 @@ RichTextBox *codeBox()
 void tellAssistant(int index, const QString &text)
 {
     if (G().AssistantLoaded)
-        Hooks().RunAnimation(index, text);
+        TheRegistry().TellAssistant(index, text);
 }
 
 // The clipboard is shared with the other programs of the desktop, which end

@@ -285,7 +285,7 @@ void Frm_ProjectManager::Form_Load()
     SetButton(QStringLiteral("Back"), FileIndexCount > 0);
     // 6.
     if (G().AssistantLoaded)
-        Hooks().RunAnimation(
+        TheRegistry().TellAssistant(
             1, QStringLiteral(
                    "In diesem Fenster werden alle HTML-Dateien angezeigt, die von dieser Seite erreichbar sind. "
                    "Doppelklicken Sie auf eine Datei, um sie zu öffnen. Sie können auch Dateien löschen oder sich "

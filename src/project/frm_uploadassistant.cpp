@@ -60,7 +60,7 @@ QString StepText(int step)
 void TellAssistant(int index, const QString &text)
 {
     if (G().AssistantLoaded)
-        Hooks().RunAnimation(index, text);
+        TheRegistry().TellAssistant(index, text);
 }
 
 QLabel *AddLabel(const QString &text, QWidget *parent, double left, double top)

@@ -33,7 +33,7 @@ void SetUrlOpener(UrlOpener o) { opener() = std::move(o); }
 void TellAssistant(int index, const QString &text)
 {
     if (G().AssistantLoaded)
-        Hooks().RunAnimation(index, text);
+        TheRegistry().TellAssistant(index, text);
 }
 
 void InstallShellDialogs()

@@ -158,7 +158,8 @@ private slots:
         ResetGlobal();
         G().AssistantLoaded = true;
         animations.clear();
-        Hooks().RunAnimation = [this](int i, const QString &t) { animations << qMakePair(i, t); };
+        disconnect(&TheRegistry(), &Registry::assistantSentence, this, nullptr);
+        connect(&TheRegistry(), &Registry::assistantSentence, this, [this](int i, const QString &t) { animations << qMakePair(i, t); });
         shell->calls.clear();
         CodeHooks().AssistantGeometry = [] { return TwipsRect{}; };
         CodeHooks().DebugHeight = [] { return 0.0; };

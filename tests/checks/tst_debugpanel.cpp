@@ -82,7 +82,8 @@ private slots:
         G().MenuHelpAssistant = false;
         animations.clear();
         assistantWidth = 0;
-        Hooks().RunAnimation = [this](int i, const QString &t) { animations << qMakePair(i, t); };
+        disconnect(&TheRegistry(), &Registry::assistantSentence, this, nullptr);
+        connect(&TheRegistry(), &Registry::assistantSentence, this, [this](int i, const QString &t) { animations << qMakePair(i, t); });
         CodeHooks().AssistantGeometry = [this] { return TwipsRect{0, 0, assistantWidth, 5000}; };
         Frm_Code::SimWindowState = 0;
         Frm_DeBug::AsyncThreshold = 256 * 1024;

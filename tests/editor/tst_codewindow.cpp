@@ -69,7 +69,8 @@ private slots:
         checks = 0;
         autoWords.clear();
         members.clear();
-        CodeHooks().SetAssistantHelpText = [this](const QString &t) { helpTexts << t; };
+        disconnect(&TheRegistry(), &Registry::assistantHelpText, this, nullptr);
+        connect(&TheRegistry(), &Registry::assistantHelpText, this, [this](const QString &t) { helpTexts << t; });
         TheRegistry().Clear();
         InstallDocumentWindow();
         TheRegistry().RegisterWindow(WindowId::Frm_DeBug, {.show = [] {},
@@ -77,7 +78,8 @@ private slots:
                                                            .refresh = [this] { ++checks; }});
         CodeHooks().OpenAutoWord = [this](int c) { autoWords << c; };
         CodeHooks().ShowObjectMembers = [this](const QString &n) { members << n; };
-        Hooks().RunAnimation = [this](int i, const QString &t) { animations << qMakePair(i, t); };
+        disconnect(&TheRegistry(), &Registry::assistantSentence, this, nullptr);
+        connect(&TheRegistry(), &Registry::assistantSentence, this, [this](int i, const QString &t) { animations << qMakePair(i, t); });
         Frm_Code::SimWindowState = 0;
         Frm_Code::ShowJavaScriptBar = false;
         ResetUndo();

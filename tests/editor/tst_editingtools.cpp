@@ -197,7 +197,8 @@ private slots:
         QFETCH(int, way);
         G().AssistantLoaded = true;
         animations.clear();
-        Hooks().RunAnimation = [this](int i, const QString &t) { animations << qMakePair(i, t); };
+        disconnect(&TheRegistry(), &Registry::assistantSentence, this, nullptr);
+        connect(&TheRegistry(), &Registry::assistantSentence, this, [this](int i, const QString &t) { animations << qMakePair(i, t); });
         QPointer<Frm_Search> f = search(QStringLiteral("x"));
         QVERIFY(f->isVisible());
         switch (way) {

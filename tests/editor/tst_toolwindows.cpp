@@ -80,7 +80,8 @@ private slots:
     {
         ResetGlobal();
         animations.clear();
-        Hooks().RunAnimation = [this](int i, const QString &t) { animations << qMakePair(i, t); };
+        disconnect(&TheRegistry(), &Registry::assistantSentence, this, nullptr);
+        connect(&TheRegistry(), &Registry::assistantSentence, this, [this](int i, const QString &t) { animations << qMakePair(i, t); });
         Frm_Code::instance();
     }
 

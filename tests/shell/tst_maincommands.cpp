@@ -165,7 +165,9 @@ void TestMainCommands::caseAndReverse()
     main->runCommand("Menu_Edit_EditString_LCase");
     QCOMPARE(box->Text(), QStringLiteral("x abß y"));
     QStringList told;
-    Hooks().RunAnimation = [&told](int i, const QString &t) { told << QString::number(i) + ":" + t; };
+    QObject listener;   // the connection ends with this test
+    connect(&TheRegistry(), &Registry::assistantSentence, &listener,
+            [&told](int i, const QString &t) { told << QString::number(i) + ":" + t; });
     G().AssistantLoaded = true;
     select(2, 3);
     main->runCommand("Menu_Edit_EditString_Turn");

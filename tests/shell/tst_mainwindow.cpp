@@ -890,7 +890,8 @@ void TestMainWindow::assistantToggle()
 void TestMainWindow::autoUmlTellsAssistantOnlyWhenSet()
 {
     Frm_Main w;
-    Hooks().RunAnimation = [this](int index, const QString &text) { calls << QString::number(index) + ":" + text; };
+    disconnect(&TheRegistry(), &Registry::assistantSentence, this, nullptr);
+    connect(&TheRegistry(), &Registry::assistantSentence, this, [this](int index, const QString &text) { calls << QString::number(index) + ":" + text; });
     G().AssistantLoaded = true;
     w.action("Menu_Tools_AutoUml")->trigger();
     QCOMPARE(calls.size(), 1);

@@ -50,7 +50,8 @@ void TestPreviewCommands::init()
     calls.clear();
     main = std::make_unique<Frm_Main>();
     TheRegistry().SetCommand(QStringLiteral("Menu_File_Save"), [this] { calls << "save"; });
-    Hooks().RunAnimation = [this](int, const QString &text) { calls << "told:" + text; };
+    disconnect(&TheRegistry(), &Registry::assistantSentence, this, nullptr);
+    connect(&TheRegistry(), &Registry::assistantSentence, this, [this](int, const QString &text) { calls << "told:" + text; });
     TheRegistry().RegisterWindow(WindowId::Frm_DeBug, {.show = [] {},
                                                       .isLoaded = [] { return G().DebugLoaded; },
                                                       .refresh = [this] { calls << "check"; }});

@@ -97,7 +97,8 @@ void TestWizardDialogs::initTestCase()
     InstallDocumentWindow();
     InstallWizards();
     FileDialogHook() = [this](FileDialogKind, const QString &, const QString &) { return chosenFile; };
-    Hooks().RunAnimation = [this](int index, const QString &text) { animations.append({index, text}); };
+    disconnect(&TheRegistry(), &Registry::assistantSentence, this, nullptr);
+    connect(&TheRegistry(), &Registry::assistantSentence, this, [this](int index, const QString &text) { animations.append({index, text}); });
 }
 
 void TestWizardDialogs::init()

@@ -97,7 +97,8 @@ void TestZintaro::initTestCase()
         dialogTitles << title;
         return chosenFile;
     };
-    Hooks().RunAnimation = [this](int index, const QString &text) { animations.append({index, text}); };
+    disconnect(&TheRegistry(), &Registry::assistantSentence, this, nullptr);
+    connect(&TheRegistry(), &Registry::assistantSentence, this, [this](int index, const QString &text) { animations.append({index, text}); });
 }
 
 void TestZintaro::init()
