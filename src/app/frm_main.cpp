@@ -700,14 +700,16 @@ void Frm_Main::buildCommands()
     c.insert("Menu_Help_Info", [] { TheRegistry().ShowWindow(WindowId::Frm_Info); });
     c.insert("Menu_Help_Assistant", [this] {
         // The check mark has already been inverted by the click.
+        Registry &r = TheRegistry();
         if (!action(QStringLiteral("Menu_Help_Assistant"))->isChecked()) {
-            Hooks().UnloadAssistant();
+            r.UnloadWindow(WindowId::Frm_Assistant);
             return;
         }
-        if (!Hooks().ShowAssistant()) {
+        r.ShowWindow(WindowId::Frm_Assistant);
+        if (!r.IsLoaded(WindowId::Frm_Assistant)) {
             // It unloaded itself while loading: the mark says so, and no
             // resize tries to load it again.
-            Hooks().UnloadAssistant();
+            r.UnloadWindow(WindowId::Frm_Assistant);
             action(QStringLiteral("Menu_Help_Assistant"))->setChecked(false);
         }
     });

@@ -12,9 +12,6 @@ struct WindowHooks {
     // show the new-update dialog). Must not block longer than its time limit.
     std::function<void()> RunUpdateCheck = [] {};
     std::function<void()> ShowUpdateMessage = [] {};        // modal update notes
-    // Shows the assistant pane; false when it unloaded itself while loading.
-    std::function<bool()> ShowAssistant = [] { return false; };
-    std::function<void()> UnloadAssistant = [] {};
 
     // --- documents ---
     std::function<void(const QString &path, bool viewPage)> OpenFile = [](const QString &, bool) {};

@@ -648,7 +648,7 @@ void MainWindowResized()
         if (!h.SetAssistantGeometry(a)) {
             // The pane unloaded itself: its mark goes too, so that the next
             // resize does not load it again.
-            Hooks().UnloadAssistant();
+            TheRegistry().UnloadWindow(WindowId::Frm_Assistant);
             G().MenuHelpAssistant = false;
             if (Shell *shell = TheShell())
                 shell->SetAssistantChecked(false);

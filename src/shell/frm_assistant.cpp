@@ -451,8 +451,9 @@ void Frm_Assistant::LayoutControls()
 
 void InstallAssistantHooks()
 {
-    Hooks().ShowAssistant = [] { return Frm_Assistant::Show(); };
-    Hooks().UnloadAssistant = [] { Frm_Assistant::unload(); };
+    TheRegistry().RegisterWindow(WindowId::Frm_Assistant, {.show = [] { Frm_Assistant::Show(); },
+                                                           .unload = [] { Frm_Assistant::unload(); },
+                                                           .isLoaded = [] { return Frm_Assistant::exists(); }});
     // A sentence does nothing while the pane is not loaded. Installing again
     // replaces the connection, so a sentence is never told twice.
     static QMetaObject::Connection sentences;

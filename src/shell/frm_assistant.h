@@ -96,8 +96,8 @@ private:
     bool m_placedByMain = false;
 };
 
-// Installs ShowAssistant and UnloadAssistant into Hooks(), and lets the pane
-// tell the registry's assistant sentences.
+// Registers Frm_Assistant in the registry and lets the pane tell the
+// registry's assistant sentences.
 void InstallAssistantHooks();
 // InstallAssistantHooks() and the document window's selection for "Hilfe".
 void InstallAssistant();

@@ -520,7 +520,7 @@ private slots:
         int unloads = 0;
         CodeHooks().AssistantGeometry = [] { return TwipsRect{50, 60, 2500, 3000}; };
         CodeHooks().SetAssistantGeometry = [&](const TwipsRect &r) { placed = r; return stays; };
-        Hooks().UnloadAssistant = [&] { ++unloads; };
+        TheRegistry().RegisterWindow(WindowId::Frm_Assistant, {.show = [] {}, .unload = [&] { ++unloads; }});
         Frm_Code *form = Frm_Code::instance();
         Hooks().ActualizeDocked();
         QVERIFY((placed == TwipsRect{12000 - 2500 - 180, 0, 2500, 9000 - 1110}));
@@ -531,7 +531,7 @@ private slots:
         Hooks().ActualizeDocked();
         QCOMPARE(unloads, 1);
         QCOMPARE(form->subWindow()->geometry(), before);
-        Hooks().UnloadAssistant = [] {};
+        TheRegistry().RegisterWindow(WindowId::Frm_Assistant, {});
     }
 
     void autoMaximizeStartsFilled()

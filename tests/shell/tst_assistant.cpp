@@ -406,7 +406,8 @@ private Q_SLOTS:
         InstallAssistantHooks();
         G().MenuHelpAssistant = true;
         MsgBox::queueAnswer(QMessageBox::Ok);
-        QVERIFY(!Hooks().ShowAssistant());
+        TheRegistry().ShowWindow(WindowId::Frm_Assistant);
+        QVERIFY(!TheRegistry().IsLoaded(WindowId::Frm_Assistant));
         QCOMPARE(MsgBox::shownTexts(),
                  QStringList{QStringLiteral("Die Datei 'assistant.hlp' kann nicht gefunden werden oder enthält einen Fehler.")});
         QCOMPARE(m_shell->callsTo("SetAssistantChecked"), QStringList{"SetAssistantChecked(false)"});

@@ -417,7 +417,8 @@ void TestMainCommands::assistantMarkFollowsPane()
 {
     QAction *mark = main->action("Menu_Help_Assistant");
     int shown = 0, placed = 0;
-    Hooks().ShowAssistant = [&shown] { ++shown; return false; }; // unloads itself while loading
+    // Shown, yet not loaded afterwards: it unloaded itself while loading.
+    TheRegistry().RegisterWindow(WindowId::Frm_Assistant, {.show = [&shown] { ++shown; }});
     mark->setChecked(false);
     mark->trigger();
     QCOMPARE(shown, 1);

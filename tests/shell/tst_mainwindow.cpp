@@ -870,8 +870,10 @@ void TestMainWindow::assistantToggle()
 {
     Frm_Main w;
     QAction *a = w.action("Menu_Help_Assistant");
-    Hooks().ShowAssistant = [this] { calls << "show"; return false; }; // unloads itself while loading
-    Hooks().UnloadAssistant = [this] { calls << "unload"; };
+    // Shown, yet not loaded afterwards: it unloaded itself while loading.
+    TheRegistry().RegisterWindow(WindowId::Frm_Assistant, {.show = [this] { calls << "show"; },
+                                                           .unload = [this] { calls << "unload"; },
+                                                           .isLoaded = [] { return false; }});
     a->setChecked(false);
     a->trigger();
     QCOMPARE(calls, (QStringList{"show", "unload"}));
