@@ -9,7 +9,7 @@
 #include "editor/frm_code.h"
 #include "platform/ui_richtextbox.h"
 #include "base/global.h"
-#include "base/ui_neighbours.h"
+#include "base/registry.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -188,7 +188,7 @@ int main(int argc, char **argv)
     };
     // The same keys without the panel, for comparison on stderr.
     const double bare = longestEnter();
-    ShowNeighbourWindow(QStringLiteral("Frm_DeBug"));
+    TheRegistry().ShowWindow(WindowId::Frm_DeBug);
     Wait(1000);
     // Back in the document: its activation is not part of the key.
     Frm_Code::instance()->BringToFront();

@@ -5,6 +5,7 @@
 // Every ratio comes from interleaved runs in this process (the side that
 // goes first alternates); memory is taken from two child processes, one per
 // side, as two programs would use it.
+#include "base/registry.h"
 #include "checks/frm_debug.h"
 #include "editor/document.h"
 #include "editor/frm_code.h"
@@ -126,7 +127,7 @@ std::unique_ptr<Frm_Main> ShowMainWindow()
     SetApplicationIdentity();
     InstallParts();
     Hooks().RunUpdateCheck = [] {};
-    Hooks().ShowWelcome = [] {};
+    TheRegistry().RegisterWindow(WindowId::Frm_Welcome, {.show = [] {}});
     auto main = std::make_unique<Frm_Main>();
     if (!main->Load())
         qFatal("the main window did not load");

@@ -11,6 +11,7 @@
 // Our child also stamps the steps of its start-up (monotonic clock, shared
 // by all processes); their medians go to stderr, to see where the time
 // beyond the bare window goes.
+#include "base/registry.h"
 #include "platform/ui_msgbox.h"
 #include "shell/frm_assistant.h"
 #include "shell/frm_load.h"
@@ -96,12 +97,12 @@ int OursChild(QApplication &app)
     InstallParts();
     Hooks().RunUpdateCheck = [] {};
     Frm_Main *main = nullptr;
-    const auto welcome = Hooks().ShowWelcome;
-    Hooks().ShowWelcome = [&main, welcome] {
+    const auto welcome = TheRegistry().Window(WindowId::Frm_Welcome).show;
+    TheRegistry().RegisterWindow(WindowId::Frm_Welcome, {.show = [&main, welcome] {
         Mark("loaded");
         QTimer::singleShot(0, [&main] { ReportAndQuit(main); });
         welcome();
-    };
+    }});
     Mark("parts");
     auto *splash = new Frm_Load;
     splash->show();

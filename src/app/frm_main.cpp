@@ -17,7 +17,7 @@
 #include "base/startup_rules.h"
 #include "base/ui_shell_services.h"
 #include "base/ui_hooks.h"
-#include "base/ui_neighbours.h"
+#include "base/registry.h"
 #include "platform/ui_picture_cache.h"
 #include "editor/ui_documents.h"
 #include "editor/ui_text_commands.h"
@@ -81,59 +81,49 @@ Frm_Main::~Frm_Main()
     if (TheShell() == this) {
         SetShell(nullptr);
         CodeWindowHooks &h = CodeHooks();
-        h.SetStatusPanel = [](int, const QString &) {};
-        h.SetPreviewCommandsEnabled = [](bool) {};
-        h.SetUndoEnabled = [](bool) {};
-        h.SetRedoEnabled = [](bool) {};
         h.UnloadMenuAttributes = [] {};
         h.AddMenuAttribute = [](const QString &, const QString &) {};
         h.ShowCodeMenu = [](const QPoint &) {};
-        const CodeWindowHooks defaults;
-        for (int i = 0; i < 6; ++i)
-            h.Tools[i].Activate = defaults.Tools[i].Activate;
     }
 }
 
 void Frm_Main::installDocumentHooks()
 {
-    // What the document window sets on the main window directly.
-    CodeWindowHooks &h = CodeHooks();
-    h.SetStatusPanel = [this](int panel, const QString &text) {
+    // What the document window and the documents tell the main window.
+    Registry *r = &TheRegistry();
+    connect(r, &Registry::panelChanged, this, [this](int panel, const QString &text) {
         if (QLabel *label = statusPanel(panel))
             label->setText(text);
-    };
-    h.SetPreviewCommandsEnabled = [this](bool on) {
+    });
+    connect(r, &Registry::modified, this, [this] { statusPanel(2)->setText(QStringLiteral("geändert")); });
+    connect(r, &Registry::previewCommandsEnabledChanged, this, [this](bool on) {
         for (const char *name : {"Menu_View_Browser_Once", "Menu_View_Browser_Temp"})
             action(QString::fromLatin1(name))->setEnabled(on);
         for (const char *key : {"Once", "Temp"})
             if (QAction *entry = dropDownEntry(QString::fromLatin1(key)))
                 entry->setEnabled(on);
-    };
-    h.SetUndoEnabled = [this](bool on) {
+    });
+    connect(r, &Registry::undoEnabledChanged, this, [this](bool on) {
         action(QStringLiteral("Menu_Edit_Undo"))->setEnabled(on);
         toolBarButton(QStringLiteral("Undo"))->setEnabled(on);
-    };
-    h.SetRedoEnabled = [this](bool on) {
+    });
+    connect(r, &Registry::redoEnabledChanged, this, [this](bool on) {
         action(QStringLiteral("Menu_Edit_Redo"))->setEnabled(on);
         toolBarButton(QStringLiteral("Redo"))->setEnabled(on);
-    };
+    });
+
+    CodeWindowHooks &h = CodeHooks();
     h.UnloadMenuAttributes = [this] { UnloadMenuAttributes(); };
-    h.Tools[0].Activate = [this] { ActivateTagTool(); };
-    h.Tools[1].Activate = [this] { ActivateColorTool(); };
-    h.Tools[2].Activate = [this] { ActivateQLSTool(); };
-    h.Tools[3].Activate = [this] { ActivateEventTool(); };
-    h.Tools[4].Activate = [this] { ActivateCharactersTool(); };
-    h.Tools[5].Activate = [this] { ActivateFormatSubClassAttributesTool(); };
     h.AddMenuAttribute = [this](const QString &caption, const QString &tag) { AddMenuAttribute(caption, tag); };
     h.ShowCodeMenu = [this](const QPoint &globalPos) { menu(QStringLiteral("Menu_Code"))->popup(globalPos); };
 }
 
-void Frm_Main::ActivateTagTool() { showWindow(QStringLiteral("Frm_TagTools")); }
-void Frm_Main::ActivateColorTool() { showWindow(QStringLiteral("Frm_Color")); }
-void Frm_Main::ActivateQLSTool() { showWindow(QStringLiteral("Frm_QLS")); }
-void Frm_Main::ActivateEventTool() { showWindow(QStringLiteral("Frm_Events")); }
-void Frm_Main::ActivateCharactersTool() { showWindow(QStringLiteral("Frm_Characters")); }
-void Frm_Main::ActivateFormatSubClassAttributesTool() { showWindow(QStringLiteral("Frm_FormatSubClass")); }
+void Frm_Main::ActivateTagTool() { TheRegistry().ShowWindow(WindowId::Frm_TagTools); }
+void Frm_Main::ActivateColorTool() { TheRegistry().ShowWindow(WindowId::Frm_Color); }
+void Frm_Main::ActivateQLSTool() { TheRegistry().ShowWindow(WindowId::Frm_QLS); }
+void Frm_Main::ActivateEventTool() { TheRegistry().ShowWindow(WindowId::Frm_Events); }
+void Frm_Main::ActivateCharactersTool() { TheRegistry().ShowWindow(WindowId::Frm_Characters); }
+void Frm_Main::ActivateFormatSubClassAttributesTool() { TheRegistry().ShowWindow(WindowId::Frm_FormatSubClass); }
 
 void Frm_Main::UnloadMenuAttributes()
 {
@@ -234,7 +224,7 @@ void Frm_Main::DropFiles(const QStringList &files)
         return;
     activateWindow();
     setFocus();
-    if (Doc().AskSaveFirst({.title = QStringLiteral("Schließen"), .owner = this, .save = Hooks().MenuFileSave}))
+    if (Doc().AskSaveFirst({.title = QStringLiteral("Schließen"), .owner = this, .save = [] { TheRegistry().RunCommand(QStringLiteral("Menu_File_Save")); }}))
         Hooks().OpenFile(files.first(), true);
 }
 
@@ -255,15 +245,17 @@ void Frm_Main::closeEvent(QCloseEvent *event)
     }
     // Only "Ja" and "Nein": the program ends unless a wanted save failed,
     // which keeps it open with the document and its edits.
-    if (!Doc().AskSaveFirst(
-            {.title = QStringLiteral("Beenden"), .withCancel = false, .owner = this, .save = Hooks().MenuFileSave})) {
+    if (!Doc().AskSaveFirst({.title = QStringLiteral("Beenden"),
+                             .withCancel = false,
+                             .owner = this,
+                             .save = [] { TheRegistry().RunCommand(QStringLiteral("Menu_File_Save")); }})) {
         event->ignore();
         return;
     }
     m_closing = true;
     // Tool windows store their positions when they unload; the options file takes them.
     UnloadToolWindows();
-    UnloadNeighbourWindow(QStringLiteral("Frm_Navigation"));
+    TheRegistry().UnloadWindow(WindowId::Frm_Navigation);
     rememberGeometry();
     if (m_startedUp) {
         if (!SaveOptions()) {
@@ -395,9 +387,9 @@ double Frm_Main::heightTwips() const { return Twips::fromPixels(m_area->viewport
 
 void Frm_Main::StartBrowser()
 {
-    UnloadNeighbourWindow(QStringLiteral("Frm_Welcome"));
-    showWindow(QStringLiteral("Frm_Browser"));
-    showWindow(QStringLiteral("Frm_Navigation"));
+    TheRegistry().UnloadWindow(WindowId::Frm_Welcome);
+    TheRegistry().ShowWindow(WindowId::Frm_Browser);
+    TheRegistry().ShowWindow(WindowId::Frm_Navigation);
     setWindowTitle(kTitle + QStringLiteral(" [Browser]"));
 }
 

@@ -2,6 +2,7 @@
 // The main frame window: menus, toolbar, status bar and the client area in
 // which the document and docked windows live. It performs the whole start-up
 // (Load) and the shutdown (closeEvent), and decides which commands are usable.
+#include "base/registry.h"
 #include "base/ui_shell.h"
 
 #include <QHash>
@@ -63,8 +64,8 @@ public:
 
     // --- commands ---
     void runCommand(const QString &itemName);
-    // Every window the menus, the toolbar and the commands open by name.
-    static QStringList WindowNames();
+    // Every window the menus, the toolbar and the commands open.
+    static QList<WindowId> Windows();
     void ToolBar_ButtonClick(const QString &key);
     void ToolBar_ButtonMenuClick(const QString &key);
     void Menu_Tools_ProjectManager_Click();
@@ -127,7 +128,6 @@ private:
     void updateMinimumSize(const QScreen *screen);
     void openAddress(const QString &address, const QString &title);
     void webCommand(const QString &address, const QString &title, const QString &assistantText = QString());
-    void showWindow(const QString &name);
 
     QMdiArea *m_area = nullptr;
     QToolBar *m_toolBar = nullptr;

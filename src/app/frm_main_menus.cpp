@@ -17,7 +17,7 @@
 #include "base/startup_rules.h"
 #include "base/ui_shell_services.h"
 #include "base/ui_hooks.h"
-#include "base/ui_neighbours.h"
+#include "base/registry.h"
 #include "platform/ui_picture_cache.h"
 #include "editor/ui_text_commands.h"
 #include "base/vocabulary.h"
@@ -299,31 +299,35 @@ const DropDownDef kDropDowns[] = {
 // clang-format on
 
 // Commands that only show a window of another part.
-const char *const kWindowTable[][2] = {
-    {"Menu_File_Print", "Frm_Print"},
-    {"Menu_File_ProjectBackUp", "Frm_ProjectBackUp"},
-    {"Menu_File_UploadAssistant", "Frm_UploadAssistant"},
-    {"Menu_View_SyntaxPreView", "Frm_PrintPreView"},
-    {"Menu_View_Zoom", "Frm_LineZoom"},
-    {"Menu_View_ColorQLS", "Frm_QLS"},
-    {"Menu_View_ColorStandard", "Frm_Color"},
-    {"Menu_View_TagTools", "Frm_TagTools"},
-    {"Menu_View_Character", "Frm_Characters"},
-    {"Menu_View_Events", "Frm_Events"},
-    {"Menu_View_FormatSubClass", "Frm_FormatSubClass"},
-    {"Menu_View_Navigation", "Frm_Navigation"},
-    {"Menu_Insert_Style", "Frm_InsertStyle"},
-    {"Menu_Insert_StyleDefault", "Frm_DefaultStyles"},
-    {"Menu_Insert_Table_Insert", "Frm_Table"},
-    {"Menu_Insert_Script", "Frm_InsertScript"},
-    {"Menu_Insert_List", "Frm_List"},
-    {"Menu_Insert_MetaTags", "Frm_MetaTags"},
-    {"Menu_Insert_Frames", "Frm_Frames"},
-    {"Menu_Insert_Zintaro", "Frm_ZTR"},
-    {"Menu_Tools_Uml", "Frm_UmlCorrection"},
-    {"Menu_Tools_DeleteComment", "Frm_DeleteComments"},
-    {"Menu_Tools_SpellingCheck", "Frm_SpellingCheck"},
-    {"Menu_Tools_KeyCombo", "Frm_KeyCombo"},
+struct WindowCommand {
+    const char *item;
+    WindowId window;
+};
+const WindowCommand kWindowTable[] = {
+    {"Menu_File_Print", WindowId::Frm_Print},
+    {"Menu_File_ProjectBackUp", WindowId::Frm_ProjectBackUp},
+    {"Menu_File_UploadAssistant", WindowId::Frm_UploadAssistant},
+    {"Menu_View_SyntaxPreView", WindowId::Frm_PrintPreView},
+    {"Menu_View_Zoom", WindowId::Frm_LineZoom},
+    {"Menu_View_ColorQLS", WindowId::Frm_QLS},
+    {"Menu_View_ColorStandard", WindowId::Frm_Color},
+    {"Menu_View_TagTools", WindowId::Frm_TagTools},
+    {"Menu_View_Character", WindowId::Frm_Characters},
+    {"Menu_View_Events", WindowId::Frm_Events},
+    {"Menu_View_FormatSubClass", WindowId::Frm_FormatSubClass},
+    {"Menu_View_Navigation", WindowId::Frm_Navigation},
+    {"Menu_Insert_Style", WindowId::Frm_InsertStyle},
+    {"Menu_Insert_StyleDefault", WindowId::Frm_DefaultStyles},
+    {"Menu_Insert_Table_Insert", WindowId::Frm_Table},
+    {"Menu_Insert_Script", WindowId::Frm_InsertScript},
+    {"Menu_Insert_List", WindowId::Frm_List},
+    {"Menu_Insert_MetaTags", WindowId::Frm_MetaTags},
+    {"Menu_Insert_Frames", WindowId::Frm_Frames},
+    {"Menu_Insert_Zintaro", WindowId::Frm_ZTR},
+    {"Menu_Tools_Uml", WindowId::Frm_UmlCorrection},
+    {"Menu_Tools_DeleteComment", WindowId::Frm_DeleteComments},
+    {"Menu_Tools_SpellingCheck", WindowId::Frm_SpellingCheck},
+    {"Menu_Tools_KeyCombo", WindowId::Frm_KeyCombo},
 };
 
 QString plainCaption(const QString &caption)
@@ -487,25 +491,22 @@ void Frm_Main::InitToolBarMenus()
     }
 }
 
-QStringList Frm_Main::WindowNames()
+QList<WindowId> Frm_Main::Windows()
 {
-    QStringList names;
+    QList<WindowId> ids;
     for (const auto &row : kWindowTable)
-        names << QString::fromLatin1(row[1]);
-    names << QStringLiteral("Frm_ProjectManager") << QStringLiteral("Frm_DeBug") << QStringLiteral("Frm_Browser")
-          << QStringLiteral("Frm_Search") << QStringLiteral("Frm_SpeedCheck");
-    return names;
+        ids << row.window;
+    ids << WindowId::Frm_ProjectManager << WindowId::Frm_DeBug << WindowId::Frm_Browser << WindowId::Frm_Search
+        << WindowId::Frm_SpeedCheck;
+    return ids;
 }
 
 void Frm_Main::buildCommands()
 {
     auto &c = m_commands;
-    auto hook = [](std::function<void()> WindowHooks::*member) {
-        return [member] { (Hooks().*member)(); };
-    };
     for (const auto &row : kWindowTable) {
-        const QString window = QString::fromLatin1(row[1]);
-        c.insert(QString::fromLatin1(row[0]), [this, window] { showWindow(window); });
+        const WindowId window = row.window;
+        c.insert(QString::fromLatin1(row.item), [window] { TheRegistry().ShowWindow(window); });
     }
 
     // File
@@ -513,26 +514,16 @@ void Frm_Main::buildCommands()
     c.insert("Menu_File_NewPage", [] { Hooks().NewDocument(QStringLiteral("HTML")); });
     c.insert("Menu_File_NewWAPPage", [] { Hooks().NewDocument(QStringLiteral("WML")); });
     c.insert("Menu_File_NewFile", [] { Hooks().NewDocument(QStringLiteral("Text")); });
-    c.insert("Menu_File_NewDocument", hook(&WindowHooks::ShowWelcome));
-    c.insert("Menu_File_Browser", hook(&WindowHooks::MenuFileBrowser));
-    c.insert("Menu_File_Open", hook(&WindowHooks::MenuFileOpen));
-    c.insert("Menu_File_Import", hook(&WindowHooks::MenuFileImport));
-    c.insert("Menu_File_Close", hook(&WindowHooks::MenuFileClose));
-    c.insert("Menu_File_Save", hook(&WindowHooks::MenuFileSave));
-    c.insert("Menu_File_SaveAs", hook(&WindowHooks::MenuFileSaveAs));
-    c.insert("Menu_File_SaveBackUp", hook(&WindowHooks::MenuFileSaveBackUp));
+    c.insert("Menu_File_NewDocument", [] { TheRegistry().ShowWindow(WindowId::Frm_Welcome); });
     c.insert("Menu_File_Exit", [this] { close(); });
 
     // Edit (the text commands come from the document window's part)
-    c.insert("Menu_Edit_Undo", hook(&WindowHooks::Undo));
-    c.insert("Menu_Edit_Redo", hook(&WindowHooks::Redo));
 
     // View
-    c.insert("Menu_View_Code", hook(&WindowHooks::ShowCode));
     c.insert("Menu_View_CloseTools", [] {
-        for (const char *w : {"Frm_Color", "Frm_QLS", "Frm_TagTools", "Frm_Events", "Frm_Characters",
-                              "Frm_FormatSubClass"})
-            UnloadNeighbourWindow(QString::fromLatin1(w));
+        for (WindowId w : {WindowId::Frm_Color, WindowId::Frm_QLS, WindowId::Frm_TagTools, WindowId::Frm_Events,
+                           WindowId::Frm_Characters, WindowId::Frm_FormatSubClass})
+            TheRegistry().UnloadWindow(w);
     });
     c.insert("Menu_View_ShowJavaScriptBar", [this] {
         Frm_Code::ShowJavaScriptBar = action(QStringLiteral("Menu_View_ShowJavaScriptBar"))->isChecked();
@@ -541,32 +532,20 @@ void Frm_Main::buildCommands()
         ActivateFunktions();
     });
 
-    // Insert
-    c.insert("Menu_Insert_Table_Open", [this] {
-        Neighbours().TableLoadFile();
-        showWindow(QStringLiteral("Frm_Table"));
-    });
-
-    // Debugger
-    c.insert("Menu_Debug_Start", [this] {
-        if (G().DebugLoaded)
-            Neighbours().CheckSyntax();
-        else
-            showWindow(QStringLiteral("Frm_DeBug"));
-    });
+    // Insert > Table > Open, Debug > Start and Tools > Project manager are
+    // their parts' own commands (in the registry).
 
     // Tools
     c.insert("Menu_Tools_SpeedCheck", [this] {
-        Hooks().MenuFileSave();
+        TheRegistry().RunCommand(QStringLiteral("Menu_File_Save"));
         if (!Doc().SaveDone())
             return;
         if (!Doc().CurrentFile().isEmpty())
-            showWindow(QStringLiteral("Frm_SpeedCheck"));
+            TheRegistry().ShowWindow(WindowId::Frm_SpeedCheck);
         else
             MsgBox::exclamation(this, QStringLiteral("Sie müssen die Seite zuerst speichern."),
                                 QStringLiteral("SpeedCheck"));
     });
-    c.insert("Menu_Tools_ProjectManager", [this] { Menu_Tools_ProjectManager_Click(); });
     c.insert("Menu_Tools_Dravix", [this] {
         if (!G().PluginFound)
             return;
@@ -577,39 +556,37 @@ void Frm_Main::buildCommands()
     });
     c.insert("Menu_Tools_Option", [this] {
         if (action(QStringLiteral("Menu_Tools_Option"))->isChecked() && G().AssistantLoaded)
-            Hooks().RunAnimation(1, QStringLiteral("Sie haben eben 'Tags klein speichern' aktiviert. Beim Speichern "
-                                                   "werden alle gültigen Tags klein geschrieben."));
+            TheRegistry().TellAssistant(1, QStringLiteral("Sie haben eben 'Tags klein speichern' aktiviert. Beim "
+                                                          "Speichern werden alle gültigen Tags klein geschrieben."));
     });
     c.insert("Menu_Tools_AutoUml", [this] {
         if (action(QStringLiteral("Menu_Tools_AutoUml"))->isChecked() && G().AssistantLoaded)
-            Hooks().RunAnimation(1, QStringLiteral("Sie haben eben 'AutoUmlaut' aktiviert. Wenn Sie jetzt zum "
-                                                   "Beispiel ein 'ö' schreiben wird 'oe' eingefügt. Sie können auch "
-                                                   "'&ö' schreiben. Dann wird '&ouml;' eingefügt."));
+            TheRegistry().TellAssistant(1, QStringLiteral("Sie haben eben 'AutoUmlaut' aktiviert. Wenn Sie jetzt zum "
+                                                          "Beispiel ein 'ö' schreiben wird 'oe' eingefügt. Sie können "
+                                                          "auch '&ö' schreiben. Dann wird '&ouml;' eingefügt."));
     });
     c.insert("Menu_Tools_Options", [this] {
-        Hooks().ShowOptions();
+        TheRegistry().ShowWindow(WindowId::Frm_Options);
         applyOptionMarks(); // the dialog changes the option marks in the shared state
     });
 
     // Window
-    c.insert("Menu_Window_MaximizeAll", hook(&WindowHooks::WindowMaximizeAll));
-    c.insert("Menu_Window_MinimizeAll", hook(&WindowHooks::WindowMinimizeAll));
-    c.insert("Menu_Window_SetH", hook(&WindowHooks::WindowSetH));
-    c.insert("Menu_Window_SetV", hook(&WindowHooks::WindowSetV));
 
     // Help
-    c.insert("Menu_Help_Index", hook(&WindowHooks::ShowHelp));
-    c.insert("Menu_Help_Info", hook(&WindowHooks::ShowInfo));
+    c.insert("Menu_Help_Index", [] { TheRegistry().ShowWindow(WindowId::Frm_Help); });
+    c.insert("Menu_Help_Info", [] { TheRegistry().ShowWindow(WindowId::Frm_Info); });
     c.insert("Menu_Help_Assistant", [this] {
         // The check mark has already been inverted by the click.
+        Registry &r = TheRegistry();
         if (!action(QStringLiteral("Menu_Help_Assistant"))->isChecked()) {
-            Hooks().UnloadAssistant();
+            r.UnloadWindow(WindowId::Frm_Assistant);
             return;
         }
-        if (!Hooks().ShowAssistant()) {
+        r.ShowWindow(WindowId::Frm_Assistant);
+        if (!r.IsLoaded(WindowId::Frm_Assistant)) {
             // It unloaded itself while loading: the mark says so, and no
             // resize tries to load it again.
-            Hooks().UnloadAssistant();
+            r.UnloadWindow(WindowId::Frm_Assistant);
             action(QStringLiteral("Menu_Help_Assistant"))->setChecked(false);
         }
     });
@@ -666,10 +643,8 @@ void Frm_Main::buildCommands()
 void Frm_Main::runCommand(const QString &itemName)
 {
     // A command registered by the part that owns it wins over the default here.
-    if (const auto fn = Neighbours().commands.value(itemName)) {
-        fn();
+    if (TheRegistry().RunCommand(itemName))
         return;
-    }
     if (const auto fn = m_commands.value(itemName))
         fn();
 }
@@ -694,13 +669,7 @@ void Frm_Main::ToolBar_ButtonMenuClick(const QString &key)
     }
 }
 
-void Frm_Main::showWindow(const QString &name) { ShowNeighbourWindow(name); }
-
-void Frm_Main::Menu_Tools_ProjectManager_Click()
-{
-    showWindow(QStringLiteral("Frm_ProjectManager"));
-    Neighbours().SearchLinks();
-}
+void Frm_Main::Menu_Tools_ProjectManager_Click() { runCommand(QStringLiteral("Menu_Tools_ProjectManager")); }
 
 void Frm_Main::webCommand(const QString &address, const QString &title, const QString &assistantText)
 {
@@ -709,7 +678,7 @@ void Frm_Main::webCommand(const QString &address, const QString &title, const QS
         return;
     }
     if (!assistantText.isEmpty() && G().AssistantLoaded)
-        Hooks().RunAnimation(1, assistantText);
+        TheRegistry().TellAssistant(1, assistantText);
     openAddress(address, title);
 }
 

@@ -18,7 +18,7 @@
 #include "base/startup_rules.h"
 #include "base/ui_shell_services.h"
 #include "base/ui_hooks.h"
-#include "base/ui_neighbours.h"
+#include "base/registry.h"
 #include "platform/ui_picture_cache.h"
 #include "editor/ui_text_commands.h"
 #include "base/vocabulary.h"
@@ -238,7 +238,7 @@ void Frm_Main::FinishStartUp()
         Hooks().ShowUpdateMessage();
     const QString path = CommandLinePath(m_commandLine);
     if (path.isEmpty())
-        Hooks().ShowWelcome();
+        TheRegistry().ShowWindow(WindowId::Frm_Welcome);
     else
         Hooks().OpenFile(path, true);
 }

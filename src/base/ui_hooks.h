@@ -12,36 +12,13 @@ struct WindowHooks {
     // show the new-update dialog). Must not block longer than its time limit.
     std::function<void()> RunUpdateCheck = [] {};
     std::function<void()> ShowUpdateMessage = [] {};        // modal update notes
-    std::function<void()> ShowWelcome = [] {};              // modal start dialog
-    std::function<void()> ShowOptions = [] {};              // modal options dialog
-    std::function<void()> ShowHelp = [] {};                 // help window, modeless
-    std::function<void()> ShowInfo = [] {};                 // about window, modal
-    // Shows the assistant pane; false when it unloaded itself while loading.
-    std::function<bool()> ShowAssistant = [] { return false; };
-    std::function<void()> UnloadAssistant = [] {};
-    // Tells the assistant pane a sentence (does nothing while it is not loaded).
-    std::function<void(int index, const QString &text)> RunAnimation = [](int, const QString &) {};
 
     // --- documents ---
     std::function<void(const QString &path, bool viewPage)> OpenFile = [](const QString &, bool) {};
-    std::function<void()> MenuFileOpen = [] {};
-    std::function<void()> MenuFileSave = [] {};             // sets Doc().SaveDone()
-    std::function<void()> MenuFileSaveAs = [] {};
-    std::function<void()> MenuFileClose = [] {};
-    std::function<void()> MenuFileImport = [] {};
-    std::function<void()> MenuFileSaveBackUp = [] {};
-    std::function<void()> MenuFileBrowser = [] {};
     // kind: "HTML", "XHTML", "WML", "JavaScript", "Text"
     std::function<void(const QString &kind)> NewDocument = [](const QString &) {};
-    std::function<void()> ShowCode = [] {};                 // View > Code
-    std::function<void()> WindowMaximizeAll = [] {};
-    std::function<void()> WindowMinimizeAll = [] {};
-    std::function<void()> WindowSetH = [] {};
-    std::function<void()> WindowSetV = [] {};
     std::function<void()> ActualizeDocked = [] {};          // main window resized
-    // Undo and redo of the document window.
-    std::function<void()> Undo = [] {};
-    std::function<void()> Redo = [] {};
+    // Whether the document window has a snapshot to go back to.
     std::function<bool()> UndoAvailable = [] { return false; };
 };
 

@@ -1,7 +1,7 @@
 #include "base/ui_shell_services.h"
 
 #include "base/global.h"
-#include "base/ui_hooks.h"
+#include "base/registry.h"
 
 #include <QDesktopServices>
 
@@ -28,5 +28,5 @@ void SetUrlOpener(UrlOpener o) { opener() = std::move(o); }
 void TellAssistant(int index, const QString &text)
 {
     if (G().AssistantLoaded)
-        Hooks().RunAnimation(index, text);
+        TheRegistry().TellAssistant(index, text);
 }

@@ -10,7 +10,7 @@
 #include "base/ui_shell_services.h"
 #include "editor/ui_documents.h"
 #include "base/ui_hooks.h"
-#include "base/ui_neighbours.h"
+#include "base/registry.h"
 #include "base/ui_shell.h"
 
 #include <QCloseEvent>
@@ -144,7 +144,7 @@ void Frm_Browser::FormUnload()
         s_instance = nullptr;
     if (G().NavigationLoaded)
         Frm_Navigation::unload();
-    CodeHooks().SetStatusPanel(3, QString());
+    TheRegistry().SetPanel(3, QString());
     TellAssistant(0, QString());
     ActivateFunktions();
 }
@@ -159,7 +159,7 @@ void Frm_Browser::BrowserStatusTextChange(const QString &text)
 
 void Frm_Browser::BrowserDocumentComplete(const QString &url)
 {
-    CodeHooks().SetStatusPanel(3, QString());
+    TheRegistry().SetPanel(3, QString());
     if (G().NavigationLoaded && Frm_Navigation::exists())
         Frm_Navigation::instance()->Cmb_Url->setText(url);
 }
@@ -168,7 +168,7 @@ void Frm_Browser::BrowserDocumentComplete(const QString &url)
 // (the navigation bar's caption has it already as the status text).
 void Frm_Browser::BrowserNavigationBlocked(const QUrl &, const QString &text)
 {
-    CodeHooks().SetStatusPanel(3, text);
+    TheRegistry().SetPanel(3, text);
 }
 
 // --- context menu ---
@@ -191,7 +191,7 @@ QMenu *Frm_Browser::CreatePageMenu()
     // The source of what the preview shows is the open document.
     QAction *source = menu->addAction(QStringLiteral("Quelltext anzeigen"), this, [] {
         if (G().CodeLoaded)
-            Hooks().ShowCode();
+            TheRegistry().RunCommand(QStringLiteral("Menu_View_Code"));
     });
     source->setEnabled(G().CodeLoaded);
     return menu;
@@ -230,11 +230,13 @@ void Frm_Browser::FormResize()
 
 void InstallBrowserPreview()
 {
-    NeighbourHooks &n = Neighbours();
-    n.show.insert(QStringLiteral("Frm_Browser"), [] { Frm_Browser::instance()->BringToFront(); });
-    n.unload.insert(QStringLiteral("Frm_Browser"), [] { Frm_Browser::unload(); });
-    n.show.insert(QStringLiteral("Frm_Navigation"), [] { Frm_Navigation::ShowWindow(); });
-    n.unload.insert(QStringLiteral("Frm_Navigation"), [] { Frm_Navigation::unload(); });
+    Registry &r = TheRegistry();
+    r.RegisterWindow(WindowId::Frm_Browser, {.show = [] { Frm_Browser::instance()->BringToFront(); },
+                                             .unload = [] { Frm_Browser::unload(); },
+                                             .isLoaded = [] { return Frm_Browser::exists(); }});
+    r.RegisterWindow(WindowId::Frm_Navigation, {.show = [] { Frm_Navigation::ShowWindow(); },
+                                                .unload = [] { Frm_Navigation::unload(); },
+                                                .isLoaded = [] { return Frm_Navigation::exists(); }});
 
     DocumentServices &d = DocServices();
     d.ShowInPreview = [](const QString &path) {
@@ -244,7 +246,6 @@ void InstallBrowserPreview()
         QCoreApplication::processEvents();
         form->BringToFront();
     };
-    d.UnloadBrowser = [] { Frm_Browser::unload(); };
 
     CodeWindowHooks &c = CodeHooks();
     c.BrowserSimWindowState = [] { return Frm_Browser::exists() ? int(Frm_Browser::SimWindowState) : 0; };

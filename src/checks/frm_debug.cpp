@@ -9,7 +9,7 @@
 #include "base/global.h"
 #include "base/options_validation.h"
 #include "base/ui_hooks.h"
-#include "base/ui_neighbours.h"
+#include "base/registry.h"
 #include "platform/ui_picture_cache.h"
 #include "base/ui_shell.h"
 
@@ -249,7 +249,7 @@ void Frm_DeBug::FormLoad()
         }
     }
     if (G().AssistantLoaded)
-        Hooks().RunAnimation(1, HelpSentence);
+        TheRegistry().TellAssistant(1, HelpSentence);
 
     Shell *shell = TheShell();
     if (shell && shell->clientArea()) {
@@ -493,24 +493,35 @@ void Frm_DeBug::ActualizeSyntaxColors()
 
 void InstallDebugPanel()
 {
-    NeighbourHooks &n = Neighbours();
-    n.show.insert(QStringLiteral("Frm_DeBug"), [] {
-        Frm_DeBug *panel = Frm_DeBug::instance();
-        if (QMdiSubWindow *sub = panel->subWindow()) {
-            sub->show();
-            if (QMdiArea *area = sub->mdiArea())
-                area->setActiveSubWindow(sub);
-        } else {
-            panel->show();
-            panel->CheckSyntax();
-        }
+    Registry &r = TheRegistry();
+    r.RegisterWindow(WindowId::Frm_DeBug, {.show =
+                                               [] {
+                                                   Frm_DeBug *panel = Frm_DeBug::instance();
+                                                   if (QMdiSubWindow *sub = panel->subWindow()) {
+                                                       sub->show();
+                                                       if (QMdiArea *area = sub->mdiArea())
+                                                           area->setActiveSubWindow(sub);
+                                                   } else {
+                                                       panel->show();
+                                                       panel->CheckSyntax();
+                                                   }
+                                               },
+                                           .unload = [] { Frm_DeBug::unload(); },
+                                           .isLoaded = [] { return Frm_DeBug::exists(); },
+                                           .refresh = [] { Frm_DeBug::instance()->CheckSyntax(); }});
+    // Debug > Start: checks again while the panel is open, else opens it.
+    r.SetCommand(QStringLiteral("Menu_Debug_Start"), [] {
+        Registry &reg = TheRegistry();
+        if (reg.IsLoaded(WindowId::Frm_DeBug))
+            reg.RefreshWindow(WindowId::Frm_DeBug);
+        else
+            reg.ShowWindow(WindowId::Frm_DeBug);
     });
-    n.unload.insert(QStringLiteral("Frm_DeBug"), [] { Frm_DeBug::unload(); });
-    n.CheckAhead = [](const QString &text) { Frm_DeBug::CheckAhead(text); };
-    n.CheckSyntax = [] {
-        if (Frm_DeBug::exists())
-            Frm_DeBug::instance()->CheckSyntax();
-    };
+    // An open hands the checker the text it is about to show. Installing
+    // again replaces the connection, so a text is never checked twice ahead.
+    static QMetaObject::Connection ahead;
+    QObject::disconnect(ahead);
+    ahead = QObject::connect(&r, &Registry::documentTextComing, [](const QString &text) { Frm_DeBug::CheckAhead(text); });
     CodeWindowHooks &code = CodeHooks();
     code.DebugHeight = [] { return Frm_DeBug::exists() ? Frm_DeBug::instance()->HeightTwips() : 0.0; };
     code.DebugActualizeSize = [] {

@@ -8,7 +8,7 @@
 #include "platform/ui_twips.h"
 #include "base/global.h"
 #include "base/helpers.h"
-#include "base/ui_neighbours.h"
+#include "base/registry.h"
 #include "base/ui_shell.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -108,7 +108,7 @@ Frm_Print::Frm_Print(QWidget *parent) : QDialog(parent)
     Cmd_PreView = CheckTools::Captioned<QPushButton>(this, QStringLiteral("Vorschau..."), QStringLiteral("Cmd_PreView"),
                                                      4560, 2960, 1575, 375);
     // The preview builds on this window: it is reached by name.
-    connect(Cmd_PreView, &QPushButton::clicked, this, [] { ShowNeighbourWindow(QStringLiteral("Frm_PrintPreView")); });
+    connect(Cmd_PreView, &QPushButton::clicked, this, [] { TheRegistry().ShowWindow(WindowId::Frm_PrintPreView); });
     CheckTools::Separator(this, 1320, 3390, 4935);
     Cmd_Control[1] = CheckTools::Captioned<QPushButton>(this, QStringLiteral("S&chließen"),
                                                         QStringLiteral("Cmd_Control_1"), 3000, 3630, 1575, 375);

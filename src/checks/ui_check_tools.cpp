@@ -9,6 +9,7 @@
 #include "base/global.h"
 #include "platform/ui_dialog_pictures.h"
 #include "base/ui_hooks.h"
+#include "base/registry.h"
 #include "base/ui_shell.h"
 
 #include <QAbstractButton>
@@ -110,7 +111,7 @@ void Message(QWidget *parent, const QString &text)
 void Assistant(const QString &text)
 {
     if (G().AssistantLoaded)
-        Hooks().RunAnimation(text.isEmpty() ? 0 : 1, text);
+        TheRegistry().TellAssistant(text.isEmpty() ? 0 : 1, text);
 }
 
 }

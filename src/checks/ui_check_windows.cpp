@@ -1,6 +1,6 @@
 #include "checks/ui_check_windows.h"
 
-#include "base/ui_neighbours.h"
+#include "base/registry.h"
 #include "checks/frm_deletecomments.h"
 #include "checks/frm_print.h"
 #include "checks/frm_printpreview.h"
@@ -10,17 +10,11 @@
 
 void InstallCheckTools()
 {
-    NeighbourHooks &n = Neighbours();
-    n.show.insert(QStringLiteral("Frm_SpeedCheck"), [] { Frm_SpeedCheck::ShowModal(); });
-    n.unload.insert(QStringLiteral("Frm_SpeedCheck"), [] { Frm_SpeedCheck::Unload(); });
-    n.show.insert(QStringLiteral("Frm_UmlCorrection"), [] { Frm_UmlCorrection::ShowModal(); });
-    n.unload.insert(QStringLiteral("Frm_UmlCorrection"), [] { Frm_UmlCorrection::Unload(); });
-    n.show.insert(QStringLiteral("Frm_Print"), [] { Frm_Print::ShowModal(); });
-    n.unload.insert(QStringLiteral("Frm_Print"), [] { Frm_Print::Unload(); });
-    n.show.insert(QStringLiteral("Frm_PrintPreView"), [] { Frm_PrintPreView::ShowModal(); });
-    n.unload.insert(QStringLiteral("Frm_PrintPreView"), [] { Frm_PrintPreView::Unload(); });
-    n.show.insert(QStringLiteral("Frm_SpellingCheck"), [] { Frm_SpellingCheck::ShowWindow(); });
-    n.unload.insert(QStringLiteral("Frm_SpellingCheck"), [] { Frm_SpellingCheck::Unload(); });
-    n.show.insert(QStringLiteral("Frm_DeleteComments"), [] { Frm_DeleteComments::ShowWindow(); });
-    n.unload.insert(QStringLiteral("Frm_DeleteComments"), [] { Frm_DeleteComments::Unload(); });
+    Registry &r = TheRegistry();
+    r.RegisterWindow(WindowId::Frm_SpeedCheck, {.show = [] { Frm_SpeedCheck::ShowModal(); }, .unload = [] { Frm_SpeedCheck::Unload(); }});
+    r.RegisterWindow(WindowId::Frm_UmlCorrection, {.show = [] { Frm_UmlCorrection::ShowModal(); }, .unload = [] { Frm_UmlCorrection::Unload(); }});
+    r.RegisterWindow(WindowId::Frm_Print, {.show = [] { Frm_Print::ShowModal(); }, .unload = [] { Frm_Print::Unload(); }});
+    r.RegisterWindow(WindowId::Frm_PrintPreView, {.show = [] { Frm_PrintPreView::ShowModal(); }, .unload = [] { Frm_PrintPreView::Unload(); }});
+    r.RegisterWindow(WindowId::Frm_SpellingCheck, {.show = [] { Frm_SpellingCheck::ShowWindow(); }, .unload = [] { Frm_SpellingCheck::Unload(); }});
+    r.RegisterWindow(WindowId::Frm_DeleteComments, {.show = [] { Frm_DeleteComments::ShowWindow(); }, .unload = [] { Frm_DeleteComments::Unload(); }});
 }

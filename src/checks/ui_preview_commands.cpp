@@ -10,7 +10,7 @@
 #include "editor/text_commands.h"
 #include "editor/ui_documents.h"
 #include "base/ui_hooks.h"
-#include "base/ui_neighbours.h"
+#include "base/registry.h"
 #include "editor/ui_text_commands.h"
 
 #include <QDir>
@@ -20,13 +20,12 @@ namespace {
 void tellAssistant(const QString &text)
 {
     if (G().AssistantLoaded)
-        Hooks().RunAnimation(1, text);
+        TheRegistry().TellAssistant(1, text);
 }
 
 void checkAgain()
 {
-    if (G().DebugLoaded)
-        Neighbours().CheckSyntax();
+    TheRegistry().RefreshWindow(WindowId::Frm_DeBug);
 }
 
 // Check, save and the kind test shared by the page, index-page and WAP
@@ -34,7 +33,7 @@ void checkAgain()
 QString savedPreviewTarget(bool indexPage)
 {
     checkAgain();
-    Hooks().MenuFileSave();
+    TheRegistry().RunCommand(QStringLiteral("Menu_File_Save"));
     if (!Doc().SaveDone())
         return QString();
     const QString target = indexPage ? Frm_ProjectManager::ReturnIndexFile() : Doc().CurrentFile();

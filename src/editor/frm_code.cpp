@@ -1,7 +1,7 @@
 #include "editor/frm_code.h"
 #include "editor/document.h"
 #include "base/options_validation.h"
-#include "base/ui_neighbours.h"
+#include "base/registry.h"
 #include "platform/ui_picture_cache.h"
 
 #include "editor/typing.h"
@@ -40,14 +40,15 @@ Frm_Code *s_instance = nullptr;
 struct ToolState {
     bool Global::*loaded;
     PosArray Global::*pos;
+    WindowId window;
 };
 constexpr std::array<ToolState, 6> ToolStates{{
-    {&Global::TagToolLoaded, &Global::TagToolPos},
-    {&Global::ColorToolLoaded, &Global::ColorToolPos},
-    {&Global::QLSToolLoaded, &Global::QLSToolPos},
-    {&Global::EventToolLoaded, &Global::EventToolPos},
-    {&Global::CharactersToolLoaded, &Global::CharactersToolPos},
-    {&Global::FormatSubClassLoaded, &Global::FormatSubClassPos},
+    {&Global::TagToolLoaded, &Global::TagToolPos, WindowId::Frm_TagTools},
+    {&Global::ColorToolLoaded, &Global::ColorToolPos, WindowId::Frm_Color},
+    {&Global::QLSToolLoaded, &Global::QLSToolPos, WindowId::Frm_QLS},
+    {&Global::EventToolLoaded, &Global::EventToolPos, WindowId::Frm_Events},
+    {&Global::CharactersToolLoaded, &Global::CharactersToolPos, WindowId::Frm_Characters},
+    {&Global::FormatSubClassLoaded, &Global::FormatSubClassPos, WindowId::Frm_FormatSubClass},
 }};
 constexpr size_t FormatSubClassIndex = 5;
 
@@ -111,18 +112,6 @@ TwipsRect ToTwips(const QRect &r)
 
 CodeWindowHooks::CodeWindowHooks()
 {
-    // Windows of other parts are reached by name; until a part registers
-    // them, these do nothing.
-    CheckSyntax = [] { Neighbours().CheckSyntax(); };
-    CloseDebug = [] { UnloadNeighbourWindow(QStringLiteral("Frm_DeBug")); };
-    CloseSearch = [] { UnloadNeighbourWindow(QStringLiteral("Frm_Search")); };
-    const char *toolNames[6] = {"Frm_TagTools", "Frm_Color", "Frm_QLS", "Frm_Events", "Frm_Characters",
-                                "Frm_FormatSubClass"};
-    for (int i = 0; i < 6; ++i) {
-        const QString name = QString::fromLatin1(toolNames[i]);
-        Tools[i].Activate = [name] { ShowNeighbourWindow(name); };
-        Tools[i].Close = [name] { UnloadNeighbourWindow(name); };
-    }
     OpenAutoWord = [](int addChar) {
         if (Frm_Code::exists())
             Frm_Code::instance()->CompleteWordAtCaret(addChar);
@@ -251,7 +240,7 @@ Frm_Code::Frm_Code(QWidget *parent)
     connect(Txt_Code, &RichTextBox::keyUp, this, [this](int code, int shift) { Txt_Code_KeyUp(code, shift); });
     connect(Txt_Code, &RichTextBox::mouseDown, this, [](int, int, double, double) {
         if (G().DebugLoaded)
-            CodeHooks().CheckSyntax();
+            TheRegistry().RefreshWindow(WindowId::Frm_DeBug);
     });
     connect(Txt_Code, &RichTextBox::mouseMove, this, [](int, int, double x, double y) {
         MouseX = x;
@@ -287,7 +276,7 @@ void Frm_Code::FormLoad()
         const PosArray &pos = G().*ToolStates[i].pos;
         if (pos[1] != QLatin1String("True"))
             continue;
-        h.Tools[i].Activate();
+        TheRegistry().ShowWindow(ToolStates[i].window);
         TwipsRect r = h.Tools[i].Geometry();
         r.Left = OptionsValidation::LeadingNumber(pos[2]);
         r.Top = OptionsValidation::LeadingNumber(pos[3]);
@@ -343,15 +332,15 @@ void Frm_Code::FormUnload()
                 pos[4] = Layout::NumberText(r.Width);
                 pos[5] = Layout::NumberText(r.Height);
             }
-            h.Tools[i].Close();
+            TheRegistry().UnloadWindow(ToolStates[i].window);
         } else {
             pos[1] = QStringLiteral("False");
         }
     }
-    h.SetStatusPanel(4, QString());
-    h.SetStatusPanel(5, QString());
-    h.CloseDebug();
-    h.CloseSearch();
+    TheRegistry().SetPanel(4, QString());
+    TheRegistry().SetPanel(5, QString());
+    TheRegistry().UnloadWindow(WindowId::Frm_DeBug);
+    TheRegistry().UnloadWindow(WindowId::Frm_Search);
     Doc().SetCodeText(Txt_Code->Text());
     if (s_instance == this)
         s_instance = nullptr;
@@ -389,14 +378,14 @@ void Frm_Code::ActivateToolBar()
     setWindowTitle(s.Caption);
     m_textTop = s.BarUncovered ? BarHeight : 0;
     Pic_ToolBar->setVisible(s.BarUncovered);
-    CodeHooks().SetPreviewCommandsEnabled(s.PreviewEnabled);
+    TheRegistry().SetPreviewCommandsEnabled(s.PreviewEnabled);
     FormResize();
 }
 
 void Frm_Code::GetCursorPos()
 {
-    CodeHooks().SetStatusPanel(4, QStringLiteral("Ze ") + QString::number(Txt_Code->CaretLine()));
-    CodeHooks().SetStatusPanel(5, QStringLiteral("Sp ") + QString::number(Txt_Code->CaretColumn()));
+    TheRegistry().SetPanel(4, QStringLiteral("Ze ") + QString::number(Txt_Code->CaretLine()));
+    TheRegistry().SetPanel(5, QStringLiteral("Sp ") + QString::number(Txt_Code->CaretColumn()));
 }
 
 // --- keys and changes ---
@@ -428,7 +417,7 @@ void Frm_Code::TxtCodeChange()
         SaveUndo();
     Txt_Code->setFocus();
     Doc().SetDocumentModified(true);
-    CodeHooks().SetStatusPanel(2, QStringLiteral("geändert"));
+    TheRegistry().SetModified();
     CheckTypedTag();
     SyntaxCheckFired = false;
     HidePopupList();
@@ -448,14 +437,14 @@ void Frm_Code::CheckTypedTag()
 {
     if (!G().MenuHelpAssistant)
         return;
-    CodeHooks().SetAssistantHelpText(QString());
+    TheRegistry().SetAssistantHelpText(QString());
     // The check looks back no further than the nearest "<".
     const QString before = Txt_Code->LinesBefore(Txt_Code->SelStart(), QLatin1Char('<'));
     const Typing::TagHint hint = Typing::CheckTypedTag(before, before.size(), G().TagList, AssistantHelpText);
     if (hint.kind == Typing::TagHint::Label)
-        CodeHooks().SetAssistantHelpText(hint.text);
+        TheRegistry().SetAssistantHelpText(hint.text);
     else if (hint.kind == Typing::TagHint::Animation)
-        Hooks().RunAnimation(hint.index, hint.text);
+        TheRegistry().TellAssistant(hint.index, hint.text);
 }
 
 void Frm_Code::TxtCodeKeyDown(int *keyCode, int shift, bool *handled)
@@ -468,9 +457,9 @@ void Frm_Code::TxtCodeKeyDown(int *keyCode, int shift, bool *handled)
         // Ctrl+Z and Ctrl+Y run the Edit menu's Undo and Redo: the control's
         // own undo is off, as the editor keeps its own snapshots.
         if (code == 90)
-            Hooks().Undo();
+            TheRegistry().RunCommand(QStringLiteral("Menu_Edit_Undo"));
         else
-            Hooks().Redo();
+            TheRegistry().RunCommand(QStringLiteral("Menu_Edit_Redo"));
         *handled = true;
         return;
     }
@@ -490,13 +479,13 @@ void Frm_Code::TxtCodeKeyDown(int *keyCode, int shift, bool *handled)
         Txt_Code->SetSelLength(0);
     if (!SyntaxCheckFired && G().DebugLoaded && (code == 13 || (code >= 37 && code <= 40))) {
         SyntaxCheckFired = true;
-        h.CheckSyntax();
+        TheRegistry().RefreshWindow(WindowId::Frm_DeBug);
     }
     if (ctrl && code >= 48) {
         if (code <= 57) {
             Txt_Code->SetSelText(Typing::KeyComboText(code, G().KeyCombos));
             if (G().DebugLoaded)
-                h.CheckSyntax();
+                TheRegistry().RefreshWindow(WindowId::Frm_DeBug);
         } else if (code == 88 || code == 86) {
             // Cut (copied above) and paste over the selection.
             Txt_Code->SetSelText(QString());
@@ -579,8 +568,8 @@ void SaveUndo()
     u.revision = box->Revision();
     u.generation = u.stack.Generation();
     if (pushed) {
-        CodeHooks().SetUndoEnabled(true);
-        CodeHooks().SetRedoEnabled(false);
+        TheRegistry().SetUndoEnabled(true);
+        TheRegistry().SetRedoEnabled(false);
     }
 }
 
@@ -604,11 +593,11 @@ void DoRedo()
     const qint64 caret = box->SelStart();
     const auto text = Undo().stack.Redo(box->Text());
     if (!text) {
-        CodeHooks().SetRedoEnabled(false);
+        TheRegistry().SetRedoEnabled(false);
         return;
     }
-    CodeHooks().SetRedoEnabled(true);
-    CodeHooks().SetUndoEnabled(true);
+    TheRegistry().SetRedoEnabled(true);
+    TheRegistry().SetUndoEnabled(true);
     RestoreSnapshot(box, *text, caret);
 }
 
@@ -616,7 +605,7 @@ void ResetUndo()
 {
     Undo().stack.Reset();
     Undo().box = nullptr;
-    CodeHooks().SetUndoEnabled(false);
+    TheRegistry().SetUndoEnabled(false);
 }
 
 // --- main window commands ---
@@ -660,7 +649,7 @@ void MainWindowResized()
         if (!h.SetAssistantGeometry(a)) {
             // The pane unloaded itself: its mark goes too, so that the next
             // resize does not load it again.
-            Hooks().UnloadAssistant();
+            TheRegistry().UnloadWindow(WindowId::Frm_Assistant);
             G().MenuHelpAssistant = false;
             if (Shell *shell = TheShell())
                 shell->SetAssistantChecked(false);
@@ -682,13 +671,14 @@ void MainWindowResized()
 void InstallDocumentWindow()
 {
     WindowHooks &h = Hooks();
-    h.Undo = DoUndo;
-    h.Redo = DoRedo;
     h.UndoAvailable = UndoUsed;
-    h.ShowCode = [] { Frm_Code::instance()->BringToFront(); };
-    h.WindowMaximizeAll = [] { MaximizeOrRestoreAll(2); };
-    h.WindowMinimizeAll = [] { MaximizeOrRestoreAll(0); };
-    h.WindowSetH = [] { Tile(true); };
-    h.WindowSetV = [] { Tile(false); };
     h.ActualizeDocked = MainWindowResized;
+    Registry &r = TheRegistry();
+    r.SetCommand(QStringLiteral("Menu_Edit_Undo"), DoUndo);
+    r.SetCommand(QStringLiteral("Menu_Edit_Redo"), DoRedo);
+    r.SetCommand(QStringLiteral("Menu_View_Code"), [] { Frm_Code::instance()->BringToFront(); });
+    r.SetCommand(QStringLiteral("Menu_Window_MaximizeAll"), [] { MaximizeOrRestoreAll(2); });
+    r.SetCommand(QStringLiteral("Menu_Window_MinimizeAll"), [] { MaximizeOrRestoreAll(0); });
+    r.SetCommand(QStringLiteral("Menu_Window_SetH"), [] { Tile(true); });
+    r.SetCommand(QStringLiteral("Menu_Window_SetV"), [] { Tile(false); });
 }

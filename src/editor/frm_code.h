@@ -27,13 +27,6 @@ class UndoStack;
 // How the document window reaches the main window and the windows that
 // other parts build. Each starts as a stand-in; the owner installs its own.
 struct CodeWindowHooks {
-    // Status bar panel (1-based) of the main window.
-    std::function<void(int panel, const QString &text)> SetStatusPanel = [](int, const QString &) {};
-    // Menu_View_Browser_Once/_Temp and the "Once"/"Temp" entries of the toolbar's "Browser" button.
-    std::function<void(bool enabled)> SetPreviewCommandsEnabled = [](bool) {};
-    // Menu_Edit_Undo with toolbar button 10; Menu_Edit_Redo with button 11.
-    std::function<void(bool enabled)> SetUndoEnabled = [](bool) {};
-    std::function<void(bool enabled)> SetRedoEnabled = [](bool) {};
     // Menu_Edit_Copy_Click and Menu_Edit_Paste_Click of the main window.
     std::function<void()> MenuEditCopy;
     std::function<void()> MenuEditPaste;
@@ -47,24 +40,16 @@ struct CodeWindowHooks {
     // Writes an attribute (or word) picked in the popup list or the context
     // menu into the document; the popup list installs it.
     std::function<void(const QString &name)> InsertAttribute = [](const QString &) {};
-    // The assistant pane's help text box Lbl_HelpText.
-    std::function<void(const QString &text)> SetAssistantHelpText = [](const QString &) {};
-    // Checker panel Frm_DeBug (only called while G().DebugLoaded).
-    std::function<void()> CheckSyntax = [] {};
-    std::function<void()> CloseDebug = [] {};
-    std::function<void()> CloseSearch = [] {};
     // Word completion and the member list of a script object.
     std::function<void(int addChar)> OpenAutoWord = [](int) {};
     std::function<void(const QString &objectName)> ShowObjectMembers = [](const QString &) {};
 
-    // The six tool windows, in the order tag tools, colour mixer, named
-    // colours, events, characters, class list. Activate shows the window
-    // (and sets its loaded flag in G()); geometry in twips.
+    // The places of the six tool windows, in the order tag tools, colour
+    // mixer, named colours, events, characters, class list; in twips. They
+    // are shown and closed through the registry.
     struct ToolWindow {
-        std::function<void()> Activate = [] {};
         std::function<TwipsRect()> Geometry = [] { return TwipsRect{}; };
         std::function<void(const TwipsRect &)> SetGeometry = [](const TwipsRect &) {};
-        std::function<void()> Close = [] {};
     };
     std::array<ToolWindow, 6> Tools;
 

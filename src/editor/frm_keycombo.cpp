@@ -6,7 +6,7 @@
 #include "base/global.h"
 #include "platform/ui_dialog_pictures.h"
 #include "base/ui_hooks.h"
-#include "base/ui_neighbours.h"
+#include "base/registry.h"
 #include "base/ui_shell.h"
 
 #include <QComboBox>
@@ -92,13 +92,13 @@ Frm_KeyCombo::Frm_KeyCombo(QWidget *parent)
 Frm_KeyCombo::~Frm_KeyCombo()
 {
     if (G().AssistantLoaded)
-        Hooks().RunAnimation(0, QString());
+        TheRegistry().TellAssistant(0, QString());
 }
 
 bool Frm_KeyCombo::event(QEvent *e)
 {
     if (e->type() == QEvent::WindowActivate && G().AssistantLoaded)
-        Hooks().RunAnimation(1, QStringLiteral(
+        TheRegistry().TellAssistant(1, QStringLiteral(
             "Hier können Sie Tastenkürtzel festlegen, die die Arbeit beschleunigen können. Wählen sie eine "
             "Kombination aus und geben Sie den Text ein der beim Betätigen dieser Tastenkombination in das "
             "Dokument eingefügt werden soll. Klicken Sie nach jeder Änderung auf 'Übernehmen'."));
@@ -135,9 +135,9 @@ void Frm_KeyCombo::Cmd_Control_Click(int index)
 
 void InstallKeyCombo()
 {
-    Neighbours().show.insert(QStringLiteral("Frm_KeyCombo"), [] {
+    // A modal dialog on the stack: nothing stays loaded to close.
+    TheRegistry().RegisterWindow(WindowId::Frm_KeyCombo, {.show = [] {
         Frm_KeyCombo dialog(TheShell() ? TheShell()->mainWidget() : nullptr);
         dialog.exec();
-    });
-    Neighbours().unload.insert(QStringLiteral("Frm_KeyCombo"), [] {});
+    }});
 }

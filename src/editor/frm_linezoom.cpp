@@ -9,7 +9,7 @@
 #include "platform/ui_twips.h"
 #include "base/global.h"
 #include "base/ui_hooks.h"
-#include "base/ui_neighbours.h"
+#include "base/registry.h"
 #include "base/ui_shell.h"
 
 #include <QLineEdit>
@@ -55,7 +55,7 @@ Frm_LineZoom::Frm_LineZoom(QWidget *parent)
     Txt_LineZoom->setText(ReadCurrentLine());
     Txt_LineZoom->setCursorPosition(0);
     if (G().AssistantLoaded)
-        Hooks().RunAnimation(1, QStringLiteral(
+        TheRegistry().TellAssistant(1, QStringLiteral(
             "Hier können Sie die Zeile bearbeiten, in der sich der Cursor befindet. Dabei werden Sie nicht von den "
             "lästigen Zeilenumbrüchen gestört. Die Zeile wird im Code aktualisiert, wenn Sie dieses Fenster "
             "schließen."));
@@ -144,7 +144,7 @@ void Frm_LineZoom::FormUnload()
         return;
     m_unloaded = true;
     if (G().AssistantLoaded)
-        Hooks().RunAnimation(0, QString());
+        TheRegistry().TellAssistant(0, QString());
     SaveLine();
     PosArray &pos = G().LineZoomPos;
     pos[2] = Layout::NumberText(Twips::fromPixels(frameGeometry().x()));
@@ -164,6 +164,5 @@ void ShowLineZoom()
 
 void InstallLineZoom()
 {
-    Neighbours().show.insert(QStringLiteral("Frm_LineZoom"), ShowLineZoom);
-    Neighbours().unload.insert(QStringLiteral("Frm_LineZoom"), [] {});
+    TheRegistry().RegisterWindow(WindowId::Frm_LineZoom, {.show = ShowLineZoom});
 }

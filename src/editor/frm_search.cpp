@@ -7,7 +7,7 @@
 #include "platform/ui_twips.h"
 #include "base/global.h"
 #include "base/ui_hooks.h"
-#include "base/ui_neighbours.h"
+#include "base/registry.h"
 #include "base/ui_shell.h"
 
 #include <QCheckBox>
@@ -132,7 +132,7 @@ Frm_Search::Frm_Search(QWidget *parent)
     Twips::FitTexts(this);
 
     if (G().AssistantLoaded)
-        Hooks().RunAnimation(1, QStringLiteral(
+        TheRegistry().TellAssistant(1, QStringLiteral(
             "Hiermit suchen sie Text-Teile im Dokument. Klicken Sie auf 'Neu suchen', um vom Anfang an zu suchen. "
             "Klicken Sie auf 'Suchen', um von der aktuellen Position weiter zu suchen."));
 }
@@ -165,7 +165,7 @@ void Frm_Search::FormUnload()
     if (s_search == this)
         s_search = nullptr;
     if (G().AssistantLoaded)
-        Hooks().RunAnimation(0, QString());
+        TheRegistry().TellAssistant(0, QString());
 }
 
 void Frm_Search::Chk_Option_Click(int index)
@@ -283,17 +283,18 @@ void Frm_Search::Cmd_Control_Click(int index)
 
 void InstallSearch()
 {
-    NeighbourHooks &n = Neighbours();
-    n.show.insert(QStringLiteral("Frm_Search"), [] {
-        Frm_Search *f = Frm_Search::instance();
-        f->show();
-        f->raise();
-        f->activateWindow();
-    });
-    n.unload.insert(QStringLiteral("Frm_Search"), [] { Frm_Search::unload(); });
+    Registry &r = TheRegistry();
+    r.RegisterWindow(WindowId::Frm_Search, {.show =
+                                                [] {
+                                                    Frm_Search *f = Frm_Search::instance();
+                                                    f->show();
+                                                    f->raise();
+                                                    f->activateWindow();
+                                                },
+                                            .unload = [] { Frm_Search::unload(); },
+                                            .isLoaded = [] { return Frm_Search::exists(); }});
     // The Edit menu's command shows the dialog, unless the text commands
     // bring their own.
-    if (!n.commands.contains(QStringLiteral("Menu_Edit_Search")))
-        n.commands.insert(QStringLiteral("Menu_Edit_Search"),
-                          [] { ShowNeighbourWindow(QStringLiteral("Frm_Search")); });
+    if (!r.HasCommand(QStringLiteral("Menu_Edit_Search")))
+        r.SetCommand(QStringLiteral("Menu_Edit_Search"), [] { TheRegistry().ShowWindow(WindowId::Frm_Search); });
 }

@@ -1,6 +1,6 @@
 #include "editor/ui_documents.h"
 #include "editor/document.h"
-#include "base/ui_neighbours.h"
+#include "base/registry.h"
 
 #include "editor/frm_code.h"
 #include "platform/ui_msgbox.h"
@@ -32,12 +32,12 @@ void activateFunktions()
         TheShell()->ActivateFunktions();
 }
 
-void setPanel(int panel, const QString &text) { CodeHooks().SetStatusPanel(panel, text); }
+void setPanel(int panel, const QString &text) { TheRegistry().SetPanel(panel, text); }
 
 void runAnimation(int index, const QString &text)
 {
     if (G().AssistantLoaded)
-        Hooks().RunAnimation(index, text);
+        TheRegistry().TellAssistant(index, text);
 }
 
 RichTextBox *codeBox() { return Frm_Code::instance()->Txt_Code; }
@@ -94,7 +94,7 @@ void createNew(const NewKind &kind)
     // Every kind starts from an empty undo stack, so undo cannot bring back
     // the previous document's text into the new one.
     ResetUndo();
-    DocServices().UnloadWelcome();
+    TheRegistry().UnloadWindow(WindowId::Frm_Welcome);
     Doc().SetDocumentType(kind.type);
     setPanel(1, kind.panel);
     Doc().SetCodeText(QString());
@@ -110,17 +110,17 @@ void createNew(const NewKind &kind)
     activateFunktions();
     Frm_Code::instance()->ActivateToolBar();
     if (G().ProjectManagerLoaded)
-        DocServices().SearchLinks();
+        TheRegistry().RefreshWindow(WindowId::Frm_ProjectManager);
     if (G().FormatSubClassLoaded)
-        DocServices().UpdateClassList();
+        TheRegistry().RefreshWindow(WindowId::Frm_FormatSubClass);
     if (G().BrowserLoaded)
-        DocServices().UnloadBrowser();
+        TheRegistry().UnloadWindow(WindowId::Frm_Browser);
     if (kind.applyOptions) {
         if (G().AutoDebug)
-            DocServices().ShowDebug();
+            TheRegistry().ShowWindow(WindowId::Frm_DeBug);
         if (G().AutoProjectManager) {
-            DocServices().ShowProjectManager();
-            DocServices().SearchLinks();
+            TheRegistry().ShowWindow(WindowId::Frm_ProjectManager);
+            TheRegistry().RefreshWindow(WindowId::Frm_ProjectManager);
         }
     }
     bringCodeToFront();
@@ -182,43 +182,36 @@ QString &lastFolder()
 void rememberFolder(const QString &path) { lastFolder() = QFileInfo(path).absolutePath(); }
 
 
+// Closing a document closes, after the document and preview windows, the
+// windows that work on it.
+void UnloadDocumentTools()
+{
+    for (WindowId id : {WindowId::Frm_Color, WindowId::Frm_DeBug, WindowId::Frm_InsertStyle, WindowId::Frm_QLS,
+                        WindowId::Frm_Search, WindowId::Frm_TagTools, WindowId::Frm_UmlCorrection,
+                        WindowId::Frm_Characters, WindowId::Frm_Events, WindowId::Frm_ProjectManager})
+        TheRegistry().UnloadWindow(id);
+}
+
 void refreshToolsAfterOpen()
 {
     if (G().DebugLoaded)
-        DocServices().CheckSyntax();
+        TheRegistry().RefreshWindow(WindowId::Frm_DeBug);
     if (G().ProjectManagerLoaded)
-        DocServices().SearchLinks();
+        TheRegistry().RefreshWindow(WindowId::Frm_ProjectManager);
     if (G().FormatSubClassLoaded)
-        DocServices().UpdateClassList();
+        TheRegistry().RefreshWindow(WindowId::Frm_FormatSubClass);
     if (G().AutoDebug)
-        DocServices().ShowDebug();
+        TheRegistry().ShowWindow(WindowId::Frm_DeBug);
     if (G().AutoProjectManager && !G().ProjectManagerLoaded) {
-        DocServices().ShowProjectManager();
-        DocServices().SearchLinks();
+        TheRegistry().ShowWindow(WindowId::Frm_ProjectManager);
+        TheRegistry().RefreshWindow(WindowId::Frm_ProjectManager);
     }
 }
 }
 
 DocumentServices &DocServices()
 {
-    // Windows of other parts are reached by name; until a part registers
-    // them, these do nothing.
-    static DocumentServices services = [] {
-        DocumentServices d;
-        d.UnloadWelcome = [] { UnloadNeighbourWindow(QStringLiteral("Frm_Welcome")); };
-        d.UnloadBrowser = [] { UnloadNeighbourWindow(QStringLiteral("Frm_Browser")); };
-        d.CheckSyntax = [] { Neighbours().CheckSyntax(); };
-        d.ShowDebug = [] { ShowNeighbourWindow(QStringLiteral("Frm_DeBug")); };
-        d.SearchLinks = [] { Neighbours().SearchLinks(); };
-        d.ShowProjectManager = [] { ShowNeighbourWindow(QStringLiteral("Frm_ProjectManager")); };
-        d.UnloadDocumentTools = [] {
-            for (const char *name : {"Frm_Color", "Frm_DeBug", "Frm_InsertStyle", "Frm_QLS", "Frm_Search",
-                                     "Frm_TagTools", "Frm_UmlCorrection", "Frm_Characters", "Frm_Events",
-                                     "Frm_ProjectManager"})
-                UnloadNeighbourWindow(QString::fromLatin1(name));
-        };
-        return d;
-    }();
+    static DocumentServices services;
     return services;
 }
 
@@ -247,13 +240,6 @@ void InstallDocumentCommands()
     InstallSaveQuestion();
     WindowHooks &h = Hooks();
     h.OpenFile = [](const QString &path, bool viewPage) { OpenFile(path, viewPage); };
-    h.MenuFileOpen = Menu_File_Open_Click;
-    h.MenuFileSave = Menu_File_Save_Click;
-    h.MenuFileSaveAs = Menu_File_SaveAs_Click;
-    h.MenuFileClose = Menu_File_Close_Click;
-    h.MenuFileImport = Menu_File_Import_Click;
-    h.MenuFileSaveBackUp = Menu_File_SaveBackUp_Click;
-    h.MenuFileBrowser = Menu_File_Browser_Click;
     h.NewDocument = [](const QString &kind) {
         if (kind == QLatin1String("HTML"))
             CreateNewHTMLFile();
@@ -268,12 +254,19 @@ void InstallDocumentCommands()
     };
     // The File menu's New entries ask about unsaved changes first; the
     // creators above (used by the start dialog) do not.
-    auto &commands = Neighbours().commands;
-    commands.insert(QStringLiteral("Menu_File_NewPage"), Menu_File_NewPage_Click);
-    commands.insert(QStringLiteral("Menu_File_NewXHTMLFile"), Menu_File_NewXHTMLFile_Click);
-    commands.insert(QStringLiteral("Menu_File_NewWAPPage"), Menu_File_NewWAPPage_Click);
-    commands.insert(QStringLiteral("Menu_File_NewFile"), Menu_File_NewFile_Click);
-    commands.insert(QStringLiteral("Menu_File_NewDocument"), Menu_File_NewDocument_Click);
+    Registry &r = TheRegistry();
+    r.SetCommand(QStringLiteral("Menu_File_Open"), Menu_File_Open_Click);
+    r.SetCommand(QStringLiteral("Menu_File_Save"), Menu_File_Save_Click);   // sets Doc().SaveDone()
+    r.SetCommand(QStringLiteral("Menu_File_SaveAs"), Menu_File_SaveAs_Click);
+    r.SetCommand(QStringLiteral("Menu_File_Close"), Menu_File_Close_Click);
+    r.SetCommand(QStringLiteral("Menu_File_Import"), Menu_File_Import_Click);
+    r.SetCommand(QStringLiteral("Menu_File_SaveBackUp"), Menu_File_SaveBackUp_Click);
+    r.SetCommand(QStringLiteral("Menu_File_Browser"), Menu_File_Browser_Click);
+    r.SetCommand(QStringLiteral("Menu_File_NewPage"), Menu_File_NewPage_Click);
+    r.SetCommand(QStringLiteral("Menu_File_NewXHTMLFile"), Menu_File_NewXHTMLFile_Click);
+    r.SetCommand(QStringLiteral("Menu_File_NewWAPPage"), Menu_File_NewWAPPage_Click);
+    r.SetCommand(QStringLiteral("Menu_File_NewFile"), Menu_File_NewFile_Click);
+    r.SetCommand(QStringLiteral("Menu_File_NewDocument"), Menu_File_NewDocument_Click);
 }
 
 // --- new documents ---
@@ -316,7 +309,7 @@ void Menu_File_NewFile_Click() { askThenCreate(CreateNewTextFile); }
 void Menu_File_NewDocument_Click()
 {
     if (AskSaveChanges(QStringLiteral("Neue Datei")))
-        Hooks().ShowWelcome();
+        TheRegistry().ShowWindow(WindowId::Frm_Welcome);
 }
 
 bool AskSaveChanges(const QString &title)
@@ -371,14 +364,14 @@ void OpenFile(const QString &FileName, bool ViewPage)
         }
         // The link search and the check that follow an open run beside the
         // rest of it instead of after it.
-        Neighbours().SearchAhead(path, read.text);
+        TheRegistry().PageRead(path, read.text);
     }
 
     if (!G().AutoPreView)
         ViewPage = false;
     Doc().SetCurrentFile(path);
     Doc().SetCurrentExtension(Documents::ShortExtension(path));
-    DocServices().UnloadWelcome();
+    TheRegistry().UnloadWindow(WindowId::Frm_Welcome);
 
     if (picture) {
         ResetUndo();
@@ -408,7 +401,7 @@ void OpenFile(const QString &FileName, bool ViewPage)
         // laying out of the text instead of after it.
         QString text = RichTextBox::AsDocumentText(read.text);
         read.text = QString();
-        Neighbours().CheckAhead(text);
+        TheRegistry().DocumentTextComing(text);
         box->SetText(std::move(text));
         memo.text = box->Text();
         Doc().SetMemo(std::move(memo));
@@ -494,9 +487,9 @@ bool SaveDocumentFile(const QString &path, bool RefreshProject)
     setKind(Documents::KindAfterSave(prepared, Documents::ShortExtension(path)),
             Documents::UndeterminedOnSaveText());
     if (RefreshProject && G().ProjectManagerLoaded)
-        DocServices().SearchLinks();
+        TheRegistry().RefreshWindow(WindowId::Frm_ProjectManager);
     if (G().FormatSubClassLoaded)
-        DocServices().UpdateClassList();
+        TheRegistry().RefreshWindow(WindowId::Frm_FormatSubClass);
     activateFunktions();
     Frm_Code::instance()->ActivateToolBar();
     return true;
@@ -538,14 +531,14 @@ void Menu_File_SaveAs_Click()
 
 void Menu_File_Open_Click()
 {
-    DocServices().UnloadWelcome();
+    TheRegistry().UnloadWindow(WindowId::Frm_Welcome);
     if (!AskSaveChanges(QStringLiteral("Datei öffnen")))
         return;
     const QString path = AskFile(FileDialogKind::Open, QStringLiteral("Öffnen"), Documents::OpenFilter());
     if (path.isEmpty())
         return;
     if (G().ProjectManagerLoaded)
-        DocServices().DeleteFileIndex();
+        TheRegistry().RunCommand(QStringLiteral("DeleteFileIndex"));
     OpenFile(path, true);
 }
 
@@ -585,8 +578,8 @@ void CloseDocument()
     if (Frm_Code::exists())
         Frm_Code::unload();
     if (G().BrowserLoaded)
-        DocServices().UnloadBrowser();
-    DocServices().UnloadDocumentTools();
+        TheRegistry().UnloadWindow(WindowId::Frm_Browser);
+    UnloadDocumentTools();
     Doc().ForgetFile();
     activateFunktions();
     setCaption(Templates::ProductTitle());

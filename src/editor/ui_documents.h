@@ -2,8 +2,8 @@
 // The document commands of the main window: new documents from templates,
 // opening, saving, importing, closing and the backup copy. They keep the
 // document state (Doc()), the caption and status panels 1 and 2 (through
-// the document window's CodeHooks().SetStatusPanel) in step with the open
-// document. InstallDocumentCommands() puts them into Hooks().
+// the registry's panel signal) in step with the open document.
+// InstallDocumentCommands() puts them into Hooks() and the registry.
 #include <QString>
 #include <functional>
 
@@ -12,27 +12,12 @@
 struct DocumentServices {
     // Tags to lower case for the save option "SaveSmallTags"; empty: unchanged.
     std::function<QString(const QString &)> LCaseTags;
-    std::function<void()> UnloadWelcome = [] {};
-    // Preview window: bring it to the front and show the file; unload it.
+    // Preview window: bring it to the front and show the file.
     std::function<void(const QString &path)> ShowInPreview = [](const QString &) {};
-    std::function<void()> UnloadBrowser = [] {};
     // WAP preview: converts the page and every file it uses into the folder
     // given (kept below the page's folder structure); false when that failed.
     // The file collector does not exist yet: until it does, this reports failure.
     std::function<bool(const QString &folder)> CreateWAPPreview = [](const QString &) { return false; };
-    // Checker panel.
-    std::function<void()> CheckSyntax = [] {};
-    std::function<void()> ShowDebug = [] {};
-    // Project manager.
-    std::function<void()> SearchLinks = [] {};
-    std::function<void()> ShowProjectManager = [] {};
-    std::function<void()> DeleteFileIndex = [] {};
-    // CSS class tool.
-    std::function<void()> UpdateClassList = [] {};
-    // Closing a document unloads, after the document and preview windows:
-    // Frm_Color, Frm_DeBug, Frm_InsertStyle, Frm_QLS, Frm_Search, Frm_TagTools,
-    // Frm_UmlCorrection, Frm_Characters, Frm_Events, Frm_ProjectManager.
-    std::function<void()> UnloadDocumentTools = [] {};
 };
 DocumentServices &DocServices();
 

@@ -1,6 +1,7 @@
 // The document window's popup list (attributes, word alternatives, script
 // members, word completions) and its JavaScript bar.
 #include "editor/frm_code.h"
+#include "base/registry.h"
 #include "editor/text_edits.h"
 #include "platform/ui_richtextbox.h"
 #include "platform/ui_twips.h"
@@ -39,7 +40,7 @@ const QString CompletionText = QStringLiteral("Aus dieser Liste können Sie wäh
 void Tell(int index, const QString &text)
 {
     if (G().AssistantLoaded)
-        Hooks().RunAnimation(index, text);
+        TheRegistry().TellAssistant(index, text);
 }
 
 // Keys and focus of the list, the text's focus and clicks on the shadow.
@@ -215,7 +216,7 @@ void Frm_Code::Txt_Code_MouseDown(int button, int, double x, double y)
 {
     if (!SyntaxCheckFired && G().DebugLoaded) {
         SyntaxCheckFired = true;
-        CodeHooks().CheckSyntax();
+        TheRegistry().RefreshWindow(WindowId::Frm_DeBug);
     }
     if (button == 1) {
         HidePopupList();

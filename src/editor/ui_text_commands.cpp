@@ -13,7 +13,7 @@
 #include "editor/text_commands.h"
 #include "editor/ui_documents.h"
 #include "base/ui_hooks.h"
-#include "base/ui_neighbours.h"
+#include "base/registry.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -35,7 +35,7 @@ RichTextBox *codeBox()
 void tellAssistant(int index, const QString &text)
 {
     if (G().AssistantLoaded)
-        Hooks().RunAnimation(index, text);
+        TheRegistry().TellAssistant(index, text);
 }
 
 // The clipboard is shared with the other programs of the desktop, which end
@@ -161,7 +161,7 @@ void madCode(QWidget *owner)
     if (answer != QMessageBox::Yes && answer != QMessageBox::No)
         return;
     if (answer == QMessageBox::Yes && !saved) {
-        Hooks().MenuFileSave();
+        TheRegistry().RunCommand(QStringLiteral("Menu_File_Save"));
         if (!Doc().SaveDone())
             return;
     } else if (answer == QMessageBox::Yes && !SaveBackUpFile()) {
@@ -232,7 +232,7 @@ void AddTextCommands(CommandTable &c, QWidget *owner)
             box->SetSelLength(box->TextLength());
         }
     });
-    c.insert("Menu_Edit_Search", [] { ShowNeighbourWindow(QStringLiteral("Frm_Search")); });
+    c.insert("Menu_Edit_Search", [] { TheRegistry().ShowWindow(WindowId::Frm_Search); });
     c.insert("Menu_Edit_EditString_UCase", [] { replaceSelection(UCaseChars); });
     c.insert("Menu_Edit_EditString_LCase", [] { replaceSelection(LCaseChars); });
     c.insert("Menu_Edit_EditString_Turn", [] {

@@ -7,7 +7,7 @@
 #include "base/options.h"
 #include "editor/ui_documents.h"
 #include "base/ui_hooks.h"
-#include "base/ui_neighbours.h"
+#include "base/registry.h"
 #include "base/ui_shell.h"
 
 #include <QApplication>
@@ -41,7 +41,7 @@ void ToolWindow::Load()
     Global &g = G();
     g.*m_setup.loaded = true;
     if (g.AssistantLoaded)
-        Hooks().RunAnimation(1, m_setup.helpSentence);
+        TheRegistry().TellAssistant(1, m_setup.helpSentence);
     const PosArray &pos = g.*m_setup.pos;
     TwipsRect r{OptionsValidation::LeadingNumber(pos[2]), OptionsValidation::LeadingNumber(pos[3]), m_setup.width, m_setup.height};
     if (m_setup.sizable) {
@@ -170,7 +170,7 @@ void ToolWindow::FormUnload()
     m_unloaded = true;
     Global &g = G();
     if (m_setup.clearsAssistant && g.AssistantLoaded)
-        Hooks().RunAnimation(0, QString());
+        TheRegistry().TellAssistant(0, QString());
     g.*m_setup.loaded = false;
     const TwipsRect r = Geometry();
     PosArray &pos = g.*m_setup.pos;

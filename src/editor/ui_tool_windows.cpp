@@ -1,7 +1,6 @@
 #include "editor/ui_tool_windows.h"
 
-#include "base/ui_neighbours.h"
-#include "editor/ui_documents.h"
+#include "base/registry.h"
 #include "editor/frm_characters.h"
 #include "editor/frm_code.h"
 #include "editor/frm_color.h"
@@ -13,11 +12,12 @@
 namespace {
 
 template <class W>
-void Register(const char *name, size_t toolIndex)
+void Register(WindowId id, size_t toolIndex, std::function<void()> refresh = {})
 {
-    const QString n = QString::fromLatin1(name);
-    Neighbours().show.insert(n, [] { W::Show(); });
-    Neighbours().unload.insert(n, [] { W::unload(); });
+    TheRegistry().RegisterWindow(id, {.show = [] { W::Show(); },
+                                      .unload = [] { W::unload(); },
+                                      .isLoaded = [] { return W::exists(); },
+                                      .refresh = std::move(refresh)});
     CodeWindowHooks::ToolWindow &t = CodeHooks().Tools[toolIndex];
     t.Geometry = [] { return W::exists() ? W::instance()->Geometry() : TwipsRect{}; };
     t.SetGeometry = [](const TwipsRect &r) {
@@ -30,22 +30,20 @@ void Register(const char *name, size_t toolIndex)
 
 void UnloadToolWindows()
 {
-    // By name, as the View menu closes them: each one unloads as if the user closed it.
-    for (const char *name : {"Frm_Color", "Frm_QLS", "Frm_TagTools", "Frm_Events", "Frm_Characters",
-                             "Frm_FormatSubClass"})
-        UnloadNeighbourWindow(QString::fromLatin1(name));
+    // As the View menu closes them: each one unloads as if the user closed it.
+    for (WindowId id : {WindowId::Frm_Color, WindowId::Frm_QLS, WindowId::Frm_TagTools, WindowId::Frm_Events,
+                        WindowId::Frm_Characters, WindowId::Frm_FormatSubClass})
+        TheRegistry().UnloadWindow(id);
 }
 
 void InstallToolWindows()
 {
-    Register<Frm_TagTools>("Frm_TagTools", 0);
-    Register<Frm_Color>("Frm_Color", 1);
-    Register<Frm_QLS>("Frm_QLS", 2);
-    Register<Frm_Events>("Frm_Events", 3);
-    Register<Frm_Characters>("Frm_Characters", 4);
-    Register<Frm_FormatSubClass>("Frm_FormatSubClass", 5);
-    DocServices().UpdateClassList = [] {
-        if (Frm_FormatSubClass::exists())
-            Frm_FormatSubClass::instance()->UpdateClassList();
-    };
+    Register<Frm_TagTools>(WindowId::Frm_TagTools, 0);
+    Register<Frm_Color>(WindowId::Frm_Color, 1);
+    Register<Frm_QLS>(WindowId::Frm_QLS, 2);
+    Register<Frm_Events>(WindowId::Frm_Events, 3);
+    Register<Frm_Characters>(WindowId::Frm_Characters, 4);
+    // Its refresh reads the classes of the document again.
+    Register<Frm_FormatSubClass>(WindowId::Frm_FormatSubClass, 5,
+                                 [] { Frm_FormatSubClass::instance()->UpdateClassList(); });
 }

@@ -5,6 +5,7 @@
 // in its position array before the options file is written.
 void UnloadToolWindows();
 
-// Registers the six tool windows by name in Neighbours(), their place and size
-// in CodeHooks().Tools, and the class list refresh in DocServices(). Called from main().
+// Registers the six tool windows in the registry (the class list's refresh
+// reads the classes again) and their place and size in CodeHooks().Tools.
+// Called from main().
 void InstallToolWindows();

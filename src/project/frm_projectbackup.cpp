@@ -10,7 +10,7 @@
 #include "platform/ui_dialog_pictures.h"
 #include "editor/ui_documents.h"
 #include "base/ui_hooks.h"
-#include "base/ui_neighbours.h"
+#include "base/registry.h"
 #include "base/ui_shell.h"
 
 #include <QApplication>
@@ -210,13 +210,13 @@ void Frm_ProjectBackUp::changeEvent(QEvent *event)
     QDialog::changeEvent(event);
     // Coming back from the statistics dialog repeats the help sentence only.
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_activated && G().AssistantLoaded)
-        Hooks().RunAnimation(1, HelpSentence());
+        TheRegistry().TellAssistant(1, HelpSentence());
 }
 
 void Frm_ProjectBackUp::Form_Activate()
 {
     if (G().AssistantLoaded)
-        Hooks().RunAnimation(1, HelpSentence());
+        TheRegistry().TellAssistant(1, HelpSentence());
     if (!m_activated) {
         m_activated = true;
         // Beside the page's folder: a backup goes next to the site, and the
@@ -398,18 +398,18 @@ void Frm_ProjectBackUp::done(int result)
     m_closing = true;
     SetWorking(false);
     if (G().AssistantLoaded)
-        Hooks().RunAnimation(0, QString());
+        TheRegistry().TellAssistant(0, QString());
     QDialog::done(result);
 }
 
 void InstallProjectBackup()
 {
-    Neighbours().show.insert(QStringLiteral("Frm_ProjectBackUp"), [] {
+    TheRegistry().RegisterWindow(WindowId::Frm_ProjectBackUp, {.show = [] {
         // The files are copied from the disk: unsaved edits would not go with them.
         if (!AskSaveChanges(QStringLiteral("ProjektBackup")))
             return;
         Shell *shell = TheShell();
         Frm_ProjectBackUp dialog(shell ? shell->mainWidget() : nullptr);
         dialog.exec();
-    });
+    }});
 }

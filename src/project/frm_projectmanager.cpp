@@ -16,7 +16,7 @@
 #include "base/ui_shell_services.h"
 #include "editor/ui_documents.h"
 #include "base/ui_hooks.h"
-#include "base/ui_neighbours.h"
+#include "base/registry.h"
 #include "base/ui_shell.h"
 #include "editor/document.h"
 
@@ -288,7 +288,7 @@ void Frm_ProjectManager::Form_Load()
     SetButton(QStringLiteral("Back"), FileIndexCount > 0);
     // 6.
     if (G().AssistantLoaded)
-        Hooks().RunAnimation(
+        TheRegistry().TellAssistant(
             1, QStringLiteral(
                    "In diesem Fenster werden alle HTML-Dateien angezeigt, die von dieser Seite erreichbar sind. "
                    "Doppelklicken Sie auf eine Datei, um sie zu öffnen. Sie können auch Dateien löschen oder sich "
@@ -876,15 +876,26 @@ void Frm_ProjectManager::Tlb_Navigation_ButtonMenuClick(const QString &key)
 
 void InstallProjectManager()
 {
-    NeighbourHooks &n = Neighbours();
-    n.show.insert(QStringLiteral("Frm_ProjectManager"), [] { Frm_ProjectManager::Show(); });
-    n.unload.insert(QStringLiteral("Frm_ProjectManager"), [] { Frm_ProjectManager::unload(); });
-    n.SearchAhead = [](const QString &start, const QString &text) { Frm_ProjectManager::SearchAhead(start, text); };
-    n.SearchLinks = [] {
-        if (Frm_ProjectManager::exists())
-            Frm_ProjectManager::instance()->SearchLinks();
-    };
-    DocServices().DeleteFileIndex = [] { Frm_ProjectManager::DeleteFileIndex(); };
+    Registry &r = TheRegistry();
+    r.RegisterWindow(WindowId::Frm_ProjectManager,
+                     {.show = [] { Frm_ProjectManager::Show(); },
+                      .unload = [] { Frm_ProjectManager::unload(); },
+                      .isLoaded = [] { return Frm_ProjectManager::exists(); },
+                      .refresh = [] { Frm_ProjectManager::instance()->SearchLinks(); }});
+    // Tools > Project manager: opens it and builds its list.
+    r.SetCommand(QStringLiteral("Menu_Tools_ProjectManager"), [] {
+        TheRegistry().ShowWindow(WindowId::Frm_ProjectManager);
+        TheRegistry().RefreshWindow(WindowId::Frm_ProjectManager);
+    });
+    // Not a menu item: opening another file makes the list's file index stale.
+    r.SetCommand(QStringLiteral("DeleteFileIndex"), [] { Frm_ProjectManager::DeleteFileIndex(); });
+    // An open hands the search the page it has just read. Installing again
+    // replaces the connection, so a page is never searched twice ahead.
+    static QMetaObject::Connection ahead;
+    QObject::disconnect(ahead);
+    ahead = QObject::connect(&r, &Registry::pageRead, [](const QString &start, const QString &text) {
+        Frm_ProjectManager::SearchAhead(start, text);
+    });
     // "/" in a link names the folder of the project's start page, for every
     // reader of the site (search, collection, estimate).
     SetProjectIndexFile([] { return Frm_ProjectManager::ReturnIndexFile(); });

@@ -11,7 +11,7 @@
 #include "platform/ui_dialog_pictures.h"
 #include "editor/ui_documents.h"
 #include "base/ui_hooks.h"
-#include "base/ui_neighbours.h"
+#include "base/registry.h"
 #include "base/ui_shell.h"
 
 #include <QApplication>
@@ -61,7 +61,7 @@ QString StepText(int step)
 void TellAssistant(int index, const QString &text)
 {
     if (G().AssistantLoaded)
-        Hooks().RunAnimation(index, text);
+        TheRegistry().TellAssistant(index, text);
 }
 
 QLabel *AddLabel(const QString &text, QWidget *parent, double left, double top)
@@ -406,14 +406,14 @@ void Frm_UploadAssistant::done(int result)
 
 void InstallUploadAssistant()
 {
-    Neighbours().show.insert(QStringLiteral("Frm_UploadAssistant"), [] {
+    TheRegistry().RegisterWindow(WindowId::Frm_UploadAssistant, {.show = [] {
         // The files are sent from the disk: unsaved edits would not go with them.
         if (!AskSaveChanges(QStringLiteral("Upload Assistent")))
             return;
         Shell *shell = TheShell();
         Frm_UploadAssistant dialog(shell ? shell->mainWidget() : nullptr);
         dialog.exec();
-    });
+    }});
     DocServices().CreateWAPPreview = [](const QString &folder) {
         Frm_ProjectBackUp collector(TheShell() ? TheShell()->mainWidget() : nullptr);
         collector.StartCheck();

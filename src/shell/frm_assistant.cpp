@@ -1,3 +1,4 @@
+#include "base/registry.h"
 #include "shell/frm_assistant.h"
 
 #include "platform/folders.h"
@@ -450,13 +451,17 @@ void Frm_Assistant::LayoutControls()
 
 void InstallAssistantHooks()
 {
-    Hooks().ShowAssistant = [] { return Frm_Assistant::Show(); };
-    Hooks().UnloadAssistant = [] { Frm_Assistant::unload(); };
-    // Does nothing while the pane is not loaded.
-    Hooks().RunAnimation = [](int index, const QString &text) {
+    TheRegistry().RegisterWindow(WindowId::Frm_Assistant, {.show = [] { Frm_Assistant::Show(); },
+                                                           .unload = [] { Frm_Assistant::unload(); },
+                                                           .isLoaded = [] { return Frm_Assistant::exists(); }});
+    // A sentence does nothing while the pane is not loaded. Installing again
+    // replaces the connection, so a sentence is never told twice.
+    static QMetaObject::Connection sentences;
+    QObject::disconnect(sentences);
+    sentences = QObject::connect(&TheRegistry(), &Registry::assistantSentence, [](int index, const QString &text) {
         if (Frm_Assistant::exists())
             Frm_Assistant::instance()->RunAnimation(index, text);
-    };
+    });
 }
 
 #include "moc_frm_assistant.cpp"

@@ -96,7 +96,8 @@ private:
     bool m_placedByMain = false;
 };
 
-// Installs ShowAssistant, UnloadAssistant and RunAnimation into Hooks().
+// Registers Frm_Assistant in the registry and lets the pane tell the
+// registry's assistant sentences.
 void InstallAssistantHooks();
 // InstallAssistantHooks() and the document window's selection for "Hilfe".
 void InstallAssistant();

@@ -1,3 +1,4 @@
+#include "base/registry.h"
 #include "shell/frm_welcome.h"
 
 #include "platform/ui_twips.h"
@@ -185,7 +186,7 @@ void Frm_Welcome::RunStartAction(const QString &action)
     else if (action == QLatin1String("NewJavaScript"))
         h.NewDocument(QStringLiteral("JavaScript"));
     else if (action == QLatin1String("OpenFile"))
-        h.MenuFileOpen();
+        TheRegistry().RunCommand(QStringLiteral("Menu_File_Open"));
     else if (action == QLatin1String("LastFile"))
         h.OpenFile(G().LastFile, true);
     else if (action == QLatin1String("Browser") && TheShell())

@@ -1,5 +1,6 @@
 // Start-up glue of the assistant pane: its hooks for the main window and the
 // document window, and the document window's selection for the "Hilfe" button.
+#include "base/registry.h"
 #include "editor/frm_code.h"
 #include "platform/ui_richtextbox.h"
 #include "shell/frm_assistant.h"
@@ -29,10 +30,12 @@ void InstallAssistant()
 
     CodeWindowHooks &code = CodeHooks();
     // The document window's typed-tag hints write the sentence directly.
-    code.SetAssistantHelpText = [](const QString &text) {
+    static QMetaObject::Connection helpTexts;
+    QObject::disconnect(helpTexts);
+    helpTexts = QObject::connect(&TheRegistry(), &Registry::assistantHelpText, [](const QString &text) {
         if (Frm_Assistant::exists())
             Frm_Assistant::instance()->Lbl_HelpText->setPlainText(text);
-    };
+    });
     code.AssistantGeometry = [] {
         if (!Frm_Assistant::exists())
             return TwipsRect{};

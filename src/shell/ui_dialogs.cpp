@@ -1,6 +1,6 @@
 #include "shell/ui_dialogs.h"
 
-#include "base/ui_hooks.h"
+#include "base/registry.h"
 #include "shell/frm_help.h"
 #include "shell/frm_info.h"
 #include "shell/frm_options.h"
@@ -8,9 +8,10 @@
 
 void InstallShellDialogs()
 {
-    WindowHooks &h = Hooks();
-    h.ShowWelcome = [] { Frm_Welcome::ShowModal(); };
-    h.ShowOptions = [] { Frm_Options::ShowModal(); };
-    h.ShowHelp = [] { Frm_Help::ShowWindow(); };
-    h.ShowInfo = [] { Frm_Info::ShowModal(); };
+    // The start dialog is modal and closes itself: it registers no unload.
+    Registry &r = TheRegistry();
+    r.RegisterWindow(WindowId::Frm_Welcome, {.show = [] { Frm_Welcome::ShowModal(); }});
+    r.RegisterWindow(WindowId::Frm_Options, {.show = [] { Frm_Options::ShowModal(); }});
+    r.RegisterWindow(WindowId::Frm_Help, {.show = [] { Frm_Help::ShowWindow(); }});
+    r.RegisterWindow(WindowId::Frm_Info, {.show = [] { Frm_Info::ShowModal(); }});
 }

@@ -13,7 +13,7 @@
 #include "base/helpers.h"
 #include "base/ui_shell_services.h"
 #include "editor/ui_documents.h"
-#include "base/ui_neighbours.h"
+#include "base/registry.h"
 #include "wizards/clip_library.h"
 #include "wizards/frm_ztrpreview.h"
 #include "wizards/ui_wizard_dialog.h"
@@ -620,6 +620,7 @@ void Frm_ZTR::Unload()
 
 void InstallZintaro()
 {
-    Neighbours().show.insert(QStringLiteral("Frm_ZTR"), [] { Frm_ZTR::Show(); });
-    Neighbours().unload.insert(QStringLiteral("Frm_ZTR"), [] { Frm_ZTR::Unload(); });
+    TheRegistry().RegisterWindow(WindowId::Frm_ZTR, {.show = [] { Frm_ZTR::Show(); },
+                                                     .unload = [] { Frm_ZTR::Unload(); },
+                                                     .isLoaded = [] { return Frm_ZTR::exists(); }});
 }

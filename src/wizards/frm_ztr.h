@@ -116,5 +116,5 @@ private:
     static inline QPointer<Frm_ZTR> s_window;
 };
 
-// Registers "Frm_ZTR" in Neighbours().show / .unload.
+// Registers Frm_ZTR in the registry.
 void InstallZintaro();

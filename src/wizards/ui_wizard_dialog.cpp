@@ -9,7 +9,6 @@
 #include "platform/ui_twips.h"
 #include "platform/ui_dialog_pictures.h"
 #include "base/ui_shell_services.h"
-#include "base/ui_neighbours.h"
 #include "base/ui_shell.h"
 #include "editor/document.h"
 

@@ -1,6 +1,6 @@
 #include "wizards/ui_wizards.h"
 
-#include "base/ui_neighbours.h"
+#include "base/registry.h"
 #include "wizards/frm_defaultstyles.h"
 #include "wizards/frm_frames.h"
 #include "wizards/frm_insertscript.h"
@@ -13,22 +13,27 @@
 
 namespace {
 template <class D>
-void registerDialog(const char *name)
+void registerDialog(WindowId id)
 {
-    Neighbours().show.insert(QLatin1String(name), [] { DialogInstance<D>::ShowModal(); });
-    Neighbours().unload.insert(QLatin1String(name), [] { DialogInstance<D>::Unload(); });
+    TheRegistry().RegisterWindow(id, {.show = [] { DialogInstance<D>::ShowModal(); },
+                                      .unload = [] { DialogInstance<D>::Unload(); },
+                                      .isLoaded = [] { return DialogInstance<D>::exists(); }});
 }
 }
 
 void InstallWizards()
 {
-    registerDialog<Frm_Table>("Frm_Table");
-    registerDialog<Frm_Frames>("Frm_Frames");
-    registerDialog<Frm_List>("Frm_List");
-    registerDialog<Frm_MetaTags>("Frm_MetaTags");
-    registerDialog<Frm_InsertScript>("Frm_InsertScript");
-    registerDialog<Frm_InsertStyle>("Frm_InsertStyle");
-    registerDialog<Frm_DefaultStyles>("Frm_DefaultStyles");
+    registerDialog<Frm_Table>(WindowId::Frm_Table);
+    registerDialog<Frm_Frames>(WindowId::Frm_Frames);
+    registerDialog<Frm_List>(WindowId::Frm_List);
+    registerDialog<Frm_MetaTags>(WindowId::Frm_MetaTags);
+    registerDialog<Frm_InsertScript>(WindowId::Frm_InsertScript);
+    registerDialog<Frm_InsertStyle>(WindowId::Frm_InsertStyle);
+    registerDialog<Frm_DefaultStyles>(WindowId::Frm_DefaultStyles);
     InstallZintaro();
-    Neighbours().TableLoadFile = [] { DialogInstance<Frm_Table>::instance()->LoadFile(); };
+    // Insert > Table > Open: loads a table file first, then shows the dialog.
+    TheRegistry().SetCommand(QStringLiteral("Menu_Insert_Table_Open"), [] {
+        DialogInstance<Frm_Table>::instance()->LoadFile();
+        TheRegistry().ShowWindow(WindowId::Frm_Table);
+    });
 }

@@ -1,4 +1,4 @@
 #pragma once
-// Registers every insert dialog in Neighbours().show / .unload by its name,
-// and Neighbours().TableLoadFile. Called from main().
+// Registers every insert dialog in the registry, and the command
+// Menu_Insert_Table_Open. Called from main().
 void InstallWizards();

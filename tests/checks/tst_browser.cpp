@@ -10,7 +10,7 @@
 #include "platform/ui_webbrowser.h"
 #include "base/global.h"
 #include "editor/ui_documents.h"
-#include "base/ui_neighbours.h"
+#include "base/registry.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -160,13 +160,16 @@ private slots:
         Doc().Reset();
         G().AssistantLoaded = true;
         animations.clear();
-        Hooks().RunAnimation = [this](int i, const QString &t) { animations << qMakePair(i, t); };
+        disconnect(&TheRegistry(), &Registry::assistantSentence, this, nullptr);
+        connect(&TheRegistry(), &Registry::assistantSentence, this, [this](int i, const QString &t) { animations << qMakePair(i, t); });
         shell->calls.clear();
         CodeHooks().AssistantGeometry = [] { return TwipsRect{}; };
         CodeHooks().DebugHeight = [] { return 0.0; };
         CodeHooks().ProjectManagerWidth = [] { return 0.0; };
         statusPanels.clear();
-        CodeHooks().SetStatusPanel = [this](int panel, const QString &text) { statusPanels[panel] = text; };
+        disconnect(&TheRegistry(), &Registry::panelChanged, this, nullptr);
+        connect(&TheRegistry(), &Registry::panelChanged, this,
+                [this](int panel, const QString &text) { statusPanels[panel] = text; });
     }
 
     void cleanup()
@@ -220,7 +223,7 @@ private slots:
         QCOMPARE(shell->area->activeSubWindow(), Frm_Browser::instance()->subWindow());
         QTRY_COMPARE_WITH_TIMEOUT(Frm_Browser::instance()->windowTitle(), QStringLiteral("HTML Vorschau - Gezeigt"),
                                   LoadTimeout);
-        DocServices().UnloadBrowser();
+        TheRegistry().UnloadWindow(WindowId::Frm_Browser);
         QVERIFY(!Frm_Browser::exists());
     }
 
@@ -478,7 +481,7 @@ private slots:
 
         // With a document open, the source item brings the document window forward.
         int shown = 0;
-        Hooks().ShowCode = [&shown] { ++shown; };
+        TheRegistry().SetCommand(QStringLiteral("Menu_View_Code"), [&shown] { ++shown; });
         G().CodeLoaded = true;
         std::unique_ptr<QMenu> withDocument(form->CreatePageMenu());
         const QList<QAction *> items = withDocument->actions();
@@ -489,7 +492,7 @@ private slots:
         QCOMPARE(shown, 1);
         items.first()->trigger();   // Zurück
         QTRY_COMPARE_WITH_TIMEOUT(form->windowTitle(), QStringLiteral("HTML Vorschau - Eins"), LoadTimeout);
-        Hooks().ShowCode = [] {};
+        TheRegistry().SetCommand(QStringLiteral("Menu_View_Code"), [] {});
     }
 
     void scriptDialogsAreGerman()
@@ -655,7 +658,7 @@ private slots:
         Frm_Browser *form = Frm_Browser::instance();
         emit form->Browser->StatusTextChange(QStringLiteral("vorher"));
         emit form->Browser->DocumentComplete(QStringLiteral("/vorher.htm"));
-        ShowNeighbourWindow(QStringLiteral("Frm_Navigation"));
+        TheRegistry().ShowWindow(WindowId::Frm_Navigation);
         QVERIFY(G().NavigationLoaded);
         Frm_Navigation *bar = Frm_Navigation::instance();
         QCOMPARE(bar->windowTitle(), QStringLiteral("Navigation"));
@@ -680,7 +683,7 @@ private slots:
 
     void barNeedsThePreview()
     {
-        QVERIFY(ShowNeighbourWindow(QStringLiteral("Frm_Navigation")));
+        QVERIFY(TheRegistry().ShowWindow(WindowId::Frm_Navigation));
         QVERIFY(!Frm_Navigation::exists());
         QVERIFY(!G().NavigationLoaded);
     }

@@ -9,7 +9,7 @@
 #include "app/frm_main.h"
 #include "base/global.h"
 #include "base/ui_hooks.h"
-#include "base/ui_neighbours.h"
+#include "base/registry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,14 +41,14 @@ private slots:
         ResetGlobal();
         Doc().Reset();
         Hooks() = WindowHooks{};
-        Neighbours() = NeighbourHooks{};
+        TheRegistry().Clear();
         InstallCheckTools();
         Frm_Main w;
         w.show();
         QTemporaryDir dir;
         const QString page = dir.filePath("seite.htm");
         QVERIFY(WriteBytes(page, "<p>Größe</p>"));
-        Hooks().MenuFileSave = [] { Doc().SetSaveDone(true); };
+        TheRegistry().SetCommand(QStringLiteral("Menu_File_Save"), [] { Doc().SetSaveDone(true); });
         Frm_Code::instance()->Txt_Code->SetText("<p>Größe</p>");
         Doc().SetCurrentFile(page);
         Doc().SetDocumentOpen(true);

@@ -7,7 +7,7 @@
 #include "platform/ui_richtextbox.h"
 #include "platform/ui_twips.h"
 #include "base/global.h"
-#include "base/ui_neighbours.h"
+#include "base/registry.h"
 
 #include <QAction>
 #include <QMdiSubWindow>
@@ -84,7 +84,8 @@ private slots:
         G().MenuHelpAssistant = false;
         animations.clear();
         assistantWidth = 0;
-        Hooks().RunAnimation = [this](int i, const QString &t) { animations << qMakePair(i, t); };
+        disconnect(&TheRegistry(), &Registry::assistantSentence, this, nullptr);
+        connect(&TheRegistry(), &Registry::assistantSentence, this, [this](int i, const QString &t) { animations << qMakePair(i, t); });
         CodeHooks().AssistantGeometry = [this] { return TwipsRect{0, 0, assistantWidth, 5000}; };
         Frm_Code::SimWindowState = 0;
         Frm_DeBug::AsyncThreshold = 256 * 1024;
@@ -92,7 +93,7 @@ private slots:
 
     void cleanup()
     {
-        UnloadNeighbourWindow(QStringLiteral("Frm_DeBug"));
+        TheRegistry().UnloadWindow(WindowId::Frm_DeBug);
         Frm_Code::unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!Frm_DeBug::exists());
@@ -104,7 +105,7 @@ private slots:
     {
         G().AssistantLoaded = true;
         assistantWidth = 2400;
-        QVERIFY(ShowNeighbourWindow(QStringLiteral("Frm_DeBug")));
+        QVERIFY(TheRegistry().ShowWindow(WindowId::Frm_DeBug));
         QVERIFY(G().DebugLoaded);
         QMdiSubWindow *sub = panel()->subWindow();
         QVERIFY(sub);
@@ -135,10 +136,10 @@ private slots:
         Frm_Code::instance()->ToggleFilledLayout();
         QMdiSubWindow *code = Frm_Code::instance()->subWindow();
         const int fullHeight = code->height();
-        ShowNeighbourWindow(QStringLiteral("Frm_DeBug"));
+        TheRegistry().ShowWindow(WindowId::Frm_DeBug);
         QCOMPARE(code->height(), px(9000 - 1370 - Twips::fromPixels(px(2250))));
         QVERIFY(code->geometry().bottom() < panel()->subWindow()->geometry().top());
-        UnloadNeighbourWindow(QStringLiteral("Frm_DeBug"));
+        TheRegistry().UnloadWindow(WindowId::Frm_DeBug);
         QVERIFY(!G().DebugLoaded);
         QCOMPARE(code->height(), fullHeight);
     }
@@ -151,7 +152,7 @@ private slots:
         mainCtrlW->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
         shell->window.addAction(mainCtrlW);
         QSignalSpy triggered(mainCtrlW, &QAction::triggered);
-        ShowNeighbourWindow(QStringLiteral("Frm_DeBug"));
+        TheRegistry().ShowWindow(WindowId::Frm_DeBug);
         QMdiSubWindow *sub = panel()->subWindow();
         QVERIFY(!(sub->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
 
@@ -181,7 +182,7 @@ private slots:
         auto *js = shell->window.findChild<QAction *>(QStringLiteral("Menu_Debug_JavaScript"));
         js->setChecked(true);
         G().MenuDebugJavaScript = true;
-        ShowNeighbourWindow(QStringLiteral("Frm_DeBug"));
+        TheRegistry().ShowWindow(WindowId::Frm_DeBug);
         QCOMPARE(Texts(panel()->Lines()).last(), QStringLiteral("Im gesamten Dokument wurden keine Fehler gefunden."));
         QCOMPARE(panel()->windowTitle(), QStringLiteral("Debugger 3.2"));
         QVERIFY(!js->isChecked());
@@ -221,7 +222,7 @@ private slots:
         QFETCH(int, row);
         box()->SetText(text);
         box()->SetSelStart(2);
-        ShowNeighbourWindow(QStringLiteral("Frm_DeBug"));
+        TheRegistry().ShowWindow(WindowId::Frm_DeBug);
         QVERIFY(row < panel()->Lines().size());
         ClickLine(row);
         QCOMPARE(shell->area->activeSubWindow(), Frm_Code::instance()->subWindow());
@@ -235,7 +236,7 @@ private slots:
         for (int i = 0; i < 300; ++i)
             text += QStringLiteral("<x%1>\r\n").arg(i);
         box()->SetText(text);
-        ShowNeighbourWindow(QStringLiteral("Frm_DeBug"));
+        TheRegistry().ShowWindow(WindowId::Frm_DeBug);
         QTreeView *list = panel()->Lvw_Errors;
         list->scrollTo(list->model()->index(450, 0), QAbstractItemView::PositionAtTop);
         QCoreApplication::processEvents();
@@ -255,7 +256,7 @@ private slots:
     void syntaxColorsEndAtALessThanWithoutGreaterThan()
     {
         box()->SetText(QStringLiteral("<b>x</b>\r\n<p") + QStringLiteral("<").repeated(20000));
-        ShowNeighbourWindow(QStringLiteral("Frm_DeBug"));
+        TheRegistry().ShowWindow(WindowId::Frm_DeBug);
         panel()->ActualizeSyntaxColors();
         // The selection stays on the last coloured tag, without its ">".
         QCOMPARE(box()->SelStart(), qint64(4));
@@ -270,7 +271,7 @@ private slots:
         Frm_DeBug::AsyncThreshold = 1000;
         const QString page = QStringLiteral("<p>Absatz <b>fett</b></p>\r\n").repeated(200);
         box()->SetText(page + QStringLiteral("</q>"));
-        ShowNeighbourWindow(QStringLiteral("Frm_DeBug"));
+        TheRegistry().ShowWindow(WindowId::Frm_DeBug);
         QTRY_VERIFY(!panel()->CheckRunning());
         QVERIFY(Texts(panel()->Lines()).contains(QStringLiteral("     Der Tag </q> wurde zu oft geschlossen")));
 

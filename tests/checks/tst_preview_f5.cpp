@@ -10,7 +10,7 @@
 #include "base/global.h"
 #include "editor/ui_documents.h"
 #include "base/ui_hooks.h"
-#include "base/ui_neighbours.h"
+#include "base/registry.h"
 
 #include <QAction>
 #include <QTemporaryDir>

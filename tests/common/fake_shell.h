@@ -3,6 +3,7 @@
 // client area for the docked and document windows, an outer size in twips
 // that the test chooses, and a record of every call the windows make on it.
 #include "platform/ui_twips.h"
+#include "base/registry.h"
 #include "base/ui_hooks.h"
 #include "base/ui_shell.h"
 
@@ -23,19 +24,27 @@ public:
 
     // The document commands and the docked layout, which the windows reach
     // through Hooks(), are recorded here too while this fake lives.
-    FakeShell() : m_savedHooks(Hooks())
+    FakeShell()
+        : m_savedHooks(Hooks()),
+          m_savedOpen(TheRegistry().Command(QStringLiteral("Menu_File_Open"))),
+          m_savedSave(TheRegistry().Command(QStringLiteral("Menu_File_Save")))
     {
         window.setCentralWidget(area);
         WindowHooks &h = Hooks();
         h.OpenFile = [this](const QString &path, bool viewPage) {
             calls << QStringLiteral("OpenFile(%1,%2)").arg(path, viewPage ? "true" : "false");
         };
-        h.MenuFileOpen = [this] { calls << QStringLiteral("MenuFileOpen"); };
-        h.MenuFileSave = [this] { calls << QStringLiteral("MenuFileSave"); };
+        TheRegistry().SetCommand(QStringLiteral("Menu_File_Open"), [this] { calls << QStringLiteral("MenuFileOpen"); });
+        TheRegistry().SetCommand(QStringLiteral("Menu_File_Save"), [this] { calls << QStringLiteral("MenuFileSave"); });
         h.NewDocument = [this](const QString &kind) { calls << QStringLiteral("NewDocument(%1)").arg(kind); };
         h.ActualizeDocked = [this] { calls << QStringLiteral("ActualizeDockedWindows"); };
     }
-    ~FakeShell() override { Hooks() = m_savedHooks; }
+    ~FakeShell() override
+    {
+        Hooks() = m_savedHooks;
+        TheRegistry().SetCommand(QStringLiteral("Menu_File_Open"), m_savedOpen);
+        TheRegistry().SetCommand(QStringLiteral("Menu_File_Save"), m_savedSave);
+    }
     FakeShell(const FakeShell &) = delete;
     FakeShell &operator=(const FakeShell &) = delete;
 
@@ -77,4 +86,5 @@ public:
 
 private:
     WindowHooks m_savedHooks;
+    std::function<void()> m_savedOpen, m_savedSave;
 };

@@ -1,3 +1,4 @@
+#include "base/registry.h"
 #include "common/fake_shell.h"
 #include "editor/document.h"
 #include "editor/frm_code.h"
@@ -33,6 +34,8 @@ class TestCodeWindow : public QObject {
     Q_OBJECT
     FakeShell *shell = nullptr;
     QMap<int, QString> panels;
+    int modifiedSignals = 0;
+    QList<bool> preview;
     QList<QPair<int, QString>> animations;
     QStringList helpTexts;
     int checks = 0;
@@ -48,6 +51,10 @@ private slots:
         shell->showAt(1200, 900);
         SetShell(shell);
         InstallDocumentWindow();
+        Registry *r = &TheRegistry();
+        connect(r, &Registry::panelChanged, this, [this](int p, const QString &t) { panels[p] = t; });
+        connect(r, &Registry::modified, this, [this] { ++modifiedSignals; });
+        connect(r, &Registry::previewCommandsEnabledChanged, this, [this](bool on) { preview << on; });
     }
 
     void init()
@@ -57,17 +64,24 @@ private slots:
         G().MenuHelpAssistant = false;
         CodeHooks() = CodeWindowHooks();
         panels.clear();
+        modifiedSignals = 0;
+        preview.clear();
         animations.clear();
         helpTexts.clear();
         checks = 0;
         autoWords.clear();
         members.clear();
-        CodeHooks().SetStatusPanel = [this](int p, const QString &t) { panels[p] = t; };
-        CodeHooks().SetAssistantHelpText = [this](const QString &t) { helpTexts << t; };
-        CodeHooks().CheckSyntax = [this] { ++checks; };
+        disconnect(&TheRegistry(), &Registry::assistantHelpText, this, nullptr);
+        connect(&TheRegistry(), &Registry::assistantHelpText, this, [this](const QString &t) { helpTexts << t; });
+        TheRegistry().Clear();
+        InstallDocumentWindow();
+        TheRegistry().RegisterWindow(WindowId::Frm_DeBug, {.show = [] {},
+                                                           .isLoaded = [] { return G().DebugLoaded; },
+                                                           .refresh = [this] { ++checks; }});
         CodeHooks().OpenAutoWord = [this](int c) { autoWords << c; };
         CodeHooks().ShowObjectMembers = [this](const QString &n) { members << n; };
-        Hooks().RunAnimation = [this](int i, const QString &t) { animations << qMakePair(i, t); };
+        disconnect(&TheRegistry(), &Registry::assistantSentence, this, nullptr);
+        connect(&TheRegistry(), &Registry::assistantSentence, this, [this](int i, const QString &t) { animations << qMakePair(i, t); });
         Frm_Code::SimWindowState = 0;
         Frm_Code::ShowJavaScriptBar = false;
         ResetUndo();
@@ -94,13 +108,13 @@ private slots:
         QCOMPARE(box()->Text(), Doc().CodeText());
         // Taking the text back is no edit.
         QVERIFY(!Doc().DocumentModified());
-        QVERIFY(!panels.contains(2));
+        QCOMPARE(modifiedSignals, 0);
         QVERIFY(shell->count("ActivateFunktions") > 0);
 
         box()->SetSelStart(3);
         box()->SetSelText(QStringLiteral("x"));
         QVERIFY(Doc().DocumentModified());
-        QCOMPARE(panels.value(2), QStringLiteral("geändert"));
+        QVERIFY(modifiedSignals > 0);
 
         Frm_Code::unload();
         QVERIFY(!G().CodeLoaded);
@@ -118,12 +132,23 @@ private slots:
         bool Global::*flags[6] = {&Global::TagToolLoaded, &Global::ColorToolLoaded, &Global::QLSToolLoaded,
                                   &Global::EventToolLoaded, &Global::CharactersToolLoaded,
                                   &Global::FormatSubClassLoaded};
+        const WindowId ids[6] = {WindowId::Frm_TagTools, WindowId::Frm_Color, WindowId::Frm_QLS,
+                                 WindowId::Frm_Events, WindowId::Frm_Characters, WindowId::Frm_FormatSubClass};
         for (size_t i = 0; i < 6; ++i) {
             auto &t = CodeHooks().Tools[i];
-            t.Activate = [&, i] { G().*flags[i] = true; geometry[i] = {5, 6, 700, 800}; };
+            TheRegistry().RegisterWindow(ids[i], {.show =
+                                                      [&, i] {
+                                                          G().*flags[i] = true;
+                                                          geometry[i] = {5, 6, 700, 800};
+                                                      },
+                                                  .unload =
+                                                      [&, i] {
+                                                          ++closed[i];
+                                                          G().*flags[i] = false;
+                                                      },
+                                                  .isLoaded = [&, i] { return G().*flags[i]; }});
             t.Geometry = [&, i] { return geometry[i]; };
             t.SetGeometry = [&, i](const TwipsRect &r) { geometry[i] = r; };
-            t.Close = [&, i] { ++closed[i]; G().*flags[i] = false; };
         }
         G().TagToolPos = {"", "True", " 100", " 200", " 300", " 400"};
         G().ColorToolPos = {"", "true", " 1", " 2", " 3", " 4"};
@@ -150,8 +175,6 @@ private slots:
 
     void toolBarFollowsTheDocumentKind()
     {
-        QList<bool> preview;
-        CodeHooks().SetPreviewCommandsEnabled = [&](bool on) { preview << on; };
         Frm_Code *form = Frm_Code::instance();
         Doc().SetCurrentFile(QStringLiteral("/site/app.JS"));
         form->ActivateToolBar();
@@ -468,9 +491,9 @@ private slots:
         Hooks().ActualizeDocked();
         QCOMPARE(sub->geometry(), Pixels(Layout::CodeFilled(9000, 9000, DockedPanels{})));
         // "Alle maximieren" on a filled window does nothing.
-        Hooks().WindowMaximizeAll();
+        TheRegistry().RunCommand(QStringLiteral("Menu_Window_MaximizeAll"));
         QCOMPARE(Frm_Code::SimWindowState, short(2));
-        Hooks().WindowMinimizeAll();
+        TheRegistry().RunCommand(QStringLiteral("Menu_Window_MinimizeAll"));
         QCOMPARE(Frm_Code::SimWindowState, short(0));
         QCOMPARE(sub->geometry(), QRect(30, 40, 400, 300));
         // A normal window stays where it is when the main window changes.
@@ -486,7 +509,7 @@ private slots:
         CodeHooks().DebugHeight = [] { return 1500.0; };
         CodeHooks().ProjectManagerWidth = [] { return 3000.0; };
         Frm_Code::instance();
-        Hooks().WindowMaximizeAll();
+        TheRegistry().RunCommand(QStringLiteral("Menu_Window_MaximizeAll"));
         QCOMPARE(Frm_Code::instance()->subWindow()->geometry(),
                  Pixels(TwipsRect{3001, 1, 12000 - 180 - 2400 - 3000, 9000 - 1370 - 1500}));
     }
@@ -499,7 +522,7 @@ private slots:
         int unloads = 0;
         CodeHooks().AssistantGeometry = [] { return TwipsRect{50, 60, 2500, 3000}; };
         CodeHooks().SetAssistantGeometry = [&](const TwipsRect &r) { placed = r; return stays; };
-        Hooks().UnloadAssistant = [&] { ++unloads; };
+        TheRegistry().RegisterWindow(WindowId::Frm_Assistant, {.show = [] {}, .unload = [&] { ++unloads; }});
         Frm_Code *form = Frm_Code::instance();
         Hooks().ActualizeDocked();
         QVERIFY((placed == TwipsRect{12000 - 2500 - 180, 0, 2500, 9000 - 1110}));
@@ -510,7 +533,7 @@ private slots:
         Hooks().ActualizeDocked();
         QCOMPARE(unloads, 1);
         QCOMPARE(form->subWindow()->geometry(), before);
-        Hooks().UnloadAssistant = [] {};
+        TheRegistry().RegisterWindow(WindowId::Frm_Assistant, {});
     }
 
     void autoMaximizeStartsFilled()
@@ -528,12 +551,12 @@ private slots:
         CodeHooks().SetBrowserGeometry = [&](const TwipsRect &r) { browser = r; };
         shell->height = 8000;
         Frm_Code *form = Frm_Code::instance();
-        Hooks().WindowSetH();
+        TheRegistry().RunCommand(QStringLiteral("Menu_Window_SetH"));
         const Layout::Tiles t = Layout::TileHorizontal(12000, 8000, DockedPanels{});
         QCOMPARE(form->subWindow()->geometry(), Pixels(t.Code));
         QVERIFY(browser == t.Browser);
         QCOMPARE(browser.Height, (8000 - 1360) / 2.0 - 15);
-        Hooks().WindowSetV();
+        TheRegistry().RunCommand(QStringLiteral("Menu_Window_SetV"));
         QCOMPARE(form->subWindow()->geometry(), Pixels(Layout::TileVertical(12000, 8000, DockedPanels{}).Code));
         QCOMPARE(Frm_Code::SimWindowState, short(0));
         shell->height = 9000;

@@ -14,7 +14,7 @@
 #include "platform/ui_twips.h"
 #include "base/global.h"
 #include "editor/ui_documents.h"
-#include "base/ui_neighbours.h"
+#include "base/registry.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -57,7 +57,7 @@ class TestEditingTools : public QObject {
     }
     Frm_Search *search(const QString &what, const QString &with = QString())
     {
-        ShowNeighbourWindow(QStringLiteral("Frm_Search"));
+        TheRegistry().ShowWindow(WindowId::Frm_Search);
         Frm_Search *f = Frm_Search::instance();
         f->Txt_Search[0]->setText(what);
         if (!with.isNull()) {
@@ -199,7 +199,8 @@ private slots:
         QFETCH(int, way);
         G().AssistantLoaded = true;
         animations.clear();
-        Hooks().RunAnimation = [this](int i, const QString &t) { animations << qMakePair(i, t); };
+        disconnect(&TheRegistry(), &Registry::assistantSentence, this, nullptr);
+        connect(&TheRegistry(), &Registry::assistantSentence, this, [this](int i, const QString &t) { animations << qMakePair(i, t); });
         QPointer<Frm_Search> f = search(QStringLiteral("x"));
         QVERIFY(f->isVisible());
         switch (way) {

@@ -16,7 +16,7 @@
 #include "app/frm_main.h"
 #include "base/global.h"
 #include "base/ui_hooks.h"
-#include "base/ui_neighbours.h"
+#include "base/registry.h"
 
 #include <QFile>
 #include <QTest>
@@ -24,17 +24,17 @@
 #include <memory>
 
 namespace {
-ToolWindow *Tool(const QString &name)
+ToolWindow *Tool(WindowId id)
 {
-    if (name == QLatin1String("Frm_TagTools"))
+    if (id == WindowId::Frm_TagTools)
         return Frm_TagTools::instance();
-    if (name == QLatin1String("Frm_Color"))
+    if (id == WindowId::Frm_Color)
         return Frm_Color::instance();
-    if (name == QLatin1String("Frm_QLS"))
+    if (id == WindowId::Frm_QLS)
         return Frm_QLS::instance();
-    if (name == QLatin1String("Frm_Events"))
+    if (id == WindowId::Frm_Events)
         return Frm_Events::instance();
-    if (name == QLatin1String("Frm_Characters"))
+    if (id == WindowId::Frm_Characters)
         return Frm_Characters::instance();
     return Frm_FormatSubClass::instance();
 }
@@ -65,34 +65,34 @@ private slots:
 
     void placesSurviveTheEndOfTheProgram_data()
     {
-        QTest::addColumn<QString>("name");
+        QTest::addColumn<WindowId>("id");
         QTest::addColumn<bool>("sizable");
-        QTest::newRow("tags") << "Frm_TagTools" << true;
-        QTest::newRow("mixer") << "Frm_Color" << false;
-        QTest::newRow("named colours") << "Frm_QLS" << false;
-        QTest::newRow("events") << "Frm_Events" << false;
-        QTest::newRow("characters") << "Frm_Characters" << true;
-        QTest::newRow("classes") << "Frm_FormatSubClass" << false;
+        QTest::newRow("tags") << WindowId::Frm_TagTools << true;
+        QTest::newRow("mixer") << WindowId::Frm_Color << false;
+        QTest::newRow("named colours") << WindowId::Frm_QLS << false;
+        QTest::newRow("events") << WindowId::Frm_Events << false;
+        QTest::newRow("characters") << WindowId::Frm_Characters << true;
+        QTest::newRow("classes") << WindowId::Frm_FormatSubClass << false;
     }
     void placesSurviveTheEndOfTheProgram()
     {
-        QFETCH(QString, name);
+        QFETCH(WindowId, id);
         QFETCH(bool, sizable);
         TwipsRect placed;
         {
             auto run = start();
             QVERIFY(run);
-            QVERIFY(ShowNeighbourWindow(name));
-            Tool(name)->SetGeometry({1650, 1350, 3300, 2250});
-            placed = Tool(name)->Geometry();
+            QVERIFY(TheRegistry().ShowWindow(id));
+            Tool(id)->SetGeometry({1650, 1350, 3300, 2250});
+            placed = Tool(id)->Geometry();
             QCOMPARE(placed.Left, 1650.0);
             QCOMPARE(placed.Top, 1350.0);
             QVERIFY(run->close());
         }
         auto run = start();
         QVERIFY(run);
-        QVERIFY(ShowNeighbourWindow(name));
-        const TwipsRect again = Tool(name)->Geometry();
+        QVERIFY(TheRegistry().ShowWindow(id));
+        const TwipsRect again = Tool(id)->Geometry();
         QCOMPARE(again.Left, placed.Left);
         QCOMPARE(again.Top, placed.Top);
         if (sizable) {
@@ -118,9 +118,10 @@ private slots:
         QVERIFY(toolbar.intersects(QRect(defaultPlace, QSize(50, 50))));
 
         QList<QRect> places;
-        for (const char *name : {"Frm_Color", "Frm_TagTools", "Frm_Characters"}) {
-            QVERIFY(ShowNeighbourWindow(QString::fromLatin1(name)));
-            const QRect r = Tool(QString::fromLatin1(name))->frameGeometry();
+        for (WindowId id : {WindowId::Frm_Color, WindowId::Frm_TagTools, WindowId::Frm_Characters}) {
+            QVERIFY(TheRegistry().ShowWindow(id));
+            const QRect r = Tool(id)->frameGeometry();
+            const QByteArray name = QMetaEnum::fromType<WindowId>().valueToKey(int(id));
             QVERIFY2(!r.intersects(toolbar), name);
             for (const QRect &other : places)
                 QVERIFY2(std::abs(r.left() - other.left()) >= Twips::toPixels(300)
@@ -132,8 +133,8 @@ private slots:
         const QPoint taken = places.first().topLeft();
         G().EventToolPos[2] = Layout::NumberText(Twips::fromPixels(taken.x()));
         G().EventToolPos[3] = Layout::NumberText(Twips::fromPixels(taken.y()));
-        QVERIFY(ShowNeighbourWindow(QStringLiteral("Frm_Events")));
-        QCOMPARE(Tool(QStringLiteral("Frm_Events"))->frameGeometry().topLeft(), taken);
+        QVERIFY(TheRegistry().ShowWindow(WindowId::Frm_Events));
+        QCOMPARE(Tool(WindowId::Frm_Events)->frameGeometry().topLeft(), taken);
         QVERIFY(run->close());
     }
 };

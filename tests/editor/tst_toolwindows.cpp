@@ -17,7 +17,7 @@
 #include "base/global.h"
 #include "base/options.h"
 #include "editor/ui_documents.h"
-#include "base/ui_neighbours.h"
+#include "base/registry.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -56,9 +56,9 @@ void VerifyOneSnapshot()
 
 void CloseAllTools()
 {
-    for (const char *w : {"Frm_TagTools", "Frm_Color", "Frm_QLS", "Frm_Events", "Frm_Characters",
-                          "Frm_FormatSubClass"})
-        UnloadNeighbourWindow(QString::fromLatin1(w));
+    for (WindowId w : {WindowId::Frm_TagTools, WindowId::Frm_Color, WindowId::Frm_QLS, WindowId::Frm_Events,
+                       WindowId::Frm_Characters, WindowId::Frm_FormatSubClass})
+        TheRegistry().UnloadWindow(w);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 } // namespace
@@ -83,7 +83,8 @@ private slots:
         ResetGlobal();
         Doc().Reset();
         animations.clear();
-        Hooks().RunAnimation = [this](int i, const QString &t) { animations << qMakePair(i, t); };
+        disconnect(&TheRegistry(), &Registry::assistantSentence, this, nullptr);
+        connect(&TheRegistry(), &Registry::assistantSentence, this, [this](int i, const QString &t) { animations << qMakePair(i, t); });
         Frm_Code::instance();
     }
 
@@ -96,23 +97,23 @@ private slots:
 
     void captions_data()
     {
-        QTest::addColumn<QString>("name");
+        QTest::addColumn<WindowId>("id");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool Global::*>("loaded");
-        QTest::newRow("tags") << "Frm_TagTools" << "Tags" << &Global::TagToolLoaded;
-        QTest::newRow("mixer") << "Frm_Color" << "Farbe (RGB)" << &Global::ColorToolLoaded;
-        QTest::newRow("named") << "Frm_QLS" << "Farbe  (QLS)" << &Global::QLSToolLoaded;
-        QTest::newRow("events") << "Frm_Events" << "ScriptEvents" << &Global::EventToolLoaded;
-        QTest::newRow("characters") << "Frm_Characters" << "Sonderzeichen" << &Global::CharactersToolLoaded;
-        QTest::newRow("classes") << "Frm_FormatSubClass" << "Klassen" << &Global::FormatSubClassLoaded;
+        QTest::newRow("tags") << WindowId::Frm_TagTools << "Tags" << &Global::TagToolLoaded;
+        QTest::newRow("mixer") << WindowId::Frm_Color << "Farbe (RGB)" << &Global::ColorToolLoaded;
+        QTest::newRow("named") << WindowId::Frm_QLS << "Farbe  (QLS)" << &Global::QLSToolLoaded;
+        QTest::newRow("events") << WindowId::Frm_Events << "ScriptEvents" << &Global::EventToolLoaded;
+        QTest::newRow("characters") << WindowId::Frm_Characters << "Sonderzeichen" << &Global::CharactersToolLoaded;
+        QTest::newRow("classes") << WindowId::Frm_FormatSubClass << "Klassen" << &Global::FormatSubClassLoaded;
     }
     // Each opens by its name, owned by the main window, and closes again.
     void captions()
     {
-        QFETCH(QString, name);
+        QFETCH(WindowId, id);
         QFETCH(QString, caption);
         QFETCH(bool Global::*, loaded);
-        QVERIFY(ShowNeighbourWindow(name));
+        QVERIFY(TheRegistry().ShowWindow(id));
         QVERIFY(G().*loaded);
         QWidget *w = QApplication::activeWindow();
         const auto tops = QApplication::topLevelWidgets();
@@ -124,7 +125,7 @@ private slots:
         QCOMPARE(found->parentWidget(), shell->mainWidget());
         QVERIFY(found->windowFlags() & Qt::Tool);
         Q_UNUSED(w);
-        UnloadNeighbourWindow(name);
+        TheRegistry().UnloadWindow(id);
         QVERIFY(!(G().*loaded));
     }
 
@@ -165,7 +166,7 @@ private slots:
         QFETCH(bool, select);
         QFETCH(QString, inserted);
         Doc().SetDocumentType(type);
-        ShowNeighbourWindow(QStringLiteral("Frm_TagTools"));
+        TheRegistry().ShowWindow(WindowId::Frm_TagTools);
         Prepare(select);
         QToolButton *b = Frm_TagTools::instance()->Tlb_Tag->Button(key);
         QVERIFY(b);
@@ -179,7 +180,7 @@ private slots:
 
     void tagToolTips()
     {
-        ShowNeighbourWindow(QStringLiteral("Frm_TagTools"));
+        TheRegistry().ShowWindow(WindowId::Frm_TagTools);
         const ButtonBar *bar = Frm_TagTools::instance()->Tlb_Tag;
         QCOMPARE(int(bar->Buttons().size()), 28);
         QCOMPARE(bar->Buttons().front()->toolTip(), QStringLiteral("Fett"));
@@ -212,7 +213,7 @@ private slots:
         QFETCH(bool, select);
         QFETCH(QString, inserted);
         QFETCH(QString, toolTip);
-        ShowNeighbourWindow(QStringLiteral("Frm_Characters"));
+        TheRegistry().ShowWindow(WindowId::Frm_Characters);
         Prepare(select);
         QToolButton *b = Frm_Characters::instance()->Tlb_Characters->Button(key);
         QVERIFY(b);
@@ -227,15 +228,15 @@ private slots:
     // Without the document window a click changes nothing and creates no window.
     void buttonsWithoutDocumentWindow()
     {
-        ShowNeighbourWindow(QStringLiteral("Frm_TagTools"));
-        ShowNeighbourWindow(QStringLiteral("Frm_Characters"));
-        ShowNeighbourWindow(QStringLiteral("Frm_Color"));
+        TheRegistry().ShowWindow(WindowId::Frm_TagTools);
+        TheRegistry().ShowWindow(WindowId::Frm_Characters);
+        TheRegistry().ShowWindow(WindowId::Frm_Color);
         // Closing the document window closes the tools; open them again without it.
         Frm_Code::unload();
         Doc().SetCodeText(Before);
-        ShowNeighbourWindow(QStringLiteral("Frm_TagTools"));
-        ShowNeighbourWindow(QStringLiteral("Frm_Characters"));
-        ShowNeighbourWindow(QStringLiteral("Frm_Color"));
+        TheRegistry().ShowWindow(WindowId::Frm_TagTools);
+        TheRegistry().ShowWindow(WindowId::Frm_Characters);
+        TheRegistry().ShowWindow(WindowId::Frm_Color);
         Frm_TagTools::instance()->Tlb_Tag->Button("Bold")->click();
         Frm_Characters::instance()->Tlb_Characters->Button("Copyright")->click();
         Frm_Color::instance()->Cmd_Control->click();
@@ -260,7 +261,7 @@ private slots:
         QFETCH(int, green);
         QFETCH(int, blue);
         QFETCH(QString, text);
-        ShowNeighbourWindow(QStringLiteral("Frm_Color"));
+        TheRegistry().ShowWindow(WindowId::Frm_Color);
         Frm_Color *mixer = Frm_Color::instance();
         QCOMPARE(mixer->size(), QSize(Twips::toPixels(3450), Twips::toPixels(825)));
         mixer->Sld_RGB[0]->setValue(red);
@@ -277,7 +278,7 @@ private slots:
     // The tag tool gives the keyboard back to the document; the colour mixer keeps it.
     void focusAfterInserting()
     {
-        ShowNeighbourWindow(QStringLiteral("Frm_Color"));
+        TheRegistry().ShowWindow(WindowId::Frm_Color);
         Frm_Color *mixer = Frm_Color::instance();
         QVERIFY(QTest::qWaitForWindowActive(mixer));
         mixer->Cmd_Control->setFocus();
@@ -286,7 +287,7 @@ private slots:
         QCOMPARE(QApplication::activeWindow(), mixer);
         QCOMPARE(QApplication::focusWidget(), mixer->Cmd_Control);
 
-        ShowNeighbourWindow(QStringLiteral("Frm_TagTools"));
+        TheRegistry().ShowWindow(WindowId::Frm_TagTools);
         QVERIFY(QTest::qWaitForWindowActive(Frm_TagTools::instance()));
         Frm_TagTools::instance()->Tlb_Tag->Button("Bold")->click();
         QTRY_COMPARE(QApplication::focusWidget(), Box());
@@ -294,11 +295,11 @@ private slots:
 
     void mixerStartsBlack()
     {
-        ShowNeighbourWindow(QStringLiteral("Frm_Color"));
+        TheRegistry().ShowWindow(WindowId::Frm_Color);
         Frm_Color::instance()->Sld_RGB[1]->setValue(200);
-        UnloadNeighbourWindow(QStringLiteral("Frm_Color"));
+        TheRegistry().UnloadWindow(WindowId::Frm_Color);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ShowNeighbourWindow(QStringLiteral("Frm_Color"));
+        TheRegistry().ShowWindow(WindowId::Frm_Color);
         QCOMPARE(Frm_Color::instance()->Sld_RGB[1]->value(), 0);
         QCOMPARE(Frm_Color::instance()->Pic_ShowColor->palette().color(QPalette::Window), QColor(Qt::black));
     }
@@ -331,7 +332,7 @@ private slots:
     void namedColours()
     {
         Frm_QLS::ChosenCode.clear();
-        ShowNeighbourWindow(QStringLiteral("Frm_QLS"));
+        TheRegistry().ShowWindow(WindowId::Frm_QLS);
         Frm_QLS *tool = Frm_QLS::instance();
         // Before any colour was chosen "#" alone goes in.
         Prepare(true);
@@ -351,9 +352,9 @@ private slots:
         tool->Img_ColorChoice_Click(15);
 
         // Reopened: empty boxes, but the chosen colour is kept.
-        UnloadNeighbourWindow(QStringLiteral("Frm_QLS"));
+        TheRegistry().UnloadWindow(WindowId::Frm_QLS);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ShowNeighbourWindow(QStringLiteral("Frm_QLS"));
+        TheRegistry().ShowWindow(WindowId::Frm_QLS);
         tool = Frm_QLS::instance();
         QCOMPARE(tool->Txt_ColorName->text(), QString());
         Prepare(true);
@@ -380,7 +381,7 @@ private slots:
         for (int i = 1; i <= 100; ++i)
             G().EventNames[size_t(i)] = QStringLiteral("on%1").arg(i);
         G().EventNames[2] = QStringLiteral("onLoad");
-        ShowNeighbourWindow(QStringLiteral("Frm_Events"));
+        TheRegistry().ShowWindow(WindowId::Frm_Events);
         QComboBox *list = Frm_Events::instance()->Cmb_Event;
         QCOMPARE(list->count(), listed);
         QVERIFY(!list->isEditable());
@@ -403,7 +404,7 @@ private slots:
     void classList()
     {
         Doc().SetCurrentFile(Fixture("page.htm"));
-        ShowNeighbourWindow(QStringLiteral("Frm_FormatSubClass"));
+        TheRegistry().ShowWindow(WindowId::Frm_FormatSubClass);
         Frm_FormatSubClass *tool = Frm_FormatSubClass::instance();
         QCOMPARE(tool->size(), QSize(Twips::toPixels(1560), Twips::toPixels(2540)));
         QListWidget *list = tool->Lst_SubClass;
@@ -426,11 +427,11 @@ private slots:
 
         // After a save of another document the list follows.
         Doc().SetCurrentFile(Fixture("c.css"));
-        DocServices().UpdateClassList();
+        TheRegistry().RefreshWindow(WindowId::Frm_FormatSubClass);
         QCOMPARE(list->count(), 1);
 
         Doc().SetCurrentFile(QString());
-        DocServices().UpdateClassList();
+        TheRegistry().RefreshWindow(WindowId::Frm_FormatSubClass);
         QCOMPARE(list->count(), 0);
         Prepare(true);
         tool->Lst_SubClass_MouseUp(1, 5, 5);
@@ -441,13 +442,13 @@ private slots:
     void assistantSentences()
     {
         G().AssistantLoaded = true;
-        ShowNeighbourWindow(QStringLiteral("Frm_TagTools"));
-        UnloadNeighbourWindow(QStringLiteral("Frm_TagTools"));
-        ShowNeighbourWindow(QStringLiteral("Frm_FormatSubClass"));
-        UnloadNeighbourWindow(QStringLiteral("Frm_FormatSubClass"));
-        ShowNeighbourWindow(QStringLiteral("Frm_Events"));
+        TheRegistry().ShowWindow(WindowId::Frm_TagTools);
+        TheRegistry().UnloadWindow(WindowId::Frm_TagTools);
+        TheRegistry().ShowWindow(WindowId::Frm_FormatSubClass);
+        TheRegistry().UnloadWindow(WindowId::Frm_FormatSubClass);
+        TheRegistry().ShowWindow(WindowId::Frm_Events);
         G().AssistantLoaded = false;
-        UnloadNeighbourWindow(QStringLiteral("Frm_Events"));
+        TheRegistry().UnloadWindow(WindowId::Frm_Events);
         const QList<QPair<int, QString>> expected{
             {1, QStringLiteral("Dieses Tool erleichtert das Bearbeiten von Text. Markieren Sie einen Text und "
                                "klicken Sie auf ein Icon.")},
@@ -464,8 +465,8 @@ private slots:
     // Place and size go to the position array in twips, through edit.ini and back.
     void positionsRoundTrip()
     {
-        ShowNeighbourWindow(QStringLiteral("Frm_TagTools"));
-        ShowNeighbourWindow(QStringLiteral("Frm_Events"));
+        TheRegistry().ShowWindow(WindowId::Frm_TagTools);
+        TheRegistry().ShowWindow(WindowId::Frm_Events);
         Frm_TagTools::instance()->SetGeometry({1500, 1200, 3000, 2100});
         Frm_Events::instance()->SetGeometry({600, 900, 99999, 99999});
         CloseAllTools();
@@ -484,8 +485,8 @@ private slots:
         Doc().Reset();
         LoadOptions();
         Frm_Code::instance();
-        ShowNeighbourWindow(QStringLiteral("Frm_TagTools"));
-        ShowNeighbourWindow(QStringLiteral("Frm_Events"));
+        TheRegistry().ShowWindow(WindowId::Frm_TagTools);
+        TheRegistry().ShowWindow(WindowId::Frm_Events);
         QCOMPARE(Frm_TagTools::instance()->Geometry(), (TwipsRect{1500, 1200, 3000, 2100}));
         const TwipsRect events = Frm_Events::instance()->Geometry();
         QCOMPARE(events.Left, 600.0);
@@ -496,8 +497,8 @@ private slots:
 
     void defaultSizes()
     {
-        ShowNeighbourWindow(QStringLiteral("Frm_TagTools"));
-        ShowNeighbourWindow(QStringLiteral("Frm_Characters"));
+        TheRegistry().ShowWindow(WindowId::Frm_TagTools);
+        TheRegistry().ShowWindow(WindowId::Frm_Characters);
         const TwipsRect tags = Frm_TagTools::instance()->Geometry();
         QCOMPARE(QPointF(tags.Left, tags.Top), QPointF(0, 0));
         QCOMPARE(Frm_TagTools::instance()->frameGeometry().size(),
@@ -522,8 +523,8 @@ private slots:
         QFETCH(QString, top);
         G().CharactersToolPos = {"", "", left, top, " 2000", " 1500"};
         G().QLSToolPos = {"", "", left, top, "", ""};
-        ShowNeighbourWindow(QStringLiteral("Frm_Characters"));
-        ShowNeighbourWindow(QStringLiteral("Frm_QLS"));
+        TheRegistry().ShowWindow(WindowId::Frm_Characters);
+        TheRegistry().ShowWindow(WindowId::Frm_QLS);
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         for (QWidget *w : {static_cast<QWidget *>(Frm_Characters::instance()),
                            static_cast<QWidget *>(Frm_QLS::instance())}) {
@@ -539,8 +540,8 @@ private slots:
     // The document window reopens the tools it closed with, where they were.
     void reopenedByTheDocumentWindow()
     {
-        ShowNeighbourWindow(QStringLiteral("Frm_Characters"));
-        ShowNeighbourWindow(QStringLiteral("Frm_FormatSubClass"));
+        TheRegistry().ShowWindow(WindowId::Frm_Characters);
+        TheRegistry().ShowWindow(WindowId::Frm_FormatSubClass);
         Frm_Characters::instance()->SetGeometry({750, 450, 2400, 1200});
         Frm_FormatSubClass::instance()->SetGeometry({3000, 1500, 100, 100});
         Frm_Code::unload();

@@ -7,7 +7,7 @@
 #include "project/frm_projectmanager.h"
 #include "base/global.h"
 #include "editor/ui_documents.h"
-#include "base/ui_neighbours.h"
+#include "base/registry.h"
 
 #include <QApplication>
 #include <QDir>
@@ -69,8 +69,8 @@ private:
     Frm_ProjectManager *openWindow(const QString &page)
     {
         Doc().SetCurrentFile(page);
-        ShowNeighbourWindow(QStringLiteral("Frm_ProjectManager"));
-        Neighbours().SearchLinks();
+        TheRegistry().ShowWindow(WindowId::Frm_ProjectManager);
+        TheRegistry().RefreshWindow(WindowId::Frm_ProjectManager);
         searched();
         return Frm_ProjectManager::instance();
     }
@@ -91,7 +91,7 @@ void TstProjectManager::init()
     Hooks().OpenFile = [this](const QString &path, bool) {
         m_opened << path;
         Doc().SetCurrentFile(path);
-        Neighbours().SearchLinks();
+        TheRegistry().RefreshWindow(WindowId::Frm_ProjectManager);
         searched();
     };
     G().MaxLinkDeep = 100;
@@ -256,11 +256,11 @@ void TstProjectManager::closeDuringSearch()
     QVERIFY(writeLargeSite(s));
     G().MaxLinkDeep = 30000;
     Doc().SetCurrentFile(s + "/index.htm");
-    ShowNeighbourWindow(QStringLiteral("Frm_ProjectManager"));
+    TheRegistry().ShowWindow(WindowId::Frm_ProjectManager);
     // A second request and a close arrive while the search lets events in.
-    QTimer::singleShot(0, [] { Neighbours().SearchLinks(); });
-    QTimer::singleShot(40, [] { UnloadNeighbourWindow(QStringLiteral("Frm_ProjectManager")); });
-    Neighbours().SearchLinks();
+    QTimer::singleShot(0, [] { TheRegistry().RefreshWindow(WindowId::Frm_ProjectManager); });
+    QTimer::singleShot(40, [] { TheRegistry().UnloadWindow(WindowId::Frm_ProjectManager); });
+    TheRegistry().RefreshWindow(WindowId::Frm_ProjectManager);
     QTRY_VERIFY(!G().ProjectManagerLoaded);
     QVERIFY(!Frm_ProjectManager::exists());
 }
@@ -274,14 +274,14 @@ void TstProjectManager::newerSearchReplacesRunningOne()
     QVERIFY(WriteBytes(s + "/klein.htm", "<title>Klein</title><a href=\"weg.htm\">w</a>"));
     G().MaxLinkDeep = 30000;
     Doc().SetCurrentFile(s + "/index.htm");
-    ShowNeighbourWindow(QStringLiteral("Frm_ProjectManager"));
+    TheRegistry().ShowWindow(WindowId::Frm_ProjectManager);
     Frm_ProjectManager *pm = Frm_ProjectManager::instance();
-    Neighbours().SearchLinks();
+    TheRegistry().RefreshWindow(WindowId::Frm_ProjectManager);
     QVERIFY(!Frm_ProjectManager::SearchDone);
     QCOMPARE(pm->subWindow()->windowTitle(), QStringLiteral("ProjektManager wird aktualisiert..."));
     QVERIFY(!pm->button("New")->isEnabled());
     Doc().SetCurrentFile(s + "/klein.htm");
-    Neighbours().SearchLinks();
+    TheRegistry().RefreshWindow(WindowId::Frm_ProjectManager);
     QVERIFY(searched());
     QCOMPARE(names(pm->Lvw_Files), (QStringList{"weg.htm", "klein.htm"}));
     QTest::qWait(300);   // the dropped search has ended by now

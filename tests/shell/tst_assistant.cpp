@@ -1,3 +1,4 @@
+#include "base/registry.h"
 #include "common/fake_shell.h"
 #include "editor/document.h"
 #include "editor/frm_code.h"
@@ -260,18 +261,18 @@ private Q_SLOTS:
         QVERIFY(Frm_Assistant::Show());
         Frm_Assistant *pane = Frm_Assistant::instance();
         QTRY_COMPARE(pane->animationFile(), 1);   // the first idle animation is over with
-        Hooks().RunAnimation(1, QStringLiteral("Hier geben Sie den Titel ein."));
+        TheRegistry().TellAssistant(1, QStringLiteral("Hier geben Sie den Titel ein."));
         QCOMPARE(pane->animationFile(), 3);
         QCOMPARE(pane->Lbl_HelpText->toPlainText(), QStringLiteral("Hier geben Sie den Titel ein."));
         QVERIFY(pane->animationPlaying());
         QCOMPARE(pane->animationDuration(), 0.8);
 
-        Hooks().RunAnimation(2, QStringLiteral("Willkommen!"));
+        TheRegistry().TellAssistant(2, QStringLiteral("Willkommen!"));
         QCOMPARE(pane->animationFile(), 4);
 
         // Index 0 with no text clears the sentence and replays the file loaded last.
         QTest::qWait(500);
-        Hooks().RunAnimation(0, QString());
+        TheRegistry().TellAssistant(0, QString());
         QVERIFY(pane->Lbl_HelpText->toPlainText().isEmpty());
         QCOMPARE(pane->animationFile(), 4);
         // The second call restarted the playing time.
@@ -284,7 +285,7 @@ private Q_SLOTS:
     {
         InstallAssistantHooks();
         QVERIFY(!Frm_Assistant::exists());
-        Hooks().RunAnimation(1, QStringLiteral("Text"));
+        TheRegistry().TellAssistant(1, QStringLiteral("Text"));
         QVERIFY(!Frm_Assistant::exists());
         QVERIFY(!G().AssistantLoaded);
         QVERIFY(m_shell->area->subWindowList().isEmpty());
@@ -407,7 +408,8 @@ private Q_SLOTS:
         InstallAssistantHooks();
         G().MenuHelpAssistant = true;
         MsgBox::queueAnswer(QMessageBox::Ok);
-        QVERIFY(!Hooks().ShowAssistant());
+        TheRegistry().ShowWindow(WindowId::Frm_Assistant);
+        QVERIFY(!TheRegistry().IsLoaded(WindowId::Frm_Assistant));
         QCOMPARE(MsgBox::shownTexts(),
                  QStringList{QStringLiteral("Die Datei 'assistant.hlp' kann nicht gefunden werden oder enthält einen Fehler.")});
         QCOMPARE(m_shell->callsTo("SetAssistantChecked"), QStringList{"SetAssistantChecked(false)"});
@@ -416,7 +418,7 @@ private Q_SLOTS:
         QVERIFY(!Frm_Assistant::exists());
         QVERIFY(m_shell->area->subWindowList().isEmpty());
         // Other windows may still tell it sentences: nothing happens.
-        Hooks().RunAnimation(1, QStringLiteral("Text"));
+        TheRegistry().TellAssistant(1, QStringLiteral("Text"));
         QVERIFY(!Frm_Assistant::exists());
         QDir(Folders::userDataDir() + QStringLiteral("/assistant.hlp")).removeRecursively();
     }
@@ -444,7 +446,7 @@ private Q_SLOTS:
         pane->Cmd_UserHelp_Click(2);
         QCOMPARE(pane->Lbl_HelpText->toPlainText(), QStringLiteral("Der Tag <b> setzt Text fett."));
 
-        CodeHooks().SetAssistantHelpText(QStringLiteral("Hinweis"));
+        TheRegistry().SetAssistantHelpText(QStringLiteral("Hinweis"));
         QCOMPARE(pane->Lbl_HelpText->toPlainText(), QStringLiteral("Hinweis"));
         QCOMPARE(CodeHooks().AssistantGeometry().Width, Twips::fromPixels(px(2325)));
     }

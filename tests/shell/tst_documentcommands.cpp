@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include "base/registry.h"
 #include "common/fake_shell.h"
 #include "common/test_files.h"
 #include "editor/document.h"
@@ -64,16 +65,28 @@ private slots:
             m_dialogTitles << title;
             return m_dialogAnswers.isEmpty() ? QString() : m_dialogAnswers.takeFirst();
         };
-        CodeHooks().SetStatusPanel = [this](int panel, const QString &text) {
+        connect(&TheRegistry(), &Registry::panelChanged, this, [this](int panel, const QString &text) {
             if (panel >= 1 && panel <= 5)
                 m_panels[panel] = text;
-        };
-        DocumentServices &s = DocServices();
-        s.UnloadBrowser = [this] { m_calls << QStringLiteral("UnloadBrowser"); G().BrowserLoaded = false; };
-        s.ShowInPreview = [this](const QString &p) { m_calls << QStringLiteral("Preview ") + p; };
-        s.ShowDebug = [this] { m_calls << QStringLiteral("ShowDebug"); };
-        s.SearchLinks = [this] { m_calls << QStringLiteral("SearchLinks"); };
-        s.ShowProjectManager = [this] { m_calls << QStringLiteral("ShowProjectManager"); };
+        });
+        DocServices().ShowInPreview = [this](const QString &p) { m_calls << QStringLiteral("Preview ") + p; };
+        Registry &r = TheRegistry();
+        r.RegisterWindow(WindowId::Frm_Browser, {.show = [] {},
+                                                 .unload =
+                                                     [this] {
+                                                         m_calls << QStringLiteral("UnloadBrowser");
+                                                         G().BrowserLoaded = false;
+                                                     },
+                                                 .isLoaded = [] { return G().BrowserLoaded; }});
+        r.RegisterWindow(WindowId::Frm_DeBug, {.show = [this] { m_calls << QStringLiteral("ShowDebug"); }});
+        r.RegisterWindow(WindowId::Frm_ProjectManager,
+                         {.show =
+                              [this] {
+                                  m_calls << QStringLiteral("ShowProjectManager");
+                                  G().ProjectManagerLoaded = true;
+                              },
+                          .isLoaded = [] { return G().ProjectManagerLoaded; },
+                          .refresh = [this] { m_calls << QStringLiteral("SearchLinks"); }});
     }
 
     void init()
@@ -760,15 +773,41 @@ private slots:
     void openedPageLeavesScriptMode()
     {
         QList<bool> preview;
-        CodeHooks().SetPreviewCommandsEnabled = [&](bool on) { preview << on; };
+        const auto c = connect(&TheRegistry(), &Registry::previewCommandsEnabledChanged, this,
+                               [&](bool on) { preview << on; });
         CreateNewJavaScript();
         QCOMPARE(Frm_Code::instance()->windowTitle(), QStringLiteral("JavaScript Code"));
         OpenFile(copyFixture(QStringLiteral("cp1252.htm")), false);
-        CodeHooks().SetPreviewCommandsEnabled = [](bool) {};
+        disconnect(c);
         QCOMPARE(Doc().DocumentType(), QStringLiteral("Text"));
         QCOMPARE(Frm_Code::instance()->windowTitle(), QStringLiteral("HTML Code"));
         QCOMPARE(Frm_Code::instance()->TextTop(), 0.0);
         QCOMPARE(preview.last(), true);
+    }
+
+    // An open hands its page on for the link search as read, and for the
+    // check as the document window will hold it (CR LF); an open that cannot
+    // read its file hands nothing on.
+    void openHandsItsPageOnAhead()
+    {
+        QStringList read;
+        QStringList coming;
+        QObject listener;   // its end ends the connections, also after a failed compare
+        connect(&TheRegistry(), &Registry::pageRead, &listener,
+                [&](const QString &path, const QString &text) { read << path << text; });
+        connect(&TheRegistry(), &Registry::documentTextComing, &listener, [&](const QString &text) { coming << text; });
+        const QString path = copyFixture(QStringLiteral("lf.htm"));
+        OpenFile(path, false);
+        QCOMPARE(read, QStringList({path, QString::fromLatin1(ReadBytes(path))}));
+        QCOMPARE(coming, QStringList{text()});
+        QVERIFY(text().contains(QStringLiteral("Grüße</p>\r\n")));
+
+        read.clear();
+        coming.clear();
+        MsgBox::queueAnswer(QMessageBox::Ok);
+        OpenFile(fixturePath(QStringLiteral("gibtsnicht.htm")), false);
+        QVERIFY(read.isEmpty());
+        QVERIFY(coming.isEmpty());
     }
 
     // The main window and the start dialog reach the commands through Hooks().
@@ -781,9 +820,9 @@ private slots:
         const QString path = tmp(QStringLiteral("hook.htm"));
         QFile::remove(path);
         m_dialogAnswers << path;
-        Hooks().MenuFileSave();
+        TheRegistry().RunCommand(QStringLiteral("Menu_File_Save"));
         QVERIFY(Doc().SaveDone());
-        Hooks().MenuFileClose();
+        TheRegistry().RunCommand(QStringLiteral("Menu_File_Close"));
         QVERIFY(Doc().DocumentClosed());
         Hooks().OpenFile(path, false);
         QCOMPARE(Doc().CurrentFile(), path);

@@ -1,3 +1,4 @@
+#include "base/registry.h"
 #include "common/activation.h"
 #include "common/fake_shell.h"
 #include "common/opened_urls.h"
@@ -31,9 +32,10 @@ private slots:
         SetShell(&shell);
         opened.urls.clear();
         animations.clear();
-        Hooks().RunAnimation = [this](int index, const QString &text) {
+        disconnect(&TheRegistry(), &Registry::assistantSentence, this, nullptr);
+        connect(&TheRegistry(), &Registry::assistantSentence, this, [this](int index, const QString &text) {
             animations << QString::number(index) + u':' + text;
-        };
+        });
     }
 
     void cleanup()

@@ -8,7 +8,7 @@
 #include "base/global.h"
 #include "editor/ui_documents.h"
 #include "base/ui_hooks.h"
-#include "base/ui_neighbours.h"
+#include "base/registry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -69,8 +69,8 @@ void TestMainCommands::init()
     Doc().Reset();
     G().MenuHelpAssistant = false;
     Hooks() = WindowHooks{};
+    TheRegistry().Clear();
     InstallDocumentWindow();
-    Neighbours() = NeighbourHooks{};
     MsgBox::clearShownTexts();
     QLocale::setDefault(QLocale::c());
     ran.clear();
@@ -167,7 +167,9 @@ void TestMainCommands::caseAndReverse()
     main->runCommand("Menu_Edit_EditString_LCase");
     QCOMPARE(box->Text(), QStringLiteral("x abß y"));
     QStringList told;
-    Hooks().RunAnimation = [&told](int i, const QString &t) { told << QString::number(i) + ":" + t; };
+    QObject listener;   // the connection ends with this test
+    connect(&TheRegistry(), &Registry::assistantSentence, &listener,
+            [&told](int i, const QString &t) { told << QString::number(i) + ":" + t; });
     G().AssistantLoaded = true;
     select(2, 3);
     main->runCommand("Menu_Edit_EditString_Turn");
@@ -346,10 +348,10 @@ void TestMainCommands::compactionWithoutBackup()
     // A page never saved: Yes saves first, and a cancelled save ends it.
     Doc().SetCurrentFile(QString());
     int saves = 0;
-    Hooks().MenuFileSave = [&saves] {
+    TheRegistry().SetCommand(QStringLiteral("Menu_File_Save"), [&saves] {
         ++saves;
         Doc().SetSaveDone(false);
-    };
+    });
     MsgBox::clearShownTexts();
     MsgBox::queueAnswer(QMessageBox::Yes);
     main->runCommand("Menu_Tools_MadCode");
@@ -406,7 +408,7 @@ void TestMainCommands::contextMenuItemsRunCommands()
 {
     for (const char *n : {"Menu_Edit_Cut", "Menu_Edit_Copy", "Menu_Edit_Paste", "Menu_View_Zoom"}) {
         const QString name = QString::fromLatin1(n);
-        Neighbours().commands.insert(name, [this, name] { ran << name; });
+        TheRegistry().SetCommand(name, [this, name] { ran << name; });
     }
     for (const char *n : {"Menu_Menu_Code_Cut", "Menu_Menu_Code_Copy", "Menu_Menu_Code_Paste", "Menu_Menu_Code_Zoom"})
         main->action(QString::fromLatin1(n))->trigger();
@@ -417,7 +419,8 @@ void TestMainCommands::assistantMarkFollowsPane()
 {
     QAction *mark = main->action("Menu_Help_Assistant");
     int shown = 0, placed = 0;
-    Hooks().ShowAssistant = [&shown] { ++shown; return false; }; // unloads itself while loading
+    // Shown, yet not loaded afterwards: it unloaded itself while loading.
+    TheRegistry().RegisterWindow(WindowId::Frm_Assistant, {.show = [&shown] { ++shown; }});
     mark->setChecked(false);
     mark->trigger();
     QCOMPARE(shown, 1);
@@ -472,7 +475,7 @@ void TestMainCommands::shortcutsFireTheirCommands()
     RichTextBox *box = open("<p>abc</p>");
     for (const auto &row : table) {
         const QString name = row.second;
-        Neighbours().commands.insert(name, [this, name] { ran << name; });
+        TheRegistry().SetCommand(name, [this, name] { ran << name; });
     }
     Frm_Code::instance()->BringToFront();
     QApplication::setActiveWindow(main.get());

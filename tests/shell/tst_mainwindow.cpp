@@ -15,7 +15,7 @@
 #include "base/options.h"
 #include "base/startup_rules.h"
 #include "base/ui_hooks.h"
-#include "base/ui_neighbours.h"
+#include "base/registry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -115,7 +115,7 @@ void TestMainWindow::init()
     ResetGlobal();
     Doc().Reset();
     Hooks() = WindowHooks{};
-    Neighbours() = NeighbourHooks{};
+    TheRegistry().Clear();
     Frm_Code::unload();
     Frm_Code::ShowJavaScriptBar = false;
     MsgBox::clearShownTexts();
@@ -123,7 +123,7 @@ void TestMainWindow::init()
     SaveOptions(); // clears a failed write left by an earlier test
     QFile::remove(Folders::optionsFile());
     qputenv("KUV_DATA_DIR", QByteArray(KUV_TEST_DIR "/../../data"));
-    Hooks().ShowWelcome = [this] { calls << "welcome"; };
+    TheRegistry().RegisterWindow(WindowId::Frm_Welcome, {.show = [this] { calls << "welcome"; }});
     Hooks().OpenFile = [this](const QString &p, bool view) { calls << QStringLiteral("open:%1:%2").arg(p).arg(view); };
 }
 
@@ -311,7 +311,7 @@ void TestMainWindow::toolBarRouting()
     for (QAction *a : w.findChildren<QAction *>()) {
         const QString name = a->objectName();
         if (name.startsWith(QLatin1String("Menu_")))
-            Neighbours().commands.insert(name, [&ran, name] { ran << name; });
+            TheRegistry().SetCommand(name, [&ran, name] { ran << name; });
     }
     // Real clicks: the toolbar's own button or the drop-down's entry.
     if (dropDown)
@@ -395,12 +395,17 @@ void TestMainWindow::documentWindowSetsStatusAndUndo()
 {
     Frm_Main w;
     w.InitToolBarMenus();
-    CodeHooks().SetStatusPanel(2, QStringLiteral("geändert"));
+    TheRegistry().SetPanel(1, QStringLiteral("HTML"));
+    QCOMPARE(w.statusPanel(1)->text(), QStringLiteral("HTML"));
+    TheRegistry().SetModified();
     QCOMPARE(w.statusPanel(2)->text(), QStringLiteral("geändert"));
-    CodeHooks().SetRedoEnabled(false);
+    TheRegistry().SetRedoEnabled(false);
     QVERIFY(!w.action("Menu_Edit_Redo")->isEnabled());
     QVERIFY(!w.toolBarButton("Redo")->isEnabled());
-    CodeHooks().SetPreviewCommandsEnabled(false);
+    TheRegistry().SetUndoEnabled(false);
+    QVERIFY(!w.action("Menu_Edit_Undo")->isEnabled());
+    QVERIFY(!w.toolBarButton("Undo")->isEnabled());
+    TheRegistry().SetPreviewCommandsEnabled(false);
     QVERIFY(!w.action("Menu_View_Browser_Temp")->isEnabled());
     QVERIFY(!w.dropDownEntry("Once")->isEnabled());
     QVERIFY(w.dropDownEntry("WAPBrowser")->isEnabled());
@@ -755,7 +760,7 @@ void TestMainWindow::closeDuringStartUp()
     // must know it is to end.
     Frm_Main v;
     Hooks().RunUpdateCheck = [] {};
-    Hooks().ShowWelcome = [&v] { QVERIFY(v.close()); };
+    TheRegistry().RegisterWindow(WindowId::Frm_Welcome, {.show = [&v] { QVERIFY(v.close()); }});
     QVERIFY(v.Load());
     QVERIFY(v.isClosing());
 }
@@ -768,7 +773,7 @@ void TestMainWindow::shutdownWithFailedSaveStaysOpen()
     QVERIFY(w);
     QFile::remove(Folders::optionsFile());
     Doc().SetDocumentModified(true);
-    Hooks().MenuFileSave = [this] { calls << "save"; Doc().SetSaveDone(false); };
+    TheRegistry().SetCommand(QStringLiteral("Menu_File_Save"), [this] { calls << "save"; Doc().SetSaveDone(false); });
     MsgBox::clearShownTexts();
     MsgBox::queueAnswer(QMessageBox::Yes);
     QVERIFY(!w->close());
@@ -798,11 +803,13 @@ void TestMainWindow::shutdownSavesOptions()
     auto w = loaded();
     QVERIFY(w);
     QStringList unloaded;
-    for (const char *name : {"Frm_Color", "Frm_QLS", "Frm_TagTools"})
-        Neighbours().unload.insert(name, [&unloaded, name] { unloaded << name; });
+    const std::pair<WindowId, const char *> tools[] = {
+        {WindowId::Frm_Color, "Frm_Color"}, {WindowId::Frm_QLS, "Frm_QLS"}, {WindowId::Frm_TagTools, "Frm_TagTools"}};
+    for (const auto &[id, name] : tools)
+        TheRegistry().RegisterWindow(id, {.show = [] {}, .unload = [&unloaded, name] { unloaded << name; }});
     QFile::remove(Folders::optionsFile());
     Doc().SetDocumentModified(modified);
-    Hooks().MenuFileSave = [saveWorks] { Doc().SetSaveDone(saveWorks); };
+    TheRegistry().SetCommand(QStringLiteral("Menu_File_Save"), [saveWorks] { Doc().SetSaveDone(saveWorks); });
     if (answer)
         MsgBox::queueAnswer(QMessageBox::StandardButton(answer));
     QVERIFY(w->close());
@@ -850,7 +857,7 @@ void TestMainWindow::droppedFiles()
     QFETCH(QStringList, expected);
     Frm_Main w;
     Doc().SetDocumentModified(modified);
-    Hooks().MenuFileSave = [this, saveWorks] { calls << "save"; Doc().SetSaveDone(saveWorks); };
+    TheRegistry().SetCommand(QStringLiteral("Menu_File_Save"), [this, saveWorks] { calls << "save"; Doc().SetSaveDone(saveWorks); });
     if (answer)
         MsgBox::queueAnswer(QMessageBox::StandardButton(answer));
     w.DropFiles(files);
@@ -865,8 +872,10 @@ void TestMainWindow::assistantToggle()
 {
     Frm_Main w;
     QAction *a = w.action("Menu_Help_Assistant");
-    Hooks().ShowAssistant = [this] { calls << "show"; return false; }; // unloads itself while loading
-    Hooks().UnloadAssistant = [this] { calls << "unload"; };
+    // Shown, yet not loaded afterwards: it unloaded itself while loading.
+    TheRegistry().RegisterWindow(WindowId::Frm_Assistant, {.show = [this] { calls << "show"; },
+                                                           .unload = [this] { calls << "unload"; },
+                                                           .isLoaded = [] { return false; }});
     a->setChecked(false);
     a->trigger();
     QCOMPARE(calls, (QStringList{"show", "unload"}));
@@ -885,7 +894,8 @@ void TestMainWindow::assistantToggle()
 void TestMainWindow::autoUmlTellsAssistantOnlyWhenSet()
 {
     Frm_Main w;
-    Hooks().RunAnimation = [this](int index, const QString &text) { calls << QString::number(index) + ":" + text; };
+    disconnect(&TheRegistry(), &Registry::assistantSentence, this, nullptr);
+    connect(&TheRegistry(), &Registry::assistantSentence, this, [this](int index, const QString &text) { calls << QString::number(index) + ":" + text; });
     G().AssistantLoaded = true;
     w.action("Menu_Tools_AutoUml")->trigger();
     QCOMPARE(calls.size(), 1);
@@ -900,14 +910,14 @@ void TestMainWindow::autoUmlTellsAssistantOnlyWhenSet()
 void TestMainWindow::speedCheckAfterCancelledSave()
 {
     Frm_Main w;
-    Neighbours().show.insert("Frm_SpeedCheck", [this] { calls << "speed"; });
-    Hooks().MenuFileSave = [] { Doc().SetSaveDone(false); };
+    TheRegistry().RegisterWindow(WindowId::Frm_SpeedCheck, {.show = [this] { calls << "speed"; }});
+    TheRegistry().SetCommand(QStringLiteral("Menu_File_Save"), [] { Doc().SetSaveDone(false); });
     w.runCommand("Menu_Tools_SpeedCheck");
     QVERIFY(calls.isEmpty());
     QVERIFY(MsgBox::shownTexts().isEmpty());
 
     // Saved, yet no path: the author is told to save first.
-    Hooks().MenuFileSave = [] { Doc().SetSaveDone(true); };
+    TheRegistry().SetCommand(QStringLiteral("Menu_File_Save"), [] { Doc().SetSaveDone(true); });
     MsgBox::queueAnswer(QMessageBox::Ok);
     w.runCommand("Menu_Tools_SpeedCheck");
     QCOMPARE(MsgBox::shownTexts(), QStringList{"Sie müssen die Seite zuerst speichern."});
@@ -949,10 +959,12 @@ void TestMainWindow::webCommandWithoutAddress()
 void TestMainWindow::startBrowser()
 {
     Frm_Main w;
-    for (const char *name : {"Frm_Welcome", "Frm_Browser", "Frm_Navigation"}) {
-        Neighbours().show.insert(name, [this, name] { calls << QStringLiteral("show:") + name; });
-        Neighbours().unload.insert(name, [this, name] { calls << QStringLiteral("unload:") + name; });
-    }
+    const std::pair<WindowId, QString> windows[] = {{WindowId::Frm_Welcome, "Frm_Welcome"},
+                                                    {WindowId::Frm_Browser, "Frm_Browser"},
+                                                    {WindowId::Frm_Navigation, "Frm_Navigation"}};
+    for (const auto &[id, name] : windows)
+        TheRegistry().RegisterWindow(id, {.show = [this, name] { calls << QStringLiteral("show:") + name; },
+                                          .unload = [this, name] { calls << QStringLiteral("unload:") + name; }});
     w.StartBrowser();
     QCOMPARE(calls, (QStringList{"unload:Frm_Welcome", "show:Frm_Browser", "show:Frm_Navigation"}));
     QCOMPARE(w.windowTitle(), QStringLiteral("KUV HTML Editor 3.0 [Browser]"));

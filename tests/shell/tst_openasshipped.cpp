@@ -5,6 +5,7 @@
 #include "app/frm_main.h"
 #include "app/ui_parts.h"
 #include "base/global.h"
+#include "base/registry.h"
 #include "base/ui_hooks.h"
 #include "checks/frm_debug.h"
 #include "common/test_files.h"
@@ -26,8 +27,14 @@ private slots:
     void cleanupTestCase();
     void resultsAreThoseAskedForLater();
     void failedOpenKeepsTheLists();
+    void installingAgainHandsOnOnce();
 
 private:
+    // How many connections a signal of the registry has.
+    struct RegistryPeek : Registry {
+        using QObject::receivers;
+    };
+    static int receiverCount(const char *signal) { return (TheRegistry().*&RegistryPeek::receivers)(signal); }
     static bool resultsShown()
     {
         return QTest::qWaitFor(
@@ -72,7 +79,8 @@ void TestOpenAsShipped::initTestCase()
     SetApplicationIdentity();
     InstallParts();
     Hooks().RunUpdateCheck = [] {};
-    Hooks().ShowWelcome = [] {};
+    // No modal start dialog: the test opens its page itself.
+    TheRegistry().RegisterWindow(WindowId::Frm_Welcome, {.show = [] {}});
     main = std::make_unique<Frm_Main>();
     QVERIFY(main->Load());
     main->resize(1000, 700);
@@ -141,6 +149,17 @@ void TestOpenAsShipped::failedOpenKeepsTheLists()
     QVERIFY(resultsShown());
     QCOMPARE(rows(), listed);
     QCOMPARE(Doc().CurrentFile(), page);
+}
+
+// Installing the parts again keeps one connection for each page an open
+// hands on ahead, so that no page is searched or checked twice.
+void TestOpenAsShipped::installingAgainHandsOnOnce()
+{
+    QCOMPARE(receiverCount(SIGNAL(pageRead(QString, QString))), 1);
+    QCOMPARE(receiverCount(SIGNAL(documentTextComing(QString))), 1);
+    InstallParts();
+    QCOMPARE(receiverCount(SIGNAL(pageRead(QString, QString))), 1);
+    QCOMPARE(receiverCount(SIGNAL(documentTextComing(QString))), 1);
 }
 
 QTEST_MAIN(TestOpenAsShipped)

@@ -10,7 +10,7 @@
 #include "base/global.h"
 #include "editor/ui_documents.h"
 #include "base/ui_hooks.h"
-#include "base/ui_neighbours.h"
+#include "base/registry.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,15 +45,18 @@ void TestPreviewCommands::init()
     Doc().Reset();
     G().MenuHelpAssistant = false;
     Hooks() = WindowHooks{};
+    TheRegistry().Clear();
     InstallDocumentWindow();
-    Neighbours() = NeighbourHooks{};
     savedServices = DocServices();
     MsgBox::clearShownTexts();
     calls.clear();
     main = std::make_unique<Frm_Main>();
-    Hooks().MenuFileSave = [this] { calls << "save"; };
-    Hooks().RunAnimation = [this](int, const QString &text) { calls << "told:" + text; };
-    Neighbours().CheckSyntax = [this] { calls << "check"; };
+    TheRegistry().SetCommand(QStringLiteral("Menu_File_Save"), [this] { calls << "save"; });
+    disconnect(&TheRegistry(), &Registry::assistantSentence, this, nullptr);
+    connect(&TheRegistry(), &Registry::assistantSentence, this, [this](int, const QString &text) { calls << "told:" + text; });
+    TheRegistry().RegisterWindow(WindowId::Frm_DeBug, {.show = [] {},
+                                                      .isLoaded = [] { return G().DebugLoaded; },
+                                                      .refresh = [this] { calls << "check"; }});
     DocServices().ShowInPreview = [this](const QString &path) { calls << "show:" + path; };
     QDir(Folders::tempDir()).removeRecursively();
 }
@@ -95,10 +98,10 @@ void TestPreviewCommands::pagePreview()
     QFETCH(bool, saved);
     QFETCH(QStringList, expected);
     open(file, "<p>x</p>");
-    Hooks().MenuFileSave = [this, saved] {
+    TheRegistry().SetCommand(QStringLiteral("Menu_File_Save"), [this, saved] {
         calls << "save";
         Doc().SetSaveDone(saved);
-    };
+    });
     main->runCommand("Menu_View_Browser_Once");
     QCOMPARE(calls, expected);
 }
@@ -106,10 +109,10 @@ void TestPreviewCommands::pagePreview()
 void TestPreviewCommands::indexPageWithoutHistory()
 {
     open("/site/sub/page.htm", "<p>x</p>");
-    Hooks().MenuFileSave = [this] {
+    TheRegistry().SetCommand(QStringLiteral("Menu_File_Save"), [this] {
         calls << "save";
         Doc().SetSaveDone(true);
-    };
+    });
     G().AssistantLoaded = false;
     main->runCommand("Menu_View_Browser_Project");
     QCOMPARE(calls, (QStringList{"check", "save", "show:/site/sub/page.htm"}));
@@ -140,7 +143,10 @@ void TestPreviewCommands::tempPreview()
     Doc().SetDocumentModified(true);
     const QString path = QDir(Folders::tempDir()).filePath(tempName);
     // The check runs on the written file.
-    Neighbours().CheckSyntax = [this, path] { calls << (QFile::exists(path) ? "check" : "check before writing"); };
+    TheRegistry().RegisterWindow(WindowId::Frm_DeBug,
+                                 {.show = [] {},
+                                  .isLoaded = [] { return G().DebugLoaded; },
+                                  .refresh = [this, path] { calls << (QFile::exists(path) ? "check" : "check before writing"); }});
     main->runCommand("Menu_View_Browser_Temp");
     QCOMPARE(ReadBytes(path), bytes);
     QCOMPARE(calls.size(), 3);
@@ -182,10 +188,10 @@ void TestPreviewCommands::wapPreview()
     QFETCH(QString, file);
     QFETCH(QString, shown);
     open(file, "<wml/>");
-    Hooks().MenuFileSave = [this] {
+    TheRegistry().SetCommand(QStringLiteral("Menu_File_Save"), [this] {
         calls << "save";
         Doc().SetSaveDone(true);
-    };
+    });
     const QString folder = QDir(Folders::tempDir()).filePath("tmp");
 
     // Until the converter exists the preview says it failed and shows nothing.

@@ -1,3 +1,4 @@
+#include "base/registry.h"
 #include "common/activation.h"
 #include "common/fake_shell.h"
 #include "editor/document.h"
@@ -34,9 +35,10 @@ private slots:
         SetShell(&shell);
         shell.calls.clear();
         animations.clear();
-        Hooks().RunAnimation = [this](int index, const QString &text) {
+        disconnect(&TheRegistry(), &Registry::assistantSentence, this, nullptr);
+        connect(&TheRegistry(), &Registry::assistantSentence, this, [this](int index, const QString &text) {
             animations << QString::number(index) + u':' + text.left(20);
-        };
+        });
     }
 
     void tabsAndEntries()

@@ -9,7 +9,7 @@
 #include "app/frm_main.h"
 #include "base/global.h"
 #include "base/ui_hooks.h"
-#include "base/ui_neighbours.h"
+#include "base/registry.h"
 #include "app/ui_parts.h"
 
 #include <QAbstractItemView>
@@ -378,7 +378,7 @@ private slots:
         QVERIFY(G().CodeLoaded);
         QVERIFY(G().DebugLoaded);
         // The project manager is looked at when it is opened by its name.
-        Neighbours().unload.value(QStringLiteral("Frm_ProjectManager"))();
+        TheRegistry().UnloadWindow(WindowId::Frm_ProjectManager);
         QTest::qWait(50);
     }
 
@@ -388,7 +388,7 @@ private slots:
     // list fills its band.
     void mainWindowShowsWhole()
     {
-        Neighbours().CheckSyntax();
+        TheRegistry().RefreshWindow(WindowId::Frm_DeBug);
         QTest::qWait(50);
         Inspector inspect;
         inspect.window(m_main.get());
@@ -397,15 +397,17 @@ private slots:
 
     void everyTextShowsWhole_data()
     {
-        QTest::addColumn<QString>("name");
-        for (const QString &name : Frm_Main::WindowNames())
-            QTest::newRow(qPrintable(name)) << name;
+        QTest::addColumn<WindowId>("id");
+        const QMetaEnum names = QMetaEnum::fromType<WindowId>();
+        for (WindowId id : Frm_Main::Windows())
+            QTest::newRow(names.valueToKey(int(id))) << id;
     }
 
     void everyTextShowsWhole()
     {
-        QFETCH(QString, name);
-        QVERIFY(Neighbours().show.contains(name));
+        QFETCH(WindowId, id);
+        QVERIFY(TheRegistry().IsRegistered(id));
+        const QString name = QString::fromLatin1(QMetaEnum::fromType<WindowId>().valueToKey(int(id)));
         const QList<QWidget *> before = VisibleWindows();
         const QList<QMdiSubWindow *> panelsBefore = Panels();
         Inspector inspect;
@@ -441,7 +443,7 @@ private slots:
             seen = nullptr;
         });
         poll.start();
-        Neighbours().show.value(name)();
+        TheRegistry().ShowWindow(id);
         QTest::qWait(250);
         poll.stop();
 
@@ -450,8 +452,7 @@ private slots:
         for (QMdiSubWindow *panel : Panels())
             if (!panelsBefore.contains(panel) || panel->widget()->objectName() == name)
                 inspect.window(panel);
-        if (Neighbours().unload.contains(name))
-            Neighbours().unload.value(name)();
+        TheRegistry().UnloadWindow(id);
         for (QWidget *w : VisibleWindows())
             if (!before.contains(w))
                 w->close();

@@ -10,7 +10,7 @@
 #include "app/frm_main.h"
 #include "base/global.h"
 #include "editor/ui_documents.h"
-#include "base/ui_neighbours.h"
+#include "base/registry.h"
 #include "common/test_files.h"
 #include "wizards/default_styles.h"
 #include "wizards/frm_defaultstyles.h"
@@ -99,7 +99,8 @@ void TestWizardDialogs::initTestCase()
     InstallDocumentWindow();
     InstallWizards();
     FileDialogHook() = [this](FileDialogKind, const QString &, const QString &) { return chosenFile; };
-    Hooks().RunAnimation = [this](int index, const QString &text) { animations.append({index, text}); };
+    disconnect(&TheRegistry(), &Registry::assistantSentence, this, nullptr);
+    connect(&TheRegistry(), &Registry::assistantSentence, this, [this](int index, const QString &text) { animations.append({index, text}); });
 }
 
 void TestWizardDialogs::init()
@@ -226,7 +227,12 @@ void TestWizardDialogs::tableSaveAndLoad()
     }
     // The open-table command loads into the instance that is then shown.
     chosenFile = path;
-    Neighbours().TableLoadFile();
+    int shown = 0;
+    TheRegistry().RegisterWindow(WindowId::Frm_Table, {.show = [&shown] { ++shown; }});
+    const bool ran = TheRegistry().RunCommand(QStringLiteral("Menu_Insert_Table_Open"));
+    InstallWizards();   // the real dialog again for the tests after this one
+    QVERIFY(ran);
+    QCOMPARE(shown, 1);
     Frm_Table *t = DialogInstance<Frm_Table>::instance();
     QCOMPARE(t->Txt_Rows->text(), QStringLiteral("2"));
     QCOMPARE(t->Txt_Cols->text(), QStringLiteral("3"));

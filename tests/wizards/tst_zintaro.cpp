@@ -11,7 +11,7 @@
 #include "app/frm_main.h"
 #include "base/global.h"
 #include "editor/ui_documents.h"
-#include "base/ui_neighbours.h"
+#include "base/registry.h"
 #include "wizards/frm_ztr.h"
 #include "wizards/frm_ztrpreview.h"
 #include "wizards/ui_wizard_dialog.h"
@@ -99,7 +99,8 @@ void TestZintaro::initTestCase()
         dialogTitles << title;
         return chosenFile;
     };
-    Hooks().RunAnimation = [this](int index, const QString &text) { animations.append({index, text}); };
+    disconnect(&TheRegistry(), &Registry::assistantSentence, this, nullptr);
+    connect(&TheRegistry(), &Registry::assistantSentence, this, [this](int index, const QString &text) { animations.append({index, text}); });
 }
 
 void TestZintaro::init()
@@ -630,7 +631,7 @@ void TestZintaro::insertMenuOpensZintaro()
     QVERIFY(category(w, "Pfeile"));
     QVERIFY(built(w));
     QVERIFY(!w->Cells.isEmpty());
-    UnloadNeighbourWindow(QStringLiteral("Frm_ZTR"));
+    TheRegistry().UnloadWindow(WindowId::Frm_ZTR);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!Frm_ZTR::exists());
 }
