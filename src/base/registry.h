@@ -65,10 +65,10 @@ using Windows::WindowId;
 // the document (the checker checks again, the project manager rebuilds its
 // list). A missing isLoaded means "never loaded", a missing refresh does nothing.
 struct WindowEntry {
-    std::function<void()> show;
-    std::function<void()> unload;
-    std::function<bool()> isLoaded;
-    std::function<void()> refresh;
+    std::function<void()> show{};
+    std::function<void()> unload{};
+    std::function<bool()> isLoaded{};
+    std::function<void()> refresh{};
 };
 
 class Registry : public QObject {

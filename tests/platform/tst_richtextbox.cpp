@@ -120,7 +120,7 @@ private slots:
         };
         RichTextBox box;
         // Lines of three and four characters put pairs across every edge.
-        for (const QString line : {QStringLiteral("a\r\n"), QStringLiteral("ab\r\n")}) {
+        for (const QString &line : {QStringLiteral("a\r\n"), QStringLiteral("ab\r\n")}) {
             const QString base = line.repeated(16);
             for (qsizetype at = 0; at <= base.size(); ++at) {
                 if (at > 0 && base[at - 1] == u'\r')
