@@ -39,7 +39,6 @@ def below(folder):
 KNOWN_UPWARD = set()
 # Units of the document window that still reach each other.
 KNOWN_PAIRS = {
-    ('checks/frm_browser', 'checks/frm_navigation'),
     ('editor/frm_code', 'editor/ui_document_area'),
     ('editor/frm_code', 'editor/ui_text_commands'),
 }

@@ -2,6 +2,7 @@
 
 #include "checks/frm_browser.h"
 #include "checks/frm_debug.h"
+#include "checks/frm_navigation.h"
 #include "checks/ui_check_windows.h"
 #include "editor/frm_code.h"
 #include "editor/ui_editing_tools.h"
@@ -25,6 +26,7 @@ void InstallParts()
     InstallShellDialogs();
     InstallCheckTools();
     InstallBrowserPreview();
+    InstallNavigationBar();
     InstallDebugPanel();
     InstallEditingTools();
     InstallProjectManager();

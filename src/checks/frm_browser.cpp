@@ -1,6 +1,5 @@
 #include "checks/frm_browser.h"
 
-#include "checks/frm_navigation.h"
 #include "checks/preview_layout.h"
 #include "editor/frm_code.h"
 #include "platform/ui_twips.h"
@@ -94,7 +93,6 @@ Frm_Browser::Frm_Browser(QWidget *parent)
     Browser->move(0, 0);
     connect(Browser, &WebBrowser::TitleChange, this,
             [this](const QString &text) { setWindowTitle(PreviewLayout::BrowserCaption(text)); });
-    connect(Browser, &WebBrowser::StatusTextChange, this, &Frm_Browser::BrowserStatusTextChange);
     connect(Browser, &WebBrowser::DocumentComplete, this, &Frm_Browser::BrowserDocumentComplete);
     // A link that leaves the local files opens outside, and only on a click.
     connect(Browser, &WebBrowser::ExternalLinkClicked, this,
@@ -143,7 +141,7 @@ void Frm_Browser::FormUnload()
     if (s_instance == this)
         s_instance = nullptr;
     if (G().NavigationLoaded)
-        Frm_Navigation::unload();
+        TheRegistry().UnloadWindow(WindowId::Frm_Navigation);
     TheRegistry().SetPanel(3, QString());
     TellAssistant(0, QString());
     ActivateFunktions();
@@ -151,17 +149,10 @@ void Frm_Browser::FormUnload()
 
 // --- events of the control ---
 
-void Frm_Browser::BrowserStatusTextChange(const QString &text)
-{
-    if (G().NavigationLoaded && Frm_Navigation::exists())
-        Frm_Navigation::instance()->setWindowTitle(PreviewLayout::NavigationCaption(text));
-}
-
 void Frm_Browser::BrowserDocumentComplete(const QString &url)
 {
+    Q_UNUSED(url);   // the navigation bar takes the address itself
     TheRegistry().SetPanel(3, QString());
-    if (G().NavigationLoaded && Frm_Navigation::exists())
-        Frm_Navigation::instance()->Cmb_Url->setText(url);
 }
 
 // The page stays; the author learns from the status bar why nothing happened
@@ -234,9 +225,6 @@ void InstallBrowserPreview()
     r.RegisterWindow(WindowId::Frm_Browser, {.show = [] { Frm_Browser::instance()->BringToFront(); },
                                              .unload = [] { Frm_Browser::unload(); },
                                              .isLoaded = [] { return Frm_Browser::exists(); }});
-    r.RegisterWindow(WindowId::Frm_Navigation, {.show = [] { Frm_Navigation::ShowWindow(); },
-                                                .unload = [] { Frm_Navigation::unload(); },
-                                                .isLoaded = [] { return Frm_Navigation::exists(); }});
 
     DocumentServices &d = DocServices();
     d.ShowInPreview = [](const QString &path) {

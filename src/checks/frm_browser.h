@@ -53,7 +53,6 @@ private:
     void FormActivate();
     void FormResize() override;
     void FormUnload();
-    void BrowserStatusTextChange(const QString &text);
     void BrowserDocumentComplete(const QString &url);
     void BrowserNavigationBlocked(const QUrl &url, const QString &text);
     void ShowPageMenu(const QPoint &pos);
@@ -61,7 +60,7 @@ private:
     bool m_unloaded = false;
 };
 
-// Registers Frm_Browser and Frm_Navigation by name, the preview services of
+// Registers Frm_Browser (the navigation bar registers itself), the preview services of
 // DocServices() and the preview's part of the document window's layout
 // hooks. Called from main().
 void InstallBrowserPreview();

@@ -1,6 +1,7 @@
 #include "checks/frm_navigation.h"
 
 #include "checks/frm_browser.h"
+#include "base/registry.h"
 #include "checks/preview_layout.h"
 #include "editor/layout.h"
 #include "platform/ui_twips.h"
@@ -129,9 +130,20 @@ void Frm_Navigation::FormLoad()
 {
     TellAssistant(1, QStringLiteral("Mit dieser Leiste können Sie den Browser navigieren."));
     G().NavigationLoaded = true;
-    // The page the preview shows already.
-    if (Frm_Browser::exists())
-        Cmb_Url->setText(Frm_Browser::instance()->Browser->LocationName());
+    // The page the preview shows already; from now on the bar follows the
+    // preview's page and status text itself.
+    if (Frm_Browser::exists()) {
+        WebBrowser *browser = Frm_Browser::instance()->Browser;
+        Cmb_Url->setText(browser->LocationName());
+        connect(browser, &WebBrowser::StatusTextChange, this, [this](const QString &text) {
+            if (!m_unloaded)
+                setWindowTitle(PreviewLayout::NavigationCaption(text));
+        });
+        connect(browser, &WebBrowser::DocumentComplete, this, [this](const QString &url) {
+            if (!m_unloaded)
+                Cmb_Url->setText(url);
+        });
+    }
     const PosArray &pos = G().NavigationPos;
     const QPoint stored(Twips::toPixels(PreviewLayout::StoredPosition(pos[2])),
                         Twips::toPixels(PreviewLayout::StoredPosition(pos[3])));
@@ -186,4 +198,11 @@ bool Frm_Navigation::eventFilter(QObject *watched, QEvent *e)
         }
     }
     return QWidget::eventFilter(watched, e);
+}
+
+void InstallNavigationBar()
+{
+    TheRegistry().RegisterWindow(WindowId::Frm_Navigation, {.show = [] { Frm_Navigation::ShowWindow(); },
+                                                            .unload = [] { Frm_Navigation::unload(); },
+                                                            .isLoaded = [] { return Frm_Navigation::exists(); }});
 }

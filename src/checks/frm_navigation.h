@@ -36,3 +36,6 @@ private:
 
     bool m_unloaded = false;
 };
+
+// Registers the bar: the preview shows and closes it through the registry.
+void InstallNavigationBar();

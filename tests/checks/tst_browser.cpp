@@ -152,6 +152,7 @@ private slots:
         shell->showAt(1000, 800);
         SetShell(shell);
         InstallBrowserPreview();
+        InstallNavigationBar();
     }
 
     void init()

@@ -1,6 +1,7 @@
 // The preview commands end to end: the main window's command, the document
 // commands and the real preview window with its browser engine.
 #include "checks/frm_browser.h"
+#include "checks/frm_navigation.h"
 #include "common/test_files.h"
 #include "editor/document.h"
 #include "editor/frm_code.h"
@@ -29,6 +30,7 @@ private slots:
         InstallDocumentWindow();
         InstallDocumentCommands();
         InstallBrowserPreview();
+        InstallNavigationBar();
         main = std::make_unique<Frm_Main>();
     }
     void cleanup()
