@@ -215,28 +215,6 @@ QString DecodeDetected(const QByteArray &bytes, Encoding *encoding)
     return text;
 }
 
-Encoding DetectEncoding(const QByteArray &bytes)
-{
-    if (bytes.startsWith(kBom))
-        return Encoding::Utf8Bom;
-    if (!isAscii(bytes) && decodeUtf8(bytes))
-        return Encoding::Utf8;
-    return Encoding::Cp1252;
-}
-
-QString Decode(const QByteArray &bytes, Encoding encoding)
-{
-    switch (encoding) {
-    case Encoding::Utf8Bom:
-        return QString::fromUtf8(bytes.startsWith(kBom) ? bytes.mid(3) : bytes);
-    case Encoding::Utf8:
-        return QString::fromUtf8(bytes);
-    case Encoding::Cp1252:
-        break;
-    }
-    return Cp1252::decode(bytes);
-}
-
 bool CanEncode(const QString &text, Encoding encoding)
 {
     // Every character has a UTF-8 form; a lone surrogate would not, but the

@@ -62,13 +62,11 @@ QString PrepareBackupText(const QString &text);
 
 enum class Encoding { Cp1252, Utf8, Utf8Bom };
 
-// A document with a UTF-8 byte order mark, or with non-ASCII bytes that form
-// valid UTF-8, is UTF-8; any other (plain ASCII included) is Windows-1252.
-Encoding DetectEncoding(const QByteArray &bytes);
-// The text of a file's bytes in the encoding DetectEncoding finds, decoded
-// once; the encoding found goes to encoding when given.
+// The text of a file's bytes, decoded once. A document with a UTF-8 byte
+// order mark, or with non-ASCII bytes that form valid UTF-8, is UTF-8; any
+// other (plain ASCII included) is Windows-1252. The encoding found goes to
+// encoding when given.
 QString DecodeDetected(const QByteArray &bytes, Encoding *encoding = nullptr);
-QString Decode(const QByteArray &bytes, Encoding encoding);
 bool CanEncode(const QString &text, Encoding encoding);
 // Characters Windows-1252 cannot hold are never silently dropped: call
 // CanEncode first and ask the author.

@@ -8,10 +8,21 @@
 #include "common/test_files.h"
 #include "editor/document.h"
 #include "editor/documents.h"
+#include "platform/cp1252.h"
 
 using namespace Documents;
 
 namespace {
+// The text of bytes read in the given encoding, decoded without the reader's code.
+QString DecodedAs(const QByteArray &bytes, Documents::Encoding encoding)
+{
+    switch (encoding) {
+    case Documents::Encoding::Utf8Bom: return QString::fromUtf8(bytes.mid(3));
+    case Documents::Encoding::Utf8: return QString::fromUtf8(bytes);
+    case Documents::Encoding::Cp1252: break;
+    }
+    return Cp1252::decode(bytes);
+}
 QString fixturePath(const QString &name) { return QStringLiteral(KUV_TEST_DIR "/fixtures/docs/") + name; }
 }
 
@@ -199,12 +210,14 @@ private slots:
         QVERIFY(CanEncode(arrow, Encoding::Utf8));
         QVERIFY(CanEncode(QStringLiteral("€ „x“ ä"), Encoding::Cp1252));
         // Invalid UTF-8 with high bytes is Windows-1252.
-        QCOMPARE(DetectEncoding(QByteArray("\xe4\x80x")), Encoding::Cp1252);
+        Encoding found = Encoding::Utf8;
+        DecodeDetected(QByteArray("\xe4\x80x"), &found);
+        QCOMPARE(found, Encoding::Cp1252);
     }
 
-    // Large files are decoded in pieces of 256 KiB: a character across a
-    // piece's edge stays whole, and a fault after the first piece or a
-    // sequence cut off at the end still makes the file Windows-1252.
+    // Large files: a character around 256 KiB in stays whole, and a fault
+    // late in the file or a sequence cut off at the end still makes the file
+    // Windows-1252.
     void largeFileEncodings_data()
     {
         QTest::addColumn<QByteArray>("tail");
@@ -445,8 +458,10 @@ private slots:
         }
         QCOMPARE(int(r.encoding), encoding);
         QCOMPARE(int(r.lineEnds), lineEnds);
-        QCOMPARE(r.text, Decode(bytes, r.encoding));
-        QCOMPARE(DetectEncoding(bytes), r.encoding);
+        QCOMPARE(r.text, DecodedAs(bytes, r.encoding));
+        Encoding found = Encoding::Cp1252;
+        QCOMPARE(DecodeDetected(bytes, &found), r.text);
+        QCOMPARE(found, r.encoding);
         QCOMPARE(DetectLineEnds(bytes), r.lineEnds);
     }
 
