@@ -399,9 +399,9 @@ void OpenFile(const QString &FileName, bool ViewPage)
         ResetUndo();
         // The check and the link search that follow an open run beside the
         // laying out of the text instead of after it.
-        QString text = RichTextBox::AsDocumentText(read.text);
+        RichTextBox::DocumentText text = RichTextBox::AsDocumentText(read.text);
         read.text = QString();
-        TheRegistry().DocumentTextComing(text);
+        TheRegistry().DocumentTextComing(text.text);
         box->SetText(std::move(text));
         memo.text = box->Text();
         Doc().SetMemo(std::move(memo));

@@ -164,7 +164,7 @@ QString RichTextBox::Text() const
     return m_text;
 }
 
-QString RichTextBox::AsDocumentText(const QString &text) { return NormalizeLineEnds(text); }
+RichTextBox::DocumentText RichTextBox::AsDocumentText(const QString &text) { return {NormalizeLineEnds(text)}; }
 
 void RichTextBox::SetText(const QString &text) { SetText(QString(text)); }
 
@@ -175,8 +175,16 @@ void RichTextBox::SetText(QString &&text)
     // take their memory instead of fresh pages.
     m_text = QString();
     m_textValid = false;
-    QString normalized = NormalizeLineEnds(text);
+    DocumentText normalized = AsDocumentText(text);
     text = QString();
+    SetText(std::move(normalized));
+}
+
+void RichTextBox::SetText(DocumentText &&text)
+{
+    m_text = QString();
+    m_textValid = false;
+    QString normalized = std::move(text.text);
     BeginEdit();
     m_resetting = true;
     // The wrap is chosen before the new text is laid out: changing it

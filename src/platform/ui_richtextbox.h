@@ -50,9 +50,14 @@ public:
     qint64 TextLength() const;            // length of Text() without building it
     // Longest line (without its break) for which lines wrap at word boundaries.
     static constexpr qsizetype LongLine = 50'000;
-    // The text as Text will give it back after SetText (line ends as CR LF):
-    // work that runs beside the setting can start from it.
-    static QString AsDocumentText(const QString &text);
+    // A text already in the form Text gives back (line ends as CR LF), made
+    // by AsDocumentText: work that runs beside SetText can start from it,
+    // and SetText takes it without a second pass over it.
+    struct DocumentText {
+        QString text;
+    };
+    static DocumentText AsDocumentText(const QString &text);
+    void SetText(DocumentText &&text);
     bool WrapsAnywhere() const { return m_wrapAnywhere; }
     // Caret line and column, counted from 1 (logical lines: a wrapped line
     // counts once; the column counts characters from the line's start).
