@@ -32,6 +32,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QThread>
+#include <optional>
 #include <QUrl>
 #include <algorithm>
 #include <atomic>
@@ -471,8 +472,7 @@ struct SearchInput {
     CrawlOptions options;
     // The start page as the open just read it, when it did: the same text
     // the search would read, so it is no part of what makes two searches the same.
-    QString startText;
-    bool hasStartText = false;
+    std::optional<QString> startText;
     bool operator==(const SearchInput &other) const { return start == other.start && options == other.options; }
 };
 
@@ -496,7 +496,7 @@ void RunSearch(const SearchInput &in, SearchResult &result, const std::atomic_bo
     crawler.onError = [&result](const QString &text) { result.errors << text; };
     QList<QTreeWidgetItem *> &rows = result.items;
     crawler.takeItem = [&rows](CrawlItem &&c) { rows.append(new CrawlRow(std::move(c))); };
-    crawler.crawl(in.start, in.hasStartText ? &in.startText : nullptr);
+    crawler.crawl(in.start, in.startText ? &*in.startText : nullptr);
     if (crawler.stopped())
         return;
     // The list is sorted by its kind column, ties in the order found:
@@ -521,7 +521,6 @@ void Frm_ProjectManager::SearchAhead(const QString &start, const QString &text)
         return;
     SearchInput input = CurrentSearchInput(start);
     input.startText = text;
-    input.hasStartText = true;
     Searches().start(std::move(input), RunSearch);
 }
 
