@@ -281,29 +281,11 @@ int BareMemoryChild(const QString &path, int keyCount)
     return 0;
 }
 
-// Child process: open the page on one side, type 50 characters, print the
-// resident memory in kB.
-int MemoryChild(const QString &side, const QString &path)
-{
-    if (side == QLatin1String("bare"))
-        return BareMemoryChild(path, 50);
-    const std::vector<Key> keys = TypedKeys();
-    const auto main = ShowMainWindow();
-    OpenOurs(path);
-    RichTextBox *box = Frm_Code::instance()->Txt_Code;
-    box->setFocus();
-    box->SetSelStart(box->TextLength() / 2);
-    for (int i = 0; i < 50; ++i)
-        TypeKey(box, box->viewport(), keys[size_t(i) % keys.size()]);
-    Settle();
-    std::printf("%ld\n", ResidentKb());
-    return 0;
-}
-
-double ChildMemory(const QString &side, const QString &path)
+// Resident memory in kB of a memory child ("--memory" or "--memory-shipped").
+double ChildMemory(const QString &side, const QString &path, const QString &mode = QStringLiteral("--memory"))
 {
     QProcess p;
-    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memory"), side, path});
+    p.start(QCoreApplication::applicationFilePath(), {mode, side, path});
     p.waitForFinished(300000);
     return p.readAllStandardOutput().trimmed().toDouble();
 }
@@ -386,22 +368,29 @@ void ShippedOpenLines(Sides &s, const QString &lf1, const QString &lf10, const Q
     Line("stall_shipped_19mb_ms", Median(stalls));
 }
 
-// Child process: open the page as shipped, wait for the check and the link
-// search, type 200 keys, print the resident memory in kB.
-int ShippedMemoryChild(const QString &side, const QString &path)
+// Child process: open the page on one side, type keyCount keys, print the
+// resident memory in kB. Shipped: ours with the options as shipped, measured
+// after the check's and the link search's results are shown.
+int MemoryChild(const QString &side, const QString &path, int keyCount, bool shipped)
 {
     if (side == QLatin1String("bare"))
-        return BareMemoryChild(path, 200);
+        return BareMemoryChild(path, keyCount);
     const std::vector<Key> keys = TypedKeys();
     const auto main = ShowMainWindow();
-    ShippedOptions();
-    OpenShipped(path);
+    if (shipped)
+        ShippedOptions();
+    OpenOurs(path);
+    if (shipped)
+        RunUntilShippedResults();
     RichTextBox *box = Frm_Code::instance()->Txt_Code;
     box->setFocus();
     box->SetSelStart(box->TextLength() / 2);
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < keyCount; ++i)
         TypeKey(box, box->viewport(), keys[size_t(i) % keys.size()]);
-    RunUntilShippedResults();
+    if (shipped)
+        RunUntilShippedResults();
+    else
+        Settle();
     std::printf("%ld\n", ResidentKb());
     return 0;
 }
@@ -410,12 +399,8 @@ void ShippedMemoryLine(const QString &lf10)
 {
     std::vector<double> o, b;
     for (int r = 0; r < 2; ++r) {
-        QProcess p;
-        for (const QString &side : {QStringLiteral("ours"), QStringLiteral("bare")}) {
-            p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memory-shipped"), side, lf10});
-            p.waitForFinished(300000);
-            (side == QLatin1String("ours") ? o : b).push_back(p.readAllStandardOutput().trimmed().toDouble());
-        }
+        o.push_back(ChildMemory(QStringLiteral("ours"), lf10, QStringLiteral("--memory-shipped")));
+        b.push_back(ChildMemory(QStringLiteral("bare"), lf10, QStringLiteral("--memory-shipped")));
     }
     Line("rss_shipped_10mb_vs_bare", (o[0] + o[1]) / (b[0] + b[1]));
 }
@@ -446,9 +431,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() == 4 && args[1] == QLatin1String("--memory"))
-        return MemoryChild(args[2], args[3]);
+        return MemoryChild(args[2], args[3], 50, false);
     if (args.size() == 4 && args[1] == QLatin1String("--memory-shipped"))
-        return ShippedMemoryChild(args[2], args[3]);
+        return MemoryChild(args[2], args[3], 200, true);
 
     // "shipped": only the lines of opening with the options as shipped.
     const bool onlyShipped = args.size() == 2 && args[1] == QLatin1String("shipped");
