@@ -145,6 +145,9 @@ void Frm_Browser::FormUnload()
     TheRegistry().SetPanel(3, QString());
     TellAssistant(0, QString());
     ActivateFunktions();
+    // The author goes on writing: the keys go to the document, not to the
+    // next field the main window finds.
+    FocusDocument();
 }
 
 // --- events of the control ---

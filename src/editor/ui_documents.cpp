@@ -44,21 +44,6 @@ RichTextBox *codeBox() { return Frm_Code::instance()->Txt_Code; }
 
 void bringCodeToFront() { Frm_Code::instance()->BringToFront(); }
 
-// After a document was opened or created the author types into it: the
-// document window is the active one and its text has the keyboard focus.
-// Showing a docked panel (checker, project manager) activates that panel, and
-// a dialog that closed hands the focus back to whatever held it before.
-void focusDocument()
-{
-    if (!Frm_Code::exists())
-        return;
-    Frm_Code *code = Frm_Code::instance();
-    code->BringToFront();
-    QWidget *main = ownerWidget();
-    if (main && main->isVisible() && !main->isActiveWindow())
-        main->activateWindow();
-    code->Txt_Code->setFocus(Qt::OtherFocusReason);
-}
 
 // The document text wherever it lives: in the document window or, while that
 // is closed, in CodeText.
@@ -124,7 +109,7 @@ void createNew(const NewKind &kind)
         }
     }
     bringCodeToFront();
-    focusDocument();
+    FocusDocument();
 }
 
 void askThenCreate(void (*create)())
@@ -207,6 +192,18 @@ void refreshToolsAfterOpen()
         TheRegistry().RefreshWindow(WindowId::Frm_ProjectManager);
     }
 }
+}
+
+void FocusDocument()
+{
+    if (!Frm_Code::exists())
+        return;
+    Frm_Code *code = Frm_Code::instance();
+    code->BringToFront();
+    QWidget *main = ownerWidget();
+    if (main && main->isVisible() && !main->isActiveWindow())
+        main->activateWindow();
+    code->Txt_Code->setFocus(Qt::OtherFocusReason);
 }
 
 DocumentServices &DocServices()
@@ -416,7 +413,7 @@ void OpenFile(const QString &FileName, bool ViewPage)
         Frm_Code::instance()->ActivateToolBar();
         refreshToolsAfterOpen();
         if (!inPreview)
-            focusDocument();
+            FocusDocument();
     }
 
     setCaption(Documents::CaptionForFile(path));

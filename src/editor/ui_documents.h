@@ -21,6 +21,13 @@ struct DocumentServices {
 };
 DocumentServices &DocServices();
 
+// The author types into the document next: the document window is the active
+// one and its text has the keyboard focus. After an open or a new document
+// (showing a docked panel activates that panel, and a dialog that closed
+// hands the focus back to whatever held it before), and when a window that
+// stood in front of the document goes.
+void FocusDocument();
+
 // File dialogs: title and filter (Qt form); returns the chosen path, empty
 // when cancelled. Tests replace it so that no dialog opens.
 enum class FileDialogKind { Open, Save };

@@ -198,16 +198,7 @@ bool ToolWindow::InsertText(const QString &text)
     return true;
 }
 
-void ToolWindow::FocusDocument()
-{
-    if (!Frm_Code::exists())
-        return;
-    if (QWidget *main = Owner())
-        main->activateWindow();
-    Frm_Code *code = Frm_Code::instance();
-    code->BringToFront();
-    code->Txt_Code->setFocus();
-}
+void ToolWindow::FocusDocument() { ::FocusDocument(); }
 
 // --- button bar ---
 
