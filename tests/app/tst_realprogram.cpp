@@ -193,6 +193,53 @@ QPoint BandCloseBox(const QImage &shot)
     return cross.isNull() ? QPoint() : cross.center();
 }
 
+// The bounding box of the pure green pixels of a screen shot (a page's
+// background in the preview); null when there are none.
+QRect GreenArea(const QImage &shot)
+{
+    QRect area;
+    const QImage rgb = shot.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        int left = -1, right = -1;
+        for (int x = 0; x < rgb.width(); ++x) {
+            if (qGreen(line[x]) > 200 && qRed(line[x]) < 60 && qBlue(line[x]) < 60) {
+                if (left < 0)
+                    left = x;
+                right = x;
+            }
+        }
+        if (left >= 0)
+            area |= QRect(left, y, right - left + 1, 1);
+    }
+    return area;
+}
+
+// The centre of the close box of the active sub-window whose client area is
+// client, on the screen; null when no active title bar stands above it. The
+// bar is the run of rows in the highlight colour right above the client
+// area (looked at clear of the icon and the centred caption); its close box
+// is the square at its right end, as far from the end as from the bar's top.
+QPoint SubWindowCloseBox(const QImage &shot, const QRect &client)
+{
+    const int x = client.left() + client.width() / 8;
+    auto highlight = [&shot, x](int y) {
+        const QColor c = shot.pixelColor(x, y);
+        return c.blue() > 150 && c.blue() > c.red() + 80;
+    };
+    int y = client.top() - 1;
+    // The frame between the bar and the client area.
+    while (y > 0 && y > client.top() - 10 && !highlight(y))
+        --y;
+    const int bottom = y;
+    while (y > 0 && highlight(y))
+        --y;
+    const int height = bottom - y;
+    if (height < 8)
+        return QPoint();
+    return QPoint(client.right() - height / 2, y + 1 + height / 2);
+}
+
 // One run of the program with its own options, files and folders.
 class RealProgram {
 public:
@@ -496,6 +543,50 @@ private slots:
         openPage(how, page);
         m_app->keys({QStringLiteral("End"), QStringLiteral("x"), QStringLiteral("ctrl+s")});
         QVERIFY2(WaitForContent(page, "<html>x" + tail, 30000), ReadBytes(page).left(40).constData());
+    }
+
+    // Closing the preview gives the keyboard back to the page: what the
+    // author types next goes into the document, not into the assistant's
+    // search field, which the window would otherwise hand the focus to.
+    void typingAfterClosingThePreview()
+    {
+        RealProgram &app = *m_app;
+        // The green background shows where the preview is and when it is gone.
+        const QByteArray tail("\r\n<body bgcolor=\"#00FF00\">\r\nhello\r\n</body>\r\n</html>\r\n");
+        const QString page = app.writeFile(QStringLiteral("page.htm"), "<html>" + tail);
+        app.writeOptions({QStringLiteral("Assistant=True")});
+        QVERIFY(app.start(page));
+        QVERIFY(!app.waitActive(OpenedTitle(QStringLiteral("page.htm"))).isEmpty());
+
+        // "Ansicht" > "Vorschau" > "Diese Seite"; the preview has the keyboard then.
+        app.keys({QStringLiteral("F5")});
+        QRect preview;
+        for (QDeadlineTimer deadline(20000); !deadline.hasExpired(); Sleep(200)) {
+            const QRect again = GreenArea(Grab(QStringLiteral("root")));
+            if (again.width() > 100 && again.height() > 100 && again == preview)
+                break;
+            preview = again;
+        }
+        QVERIFY2(preview.width() > 100 && preview.height() > 100, "F5 showed no preview of the page");
+
+        // Its close box, as a person clicks it: the pointer comes from
+        // elsewhere, or the title bar does not know the box is under it.
+        const QPoint box = SubWindowCloseBox(Grab(QStringLiteral("root")), preview);
+        QVERIFY2(!box.isNull(), "the preview shows no active title bar");
+        s_x->run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")});
+        Sleep(100);
+        s_x->run(QStringLiteral("xdotool"),
+                 {QStringLiteral("mousemove"), QString::number(box.x()), QString::number(box.y())});
+        Sleep(100);
+        s_x->run(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+        QTRY_VERIFY2_WITH_TIMEOUT(GreenArea(Grab(QStringLiteral("root"))).isNull(),
+                                  qPrintable(QStringLiteral("a click at %1,%2 left the preview open")
+                                                 .arg(box.x())
+                                                 .arg(box.y())),
+                                  5000);
+
+        app.keys({QStringLiteral("End"), QStringLiteral("x"), QStringLiteral("ctrl+s")});
+        QVERIFY2(WaitForContent(page, "<html>x" + tail), ReadBytes(page).constData());
     }
 
     // Undo before any edit changes nothing: the opened text is the only
