@@ -37,11 +37,8 @@ def below(folder):
 
 # Left to take apart; none may be added.
 KNOWN_UPWARD = set()
-# Units of the document window that still reach each other.
-KNOWN_PAIRS = {
-    ('editor/frm_code', 'editor/ui_document_area'),
-    ('editor/frm_code', 'editor/ui_text_commands'),
-}
+# Left to take apart; none may be added.
+KNOWN_PAIRS = set()
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z]+/[\w.]+)"', re.M)
 

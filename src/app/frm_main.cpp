@@ -80,10 +80,6 @@ Frm_Main::~Frm_Main()
 {
     if (TheShell() == this) {
         SetShell(nullptr);
-        CodeWindowHooks &h = CodeHooks();
-        h.UnloadMenuAttributes = [] {};
-        h.AddMenuAttribute = [](const QString &, const QString &) {};
-        h.ShowCodeMenu = [](const QPoint &) {};
     }
 }
 
@@ -112,10 +108,11 @@ void Frm_Main::installDocumentHooks()
         toolBarButton(QStringLiteral("Redo"))->setEnabled(on);
     });
 
-    CodeWindowHooks &h = CodeHooks();
-    h.UnloadMenuAttributes = [this] { UnloadMenuAttributes(); };
-    h.AddMenuAttribute = [this](const QString &caption, const QString &tag) { AddMenuAttribute(caption, tag); };
-    h.ShowCodeMenu = [this](const QPoint &globalPos) { menu(QStringLiteral("Menu_Code"))->popup(globalPos); };
+    // The document window's context menu.
+    connect(r, &Registry::menuAttributesUnloaded, this, [this] { UnloadMenuAttributes(); });
+    connect(r, &Registry::menuAttributeAdded, this, &Frm_Main::AddMenuAttribute);
+    connect(r, &Registry::codeMenuRequested, this,
+            [this](const QPoint &globalPos) { menu(QStringLiteral("Menu_Code"))->popup(globalPos); });
 }
 
 void Frm_Main::ActivateTagTool() { TheRegistry().ShowWindow(WindowId::Frm_TagTools); }
@@ -143,7 +140,10 @@ void Frm_Main::AddMenuAttribute(const QString &Caption, const QString &Tag)
     item->setObjectName(QStringLiteral("Menu_Menu_Code_Attribute"));
     item->setProperty("index", int(m_attributes.size()) + 1);
     item->setData(Tag);
-    connect(item, &QAction::triggered, this, [Tag] { CodeHooks().InsertAttribute(Tag); });
+    connect(item, &QAction::triggered, this, [Tag] {
+        if (Frm_Code::exists())
+            Frm_Code::instance()->InsertAttribute(Tag);
+    });
     menu(QStringLiteral("Menu_Code"))->addAction(item);
     m_attributes.append(item);
 }

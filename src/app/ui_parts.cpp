@@ -1,5 +1,7 @@
 #include "app/ui_parts.h"
 
+#include "app/ui_docked_layout.h"
+
 #include "checks/frm_browser.h"
 #include "checks/frm_debug.h"
 #include "checks/frm_navigation.h"
@@ -19,6 +21,7 @@
 void InstallParts()
 {
     InstallDocumentWindow();
+    InstallDockedLayout();
     InstallToolWindows();
     InstallDocumentCommands();
     InstallAssistant();

@@ -9,6 +9,7 @@ Registry &TheRegistry()
 void Registry::Clear()
 {
     m_windows = {};
+    m_places = {};
     m_commands.clear();
 }
 
@@ -46,6 +47,27 @@ void Registry::RefreshWindow(WindowId id)
         return;
     const auto refresh = e.refresh;
     refresh();
+}
+
+void Registry::RegisterPlace(WindowId id, PlaceEntry entry) { m_places[size_t(id)] = std::move(entry); }
+
+TwipsRect Registry::Geometry(WindowId id) const
+{
+    const auto &geometry = m_places[size_t(id)].geometry;
+    return geometry ? geometry() : TwipsRect{};
+}
+
+bool Registry::SetGeometry(WindowId id, const TwipsRect &r)
+{
+    // A copy: placing may unload the window, and with it its entry.
+    const auto setGeometry = m_places[size_t(id)].setGeometry;
+    return !setGeometry || setGeometry(r);
+}
+
+void Registry::ActualizeSize(WindowId id)
+{
+    if (const auto actualizeSize = m_places[size_t(id)].actualizeSize)
+        actualizeSize();
 }
 
 void Registry::SetCommand(const QString &menuItem, std::function<void()> command)

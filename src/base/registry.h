@@ -8,8 +8,11 @@
 // by its id, or run a command by its menu item's name, without including the
 // owner's headers. State changes travel as signals: the main window connects
 // to them, and nobody has to know whether a main window exists.
+#include "platform/twips_rect.h"
+
 #include <QHash>
 #include <QObject>
+#include <QPoint>
 #include <QString>
 #include <array>
 #include <functional>
@@ -71,6 +74,17 @@ struct WindowEntry {
     std::function<void()> refresh{};
 };
 
+// Where a window stands in the main window's client area, for the docked
+// layout and the places the document window keeps: its outer place and size
+// in twips, placing it (false: the window unloaded itself meanwhile), and
+// fitting it to the room the docked windows leave now. The owner registers
+// them beside the window; each does nothing for a window that is not loaded.
+struct PlaceEntry {
+    std::function<TwipsRect()> geometry{};
+    std::function<bool(const TwipsRect &)> setGeometry{};
+    std::function<void()> actualizeSize{};
+};
+
 class Registry : public QObject {
     Q_OBJECT
 public:
@@ -90,6 +104,14 @@ public:
     // The window's refresh, only while it is loaded.
     void RefreshWindow(WindowId id);
 
+    // --- places in the client area ---
+    void RegisterPlace(WindowId id, PlaceEntry entry);
+    // Empty when none is registered.
+    TwipsRect Geometry(WindowId id) const;
+    // True when none is registered.
+    bool SetGeometry(WindowId id, const TwipsRect &r);
+    void ActualizeSize(WindowId id);
+
     // --- commands, by menu item name ---
     // A command set here replaces the main window's own default for that item.
     void SetCommand(const QString &menuItem, std::function<void()> command);
@@ -104,6 +126,12 @@ public:
     void SetPanel(int panel, const QString &text) { emit panelChanged(panel, text); }
     void SetUndoEnabled(bool enabled) { emit undoEnabledChanged(enabled); }
     void SetRedoEnabled(bool enabled) { emit redoEnabledChanged(enabled); }
+    // The document window's context menu, which the main window owns: its
+    // attribute items go (the cut and copy items follow the selection), come
+    // one by one, and the menu opens at a point of the screen.
+    void UnloadMenuAttributes() { emit menuAttributesUnloaded(); }
+    void AddMenuAttribute(const QString &caption, const QString &tag) { emit menuAttributeAdded(caption, tag); }
+    void ShowCodeMenu(const QPoint &globalPos) { emit codeMenuRequested(globalPos); }
     // The document was changed by an edit (panel 2 then reads "geändert").
     void SetModified() { emit modified(); }
     // The two one-off preview commands (Once and Temp).
@@ -128,9 +156,13 @@ signals:
     void assistantHelpText(const QString &text);
     void pageRead(const QString &path, const QString &text);
     void documentTextComing(const QString &text);
+    void menuAttributesUnloaded();
+    void menuAttributeAdded(const QString &caption, const QString &tag);
+    void codeMenuRequested(const QPoint &globalPos);
 
 private:
     std::array<WindowEntry, size_t(WindowId::Count)> m_windows;
+    std::array<PlaceEntry, size_t(WindowId::Count)> m_places;
     QHash<QString, std::function<void()>> m_commands;
 };
 

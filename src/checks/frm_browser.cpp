@@ -238,18 +238,16 @@ void InstallBrowserPreview()
         form->BringToFront();
     };
 
-    CodeWindowHooks &c = CodeHooks();
-    c.BrowserSimWindowState = [] { return Frm_Browser::exists() ? int(Frm_Browser::SimWindowState) : 0; };
-    c.BrowserMaximize = [] {
+    PlaceEntry place;
+    place.geometry = [] { return Frm_Browser::exists() ? Frm_Browser::instance()->Geometry() : TwipsRect{}; };
+    place.setGeometry = [](const TwipsRect &rect) {
         if (Frm_Browser::exists())
-            Frm_Browser::instance()->Maximize();
+            Frm_Browser::instance()->SetGeometry(rect);
+        return true;
     };
-    c.SetBrowserGeometry = [](const TwipsRect &r) {
-        if (Frm_Browser::exists())
-            Frm_Browser::instance()->SetGeometry(r);
-    };
-    c.BrowserActualizeSize = [] {
+    place.actualizeSize = [] {
         if (Frm_Browser::exists())
             Frm_Browser::instance()->ActualizeSize();
     };
+    r.RegisterPlace(WindowId::Frm_Browser, place);
 }

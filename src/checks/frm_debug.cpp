@@ -1,6 +1,8 @@
 #include "checks/frm_debug.h"
 
 #include "base/head_start.h"
+#include "checks/frm_browser.h"
+#include "project/frm_projectmanager.h"
 #include "editor/document.h"
 #include "editor/frm_code.h"
 #include "editor/ui_document_area.h"
@@ -306,7 +308,7 @@ void Frm_DeBug::ActualizeSize()
     if (shell && m_sub) {
         double width = shell->widthTwips() - MarginX;
         if (G().AssistantLoaded)
-            width -= CodeHooks().AssistantGeometry().Width;
+            width -= TheRegistry().Geometry(WindowId::Frm_Assistant).Width;
         const int height = m_sub->height();
         int top = px(shell->heightTwips() - tw(height) - MarginY);
         int widthPx = std::max(px(width), 0);
@@ -343,15 +345,14 @@ void Frm_DeBug::FormResize()
 {
     if (!m_unloaded)
         ActualizeSize();
-    CodeWindowHooks &h = CodeHooks();
     if (G().ProjectManagerLoaded) {
-        if (G().CodeLoaded || G().BrowserLoaded)
-            h.ProjectManagerActualizeSize(false);
+        if ((G().CodeLoaded || G().BrowserLoaded) && Frm_ProjectManager::exists())
+            Frm_ProjectManager::instance()->ActualizeSize(false);
     } else {
         if (G().CodeLoaded && Frm_Code::exists())
             Frm_Code::instance()->ActualizeSize();
-        if (G().BrowserLoaded)
-            h.BrowserActualizeSize();
+        if (G().BrowserLoaded && Frm_Browser::exists())
+            Frm_Browser::instance()->ActualizeSize();
     }
 }
 
@@ -522,10 +523,14 @@ void InstallDebugPanel()
     static QMetaObject::Connection ahead;
     QObject::disconnect(ahead);
     ahead = QObject::connect(&r, &Registry::documentTextComing, [](const QString &text) { Frm_DeBug::CheckAhead(text); });
-    CodeWindowHooks &code = CodeHooks();
-    code.DebugHeight = [] { return Frm_DeBug::exists() ? Frm_DeBug::instance()->HeightTwips() : 0.0; };
-    code.DebugActualizeSize = [] {
+    // Only its height counts for the others: the band is as wide as the room.
+    PlaceEntry place;
+    place.geometry = [] {
+        return Frm_DeBug::exists() ? TwipsRect{0, 0, 0, Frm_DeBug::instance()->HeightTwips()} : TwipsRect{};
+    };
+    place.actualizeSize = [] {
         if (Frm_DeBug::exists())
             Frm_DeBug::instance()->ActualizeSize();
     };
+    r.RegisterPlace(WindowId::Frm_DeBug, place);
 }

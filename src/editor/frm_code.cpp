@@ -5,7 +5,6 @@
 #include "platform/ui_picture_cache.h"
 
 #include "editor/typing.h"
-#include "editor/undo_stack.h"
 #include "platform/folders.h"
 #include "platform/textfile.h"
 #include "platform/ui_richtextbox.h"
@@ -14,7 +13,6 @@
 #include "base/global.h"
 #include "base/ui_hooks.h"
 #include "base/ui_shell.h"
-#include "editor/ui_text_commands.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -24,7 +22,6 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMenu>
 #include <QToolBar>
 
 namespace {
@@ -73,66 +70,7 @@ void ActivateFunktions()
         shell->ActivateFunktions();
 }
 
-double MainWidth() { return TheShell() ? TheShell()->widthTwips() : 0; }
-double MainHeight() { return TheShell() ? TheShell()->heightTwips() : 0; }
-
-DockedPanels CurrentPanels()
-{
-    const CodeWindowHooks &h = CodeHooks();
-    DockedPanels p;
-    p.AssistantLoaded = G().AssistantLoaded;
-    if (p.AssistantLoaded)
-        p.AssistantWidth = h.AssistantGeometry().Width;
-    p.DebugLoaded = G().DebugLoaded;
-    if (p.DebugLoaded)
-        p.DebugHeight = h.DebugHeight();
-    p.ProjectManagerLoaded = G().ProjectManagerLoaded;
-    if (p.ProjectManagerLoaded)
-        p.ProjectManagerWidth = h.ProjectManagerWidth();
-    return p;
-}
-
 } // namespace
-
-TwipsRect FilledLayoutRect() { return Layout::CodeFilled(MainWidth(), MainHeight(), CurrentPanels()); }
-
-QRect ToPixels(const TwipsRect &r)
-{
-    return QRect(Twips::toPixels(r.Left), Twips::toPixels(r.Top),
-                 std::max(0, Twips::toPixels(r.Width)), std::max(0, Twips::toPixels(r.Height)));
-}
-
-TwipsRect ToTwips(const QRect &r)
-{
-    return {Twips::fromPixels(r.x()), Twips::fromPixels(r.y()), Twips::fromPixels(r.width()),
-            Twips::fromPixels(r.height())};
-}
-
-// --- hooks ---
-
-CodeWindowHooks::CodeWindowHooks()
-{
-    OpenAutoWord = [](int addChar) {
-        if (Frm_Code::exists())
-            Frm_Code::instance()->CompleteWordAtCaret(addChar);
-    };
-    ShowObjectMembers = [](const QString &name) {
-        if (Frm_Code::exists())
-            Frm_Code::instance()->ShowObjectMembers(name);
-    };
-    InsertAttribute = [](const QString &name) {
-        if (Frm_Code::exists())
-            Frm_Code::instance()->InsertAttribute(name);
-    };
-    MenuEditCopy = Menu_Edit_Copy_Click;
-    MenuEditPaste = Menu_Edit_Paste_Click;
-}
-
-CodeWindowHooks &CodeHooks()
-{
-    static CodeWindowHooks hooks;
-    return hooks;
-}
 
 // --- fields that outlive the window ---
 
@@ -154,6 +92,7 @@ Frm_Code *Frm_Code::instance()
     QMdiArea *area = TheShell() ? TheShell()->clientArea() : nullptr;
     auto *form = new Frm_Code;
     s_instance = form;
+    AttachUndo(form->Txt_Code);
     const QSize inner(Twips::toPixels(InnerWidth), Twips::toPixels(InnerHeight));
     form->resize(inner);
     if (area) {
@@ -255,6 +194,7 @@ Frm_Code::~Frm_Code()
     // window may be half gone already, so only the loaded state is kept right.
     if (s_instance == this) {
         s_instance = nullptr;
+        AttachUndo(nullptr);
         G().CodeLoaded = false;
         Doc().SetCodeText(Txt_Code->Text());
     }
@@ -271,20 +211,20 @@ void Frm_Code::FormLoad()
         m_sub->showMaximized();     // becomes the filled layout
     }
 
-    CodeWindowHooks &h = CodeHooks();
+    Registry &reg = TheRegistry();
     for (size_t i = 0; i < ToolStates.size(); ++i) {
         const PosArray &pos = G().*ToolStates[i].pos;
         if (pos[1] != QLatin1String("True"))
             continue;
-        TheRegistry().ShowWindow(ToolStates[i].window);
-        TwipsRect r = h.Tools[i].Geometry();
+        reg.ShowWindow(ToolStates[i].window);
+        TwipsRect r = reg.Geometry(ToolStates[i].window);
         r.Left = OptionsValidation::LeadingNumber(pos[2]);
         r.Top = OptionsValidation::LeadingNumber(pos[3]);
         if (i != FormatSubClassIndex) {
             r.Width = OptionsValidation::LeadingNumber(pos[4]);
             r.Height = OptionsValidation::LeadingNumber(pos[5]);
         }
-        h.Tools[i].SetGeometry(r);
+        reg.SetGeometry(ToolStates[i].window, r);
     }
 
     AssistantHelpText = JoinedLines(TextFile::readLines(Folders::dataFile(QStringLiteral("assistant.hlp"))));
@@ -320,11 +260,11 @@ void Frm_Code::FormUnload()
     m_unloaded = true;
     G().CodeLoaded = false;
 
-    CodeWindowHooks &h = CodeHooks();
+    Registry &reg = TheRegistry();
     for (size_t i = 0; i < ToolStates.size(); ++i) {
         PosArray &pos = G().*ToolStates[i].pos;
         if (G().*ToolStates[i].loaded) {
-            const TwipsRect r = h.Tools[i].Geometry();
+            const TwipsRect r = reg.Geometry(ToolStates[i].window);
             pos[1] = QStringLiteral("True");
             pos[2] = Layout::NumberText(r.Left);
             pos[3] = Layout::NumberText(r.Top);
@@ -332,20 +272,22 @@ void Frm_Code::FormUnload()
                 pos[4] = Layout::NumberText(r.Width);
                 pos[5] = Layout::NumberText(r.Height);
             }
-            TheRegistry().UnloadWindow(ToolStates[i].window);
+            reg.UnloadWindow(ToolStates[i].window);
         } else {
             pos[1] = QStringLiteral("False");
         }
     }
-    TheRegistry().SetPanel(4, QString());
-    TheRegistry().SetPanel(5, QString());
-    TheRegistry().UnloadWindow(WindowId::Frm_DeBug);
-    TheRegistry().UnloadWindow(WindowId::Frm_Search);
+    reg.SetPanel(4, QString());
+    reg.SetPanel(5, QString());
+    reg.UnloadWindow(WindowId::Frm_DeBug);
+    reg.UnloadWindow(WindowId::Frm_Search);
     Doc().SetCodeText(Txt_Code->Text());
-    if (s_instance == this)
+    if (s_instance == this) {
         s_instance = nullptr;
+        AttachUndo(nullptr);
+    }
     if (G().ProjectManagerLoaded)
-        h.ProjectManagerActualizeSize(false);
+        reg.ActualizeSize(WindowId::Frm_ProjectManager);
     ActivateFunktions();
 }
 
@@ -451,7 +393,6 @@ void Frm_Code::TxtCodeKeyDown(int *keyCode, int shift, bool *handled)
 {
     const int code = *keyCode;
     const bool ctrl = shift == 2;
-    CodeWindowHooks &h = CodeHooks();
     HidePopupList();
     if (ctrl && (code == 90 || code == 89)) {
         // Ctrl+Z and Ctrl+Y run the Edit menu's Undo and Redo: the control's
@@ -464,12 +405,12 @@ void Frm_Code::TxtCodeKeyDown(int *keyCode, int shift, bool *handled)
         return;
     }
     if (ctrl && code == 88 && Txt_Code->SelLength() > 0)
-        h.MenuEditCopy();
+        CopySelection();
     if (ctrl && code == 67) {
         // Copy leaves the document as it is; the selection collapses to a
         // caret after the copied text, as when it had been pasted back.
         if (Txt_Code->SelLength() > 0) {
-            h.MenuEditCopy();
+            CopySelection();
             Txt_Code->SetSelStart(Txt_Code->SelStart() + Txt_Code->SelLength());
         }
         *handled = true;
@@ -501,11 +442,20 @@ void Frm_Code::Txt_Code_KeyUp(int KeyCode, int Shift)
     const bool script = Typing::UpperExtension(Doc().CurrentFile()) == QLatin1String("JS") || ShowJavaScriptBar;
     if (script && KeyCode == 190) {
         if (const auto name = Typing::ObjectBeforeDot(Txt_Code->Text(), Txt_Code->SelStart(), JavaScriptObjectText))
-            CodeHooks().ShowObjectMembers(*name);
+            ShowObjectMembers(*name);
     }
 }
 
-void Frm_Code::OpenAutoWord(int AddChar) { CodeHooks().OpenAutoWord(AddChar); }
+void Frm_Code::OpenAutoWord(int AddChar) { CompleteWordAtCaret(AddChar); }
+
+// The clipboard is shared with the other programs of the desktop, which end
+// their lines with LF alone: a CR there shows as a stray character.
+void Frm_Code::CopySelection()
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(Txt_Code->SelText().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
 
 void Frm_Code::TxtCodeSelChange()
 {
@@ -513,172 +463,14 @@ void Frm_Code::TxtCodeSelChange()
     GetCursorPos();
 }
 
-// --- undo stack ---
-
-namespace {
-struct UndoState {
-    UndoStack stack;
-    // The document revision and stack generation of the last snapshot: when
-    // both are unchanged the text is still slot 1 and need not be compared.
-    RichTextBox *box = nullptr;
-    quint64 revision = 0;
-    quint64 generation = 0;
-};
-UndoState &Undo()
-{
-    static UndoState s;
-    return s;
-}
-
-// Puts an undo or redo snapshot into the control; the caret stays where it was.
-void RestoreSnapshot(RichTextBox *box, const QString &text, qint64 caret)
-{
-    G().UndoRunning = true;
-    box->SetText(text);
-    G().UndoRunning = false;    // the flag never outlives this change
-    box->SetSelStart(caret);
-}
-}
-
-UndoStack &TheUndoStack() { return Undo().stack; }
-
-bool UndoUsed() { return Undo().stack.Used(); }
-
-void SaveUndo()
-{
-    if (!Frm_Code::exists())
-        return;
-    UndoState &u = Undo();
-    RichTextBox *box = Frm_Code::instance()->Txt_Code;
-    // Slot 1 is the text as it stood at the box's last mark while neither
-    // the box nor the stack changed otherwise: then only the part the edits
-    // touched is read and compared.
-    const bool marked = u.box == box && u.generation == u.stack.Generation();
-    if (marked && u.revision == box->Revision())
-        return;
-    const RichTextBox::ChangedSpan span = box->ChangesSinceMark();
-    bool pushed;
-    if (marked && !u.stack.IsEmpty(1) && (span.prefix > 0 || span.suffix > 0))
-        pushed = u.stack.PushEdit(span.prefix, span.suffix, box->TextLength(),
-                                  [box](qsizetype from, qsizetype n) { return box->TextRange(from, n); });
-    else
-        pushed = u.stack.Push(box->Text());
-    box->MarkChanges();
-    u.box = box;
-    u.revision = box->Revision();
-    u.generation = u.stack.Generation();
-    if (pushed) {
-        TheRegistry().SetUndoEnabled(true);
-        TheRegistry().SetRedoEnabled(false);
-    }
-}
-
-void DoUndo()
-{
-    if (!Frm_Code::exists())
-        return;
-    RichTextBox *box = Frm_Code::instance()->Txt_Code;
-    const qint64 caret = box->SelStart();
-    const auto text = Undo().stack.Undo(box->Text());
-    if (!text)
-        return;
-    RestoreSnapshot(box, *text, caret);
-}
-
-void DoRedo()
-{
-    if (!Frm_Code::exists())
-        return;
-    RichTextBox *box = Frm_Code::instance()->Txt_Code;
-    const qint64 caret = box->SelStart();
-    const auto text = Undo().stack.Redo(box->Text());
-    if (!text) {
-        TheRegistry().SetRedoEnabled(false);
-        return;
-    }
-    TheRegistry().SetRedoEnabled(true);
-    TheRegistry().SetUndoEnabled(true);
-    RestoreSnapshot(box, *text, caret);
-}
-
-void ResetUndo()
-{
-    Undo().stack.Reset();
-    Undo().box = nullptr;
-    TheRegistry().SetUndoEnabled(false);
-}
-
 // --- main window commands ---
-
-namespace {
-
-void MaximizeOrRestoreAll(short skipState)
-{
-    if (G().CodeLoaded && Frm_Code::exists() && Frm_Code::SimWindowState != skipState) {
-        Frm_Code *form = Frm_Code::instance();
-        if (form->subWindow())
-            form->subWindow()->showMaximized();
-        else
-            form->ToggleFilledLayout();
-    }
-    if (G().BrowserLoaded && CodeHooks().BrowserSimWindowState() != skipState)
-        CodeHooks().BrowserMaximize();
-}
-
-void Tile(bool horizontal)
-{
-    const DockedPanels panels = CurrentPanels();
-    const Layout::Tiles t = horizontal ? Layout::TileHorizontal(MainWidth(), MainHeight(), panels)
-                                       : Layout::TileVertical(MainWidth(), MainHeight(), panels);
-    if (G().CodeLoaded && Frm_Code::exists())
-        Frm_Code::instance()->SetGeometry(t.Code);
-    if (G().BrowserLoaded)
-        CodeHooks().SetBrowserGeometry(t.Browser);
-}
-
-void MainWindowResized()
-{
-    CodeWindowHooks &h = CodeHooks();
-    if (G().MenuHelpAssistant) {
-        TwipsRect a = h.AssistantGeometry();
-        const Layout::AssistantPlace place = Layout::AssistantOnResize(MainWidth(), MainHeight(), a.Width);
-        a.Left = place.Left;
-        a.Top = place.Top;
-        if (place.Height)
-            a.Height = *place.Height;
-        if (!h.SetAssistantGeometry(a)) {
-            // The pane unloaded itself: its mark goes too, so that the next
-            // resize does not load it again.
-            TheRegistry().UnloadWindow(WindowId::Frm_Assistant);
-            G().MenuHelpAssistant = false;
-            if (Shell *shell = TheShell())
-                shell->SetAssistantChecked(false);
-            return;
-        }
-    }
-    if (G().DebugLoaded)
-        h.DebugActualizeSize();
-    if (G().CodeLoaded && Frm_Code::exists())
-        Frm_Code::instance()->ActualizeSize();
-    if (G().BrowserLoaded)
-        h.BrowserActualizeSize();
-    if (G().ProjectManagerLoaded)
-        h.ProjectManagerActualizeSize(false);
-}
-
-} // namespace
 
 void InstallDocumentWindow()
 {
     WindowHooks &h = Hooks();
     h.UndoAvailable = UndoUsed;
-    h.ActualizeDocked = MainWindowResized;
     Registry &r = TheRegistry();
     r.SetCommand(QStringLiteral("Menu_Edit_Undo"), DoUndo);
     r.SetCommand(QStringLiteral("Menu_Edit_Redo"), DoRedo);
     r.SetCommand(QStringLiteral("Menu_View_Code"), [] { Frm_Code::instance()->BringToFront(); });
-    r.SetCommand(QStringLiteral("Menu_Window_MaximizeAll"), [] { MaximizeOrRestoreAll(2); });
-    r.SetCommand(QStringLiteral("Menu_Window_MinimizeAll"), [] { MaximizeOrRestoreAll(0); });
-    r.SetCommand(QStringLiteral("Menu_Window_SetH"), [] { Tile(true); });
-    r.SetCommand(QStringLiteral("Menu_Window_SetV"), [] { Tile(false); });
 }

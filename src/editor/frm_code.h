@@ -8,12 +8,10 @@
 // change handling (undo snapshot, "geändert", umlauts, tag hints) runs.
 #include "editor/layout.h"
 #include "editor/ui_document_area.h"
+#include "editor/ui_undo.h"   // every part that edits the text snapshots it first
 
-#include <QPoint>
 #include <QString>
 #include <QWidget>
-#include <array>
-#include <functional>
 
 class RichTextBox;
 class QComboBox;
@@ -22,62 +20,6 @@ class QMdiArea;
 class QMdiSubWindow;
 class QPoint;
 class QToolBar;
-class UndoStack;
-
-// How the document window reaches the main window and the windows that
-// other parts build. Each starts as a stand-in; the owner installs its own.
-struct CodeWindowHooks {
-    // Menu_Edit_Copy_Click and Menu_Edit_Paste_Click of the main window.
-    std::function<void()> MenuEditCopy;
-    std::function<void()> MenuEditPaste;
-    // The main window's context menu Menu_Code: its attribute items are
-    // emptied (the cut and copy items follow the selection), added one by one,
-    // and the menu shown at a point of the screen.
-    std::function<void()> UnloadMenuAttributes = [] {};
-    std::function<void(const QString &caption, const QString &tag)> AddMenuAttribute = [](const QString &,
-                                                                                          const QString &) {};
-    std::function<void(const QPoint &globalPos)> ShowCodeMenu = [](const QPoint &) {};
-    // Writes an attribute (or word) picked in the popup list or the context
-    // menu into the document; the popup list installs it.
-    std::function<void(const QString &name)> InsertAttribute = [](const QString &) {};
-    // Word completion and the member list of a script object.
-    std::function<void(int addChar)> OpenAutoWord = [](int) {};
-    std::function<void(const QString &objectName)> ShowObjectMembers = [](const QString &) {};
-
-    // The places of the six tool windows, in the order tag tools, colour
-    // mixer, named colours, events, characters, class list; in twips. They
-    // are shown and closed through the registry.
-    struct ToolWindow {
-        std::function<TwipsRect()> Geometry = [] { return TwipsRect{}; };
-        std::function<void(const TwipsRect &)> SetGeometry = [](const TwipsRect &) {};
-    };
-    std::array<ToolWindow, 6> Tools;
-
-    // Docked neighbours for the layout (twips).
-    std::function<TwipsRect()> AssistantGeometry = [] { return TwipsRect{}; };
-    // Places the assistant pane; false when it unloaded itself meanwhile.
-    std::function<bool(const TwipsRect &)> SetAssistantGeometry = [](const TwipsRect &) { return true; };
-    std::function<double()> DebugHeight = [] { return 0.0; };
-    std::function<void()> DebugActualizeSize = [] {};
-    std::function<double()> ProjectManagerWidth = [] { return 0.0; };
-    std::function<void(bool onlyThis)> ProjectManagerActualizeSize = [](bool) {};
-    // The preview window Frm_Browser.
-    std::function<int()> BrowserSimWindowState = [] { return 0; };
-    std::function<void()> BrowserMaximize = [] {};    // sets its real state to maximised
-    std::function<void(const TwipsRect &)> SetBrowserGeometry = [](const TwipsRect &) {};
-    std::function<void()> BrowserActualizeSize = [] {};
-
-    CodeWindowHooks();
-};
-CodeWindowHooks &CodeHooks();
-
-// Window rectangles between pixels and twips.
-QRect ToPixels(const TwipsRect &r);
-TwipsRect ToTwips(const QRect &r);
-
-// The rectangle of the document or preview window in the filled layout:
-// the main window's client area less the docked panels that are loaded.
-TwipsRect FilledLayoutRect();
 
 class Frm_Code : public DocumentAreaWindow {
     Q_OBJECT
@@ -115,6 +57,8 @@ public:
     // at the last right click, or a word over the selection).
     void InsertAttribute(const QString &CurrentAttributeName);
     void ShowObjectMembers(const QString &objectName);
+    // Puts the selection on the clipboard (Ctrl+C, Ctrl+X, Edit > Kopieren).
+    void CopySelection();
     // Word completion after moving the caret by addChar.
     void CompleteWordAtCaret(int addChar);
     // Right click (button 2) or left click (1) in the text, x and y in twips.
@@ -168,16 +112,6 @@ private:
     bool m_unloaded = false;
 };
 
-// The undo stack of the document window. They do nothing while the window
-// is not loaded.
-void SaveUndo();
-void DoUndo();
-void DoRedo();
-void ResetUndo();
-bool UndoUsed();            // UndoUsed = "-": any snapshot since the last reset
-UndoStack &TheUndoStack();
-
-// Installs the document window's functions into Hooks(): Undo, Redo,
-// UndoAvailable, ShowCode, the four layout commands of the Window menu and
-// ActualizeDocked (the main window's resize handling). Called from main().
+// Installs the document window's commands: Undo, Redo, UndoAvailable and
+// View > Code. Called from InstallParts().
 void InstallDocumentWindow();

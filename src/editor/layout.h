@@ -3,16 +3,10 @@
 // layout of the document window, the main window's placement of the
 // assistant pane, the two tile commands and the document window's controls.
 // Pure functions; the windows read their sizes, call these and apply the result.
+#include "platform/twips_rect.h"
+
 #include <QString>
 #include <optional>
-
-struct TwipsRect {
-    double Left = 0, Top = 0, Width = 0, Height = 0;
-    bool operator==(const TwipsRect &o) const
-    {
-        return Left == o.Left && Top == o.Top && Width == o.Width && Height == o.Height;
-    }
-};
 
 // What the docked panels take from the client area; a width or height only
 // counts while its panel is loaded.

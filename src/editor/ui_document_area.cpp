@@ -1,12 +1,36 @@
 #include "editor/ui_document_area.h"
 
-#include "editor/frm_code.h"
+#include "base/global.h"
+#include "base/registry.h"
+#include "base/ui_shell.h"
 
 #include <QAction>
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+
+DockedPanels CurrentPanels()
+{
+    const Registry &r = TheRegistry();
+    DockedPanels p;
+    p.AssistantLoaded = G().AssistantLoaded;
+    if (p.AssistantLoaded)
+        p.AssistantWidth = r.Geometry(WindowId::Frm_Assistant).Width;
+    p.DebugLoaded = G().DebugLoaded;
+    if (p.DebugLoaded)
+        p.DebugHeight = r.Geometry(WindowId::Frm_DeBug).Height;
+    p.ProjectManagerLoaded = G().ProjectManagerLoaded;
+    if (p.ProjectManagerLoaded)
+        p.ProjectManagerWidth = r.Geometry(WindowId::Frm_ProjectManager).Width;
+    return p;
+}
+
+TwipsRect FilledLayoutRect()
+{
+    Shell *shell = TheShell();
+    return Layout::CodeFilled(shell ? shell->widthTwips() : 0, shell ? shell->heightTwips() : 0, CurrentPanels());
+}
 
 void LeaveCtrlWToTheMainWindow(QMdiSubWindow *sub)
 {

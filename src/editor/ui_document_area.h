@@ -6,11 +6,19 @@
 // docked panels leave, SimWindowState 2) and its own normal place (0),
 // which the filled layout keeps to give back.
 #include "editor/layout.h"
+#include "platform/ui_twips.h"
 
 #include <QWidget>
 
 class QMdiArea;
 class QMdiSubWindow;
+
+// What the docked panels that are loaded take from the client area now.
+DockedPanels CurrentPanels();
+
+// The rectangle of the document or preview window in the filled layout:
+// the main window's client area less the docked panels that are loaded.
+TwipsRect FilledLayoutRect();
 
 // The close item of a sub-window's system menu takes Ctrl+W on Linux, which
 // would make the View menu's line zoom shortcut ambiguous: only Ctrl+F4 stays.

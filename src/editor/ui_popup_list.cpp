@@ -228,7 +228,7 @@ void Frm_Code::Txt_Code_MouseDown(int button, int, double x, double y)
     Pic_List->hide();
     HidePopupList();
     if (G().UseWindowsMenu)
-        CodeHooks().UnloadMenuAttributes();
+        TheRegistry().UnloadMenuAttributes();
     const QString selected = Txt_Code->SelText();
     const bool word = !selected.isEmpty()
                       && LCaseChars(G().WordChangeList).contains(u'ß' + LCaseChars(selected) + u'ß');
@@ -238,7 +238,7 @@ void Frm_Code::Txt_Code_MouseDown(int button, int, double x, double y)
         const QStringList words = TextEdits::WordAlternatives(G().WordChangeList, selected);
         for (const QString &w : words) {
             AddListItem(w, QStringLiteral("Attribute"), QString());
-            CodeHooks().AddMenuAttribute(w, w);
+            TheRegistry().AddMenuAttribute(w, w);
         }
         PlaceList(int(words.size()), x, y);
         PopupListMode = true;
@@ -255,7 +255,7 @@ void Frm_Code::Txt_Code_MouseDown(int button, int, double x, double y)
             tag.found ? TextEdits::TagAttributes(AttributeListText, G().TagList, tag.name) : QStringList();
         for (const QString &a : attributes) {
             AddListItem(a, QStringLiteral("Attribute"), QString());
-            CodeHooks().AddMenuAttribute(a, a);
+            TheRegistry().AddMenuAttribute(a, a);
         }
         PlaceList(int(attributes.size()), x, y);
         offered = !attributes.isEmpty();
@@ -270,7 +270,7 @@ void Frm_Code::Txt_Code_MouseDown(int button, int, double x, double y)
             ShowPopupList();
     }
     if (G().UseWindowsMenu)
-        CodeHooks().ShowCodeMenu(QCursor::pos());
+        TheRegistry().ShowCodeMenu(QCursor::pos());
 }
 
 void Frm_Code::ShowObjectMembers(const QString &objectName)

@@ -38,15 +38,6 @@ void tellAssistant(int index, const QString &text)
         TheRegistry().TellAssistant(index, text);
 }
 
-// The clipboard is shared with the other programs of the desktop, which end
-// their lines with LF alone: a CR there shows as a stray character.
-void putOnClipboard(const QString &text)
-{
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    clipboard->setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-}
-
 // Snapshot, then the selection replaced by what edit makes of it.
 void replaceSelection(const std::function<QString(const QString &)> &edit)
 {
@@ -183,7 +174,7 @@ void Menu_Edit_Cut_Click()
     if (!box)
         return;
     SaveUndo();
-    putOnClipboard(box->SelText());
+    Frm_Code::instance()->CopySelection();
     box->SetSelText(QString());
 }
 
@@ -192,7 +183,7 @@ void Menu_Edit_Copy_Click()
     RichTextBox *box = codeBox();
     if (!box)
         return;
-    putOnClipboard(box->SelText());
+    Frm_Code::instance()->CopySelection();
 }
 
 void Menu_Edit_Paste_Click()

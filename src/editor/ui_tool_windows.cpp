@@ -2,7 +2,6 @@
 
 #include "base/registry.h"
 #include "editor/frm_characters.h"
-#include "editor/frm_code.h"
 #include "editor/frm_color.h"
 #include "editor/frm_events.h"
 #include "editor/frm_formatsubclass.h"
@@ -12,18 +11,20 @@
 namespace {
 
 template <class W>
-void Register(WindowId id, size_t toolIndex, std::function<void()> refresh = {})
+void Register(WindowId id, std::function<void()> refresh = {})
 {
     TheRegistry().RegisterWindow(id, {.show = [] { W::Show(); },
                                       .unload = [] { W::unload(); },
                                       .isLoaded = [] { return W::exists(); },
                                       .refresh = std::move(refresh)});
-    CodeWindowHooks::ToolWindow &t = CodeHooks().Tools[toolIndex];
-    t.Geometry = [] { return W::exists() ? W::instance()->Geometry() : TwipsRect{}; };
-    t.SetGeometry = [](const TwipsRect &r) {
+    PlaceEntry place;
+    place.geometry = [] { return W::exists() ? W::instance()->Geometry() : TwipsRect{}; };
+    place.setGeometry = [](const TwipsRect &r) {
         if (W::exists())
             W::instance()->SetGeometry(r);
+        return true;
     };
+    TheRegistry().RegisterPlace(id, place);
 }
 
 } // namespace
@@ -38,12 +39,12 @@ void UnloadToolWindows()
 
 void InstallToolWindows()
 {
-    Register<Frm_TagTools>(WindowId::Frm_TagTools, 0);
-    Register<Frm_Color>(WindowId::Frm_Color, 1);
-    Register<Frm_QLS>(WindowId::Frm_QLS, 2);
-    Register<Frm_Events>(WindowId::Frm_Events, 3);
-    Register<Frm_Characters>(WindowId::Frm_Characters, 4);
+    Register<Frm_TagTools>(WindowId::Frm_TagTools);
+    Register<Frm_Color>(WindowId::Frm_Color);
+    Register<Frm_QLS>(WindowId::Frm_QLS);
+    Register<Frm_Events>(WindowId::Frm_Events);
+    Register<Frm_Characters>(WindowId::Frm_Characters);
     // Its refresh reads the classes of the document again.
-    Register<Frm_FormatSubClass>(WindowId::Frm_FormatSubClass, 5,
+    Register<Frm_FormatSubClass>(WindowId::Frm_FormatSubClass,
                                  [] { Frm_FormatSubClass::instance()->UpdateClassList(); });
 }

@@ -6,6 +6,6 @@
 void UnloadToolWindows();
 
 // Registers the six tool windows in the registry (the class list's refresh
-// reads the classes again) and their place and size in CodeHooks().Tools.
+// reads the classes again), with their place and size.
 // Called from main().
 void InstallToolWindows();

@@ -187,3 +187,15 @@ int CaptionWidth(const QString &caption, int buttons)
 }
 
 }
+
+QRect ToPixels(const TwipsRect &r)
+{
+    return QRect(Twips::toPixels(r.Left), Twips::toPixels(r.Top),
+                 std::max(0, Twips::toPixels(r.Width)), std::max(0, Twips::toPixels(r.Height)));
+}
+
+TwipsRect ToTwips(const QRect &r)
+{
+    return {Twips::fromPixels(r.x()), Twips::fromPixels(r.y()), Twips::fromPixels(r.width()),
+            Twips::fromPixels(r.height())};
+}

@@ -1,6 +1,10 @@
 #pragma once
 // Window positions and sizes are kept in twips: 15 twips a pixel at 96 dpi,
 // scaled by the screen's logical dpi.
+#include "platform/twips_rect.h"
+
+#include <QRect>
+
 class QString;
 class QWidget;
 
@@ -20,3 +24,7 @@ void FitTexts(QWidget *window);
 // its icon and the given number of title buttons.
 int CaptionWidth(const QString &caption, int buttons);
 }
+
+// Window rectangles between pixels and twips.
+QRect ToPixels(const TwipsRect &r);
+TwipsRect ToTwips(const QRect &r);

@@ -342,7 +342,7 @@ void Frm_ProjectManager::ActualizeSize(bool OnlyThis)
         // 1. and 2. Docked at the left, the full height above the checker panel.
         double height = shell->heightTwips() - 1360;
         if (G().DebugLoaded)
-            height = shell->heightTwips() - CodeHooks().DebugHeight() - 1368;
+            height = shell->heightTwips() - TheRegistry().Geometry(WindowId::Frm_DeBug).Height - 1368;
         if (QMdiArea *area = shell->clientArea())
             height = std::min(height, tw(area->viewport()->height()));
         frame->setGeometry(0, 0, frame->width(), std::max(px(height), 1));
@@ -352,7 +352,7 @@ void Frm_ProjectManager::ActualizeSize(bool OnlyThis)
         if (G().CodeLoaded && Frm_Code::exists())
             Frm_Code::instance()->ActualizeSize();
         if (G().BrowserLoaded)
-            CodeHooks().BrowserActualizeSize();
+            TheRegistry().ActualizeSize(WindowId::Frm_Browser);
     }
 }
 
@@ -898,12 +898,14 @@ void InstallProjectManager()
     // "/" in a link names the folder of the project's start page, for every
     // reader of the site (search, collection, estimate).
     SetProjectIndexFile([] { return Frm_ProjectManager::ReturnIndexFile(); });
-    CodeWindowHooks &code = CodeHooks();
-    code.ProjectManagerWidth = [] { return Frm_ProjectManager::WidthTwips(); };
-    code.ProjectManagerActualizeSize = [](bool onlyThis) {
+    // Only its width counts for the others: it is as high as the room.
+    PlaceEntry place;
+    place.geometry = [] { return TwipsRect{0, 0, Frm_ProjectManager::WidthTwips(), 0}; };
+    place.actualizeSize = [] {
         if (Frm_ProjectManager::exists())
-            Frm_ProjectManager::instance()->ActualizeSize(onlyThis);
+            Frm_ProjectManager::instance()->ActualizeSize(false);
     };
+    r.RegisterPlace(WindowId::Frm_ProjectManager, place);
 }
 
 #include "moc_frm_projectmanager.cpp"

@@ -23,12 +23,11 @@ void InstallAssistant()
         if (G().CodeLoaded && Frm_Code::exists())
             Frm_Code::instance()->ActualizeSize();
         if (G().BrowserLoaded)
-            CodeHooks().BrowserActualizeSize();
+            TheRegistry().ActualizeSize(WindowId::Frm_Browser);
         if (G().DebugLoaded)
-            CodeHooks().DebugActualizeSize();
+            TheRegistry().ActualizeSize(WindowId::Frm_DeBug);
     };
 
-    CodeWindowHooks &code = CodeHooks();
     // The document window's typed-tag hints write the sentence directly.
     static QMetaObject::Connection helpTexts;
     QObject::disconnect(helpTexts);
@@ -36,7 +35,8 @@ void InstallAssistant()
         if (Frm_Assistant::exists())
             Frm_Assistant::instance()->Lbl_HelpText->setPlainText(text);
     });
-    code.AssistantGeometry = [] {
+    PlaceEntry place;
+    place.geometry = [] {
         if (!Frm_Assistant::exists())
             return TwipsRect{};
         Frm_Assistant *pane = Frm_Assistant::instance();
@@ -45,11 +45,12 @@ void InstallAssistant()
     };
     // The main window's resize loads the pane while its menu item is ticked;
     // the pane's own rules then decide its place and size.
-    code.SetAssistantGeometry = [](const TwipsRect &) {
+    place.setGeometry = [](const TwipsRect &) {
         Frm_Assistant *pane = Frm_Assistant::instance();
         if (!pane)
             return false;
         pane->PlaceByMainWindow();
         return true;
     };
+    TheRegistry().RegisterPlace(WindowId::Frm_Assistant, place);
 }

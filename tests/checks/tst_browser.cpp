@@ -164,9 +164,8 @@ private slots:
         disconnect(&TheRegistry(), &Registry::assistantSentence, this, nullptr);
         connect(&TheRegistry(), &Registry::assistantSentence, this, [this](int i, const QString &t) { animations << qMakePair(i, t); });
         shell->calls.clear();
-        CodeHooks().AssistantGeometry = [] { return TwipsRect{}; };
-        CodeHooks().DebugHeight = [] { return 0.0; };
-        CodeHooks().ProjectManagerWidth = [] { return 0.0; };
+        for (WindowId id : {WindowId::Frm_Assistant, WindowId::Frm_DeBug, WindowId::Frm_ProjectManager})
+            TheRegistry().RegisterPlace(id, {});
         statusPanels.clear();
         disconnect(&TheRegistry(), &Registry::panelChanged, this, nullptr);
         connect(&TheRegistry(), &Registry::panelChanged, this,
@@ -595,17 +594,17 @@ private slots:
         G().AssistantLoaded = assistant;
         G().DebugLoaded = debug;
         G().ProjectManagerLoaded = projectManager;
-        CodeHooks().AssistantGeometry = [] { return TwipsRect{0, 0, 2325, 5000}; };
-        CodeHooks().DebugHeight = [] { return 2250.0; };
-        CodeHooks().ProjectManagerWidth = [] { return 3000.0; };
+        TheRegistry().RegisterPlace(WindowId::Frm_Assistant, {.geometry = [] { return TwipsRect{0, 0, 2325, 5000}; }});
+        TheRegistry().RegisterPlace(WindowId::Frm_DeBug, {.geometry = [] { return TwipsRect{0, 0, 0, 2250}; }});
+        TheRegistry().RegisterPlace(WindowId::Frm_ProjectManager, {.geometry = [] { return TwipsRect{0, 0, 3000, 0}; }});
 
         Frm_Browser::instance()->subWindow()->showMaximized();
-        QCOMPARE(CodeHooks().BrowserSimWindowState(), 2);
+        QCOMPARE(Frm_Browser::SimWindowState, short(2));
         QCOMPARE(Frm_Browser::instance()->subWindow()->geometry(), ToPixels(docked));
 
         // The main window grows: the docked window follows.
         shell->width = 15000;
-        CodeHooks().BrowserActualizeSize();
+        TheRegistry().ActualizeSize(WindowId::Frm_Browser);
         docked.Width += 3000;
         QCOMPARE(Frm_Browser::instance()->subWindow()->geometry(), ToPixels(docked));
         shell->width = 12000;
@@ -632,10 +631,10 @@ private slots:
         QVERIFY(echo.calls > 0);
 
         // "Alle maximieren" and "Alle wiederherstellen" go through the same toggle.
-        CodeHooks().BrowserMaximize();
-        QCOMPARE(CodeHooks().BrowserSimWindowState(), 2);
-        CodeHooks().BrowserMaximize();
-        QCOMPARE(CodeHooks().BrowserSimWindowState(), 0);
+        form->Maximize();
+        QCOMPARE(Frm_Browser::SimWindowState, short(2));
+        form->Maximize();
+        QCOMPARE(Frm_Browser::SimWindowState, short(0));
         QCOMPARE(sub->geometry(), normal);
         sub->removeEventFilter(&echo);
     }

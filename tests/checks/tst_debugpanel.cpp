@@ -86,7 +86,8 @@ private slots:
         assistantWidth = 0;
         disconnect(&TheRegistry(), &Registry::assistantSentence, this, nullptr);
         connect(&TheRegistry(), &Registry::assistantSentence, this, [this](int i, const QString &t) { animations << qMakePair(i, t); });
-        CodeHooks().AssistantGeometry = [this] { return TwipsRect{0, 0, assistantWidth, 5000}; };
+        TheRegistry().RegisterPlace(WindowId::Frm_Assistant,
+                                    {.geometry = [this] { return TwipsRect{0, 0, assistantWidth, 5000}; }});
         Frm_Code::SimWindowState = 0;
         Frm_DeBug::AsyncThreshold = 256 * 1024;
     }
@@ -121,13 +122,13 @@ private slots:
 
         // The pane closes: its unload lays the docked windows out again.
         G().AssistantLoaded = false;
-        CodeHooks().DebugActualizeSize();
+        TheRegistry().ActualizeSize(WindowId::Frm_DeBug);
         QCOMPARE(sub->width(), px(12000 - 180));
 
         // Only the height is the author's: the band keeps its bottom edge.
         sub->resize(sub->width() - 50, px(3000));
         QCOMPARE(sub->geometry(), QRect(0, px(9000 - 1370) - px(3000), px(12000 - 180), px(3000)));
-        QCOMPARE(CodeHooks().DebugHeight(), Twips::fromPixels(px(3000)));
+        QCOMPARE(TheRegistry().Geometry(WindowId::Frm_DeBug).Height, Twips::fromPixels(px(3000)));
     }
 
     void documentWindowLeavesTheBandFree()

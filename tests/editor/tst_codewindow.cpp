@@ -12,16 +12,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
 
 namespace {
-
-QRect Pixels(const TwipsRect &r)
-{
-    return QRect(Twips::toPixels(r.Left), Twips::toPixels(r.Top), Twips::toPixels(r.Width), Twips::toPixels(r.Height));
-}
 
 void Type(QWidget *w, Qt::Key key, const QString &text, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
@@ -39,8 +35,6 @@ class TestCodeWindow : public QObject {
     QList<QPair<int, QString>> animations;
     QStringList helpTexts;
     int checks = 0;
-    QList<int> autoWords;
-    QStringList members;
 
     RichTextBox *box() { return Frm_Code::instance()->Txt_Code; }
 
@@ -62,15 +56,12 @@ private slots:
         ResetGlobal();
         Doc().Reset();
         G().MenuHelpAssistant = false;
-        CodeHooks() = CodeWindowHooks();
         panels.clear();
         modifiedSignals = 0;
         preview.clear();
         animations.clear();
         helpTexts.clear();
         checks = 0;
-        autoWords.clear();
-        members.clear();
         disconnect(&TheRegistry(), &Registry::assistantHelpText, this, nullptr);
         connect(&TheRegistry(), &Registry::assistantHelpText, this, [this](const QString &t) { helpTexts << t; });
         TheRegistry().Clear();
@@ -78,8 +69,6 @@ private slots:
         TheRegistry().RegisterWindow(WindowId::Frm_DeBug, {.show = [] {},
                                                            .isLoaded = [] { return G().DebugLoaded; },
                                                            .refresh = [this] { ++checks; }});
-        CodeHooks().OpenAutoWord = [this](int c) { autoWords << c; };
-        CodeHooks().ShowObjectMembers = [this](const QString &n) { members << n; };
         disconnect(&TheRegistry(), &Registry::assistantSentence, this, nullptr);
         connect(&TheRegistry(), &Registry::assistantSentence, this, [this](int i, const QString &t) { animations << qMakePair(i, t); });
         Frm_Code::SimWindowState = 0;
@@ -135,7 +124,6 @@ private slots:
         const WindowId ids[6] = {WindowId::Frm_TagTools, WindowId::Frm_Color, WindowId::Frm_QLS,
                                  WindowId::Frm_Events, WindowId::Frm_Characters, WindowId::Frm_FormatSubClass};
         for (size_t i = 0; i < 6; ++i) {
-            auto &t = CodeHooks().Tools[i];
             TheRegistry().RegisterWindow(ids[i], {.show =
                                                       [&, i] {
                                                           G().*flags[i] = true;
@@ -147,8 +135,12 @@ private slots:
                                                           G().*flags[i] = false;
                                                       },
                                                   .isLoaded = [&, i] { return G().*flags[i]; }});
-            t.Geometry = [&, i] { return geometry[i]; };
-            t.SetGeometry = [&, i](const TwipsRect &r) { geometry[i] = r; };
+            TheRegistry().RegisterPlace(ids[i], {.geometry = [&, i] { return geometry[i]; },
+                                                 .setGeometry =
+                                                     [&, i](const TwipsRect &r) {
+                                                         geometry[i] = r;
+                                                         return true;
+                                                     }});
         }
         G().TagToolPos = {"", "True", " 100", " 200", " 300", " 400"};
         G().ColorToolPos = {"", "true", " 1", " 2", " 3", " 4"};
@@ -423,25 +415,31 @@ private slots:
     {
         Doc().SetCurrentFile(QStringLiteral("/s/a.js"));
         Frm_Code::instance();
-        Frm_Code::JavaScriptObjectText = QStringLiteral("<js-document-write ");
+        Frm_Code::JavaScriptObjectText = QStringLiteral("<js-document- *write, #title, <e- ");
+        QListWidget *list = Frm_Code::instance()->Lvw_Attributes;
         box()->SetText(QStringLiteral("var x = document"));
         box()->SetSelStart(box()->TextLength());
         QTest::keyClick(box(), Qt::Key_Period);
-        QCOMPARE(members, QStringList{QStringLiteral("document")});
+        QVERIFY(list->isVisible());
+        QCOMPARE(list->count(), 2);
+        QCOMPARE(list->item(0)->text(), QStringLiteral("write"));
+        QCOMPARE(list->item(1)->text(), QStringLiteral("title"));
         // Not in an HTML page without the bar.
         Doc().SetCurrentFile(QStringLiteral("/s/a.htm"));
+        list->clear();
         QTest::keyClick(box(), Qt::Key_Period);
-        QCOMPARE(members.size(), 1);
+        QVERIFY(!list->isVisible());
+        QCOMPARE(list->count(), 0);
     }
 
     void ctrlSpaceStartsCompletion()
     {
         Frm_Code::instance();
-        box()->SetText(QStringLiteral("ab"));
-        box()->SetSelStart(1);
+        // The blank goes in first; the word before it is then completed.
+        box()->SetText(QStringLiteral("alpha al"));
+        box()->SetSelStart(box()->TextLength());
         QTest::keyClick(box(), Qt::Key_Space, Qt::ControlModifier);
-        QCOMPARE(box()->Text(), QStringLiteral("a b"));
-        QCOMPARE(autoWords, QList<int>{-1});
+        QCOMPARE(box()->Text(), QStringLiteral("alpha alpha "));
     }
 
     void tagHints()
@@ -477,89 +475,12 @@ private slots:
         QVERIFY(animations.at(0).second.startsWith(QStringLiteral("Der Tag table erzeugt eine Tabelle.")));
     }
 
-    void filledLayoutToggles()
-    {
-        Frm_Code *form = Frm_Code::instance();
-        QMdiSubWindow *sub = form->subWindow();
-        sub->setGeometry(30, 40, 400, 300);
-        sub->showMaximized();
-        QCOMPARE(Frm_Code::SimWindowState, short(2));
-        QVERIFY(!sub->isMaximized());
-        QCOMPARE(sub->geometry(), Pixels(Layout::CodeFilled(12000, 9000, DockedPanels{})));
-        // The main window resized: the filled window follows.
-        shell->width = 9000;
-        Hooks().ActualizeDocked();
-        QCOMPARE(sub->geometry(), Pixels(Layout::CodeFilled(9000, 9000, DockedPanels{})));
-        // "Alle maximieren" on a filled window does nothing.
-        TheRegistry().RunCommand(QStringLiteral("Menu_Window_MaximizeAll"));
-        QCOMPARE(Frm_Code::SimWindowState, short(2));
-        TheRegistry().RunCommand(QStringLiteral("Menu_Window_MinimizeAll"));
-        QCOMPARE(Frm_Code::SimWindowState, short(0));
-        QCOMPARE(sub->geometry(), QRect(30, 40, 400, 300));
-        // A normal window stays where it is when the main window changes.
-        Hooks().ActualizeDocked();
-        QCOMPARE(sub->geometry(), QRect(30, 40, 400, 300));
-        shell->width = 12000;
-    }
-
-    void filledLayoutLeavesRoomForPanels()
-    {
-        G().AssistantLoaded = G().DebugLoaded = G().ProjectManagerLoaded = true;
-        CodeHooks().AssistantGeometry = [] { return TwipsRect{0, 0, 2400, 5000}; };
-        CodeHooks().DebugHeight = [] { return 1500.0; };
-        CodeHooks().ProjectManagerWidth = [] { return 3000.0; };
-        Frm_Code::instance();
-        TheRegistry().RunCommand(QStringLiteral("Menu_Window_MaximizeAll"));
-        QCOMPARE(Frm_Code::instance()->subWindow()->geometry(),
-                 Pixels(TwipsRect{3001, 1, 12000 - 180 - 2400 - 3000, 9000 - 1370 - 1500}));
-    }
-
-    void mainResizePlacesTheAssistant()
-    {
-        G().MenuHelpAssistant = true;
-        TwipsRect placed;
-        bool stays = true;
-        int unloads = 0;
-        CodeHooks().AssistantGeometry = [] { return TwipsRect{50, 60, 2500, 3000}; };
-        CodeHooks().SetAssistantGeometry = [&](const TwipsRect &r) { placed = r; return stays; };
-        TheRegistry().RegisterWindow(WindowId::Frm_Assistant, {.show = [] {}, .unload = [&] { ++unloads; }});
-        Frm_Code *form = Frm_Code::instance();
-        Hooks().ActualizeDocked();
-        QVERIFY((placed == TwipsRect{12000 - 2500 - 180, 0, 2500, 9000 - 1110}));
-        // The pane unloaded itself while being placed: it is closed and the rest waits.
-        stays = false;
-        Frm_Code::SimWindowState = 2;
-        const QRect before = form->subWindow()->geometry();
-        Hooks().ActualizeDocked();
-        QCOMPARE(unloads, 1);
-        QCOMPARE(form->subWindow()->geometry(), before);
-        TheRegistry().RegisterWindow(WindowId::Frm_Assistant, {});
-    }
-
     void autoMaximizeStartsFilled()
     {
         G().AutoMaximize = true;
         Frm_Code::instance();
         QCOMPARE(Frm_Code::SimWindowState, short(2));
         QVERIFY(!Frm_Code::instance()->subWindow()->isMaximized());
-    }
-
-    void tiles()
-    {
-        G().BrowserLoaded = true;
-        TwipsRect browser;
-        CodeHooks().SetBrowserGeometry = [&](const TwipsRect &r) { browser = r; };
-        shell->height = 8000;
-        Frm_Code *form = Frm_Code::instance();
-        TheRegistry().RunCommand(QStringLiteral("Menu_Window_SetH"));
-        const Layout::Tiles t = Layout::TileHorizontal(12000, 8000, DockedPanels{});
-        QCOMPARE(form->subWindow()->geometry(), Pixels(t.Code));
-        QVERIFY(browser == t.Browser);
-        QCOMPARE(browser.Height, (8000 - 1360) / 2.0 - 15);
-        TheRegistry().RunCommand(QStringLiteral("Menu_Window_SetV"));
-        QCOMPARE(form->subWindow()->geometry(), Pixels(Layout::TileVertical(12000, 8000, DockedPanels{}).Code));
-        QCOMPARE(Frm_Code::SimWindowState, short(0));
-        shell->height = 9000;
     }
 };
 

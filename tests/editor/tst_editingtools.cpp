@@ -86,9 +86,13 @@ private slots:
         G().TagList = QStringLiteral("-!DOCTYPE-/!DOCTYPE-TABLE-/TABLE-TD-/TD-P-/P-BR-/BR-");
         G().NoCloseTagList = QStringLiteral("ßBRß");
         G().WordChangeList = QStringLiteral("<wßleftßcenterßrightß<e- <wßgetßpostß<e- ");
-        CodeHooks() = CodeWindowHooks();
         menuItems.clear();
-        CodeHooks().AddMenuAttribute = [this](const QString &c, const QString &) { menuItems << c; };
+        // The main window's context menu, as the document window fills it.
+        disconnect(&TheRegistry(), &Registry::menuAttributeAdded, this, nullptr);
+        disconnect(&TheRegistry(), &Registry::menuAttributesUnloaded, this, nullptr);
+        disconnect(&TheRegistry(), &Registry::codeMenuRequested, this, nullptr);
+        connect(&TheRegistry(), &Registry::menuAttributeAdded, this,
+                [this](const QString &c, const QString &) { menuItems << c; });
         MsgBox::clearShownTexts();
         Frm_Code::instance();
         ResetUndo();
@@ -496,8 +500,8 @@ private slots:
 
         G().UseWindowsMenu = true;
         int menus = 0, unloads = 0;
-        CodeHooks().ShowCodeMenu = [&](const QPoint &) { ++menus; };
-        CodeHooks().UnloadMenuAttributes = [&] { ++unloads; };
+        connect(&TheRegistry(), &Registry::codeMenuRequested, this, [&](const QPoint &) { ++menus; });
+        connect(&TheRegistry(), &Registry::menuAttributesUnloaded, this, [&] { ++unloads; });
         menuItems.clear();
         form->Lvw_Attributes->hide();
         form->Txt_Code_MouseDown(2, 0, 100, 100);

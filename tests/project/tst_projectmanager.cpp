@@ -131,7 +131,7 @@ void TstProjectManager::searchListsTheSite()
     QVERIFY(!pm->button("Open")->isEnabled());
     QVERIFY(!pm->button("Back")->isEnabled());
     // The document window leaves the project manager's width free.
-    QVERIFY(CodeHooks().ProjectManagerWidth() > 2000);
+    QVERIFY(TheRegistry().Geometry(WindowId::Frm_ProjectManager).Width > 2000);
     QCOMPARE(pm->subWindow()->geometry().topLeft(), QPoint(0, 0));
 }
 

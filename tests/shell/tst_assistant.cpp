@@ -1,3 +1,4 @@
+#include "app/ui_docked_layout.h"
 #include "base/registry.h"
 #include "common/fake_shell.h"
 #include "editor/document.h"
@@ -62,7 +63,7 @@ private Q_SLOTS:
         qputenv("KUV_DATA_DIR", m_dataDir);
         PlaceHelpFile(QStringLiteral("assistant.hlp"));
         Hooks() = WindowHooks();
-        CodeHooks() = CodeWindowHooks();
+        TheRegistry().RegisterPlace(WindowId::Frm_Assistant, {});
         m_shell = new FakeShell;
         m_shell->width = m_shell->height = 0;   // the window's own size
         m_shell->showAt(px(12000), px(9000));
@@ -429,6 +430,7 @@ private Q_SLOTS:
     void withTheDocumentWindow()
     {
         InstallDocumentWindow();
+        InstallDockedLayout();
         InstallAssistant();
         G().MenuHelpAssistant = true;
         Hooks().ActualizeDocked();
@@ -448,7 +450,7 @@ private Q_SLOTS:
 
         TheRegistry().SetAssistantHelpText(QStringLiteral("Hinweis"));
         QCOMPARE(pane->Lbl_HelpText->toPlainText(), QStringLiteral("Hinweis"));
-        QCOMPARE(CodeHooks().AssistantGeometry().Width, Twips::fromPixels(px(2325)));
+        QCOMPARE(TheRegistry().Geometry(WindowId::Frm_Assistant).Width, Twips::fromPixels(px(2325)));
     }
 
     void mainWindowResizeWithFaultyHelpFile()
@@ -458,7 +460,7 @@ private Q_SLOTS:
         InstallAssistant();
         G().MenuHelpAssistant = true;
         MsgBox::queueAnswer(QMessageBox::Ok);
-        QVERIFY(!CodeHooks().SetAssistantGeometry(TwipsRect{}));
+        QVERIFY(!TheRegistry().SetGeometry(WindowId::Frm_Assistant, TwipsRect{}));
         QCOMPARE(MsgBox::shownTexts().size(), 1);
         QVERIFY(!G().MenuHelpAssistant);
         QVERIFY(!G().AssistantLoaded);
@@ -492,6 +494,7 @@ private Q_SLOTS:
     void closedByWindowKeys()
     {
         InstallDocumentWindow();
+        InstallDockedLayout();
         InstallAssistant();
         G().MenuHelpAssistant = true;
         Hooks().ActualizeDocked();
@@ -510,6 +513,7 @@ private Q_SLOTS:
     void unloadMakesRoom()
     {
         InstallDocumentWindow();
+        InstallDockedLayout();
         InstallAssistant();
         G().MenuHelpAssistant = true;
         Frm_Code::instance();

@@ -5,6 +5,7 @@
 #include "platform/ui_msgbox.h"
 #include "platform/ui_richtextbox.h"
 #include "app/frm_main.h"
+#include "app/ui_docked_layout.h"
 #include "base/global.h"
 #include "editor/ui_documents.h"
 #include "base/ui_hooks.h"
@@ -71,6 +72,7 @@ void TestMainCommands::init()
     Hooks() = WindowHooks{};
     TheRegistry().Clear();
     InstallDocumentWindow();
+    InstallDockedLayout();
     MsgBox::clearShownTexts();
     QLocale::setDefault(QLocale::c());
     ran.clear();
@@ -365,9 +367,7 @@ void TestMainCommands::compactionWithoutBackup()
 
 void TestMainCommands::contextMenu()
 {
-    open("<a href=\"x\">");
-    QStringList inserted;
-    CodeHooks().InsertAttribute = [&inserted](const QString &name) { inserted << name; };
+    RichTextBox *box = open("<a href=\"x\">");
     QMenu *menu = main->menu("Menu_Code");
     auto captions = [menu] {
         QStringList list;
@@ -379,27 +379,30 @@ void TestMainCommands::contextMenu()
 
     // Nothing selected: cut and copy off, paste and zoom on.
     select(1, 0);
-    CodeHooks().UnloadMenuAttributes();
+    TheRegistry().UnloadMenuAttributes();
     QVERIFY(!main->action("Menu_Menu_Code_Cut")->isEnabled());
     QVERIFY(!main->action("Menu_Menu_Code_Copy")->isEnabled());
     QVERIFY(main->action("Menu_Menu_Code_Paste")->isEnabled());
     QVERIFY(main->action("Menu_Menu_Code_Zoom")->isEnabled());
     QCOMPARE(captions(), (QStringList{"&Ausschneiden", "&Kopieren", "&Einfügen", "&Zoom"}));
 
-    CodeHooks().AddMenuAttribute("href", "href");
-    CodeHooks().AddMenuAttribute("target", "target");
+    TheRegistry().AddMenuAttribute("href", "href");
+    TheRegistry().AddMenuAttribute("target", "target");
     QCOMPARE(captions(), (QStringList{"&Ausschneiden", "&Kopieren", "&Einfügen", "&Zoom", "href", "target"}));
 
     // The next right click: the first set is gone before the second comes.
     select(1, 1);
-    CodeHooks().UnloadMenuAttributes();
+    TheRegistry().UnloadMenuAttributes();
     QVERIFY(main->action("Menu_Menu_Code_Cut")->isEnabled());
     QVERIFY(main->action("Menu_Menu_Code_Copy")->isEnabled());
-    CodeHooks().AddMenuAttribute("R&D", "tag-differs");
+    TheRegistry().AddMenuAttribute("R&D", "tag-differs");
     QCOMPARE(captions(), (QStringList{"&Ausschneiden", "&Kopieren", "&Einfügen", "&Zoom", "R&&D"}));
     QCOMPARE(main->menuAttributes().size(), 1);
+    // Picked, the item hands the document window its tag, not its caption.
+    Frm_Code::PopupListMode = true;
     main->menuAttributes().first()->trigger();
-    QCOMPARE(inserted, QStringList{"tag-differs"});
+    QCOMPARE(box->Text(), QStringLiteral("<tag-differs href=\"x\">"));
+    Frm_Code::PopupListMode = false;
     // The template item stays hidden all along.
     QVERIFY(!main->action("Menu_Menu_Code_Attribute")->isVisible());
 }
@@ -430,7 +433,10 @@ void TestMainCommands::assistantMarkFollowsPane()
     // A pane that unloads itself while a resize places it clears the mark,
     // and the next resize leaves it alone.
     mark->setChecked(true);
-    CodeHooks().SetAssistantGeometry = [&placed](const TwipsRect &) { ++placed; return false; };
+    TheRegistry().RegisterPlace(WindowId::Frm_Assistant, {.setGeometry = [&placed](const TwipsRect &) {
+                                                              ++placed;
+                                                              return false;
+                                                          }});
     Hooks().ActualizeDocked();
     Hooks().ActualizeDocked();
     QCOMPARE(placed, 1);

@@ -1,3 +1,4 @@
+#include "app/ui_docked_layout.h"
 #include "common/opened_urls.h"
 #include "editor/document.h"
 #include "editor/frm_code.h"
@@ -1017,6 +1018,7 @@ void TestMainWindow::dockedWindowsFillClientArea()
 {
     writeOptions({"WindowState=0", "Width=12000", "Height=9000", "DontShowNewUpdate=True", "Assistant=True"});
     InstallDocumentWindow();
+    InstallDockedLayout();
     InstallAssistant();
     auto w = loaded();
     QVERIFY(w);
