@@ -4,11 +4,13 @@
 // Prints umlaut_vs_pass and comments_vs_pass (time of ours / one linear copy
 // pass over the same 5 MB page; the worst of LF and CR LF pages decoded from
 // Latin-1 and UTF-8 bytes), print_runs_5mb_ms (the colour runs for printing)
-// and hunspell_over_spelling (hunspell -d de_DE -l on 1 MB of German text,
+// speedcheck_pictures_2mb_ms (the download-time estimate of a 2 MB page of
+// pictures without a background attribute) and hunspell_over_spelling (hunspell -d de_DE -l on 1 MB of German text,
 // divided by our check of the same text with our word list loaded).
 #include "checks/frm_spellingcheck.h"
 #include "checks/print_colours.h"
 #include "checks/spelling.h"
+#include "checks/speed_check.h"
 #include "checks/umlauts.h"
 #include "editor/text_routines.h"
 #include "platform/textfile.h"
@@ -136,6 +138,18 @@ int main(int argc, char **argv)
     std::printf("umlaut_vs_pass %.2f\n", umlauts);
     std::printf("comments_vs_pass %.2f\n", comments);
     std::printf("print_runs_5mb_ms %.1f\n", double(runsNs) / 1e6);
+
+    // Many pictures and not one background: each key must not be searched
+    // for through the rest of the page again at every value of the other.
+    {
+        QString pictures;
+        while (pictures.size() < 2'000'000)
+            pictures += QStringLiteral("<p><img src=\"bilder/b%1.gif\" alt=\"Bild\"></p>\n").arg(pictures.size());
+        const SpeedFiles files{[&](const QString &) { return std::optional<QString>(pictures); },
+                               [](const QString &) { return std::optional<qint64>(100); }};
+        const qint64 ns = TimeNs([&] { RunSpeedCheck(QStringLiteral("/site/index.htm"), files); });
+        std::printf("speedcheck_pictures_2mb_ms %.1f\n", double(ns) / 1e6);
+    }
 
     // The spelling check against hunspell, on the same text.
     const auto list = TextFile::readCp1252(Frm_SpellingCheck::WordListPath(QStringLiteral("german.wds")));

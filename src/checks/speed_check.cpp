@@ -146,14 +146,21 @@ private:
     {
         static const QLatin1StringView srcKey("src=\"");
         static const QLatin1StringView backgroundKey("background=\"");
-        const QString lower = LCaseChars(text);
         const qsizetype slash = path.lastIndexOf(u'/');
         const QString folder = slash < 0 ? QString() : path.left(slash + 1);
         qsizetype s = 0;
+        // The next place of each key, searched for again only once the scan
+        // has passed it: a page without one of them is not read to its end
+        // again for every value of the other.
+        qsizetype nextSrc = -2, nextBackground = -2;
         while (true) {
-            qsizetype a = lower.indexOf(srcKey, s);
+            if (nextSrc != -1 && nextSrc < s)
+                nextSrc = IndexOfNoCase(text, srcKey, s);
+            if (nextBackground != -1 && nextBackground < s)
+                nextBackground = IndexOfNoCase(text, backgroundKey, s);
+            qsizetype a = nextSrc;
             QString kind = QStringLiteral("src");
-            const qsizetype b = lower.indexOf(backgroundKey, s);
+            const qsizetype b = nextBackground;
             if (b >= 0 && (a < 0 || b < a)) {
                 a = b;
                 kind = QStringLiteral("background");

@@ -138,5 +138,5 @@ void FileCollector::collectFile(QString path, PageStack &pages)
     }
     if (state.missing)
         return;
-    pages.push(path, text, LCaseChars(text), true);
+    pages.push(path, text, true);
 }

@@ -18,25 +18,6 @@ namespace {
 // links a few files of a large folder does not pay for reading all of it.
 constexpr int AskedBeforeListing = 16;
 
-// The text in lower case, written straight into a new string (the page can
-// be megabytes; copying it first and changing it in place costs a pass).
-QString LowerCopy(const QString &text)
-{
-    if (text.isEmpty())
-        return LCaseChars(text);
-    QString lower(text.size(), Qt::Uninitialized);
-    const QChar *from = text.constData();
-    QChar *to = lower.data();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t u = from[i].unicode();
-        if (u < 0x80)
-            to[i] = QChar(char16_t((u >= u'A' && u <= u'Z') ? u + 32 : u));
-        else
-            to[i] = from[i].toLower();
-    }
-    return lower;
-}
-
 QString SwapAsciiCase(const QString &name)
 {
     QString swapped = name;
@@ -70,14 +51,13 @@ QString LastExtension(const QString &path)
     return UCaseChars(GetFileExtension(path, QString(), 255));
 }
 
-// The page title, found in the lower-cased copy (same positions) instead of
-// searching the text without regard to case twice.
-QString TitleOf(const QString &text, const QString &lower)
+// The page title; the tags in any letter case.
+QString TitleOf(const QString &text)
 {
-    const qsizetype start = lower.indexOf(QLatin1String("<title>"));
+    const qsizetype start = IndexOfNoCase(text, QLatin1StringView("<title>"));
     if (start < 0)
         return QString();
-    const qsizetype end = lower.indexOf(QLatin1String("</title>"), start + 7);
+    const qsizetype end = IndexOfNoCase(text, QLatin1StringView("</title>"), start + 7);
     return end < 0 ? QString() : text.mid(start + 7, end - start - 7);
 }
 
@@ -235,7 +215,6 @@ bool LinkCrawler::scanFile(QString path, const QString &linkedFrom, const QStrin
         return false;
     const FileState state = known ? *known : m_files.stat(path);
     const QString text = state.missing ? QString() : knownText ? *knownText : ReadPageText(path, state);
-    const QString lower = LowerCopy(text);
     const QString name = GetFileName(path);
     if (!name.isEmpty()) {
         CrawlItem item;
@@ -255,7 +234,7 @@ bool LinkCrawler::scanFile(QString path, const QString &linkedFrom, const QStrin
                 }
             }
             item.sortKey = LCaseChars(ReturnExtension(name));
-            item.title = TitleOf(text, lower);
+            item.title = TitleOf(text);
         } else if (m_options.listLinkErrors || isListedKind(path) || ext == QLatin1String("HTM")
                    || ext == QLatin1String("CSS") || ext == QLatin1String("VBS") || ext == QLatin1String("JS")) {
             item.icon = QStringLiteral("Error3");
@@ -275,7 +254,7 @@ bool LinkCrawler::scanFile(QString path, const QString &linkedFrom, const QStrin
         return false;
     if (state.missing || LastExtension(path).startsWith(QLatin1String("CSS")))
         return false;
-    pages.push(path, text, lower, false);
+    pages.push(path, text, false);
     return true;
 }
 

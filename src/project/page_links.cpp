@@ -5,6 +5,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -58,23 +59,66 @@ const QLatin1StringView Openings[5] = {QLatin1StringView("href=\""), QLatin1Stri
                                        QLatin1StringView("url("), QLatin1StringView("navigate("),
                                        QLatin1StringView("background=\"")};
 enum { Href, Src, Url, Navigate, Background };
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Whether c in lower case (LCaseChars) is w.
+inline bool LowersTo(char16_t c, char16_t w)
+{
+    if (c == w)
+        return true;
+    if (c < 0x80)
+        return c >= u'A' && c <= u'Z' && c + 32 == w;
+    // A few signs lower to an ASCII letter (KELVIN SIGN to "k").
+    return QChar::toLower(c) == w;
+}
+} // namespace
+
+qsizetype IndexOfNoCase(QStringView text, QLatin1StringView word, qsizetype from)
+{
+    const qsizetype n = word.size();
+    const char *w = word.data();
+    // The scan looks for the word's first sign that is no letter: it has one
+    // case only and is rare in text (no character lowers to one of them),
+    // and a vectorised search for one character skips the text between.
+    qsizetype k = 0;
+    while (k < n && IsAsciiLetter(w[k]))
+        ++k;
+    Q_ASSERT(k < n);
+    if (k == n)
+        return -1;
+    const char16_t anchor = char16_t(uchar(w[k]));
+    const QChar *data = text.data();
+    for (qsizetype at = std::max<qsizetype>(from, 0) + k;;) {
+        at = text.indexOf(QChar(anchor), at);
+        if (at < 0)
+            return -1;
+        const qsizetype start = at - k;
+        if (start + n > text.size())
+            return -1;
+        qsizetype i = 0;
+        while (i < n && LowersTo(data[start + i].unicode(), char16_t(uchar(w[i]))))
+            ++i;
+        if (i == n)
+            return start;
+        ++at;
+    }
 }
 
-PageLinks::PageLinks(const QString &text, const QString &lower, bool withBackground)
-    : m_text(text), m_lower(lower), m_openings(withBackground ? 5 : 4)
+PageLinks::PageLinks(const QString &text, bool withBackground) : m_text(text), m_openings(withBackground ? 5 : 4)
 {
 }
 
 PageLinks::Result PageLinks::next(QString *link)
 {
-    const QString &lower = m_lower;
+    const QString &text = m_text;
     int which = -1;
     qsizetype at = -1;
     for (int i = 0; i < m_openings; ++i) {
         // Each opening is searched for again only once the scan has passed
         // its last place, so a page is read once per opening.
         if (m_next[i] != -1 && m_next[i] < m_pos)
-            m_next[i] = lower.indexOf(Openings[i], m_pos);
+            m_next[i] = IndexOfNoCase(text, Openings[i], m_pos);
         if (m_next[i] >= 0 && (at < 0 || m_next[i] < at)) {
             at = m_next[i];
             which = i;
@@ -82,16 +126,17 @@ PageLinks::Result PageLinks::next(QString *link)
     }
     if (which < 0)
         return Result::End;
+    // The delimiters have one case only: they are found in the text itself.
     qsizetype from = -1, close = -1;
     if (which == Url) {
-        from = lower.indexOf(u'(', at) + 1;
-        close = lower.indexOf(u')', from);
+        from = text.indexOf(u'(', at) + 1;
+        close = text.indexOf(u')', from);
     } else if (which == Navigate) {
-        from = lower.indexOf(u'"', at) + 1;
-        close = from > 0 ? lower.indexOf(u'"', from) : -1;
+        from = text.indexOf(u'"', at) + 1;
+        close = from > 0 ? text.indexOf(u'"', from) : -1;
     } else {
         from = at + Openings[which].size();
-        close = lower.indexOf(u'"', from);
+        close = text.indexOf(u'"', from);
     }
     if (close < 0)
         return Result::Unterminated;
@@ -100,9 +145,9 @@ PageLinks::Result PageLinks::next(QString *link)
     return Result::Found;
 }
 
-void PageStack::push(const QString &path, const QString &text, const QString &lower, bool withBackground)
+void PageStack::push(const QString &path, const QString &text, bool withBackground)
 {
-    m_pages.append(Page{path, GetDirectory(path) + u'/', PageLinks(text, lower, withBackground)});
+    m_pages.append(Page{path, GetDirectory(path) + u'/', PageLinks(text, withBackground)});
 }
 
 bool PageStack::nextLink(QString *link, const std::function<bool()> &shouldStop,

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringView>
 #include <functional>
 
 // What the file system says of a path.
@@ -20,12 +21,18 @@ FileState StatFile(const QString &path);
 // Windows-1252; empty for anything but a regular file of a page's size.
 QString ReadPageText(const QString &path, const FileState &state);
 
+// The first place at or after from where text holds word, compared as
+// lower case (LCaseChars) would compare it, without a lower-cased copy of
+// the text; -1 when there is none. word is lower-case ASCII with at least
+// one character that is no letter: the scan runs from one of those.
+qsizetype IndexOfNoCase(QStringView text, QLatin1StringView word, qsizetype from = 0);
+
 class PageLinks {
 public:
     enum class Result { Found, End, Unterminated };
 
-    // lower is text in lower case (the same positions). Both are shared, not copied.
-    PageLinks(const QString &text, const QString &lower, bool withBackground);
+    // The text is shared, not copied.
+    PageLinks(const QString &text, bool withBackground);
 
     // The next link value (it may be empty). Unterminated: a value without
     // its closing ")" or double quote; the page's scan ends there.
@@ -33,7 +40,6 @@ public:
 
 private:
     QString m_text;
-    QString m_lower;
     int m_openings;
     qsizetype m_pos = 0;
     qsizetype m_next[5] = {-2, -2, -2, -2, -2};   // next place of each opening, -2 unknown
@@ -48,7 +54,7 @@ public:
         QString base;   // the page's folder with a closing "/"
         PageLinks links;
     };
-    void push(const QString &path, const QString &text, const QString &lower, bool withBackground);
+    void push(const QString &path, const QString &text, bool withBackground);
     // The next link of the page on top, passing over pages whose links are
     // done. False when every page is done, or when shouldStop said so
     // (*stopped is then set). A value without its closing delimiter ends
