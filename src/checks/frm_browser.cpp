@@ -8,7 +8,6 @@
 #include "base/links.h"
 #include "base/ui_shell_services.h"
 #include "editor/ui_documents.h"
-#include "base/ui_hooks.h"
 #include "base/registry.h"
 #include "base/ui_shell.h"
 
@@ -229,14 +228,16 @@ void InstallBrowserPreview()
                                              .unload = [] { Frm_Browser::unload(); },
                                              .isLoaded = [] { return Frm_Browser::exists(); }});
 
-    DocumentServices &d = DocServices();
-    d.ShowInPreview = [](const QString &path) {
+    // Installing again replaces the connection: a file is shown once.
+    static QMetaObject::Connection shown;
+    QObject::disconnect(shown);
+    shown = QObject::connect(&r, &Registry::previewRequested, [](const QString &path) {
         Frm_Browser *form = Frm_Browser::instance();
         form->BringToFront();
         form->Browser->Navigate(path);
         QCoreApplication::processEvents();
         form->BringToFront();
-    };
+    });
 
     CodeWindowHooks &c = CodeHooks();
     c.BrowserSimWindowState = [] { return Frm_Browser::exists() ? int(Frm_Browser::SimWindowState) : 0; };

@@ -12,7 +12,6 @@
 #include "platform/ui_twips.h"
 #include "base/assistant_help.h"
 #include "base/global.h"
-#include "base/ui_hooks.h"
 #include "base/ui_shell.h"
 #include "editor/ui_text_commands.h"
 
@@ -670,10 +669,11 @@ void MainWindowResized()
 
 void InstallDocumentWindow()
 {
-    WindowHooks &h = Hooks();
-    h.UndoAvailable = UndoUsed;
-    h.ActualizeDocked = MainWindowResized;
     Registry &r = TheRegistry();
+    // Installing again replaces the connection: one layout a request.
+    static QMetaObject::Connection layout;
+    QObject::disconnect(layout);
+    layout = QObject::connect(&r, &Registry::dockedLayoutNeeded, MainWindowResized);
     r.SetCommand(QStringLiteral("Menu_Edit_Undo"), DoUndo);
     r.SetCommand(QStringLiteral("Menu_Edit_Redo"), DoRedo);
     r.SetCommand(QStringLiteral("Menu_View_Code"), [] { Frm_Code::instance()->BringToFront(); });

@@ -177,7 +177,7 @@ void ResetUndo();
 bool UndoUsed();            // UndoUsed = "-": any snapshot since the last reset
 UndoStack &TheUndoStack();
 
-// Installs the document window's functions into Hooks(): Undo, Redo,
-// UndoAvailable, ShowCode, the four layout commands of the Window menu and
-// ActualizeDocked (the main window's resize handling). Called from main().
+// Installs the document window's commands into the registry: Undo, Redo,
+// ShowCode and the four layout commands of the Window menu, and lays the
+// docked windows out on the registry's ActualizeDocked. Called from main().
 void InstallDocumentWindow();

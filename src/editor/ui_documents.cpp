@@ -3,12 +3,12 @@
 #include "base/registry.h"
 
 #include "editor/frm_code.h"
+#include "editor/ui_text_routines.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_richtextbox.h"
 #include "editor/documents.h"
 #include "base/global.h"
 #include "base/templates.h"
-#include "base/ui_hooks.h"
 #include "base/ui_shell.h"
 
 #include <QFile>
@@ -206,12 +206,6 @@ void FocusDocument()
     code->Txt_Code->setFocus(Qt::OtherFocusReason);
 }
 
-DocumentServices &DocServices()
-{
-    static DocumentServices services;
-    return services;
-}
-
 FileDialogFunction &FileDialogHook()
 {
     static FileDialogFunction hook = defaultFileDialog;
@@ -235,22 +229,8 @@ QString AskFile(FileDialogKind kind, const QString &title, const QString &filter
 void InstallDocumentCommands()
 {
     InstallSaveQuestion();
-    WindowHooks &h = Hooks();
-    h.OpenFile = [](const QString &path, bool viewPage) { OpenFile(path, viewPage); };
-    h.NewDocument = [](const QString &kind) {
-        if (kind == QLatin1String("HTML"))
-            CreateNewHTMLFile();
-        else if (kind == QLatin1String("XHTML"))
-            CreateNewXHTMLFile();
-        else if (kind == QLatin1String("WML"))
-            CreateNewWMLFile();
-        else if (kind == QLatin1String("JavaScript"))
-            CreateNewJavaScript();
-        else if (kind == QLatin1String("Text"))
-            CreateNewTextFile();
-    };
     // The File menu's New entries ask about unsaved changes first; the
-    // creators above (used by the start dialog) do not.
+    // creators (used by the start dialog) do not.
     Registry &r = TheRegistry();
     r.SetCommand(QStringLiteral("Menu_File_Open"), Menu_File_Open_Click);
     r.SetCommand(QStringLiteral("Menu_File_Save"), Menu_File_Save_Click);   // sets Doc().SaveDone()
@@ -267,6 +247,20 @@ void InstallDocumentCommands()
 }
 
 // --- new documents ---
+
+void CreateNewDocument(const QString &kind)
+{
+    if (kind == QLatin1String("HTML"))
+        CreateNewHTMLFile();
+    else if (kind == QLatin1String("XHTML"))
+        CreateNewXHTMLFile();
+    else if (kind == QLatin1String("WML"))
+        CreateNewWMLFile();
+    else if (kind == QLatin1String("JavaScript"))
+        CreateNewJavaScript();
+    else if (kind == QLatin1String("Text"))
+        CreateNewTextFile();
+}
 
 void CreateNewHTMLFile()
 {
@@ -378,7 +372,7 @@ void OpenFile(const QString &FileName, bool ViewPage)
             Frm_Code::unload();
         Doc().SetCodeText(QString());
         Doc().ForgetFile();
-        DocServices().ShowInPreview(path);
+        TheRegistry().ShowInPreview(path);
         const Documents::Kind kind = Documents::PictureKind();
         Doc().SetDocumentType(kind.type);
         setPanel(1, kind.panel);
@@ -404,7 +398,7 @@ void OpenFile(const QString &FileName, bool ViewPage)
         Doc().SetMemo(std::move(memo));
         const bool inPreview = Doc().CurrentExtension().toUpper() == QLatin1String("HTM") && ViewPage;
         if (inPreview)
-            DocServices().ShowInPreview(path);
+            TheRegistry().ShowInPreview(path);
         else
             bringCodeToFront();
         setKind(Documents::KindOnOpen(box->Text(), Doc().CurrentExtension()), Documents::UndeterminedOnOpenText());
@@ -441,7 +435,7 @@ bool SaveDocumentFile(const QString &path, bool RefreshProject)
     const QString windowText = documentText();
     std::function<QString(const QString &)> lower;
     if (G().MenuToolsSaveSmallTags)
-        lower = DocServices().LCaseTags;
+        lower = LCaseTags;
     const QString prepared = Documents::PrepareSaveText(windowText, wml, lower);
 
     Documents::Encoding encoding = Doc().Memo().encoding;

@@ -219,7 +219,7 @@ private slots:
     void showInPreviewNavigatesAndComesToFront()
     {
         const QString path = page(QStringLiteral("shown.htm"), "<html><head><title>Gezeigt</title></head></html>");
-        DocServices().ShowInPreview(path);
+        TheRegistry().ShowInPreview(path);
         QVERIFY(Frm_Browser::exists());
         QCOMPARE(shell->area->activeSubWindow(), Frm_Browser::instance()->subWindow());
         QTRY_COMPARE_WITH_TIMEOUT(Frm_Browser::instance()->windowTitle(), QStringLiteral("HTML Vorschau - Gezeigt"),

@@ -451,9 +451,8 @@ private slots:
 
     void tagCaseForSavingAndTheMenu()
     {
-        QVERIFY(DocServices().LCaseTags);
         const QString page = QStringLiteral("<!DOCTYPE html><TABLE BORDER=1><TR><TD>X</TD></TABLE>");
-        QCOMPARE(DocServices().LCaseTags(page),
+        QCOMPARE(LCaseTags(page),
                  QStringLiteral("<!DOCTYPE html><table BORDER=1><TR><td>X</td></table>"));
         QCOMPARE(UCaseTags(QStringLiteral("<p class=a>ß</p>")), QStringLiteral("<P class=a>ß</P>"));
     }

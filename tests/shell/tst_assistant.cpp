@@ -9,7 +9,6 @@
 #include "base/assistant_help.h"
 #include "shell/frm_assistant.h"
 #include "base/global.h"
-#include "base/ui_hooks.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,7 +60,8 @@ private Q_SLOTS:
         MsgBox::clearShownTexts();
         qputenv("KUV_DATA_DIR", m_dataDir);
         PlaceHelpFile(QStringLiteral("assistant.hlp"));
-        Hooks() = WindowHooks();
+        // No docked layout until a test installs the document window's.
+        QObject::disconnect(&TheRegistry(), &Registry::dockedLayoutNeeded, nullptr, nullptr);
         CodeHooks() = CodeWindowHooks();
         m_shell = new FakeShell;
         m_shell->width = m_shell->height = 0;   // the window's own size
@@ -431,7 +431,7 @@ private Q_SLOTS:
         InstallDocumentWindow();
         InstallAssistant();
         G().MenuHelpAssistant = true;
-        Hooks().ActualizeDocked();
+        TheRegistry().ActualizeDocked();
         QVERIFY(G().AssistantLoaded);
         Frm_Assistant *pane = Frm_Assistant::instance();
         QVERIFY(pane->subWindow()->isVisible());
@@ -494,14 +494,14 @@ private Q_SLOTS:
         InstallDocumentWindow();
         InstallAssistant();
         G().MenuHelpAssistant = true;
-        Hooks().ActualizeDocked();
+        TheRegistry().ActualizeDocked();
         QVERIFY(Frm_Assistant::exists());
         Frm_Assistant::instance()->subWindow()->close();
         QTRY_VERIFY(!Frm_Assistant::exists());
         QVERIFY(!G().AssistantLoaded);
         QVERIFY(!G().MenuHelpAssistant);
         QCOMPARE(m_shell->callsTo("SetAssistantChecked"), QStringList{"SetAssistantChecked(false)"});
-        Hooks().ActualizeDocked();
+        TheRegistry().ActualizeDocked();
         QVERIFY(!Frm_Assistant::exists());
     }
 
@@ -514,7 +514,7 @@ private Q_SLOTS:
         G().MenuHelpAssistant = true;
         Frm_Code::instance();
         Frm_Code::SimWindowState = 2;       // the document window fills the free area
-        Hooks().ActualizeDocked();
+        TheRegistry().ActualizeDocked();
         QVERIFY(Frm_Assistant::exists());
         const int codeWidth = Frm_Code::instance()->subWindow()->width();
         Frm_Assistant::unload();

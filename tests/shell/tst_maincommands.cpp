@@ -7,7 +7,6 @@
 #include "app/frm_main.h"
 #include "base/global.h"
 #include "editor/ui_documents.h"
-#include "base/ui_hooks.h"
 #include "base/registry.h"
 
 #include <QAction>
@@ -68,7 +67,6 @@ void TestMainCommands::init()
     ResetGlobal();
     Doc().Reset();
     G().MenuHelpAssistant = false;
-    Hooks() = WindowHooks{};
     TheRegistry().Clear();
     InstallDocumentWindow();
     MsgBox::clearShownTexts();
@@ -431,8 +429,8 @@ void TestMainCommands::assistantMarkFollowsPane()
     // and the next resize leaves it alone.
     mark->setChecked(true);
     CodeHooks().SetAssistantGeometry = [&placed](const TwipsRect &) { ++placed; return false; };
-    Hooks().ActualizeDocked();
-    Hooks().ActualizeDocked();
+    TheRegistry().ActualizeDocked();
+    TheRegistry().ActualizeDocked();
     QCOMPARE(placed, 1);
     QVERIFY(!mark->isChecked());
     QVERIFY(!G().MenuHelpAssistant);

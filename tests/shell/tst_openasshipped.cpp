@@ -6,7 +6,6 @@
 #include "app/ui_parts.h"
 #include "base/global.h"
 #include "base/registry.h"
-#include "base/ui_hooks.h"
 #include "checks/frm_debug.h"
 #include "common/test_files.h"
 #include "editor/document.h"
@@ -78,7 +77,6 @@ void TestOpenAsShipped::initTestCase()
 {
     SetApplicationIdentity();
     InstallParts();
-    Hooks().RunUpdateCheck = [] {};
     // No modal start dialog: the test opens its page itself.
     TheRegistry().RegisterWindow(WindowId::Frm_Welcome, {.show = [] {}});
     main = std::make_unique<Frm_Main>();
