@@ -20,10 +20,10 @@ namespace {
 
 QWidget *ownerWidget() { return TheShell() ? TheShell()->mainWidget() : nullptr; }
 
-void setCaption(const QString &caption)
+void showCaption()
 {
     if (QWidget *w = ownerWidget())
-        w->setWindowTitle(caption);
+        w->setWindowTitle(Documents::Caption(Doc().CurrentFile(), Doc().DocumentOpen(), Doc().DocumentType()));
 }
 
 void activateFunktions()
@@ -70,7 +70,6 @@ struct NewKind {
     QString type;
     QString panel;
     QString text;
-    QString suffix;
     bool applyOptions;
 };
 
@@ -87,7 +86,6 @@ void createNew(const NewKind &kind)
     box->SetText(QString());
     if (!kind.text.isEmpty())
         box->SetText(kind.text);
-    setCaption(Documents::CaptionForNew(kind.suffix));
     Doc().SetDocumentOpen(true);
     Doc().SetCurrentFile(QString());
     Doc().SetDocumentModified(true);
@@ -226,9 +224,22 @@ QString AskFile(FileDialogKind kind, const QString &title, const QString &filter
     return FileDialogHook()(kind, title, Documents::QtFilter(filter));
 }
 
+void CaptionFollowsDocument()
+{
+    // Installing again replaces the connections.
+    static QMetaObject::Connection file, type, open;
+    for (const auto &c : {file, type, open})
+        QObject::disconnect(c);
+    Document *doc = &Doc();
+    file = QObject::connect(doc, &Document::fileChanged, showCaption);
+    type = QObject::connect(doc, &Document::typeChanged, showCaption);
+    open = QObject::connect(doc, &Document::openChanged, showCaption);
+}
+
 void InstallDocumentCommands()
 {
     InstallSaveQuestion();
+    CaptionFollowsDocument();
     // The File menu's New entries ask about unsaved changes first; the
     // creators (used by the start dialog) do not.
     Registry &r = TheRegistry();
@@ -264,18 +275,17 @@ void CreateNewDocument(const QString &kind)
 
 void CreateNewHTMLFile()
 {
-    createNew({QStringLiteral("HTML"), QStringLiteral("HTML"), Templates::Html(), QStringLiteral(" [HTML]"), true});
+    createNew({QStringLiteral("HTML"), QStringLiteral("HTML"), Templates::Html(), true});
 }
 
 void CreateNewXHTMLFile()
 {
-    createNew(
-        {QStringLiteral("XHTML"), QStringLiteral("XHTML"), Templates::Xhtml(), QStringLiteral(" [XHTML]"), true});
+    createNew({QStringLiteral("XHTML"), QStringLiteral("XHTML"), Templates::Xhtml(), true});
 }
 
 void CreateNewWMLFile()
 {
-    createNew({QStringLiteral("WML"), QStringLiteral("WML"), Templates::Wml(), QStringLiteral(" [WML]"), true});
+    createNew({QStringLiteral("WML"), QStringLiteral("WML"), Templates::Wml(), true});
     runAnimation(1, QStringLiteral(
                         "Sie erstellen eine WAP-Seite. Beachten Sie, dass Sie nicht einfach alle HTML-Regeln "
                         "übernehmen dürfen. Die Syntax für WAP-Sites ist etwas anders. Sie können eine WAP-Site "
@@ -284,12 +294,12 @@ void CreateNewWMLFile()
 
 void CreateNewJavaScript()
 {
-    createNew({QStringLiteral("JS"), QStringLiteral("JavaScript"), QString(), QStringLiteral(" [JavaScript]"), true});
+    createNew({QStringLiteral("JS"), QStringLiteral("JavaScript"), QString(), true});
 }
 
 void CreateNewTextFile()
 {
-    createNew({QStringLiteral("Text"), QStringLiteral("Text"), QString(), QStringLiteral(" [Textdatei]"), false});
+    createNew({QStringLiteral("Text"), QStringLiteral("Text"), QString(), false});
 }
 
 void Menu_File_NewPage_Click() { askThenCreate(CreateNewHTMLFile); }
@@ -410,7 +420,6 @@ void OpenFile(const QString &FileName, bool ViewPage)
             FocusDocument();
     }
 
-    setCaption(Documents::CaptionForFile(path));
     Doc().SetDocumentOpen(true);
     Doc().SetDocumentModified(false);
     setPanel(2, QStringLiteral("gespeichert"));
@@ -468,7 +477,6 @@ bool SaveDocumentFile(const QString &path, bool RefreshProject)
 
     Doc().SetMemo(Documents::RememberFile(windowText, path, *bytes, encoding, Doc().Memo().lineEnds));
     Doc().SetCurrentFile(path);
-    setCaption(Documents::CaptionForFile(path));
     G().LastFile = path;
     rememberFolder(path);
     Doc().SetSaveDone(true);
@@ -573,7 +581,6 @@ void CloseDocument()
     UnloadDocumentTools();
     Doc().ForgetFile();
     activateFunktions();
-    setCaption(Templates::ProductTitle());
 }
 
 // --- other File commands ---

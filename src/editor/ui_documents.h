@@ -1,8 +1,8 @@
 #pragma once
 // The document commands of the main window: new documents from templates,
 // opening, saving, importing, closing and the backup copy. They keep the
-// document state (Doc()), the caption and status panels 1 and 2 (through
-// the registry's panel signal) in step with the open document.
+// document state (Doc()) and status panels 1 and 2 (through the registry's
+// panel signal) in step with the open document; the caption follows Doc().
 // InstallDocumentCommands() puts the menu commands into the registry.
 #include <QString>
 #include <functional>
@@ -29,8 +29,12 @@ QString LastDocumentFolder();
 // "Text (*.x)|*.x" form.
 QString AskFile(FileDialogKind kind, const QString &title, const QString &filter, const QString &start = QString());
 
-// Puts the File menu's document commands into the registry.
+// Puts the File menu's document commands into the registry, and lets the
+// main window's caption follow the document (CaptionFollowsDocument).
 void InstallDocumentCommands();
+// The main window's caption shows the document's file, or the kind of a new
+// document, and changes whenever they or whether one is open change.
+void CaptionFollowsDocument();
 
 // --- new documents ---
 // A new document of the kind "HTML", "XHTML", "WML", "JavaScript" or "Text",

@@ -59,6 +59,7 @@ private slots:
         m_shell.width = 9600;
         m_shell.height = 7200;
         SetShell(&m_shell);
+        CaptionFollowsDocument();
         QVERIFY(m_dir.isValid());
         FileDialogHook() = [this](FileDialogKind, const QString &title, const QString &) {
             m_dialogTitles << title;
