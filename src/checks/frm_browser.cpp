@@ -139,8 +139,7 @@ void Frm_Browser::FormUnload()
     G().BrowserLoaded = false;
     if (s_instance == this)
         s_instance = nullptr;
-    if (G().NavigationLoaded)
-        TheRegistry().UnloadWindow(WindowId::Frm_Navigation);
+    TheRegistry().UnloadWindow(WindowId::Frm_Navigation);   // nothing when it is not loaded
     TheRegistry().SetPanel(3, QString());
     TellAssistant(0, QString());
     ActivateFunktions();

@@ -660,7 +660,7 @@ private slots:
         emit form->Browser->StatusTextChange(QStringLiteral("vorher"));
         emit form->Browser->DocumentComplete(QStringLiteral("/vorher.htm"));
         TheRegistry().ShowWindow(WindowId::Frm_Navigation);
-        QVERIFY(G().NavigationLoaded);
+        QVERIFY(TheRegistry().IsLoaded(WindowId::Frm_Navigation));
         Frm_Navigation *bar = Frm_Navigation::instance();
         QCOMPARE(bar->windowTitle(), QStringLiteral("Navigation"));
         QCOMPARE(bar->Cmb_Url->text(), QString());
@@ -677,7 +677,7 @@ private slots:
         // Closing the preview closes the bar.
         animations.clear();
         Frm_Browser::unload();
-        QVERIFY(!G().NavigationLoaded);
+        QVERIFY(!TheRegistry().IsLoaded(WindowId::Frm_Navigation));
         QVERIFY(!Frm_Navigation::exists());
         QCOMPARE(animations, (QList<QPair<int, QString>>{{0, QString()}, {0, QString()}}));
     }
@@ -686,7 +686,7 @@ private slots:
     {
         QVERIFY(TheRegistry().ShowWindow(WindowId::Frm_Navigation));
         QVERIFY(!Frm_Navigation::exists());
-        QVERIFY(!G().NavigationLoaded);
+        QVERIFY(!TheRegistry().IsLoaded(WindowId::Frm_Navigation));
     }
 
     void barPlace_data()
@@ -722,7 +722,7 @@ private slots:
         Frm_Navigation::ShowWindow();
         Frm_Navigation::instance()->move(80, 40);
         Frm_Navigation::unload();
-        QVERIFY(!G().NavigationLoaded);
+        QVERIFY(!TheRegistry().IsLoaded(WindowId::Frm_Navigation));
         QCOMPARE(G().NavigationPos[2], QStringLiteral(" 1200"));
         QCOMPARE(G().NavigationPos[3], QStringLiteral(" 600"));
         QCOMPARE(animations.last(), qMakePair(0, QString()));
