@@ -16,7 +16,6 @@
 #include "app/frm_main.h"
 #include "base/global.h"
 #include "editor/ui_documents.h"
-#include "base/ui_hooks.h"
 #include "app/ui_parts.h"
 
 #include <QApplication>
@@ -120,13 +119,13 @@ struct Sides {
 };
 
 // The program's own main window with every part, loaded as at a start
-// (without the start dialog and the update check), 1000 x 700 pixels: the
+// (without the start dialog; the shipped links give the update check no
+// address), 1000 x 700 pixels: the
 // page opens and is typed in through everything the program runs.
 std::unique_ptr<Frm_Main> ShowMainWindow()
 {
     SetApplicationIdentity();
     InstallParts();
-    Hooks().RunUpdateCheck = [] {};
     TheRegistry().RegisterWindow(WindowId::Frm_Welcome, {.show = [] {}});
     auto main = std::make_unique<Frm_Main>();
     if (!main->Load())

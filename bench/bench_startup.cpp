@@ -6,8 +6,8 @@
 // and status bar of as many items as ours has. The sides alternate; the
 // ratio is of the medians.
 // Ours runs with the options as shipped: the start dialog and the assistant
-// are shown, as a person first sees the program. The update check (a
-// network request) is left out.
+// are shown, as a person first sees the program. The update check runs,
+// but the shipped links name no address for it, so it sends no request.
 // Our child also stamps the steps of its start-up (monotonic clock, shared
 // by all processes); their medians go to stderr, to see where the time
 // beyond the bare window goes.
@@ -16,7 +16,6 @@
 #include "shell/frm_assistant.h"
 #include "shell/frm_load.h"
 #include "app/frm_main.h"
-#include "base/ui_hooks.h"
 #include "app/ui_parts.h"
 
 #include <QApplication>
@@ -95,7 +94,6 @@ int OursChild(QApplication &app)
     SetApplicationIdentity();
     MsgBox::installGermanTranslation();
     InstallParts();
-    Hooks().RunUpdateCheck = [] {};
     Frm_Main *main = nullptr;
     const auto welcome = TheRegistry().Window(WindowId::Frm_Welcome).show;
     TheRegistry().RegisterWindow(WindowId::Frm_Welcome, {.show = [&main, welcome] {

@@ -16,7 +16,6 @@
 #include "base/options.h"
 #include "base/startup_rules.h"
 #include "base/ui_shell_services.h"
-#include "base/ui_hooks.h"
 #include "base/registry.h"
 #include "platform/ui_picture_cache.h"
 #include "editor/ui_documents.h"
@@ -225,7 +224,7 @@ void Frm_Main::DropFiles(const QStringList &files)
     activateWindow();
     setFocus();
     if (Doc().AskSaveFirst({.title = QStringLiteral("Schließen"), .owner = this, .save = [] { TheRegistry().RunCommand(QStringLiteral("Menu_File_Save")); }}))
-        Hooks().OpenFile(files.first(), true);
+        OpenFile(files.first(), true);
 }
 
 // ---------------------------------------------------------------------------
@@ -313,7 +312,7 @@ void Frm_Main::resizeEvent(QResizeEvent *event)
     if (m_fitFrame)
         fitFrameIntoScreen();
     rememberGeometry();
-    Hooks().ActualizeDocked();
+    TheRegistry().ActualizeDocked();
 }
 
 void Frm_Main::changeEvent(QEvent *event)

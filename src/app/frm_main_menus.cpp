@@ -16,7 +16,7 @@
 #include "base/options.h"
 #include "base/startup_rules.h"
 #include "base/ui_shell_services.h"
-#include "base/ui_hooks.h"
+#include "editor/ui_documents.h"
 #include "base/registry.h"
 #include "platform/ui_picture_cache.h"
 #include "editor/ui_text_commands.h"
@@ -510,10 +510,10 @@ void Frm_Main::buildCommands()
     }
 
     // File
-    c.insert("Menu_File_NewXHTMLFile", [] { Hooks().NewDocument(QStringLiteral("XHTML")); });
-    c.insert("Menu_File_NewPage", [] { Hooks().NewDocument(QStringLiteral("HTML")); });
-    c.insert("Menu_File_NewWAPPage", [] { Hooks().NewDocument(QStringLiteral("WML")); });
-    c.insert("Menu_File_NewFile", [] { Hooks().NewDocument(QStringLiteral("Text")); });
+    c.insert("Menu_File_NewXHTMLFile", [] { CreateNewDocument(QStringLiteral("XHTML")); });
+    c.insert("Menu_File_NewPage", [] { CreateNewDocument(QStringLiteral("HTML")); });
+    c.insert("Menu_File_NewWAPPage", [] { CreateNewDocument(QStringLiteral("WML")); });
+    c.insert("Menu_File_NewFile", [] { CreateNewDocument(QStringLiteral("Text")); });
     c.insert("Menu_File_NewDocument", [] { TheRegistry().ShowWindow(WindowId::Frm_Welcome); });
     c.insert("Menu_File_Exit", [this] { close(); });
 
@@ -700,7 +700,7 @@ void Frm_Main::ActivateFunktions()
     in.codeLoaded = G().CodeLoaded;
     in.browserLoaded = G().BrowserLoaded;
     in.projectManagerLoaded = G().ProjectManagerLoaded;
-    in.undoAvailable = Hooks().UndoAvailable();
+    in.undoAvailable = UndoUsed();
     if (in.codeLoaded && Frm_Code::exists()) {
         in.selection = Frm_Code::instance()->Txt_Code->SelLength() > 0;
         in.javaScriptContext =

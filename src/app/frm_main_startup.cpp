@@ -17,7 +17,8 @@
 #include "base/options.h"
 #include "base/startup_rules.h"
 #include "base/ui_shell_services.h"
-#include "base/ui_hooks.h"
+#include "editor/ui_documents.h"
+#include "shell/frm_newupdate.h"
 #include "base/registry.h"
 #include "platform/ui_picture_cache.h"
 #include "editor/ui_text_commands.h"
@@ -167,7 +168,7 @@ bool Frm_Main::Load()
     if (option("DontShowNewUpdate", QString()) == QLatin1String("True"))
         G().DontShowNewUpdate = true;
     else
-        Hooks().RunUpdateCheck();
+        RunUpdateCheck();
 
     // 7., 8.
     InitToolBarMenus();
@@ -235,11 +236,11 @@ void Frm_Main::FinishStartUp()
         return;
     G().StartPending = false;
     if (UpdateLogExists())
-        Hooks().ShowUpdateMessage();
+        ShowUpdateMessage();
     const QString path = CommandLinePath(m_commandLine);
     if (path.isEmpty())
         TheRegistry().ShowWindow(WindowId::Frm_Welcome);
     else
-        Hooks().OpenFile(path, true);
+        OpenFile(path, true);
 }
 

@@ -2,7 +2,6 @@
 
 #include "base/global.h"
 #include "base/registry.h"
-#include "base/ui_hooks.h"
 #include "base/ui_shell.h"
 #include "checks/frm_browser.h"
 #include "editor/frm_code.h"
@@ -75,8 +74,11 @@ void MainWindowResized()
 
 void InstallDockedLayout()
 {
-    Hooks().ActualizeDocked = MainWindowResized;
     Registry &r = TheRegistry();
+    // Installing again replaces the connection: one layout a request.
+    static QMetaObject::Connection layout;
+    QObject::disconnect(layout);
+    layout = QObject::connect(&r, &Registry::dockedLayoutNeeded, MainWindowResized);
     r.SetCommand(QStringLiteral("Menu_Window_MaximizeAll"), [] { MaximizeOrRestoreAll(2); });
     r.SetCommand(QStringLiteral("Menu_Window_MinimizeAll"), [] { MaximizeOrRestoreAll(0); });
     r.SetCommand(QStringLiteral("Menu_Window_SetH"), [] { Tile(true); });

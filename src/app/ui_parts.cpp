@@ -13,7 +13,6 @@
 #include "project/frm_projectmanager.h"
 #include "project/frm_uploadassistant.h"
 #include "shell/frm_assistant.h"
-#include "shell/frm_newupdate.h"
 #include "shell/ui_dialogs.h"
 #include "editor/ui_documents.h"
 #include "wizards/ui_wizards.h"
@@ -25,7 +24,6 @@ void InstallParts()
     InstallToolWindows();
     InstallDocumentCommands();
     InstallAssistant();
-    InstallUpdateCheck();
     InstallShellDialogs();
     InstallCheckTools();
     InstallBrowserPreview();

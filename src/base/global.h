@@ -25,15 +25,12 @@ struct Global {
     bool DebugLoaded = false;
     bool AssistantLoaded = false;
     bool ProjectManagerLoaded = false;
-    bool NavigationLoaded = false;
     bool TagToolLoaded = false;
     bool ColorToolLoaded = false;
     bool QLSToolLoaded = false;
     bool EventToolLoaded = false;
     bool CharactersToolLoaded = false;
     bool FormatSubClassLoaded = false;
-    bool LineZoomLoaded = false;
-    bool ZTRLoaded = false;
 
     // --- option values ---
     // The switches read through IsTrue (AutoDebug, AutoProjectManager,

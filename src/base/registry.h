@@ -145,6 +145,11 @@ public:
     // project manager and the checker panel take them over when they ask.
     void PageRead(const QString &path, const QString &text) { emit pageRead(path, text); }
     void DocumentTextComing(const QString &text) { emit documentTextComing(text); }
+    // The preview window comes to the front and shows the file.
+    void ShowInPreview(const QString &path) { emit previewRequested(path); }
+    // The main window's size or a docked panel changed: the docked windows
+    // are laid out again.
+    void ActualizeDocked() { emit dockedLayoutNeeded(); }
 
 signals:
     void panelChanged(int panel, const QString &text);
@@ -159,6 +164,8 @@ signals:
     void menuAttributesUnloaded();
     void menuAttributeAdded(const QString &caption, const QString &tag);
     void codeMenuRequested(const QPoint &globalPos);
+    void previewRequested(const QString &path);
+    void dockedLayoutNeeded();
 
 private:
     std::array<WindowEntry, size_t(WindowId::Count)> m_windows;

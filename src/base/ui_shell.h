@@ -23,8 +23,8 @@ public:
 
     virtual void ActivateFunktions() = 0;
 
-    // Document commands and the docked layout are reached through Hooks()
-    // (src/base/ui_hooks.h); the browser mode is the main window's own.
+    // Document commands and the docked layout are reached through the
+    // registry (base/registry.h); the browser mode is the main window's own.
     virtual void StartBrowser() = 0;
 
     // The main window's background picture; an empty path removes it.

@@ -8,7 +8,6 @@
 #include "base/links.h"
 #include "base/ui_shell_services.h"
 #include "editor/ui_documents.h"
-#include "base/ui_hooks.h"
 #include "base/registry.h"
 #include "base/ui_shell.h"
 
@@ -140,8 +139,7 @@ void Frm_Browser::FormUnload()
     G().BrowserLoaded = false;
     if (s_instance == this)
         s_instance = nullptr;
-    if (G().NavigationLoaded)
-        TheRegistry().UnloadWindow(WindowId::Frm_Navigation);
+    TheRegistry().UnloadWindow(WindowId::Frm_Navigation);   // nothing when it is not loaded
     TheRegistry().SetPanel(3, QString());
     TellAssistant(0, QString());
     ActivateFunktions();
@@ -229,14 +227,16 @@ void InstallBrowserPreview()
                                              .unload = [] { Frm_Browser::unload(); },
                                              .isLoaded = [] { return Frm_Browser::exists(); }});
 
-    DocumentServices &d = DocServices();
-    d.ShowInPreview = [](const QString &path) {
+    // Installing again replaces the connection: a file is shown once.
+    static QMetaObject::Connection shown;
+    QObject::disconnect(shown);
+    shown = QObject::connect(&r, &Registry::previewRequested, [](const QString &path) {
         Frm_Browser *form = Frm_Browser::instance();
         form->BringToFront();
         form->Browser->Navigate(path);
         QCoreApplication::processEvents();
         form->BringToFront();
-    };
+    });
 
     PlaceEntry place;
     place.geometry = [] { return Frm_Browser::exists() ? Frm_Browser::instance()->Geometry() : TwipsRect{}; };

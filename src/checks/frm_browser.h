@@ -60,7 +60,7 @@ private:
     bool m_unloaded = false;
 };
 
-// Registers Frm_Browser (the navigation bar registers itself), the preview services of
-// DocServices() and the preview's part of the document window's layout
-// hooks. Called from main().
+// Registers Frm_Browser (the navigation bar registers itself), shows the files
+// the registry's ShowInPreview asks for, and installs the preview's part of
+// the document window's layout hooks. Called from main().
 void InstallBrowserPreview();

@@ -10,7 +10,6 @@
 #include "platform/ui_twips.h"
 #include "base/global.h"
 #include "base/options_validation.h"
-#include "base/ui_hooks.h"
 #include "base/registry.h"
 #include "platform/ui_picture_cache.h"
 #include "base/ui_shell.h"

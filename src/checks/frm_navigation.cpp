@@ -120,16 +120,13 @@ Frm_Navigation::Frm_Navigation(QWidget *parent)
 
 Frm_Navigation::~Frm_Navigation()
 {
-    if (s_instance == this) {
+    if (s_instance == this)
         s_instance = nullptr;
-        G().NavigationLoaded = false;
-    }
 }
 
 void Frm_Navigation::FormLoad()
 {
     TellAssistant(1, QStringLiteral("Mit dieser Leiste können Sie den Browser navigieren."));
-    G().NavigationLoaded = true;
     // The page the preview shows already; from now on the bar follows the
     // preview's page and status text itself.
     if (Frm_Browser::exists()) {
@@ -165,7 +162,6 @@ void Frm_Navigation::FormUnload()
         return;
     m_unloaded = true;
     TellAssistant(0, QString());
-    G().NavigationLoaded = false;
     const QPoint place = pos();   // the frame's corner, as move() takes it
     G().NavigationPos[2] = Layout::NumberText(Twips::fromPixels(place.x()));
     G().NavigationPos[3] = Layout::NumberText(Twips::fromPixels(place.y()));

@@ -8,7 +8,6 @@
 #include "base/templates.h"
 #include "base/global.h"
 #include "platform/ui_dialog_pictures.h"
-#include "base/ui_hooks.h"
 #include "base/registry.h"
 #include "base/ui_shell.h"
 

@@ -5,11 +5,11 @@
 #include "platform/ui_msgbox.h"
 #include "platform/ui_richtextbox.h"
 #include "project/frm_projectmanager.h"
+#include "project/frm_uploadassistant.h"
 #include "editor/documents.h"
 #include "base/global.h"
 #include "editor/text_commands.h"
 #include "editor/ui_documents.h"
-#include "base/ui_hooks.h"
 #include "base/registry.h"
 #include "editor/ui_text_commands.h"
 
@@ -52,7 +52,7 @@ void pagePreview(bool indexPage)
     tellAssistant(indexPage ? QStringLiteral("Das ist die Vorschau der Indexseite. Diese Vorschau ist sinnvoll, wenn "
                                              "Sie mit Frames arbeiten.")
                             : QStringLiteral("Das ist die Vorschau der aktuellen Seite."));
-    DocServices().ShowInPreview(target);
+    TheRegistry().ShowInPreview(target);
 }
 
 void tempPreview(QWidget *owner)
@@ -81,7 +81,7 @@ void tempPreview(QWidget *owner)
     tellAssistant(QStringLiteral("Das ist eine Temporärvorschau, sie kann nur einwandfrei funktionieren, wenn die "
                                  "aktuelle Datei keine externen CSS- oder Script- Dateien benutzt. Die aktuelle Datei "
                                  "wird bei dieser Vorschau nicht gespeichert."));
-    DocServices().ShowInPreview(path);
+    TheRegistry().ShowInPreview(path);
 }
 
 void wapPreview(QWidget *owner)
@@ -89,13 +89,13 @@ void wapPreview(QWidget *owner)
     if (savedPreviewTarget(false).isEmpty())
         return;
     const QString folder = QDir(Folders::tempDir()).filePath(QStringLiteral("tmp"));
-    if (!DocServices().CreateWAPPreview(folder)) {
+    if (!CreateDocumentWAPPreview(folder)) {
         MsgBox::critical(owner, QStringLiteral("Die WAP-Vorschau konnte nicht erstellt werden."),
                          QStringLiteral("Fehler"));
         return;
     }
     tellAssistant(QStringLiteral("Das ist die Vorschau der aktuellen Seite mit einem WAP-Emulator."));
-    DocServices().ShowInPreview(QDir(folder).filePath(WapPreviewFileName(Doc().CurrentFile())));
+    TheRegistry().ShowInPreview(QDir(folder).filePath(WapPreviewFileName(Doc().CurrentFile())));
 }
 
 } // namespace

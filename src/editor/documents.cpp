@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
 #include <cstring>
@@ -175,7 +176,19 @@ QString CaptionForFile(const QString &path)
     return Templates::ProductTitle() + QStringLiteral(" [") + GetFileName(path) + QStringLiteral("]");
 }
 
-QString CaptionForNew(const QString &suffix) { return Templates::ProductTitle() + suffix; }
+QString Caption(const QString &file, bool open, const QString &type)
+{
+    if (!open)
+        return Templates::ProductTitle();
+    if (!file.isEmpty())
+        return CaptionForFile(file);
+    static const QHash<QString, QString> newKinds = {{QStringLiteral("HTML"), QStringLiteral(" [HTML]")},
+                                                     {QStringLiteral("XHTML"), QStringLiteral(" [XHTML]")},
+                                                     {QStringLiteral("WML"), QStringLiteral(" [WML]")},
+                                                     {QStringLiteral("JS"), QStringLiteral(" [JavaScript]")},
+                                                     {QStringLiteral("Text"), QStringLiteral(" [Textdatei]")}};
+    return Templates::ProductTitle() + newKinds.value(type);
+}
 
 QString DropBlankTail(const QString &text)
 {

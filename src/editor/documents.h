@@ -42,7 +42,10 @@ QString UndeterminedOnSaveText();
 // --- captions ---
 
 QString CaptionForFile(const QString &path);     // "KUV HTML Editor 3.0 [index.htm]"
-QString CaptionForNew(const QString &suffix);    // suffix such as " [HTML]"
+// The main window's caption for the document: the title alone while none is
+// open, with the file's name once it has one, else with the kind it was made
+// as ("KUV HTML Editor 3.0 [JavaScript]" for a new script).
+QString Caption(const QString &file, bool open, const QString &type);
 
 // --- save-text rules ---
 

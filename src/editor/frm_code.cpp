@@ -11,7 +11,6 @@
 #include "platform/ui_twips.h"
 #include "base/assistant_help.h"
 #include "base/global.h"
-#include "base/ui_hooks.h"
 #include "base/ui_shell.h"
 
 #include <QAction>
@@ -467,8 +466,6 @@ void Frm_Code::TxtCodeSelChange()
 
 void InstallDocumentWindow()
 {
-    WindowHooks &h = Hooks();
-    h.UndoAvailable = UndoUsed;
     Registry &r = TheRegistry();
     r.SetCommand(QStringLiteral("Menu_Edit_Undo"), DoUndo);
     r.SetCommand(QStringLiteral("Menu_Edit_Redo"), DoRedo);

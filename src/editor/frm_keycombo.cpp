@@ -5,7 +5,6 @@
 #include "platform/ui_twips.h"
 #include "base/global.h"
 #include "platform/ui_dialog_pictures.h"
-#include "base/ui_hooks.h"
 #include "base/registry.h"
 #include "base/ui_shell.h"
 

@@ -8,7 +8,6 @@
 #include "platform/ui_richtextbox.h"
 #include "platform/ui_twips.h"
 #include "base/global.h"
-#include "base/ui_hooks.h"
 #include "base/registry.h"
 #include "base/ui_shell.h"
 
@@ -24,7 +23,6 @@ Frm_LineZoom::Frm_LineZoom(QWidget *parent)
 {
     setObjectName(QStringLiteral("Frm_LineZoom"));
     setWindowTitle(QStringLiteral("Zoom"));
-    G().LineZoomLoaded = true;
 
     Txt_LineZoom = new QLineEdit(this);
     Txt_LineZoom->setObjectName(QStringLiteral("Txt_LineZoom"));
@@ -151,7 +149,6 @@ void Frm_LineZoom::FormUnload()
     pos[3] = Layout::NumberText(Twips::fromPixels(frameGeometry().y()));
     pos[4] = Layout::NumberText(Twips::fromPixels(width()));
     pos[5] = Layout::NumberText(Twips::fromPixels(height()));
-    G().LineZoomLoaded = false;
 }
 
 void ShowLineZoom()

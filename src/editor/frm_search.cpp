@@ -6,7 +6,6 @@
 #include "platform/ui_richtextbox.h"
 #include "platform/ui_twips.h"
 #include "base/global.h"
-#include "base/ui_hooks.h"
 #include "base/registry.h"
 #include "base/ui_shell.h"
 

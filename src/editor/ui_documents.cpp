@@ -3,12 +3,12 @@
 #include "base/registry.h"
 
 #include "editor/frm_code.h"
+#include "editor/ui_text_routines.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_richtextbox.h"
 #include "editor/documents.h"
 #include "base/global.h"
 #include "base/templates.h"
-#include "base/ui_hooks.h"
 #include "base/ui_shell.h"
 
 #include <QFile>
@@ -20,10 +20,10 @@ namespace {
 
 QWidget *ownerWidget() { return TheShell() ? TheShell()->mainWidget() : nullptr; }
 
-void setCaption(const QString &caption)
+void showCaption()
 {
     if (QWidget *w = ownerWidget())
-        w->setWindowTitle(caption);
+        w->setWindowTitle(Documents::Caption(Doc().CurrentFile(), Doc().DocumentOpen(), Doc().DocumentType()));
 }
 
 void activateFunktions()
@@ -70,7 +70,6 @@ struct NewKind {
     QString type;
     QString panel;
     QString text;
-    QString suffix;
     bool applyOptions;
 };
 
@@ -87,7 +86,6 @@ void createNew(const NewKind &kind)
     box->SetText(QString());
     if (!kind.text.isEmpty())
         box->SetText(kind.text);
-    setCaption(Documents::CaptionForNew(kind.suffix));
     Doc().SetDocumentOpen(true);
     Doc().SetCurrentFile(QString());
     Doc().SetDocumentModified(true);
@@ -206,12 +204,6 @@ void FocusDocument()
     code->Txt_Code->setFocus(Qt::OtherFocusReason);
 }
 
-DocumentServices &DocServices()
-{
-    static DocumentServices services;
-    return services;
-}
-
 FileDialogFunction &FileDialogHook()
 {
     static FileDialogFunction hook = defaultFileDialog;
@@ -232,25 +224,24 @@ QString AskFile(FileDialogKind kind, const QString &title, const QString &filter
     return FileDialogHook()(kind, title, Documents::QtFilter(filter));
 }
 
+void CaptionFollowsDocument()
+{
+    // Installing again replaces the connections.
+    static QMetaObject::Connection file, type, open;
+    for (const auto &c : {file, type, open})
+        QObject::disconnect(c);
+    Document *doc = &Doc();
+    file = QObject::connect(doc, &Document::fileChanged, showCaption);
+    type = QObject::connect(doc, &Document::typeChanged, showCaption);
+    open = QObject::connect(doc, &Document::openChanged, showCaption);
+}
+
 void InstallDocumentCommands()
 {
     InstallSaveQuestion();
-    WindowHooks &h = Hooks();
-    h.OpenFile = [](const QString &path, bool viewPage) { OpenFile(path, viewPage); };
-    h.NewDocument = [](const QString &kind) {
-        if (kind == QLatin1String("HTML"))
-            CreateNewHTMLFile();
-        else if (kind == QLatin1String("XHTML"))
-            CreateNewXHTMLFile();
-        else if (kind == QLatin1String("WML"))
-            CreateNewWMLFile();
-        else if (kind == QLatin1String("JavaScript"))
-            CreateNewJavaScript();
-        else if (kind == QLatin1String("Text"))
-            CreateNewTextFile();
-    };
+    CaptionFollowsDocument();
     // The File menu's New entries ask about unsaved changes first; the
-    // creators above (used by the start dialog) do not.
+    // creators (used by the start dialog) do not.
     Registry &r = TheRegistry();
     r.SetCommand(QStringLiteral("Menu_File_Open"), Menu_File_Open_Click);
     r.SetCommand(QStringLiteral("Menu_File_Save"), Menu_File_Save_Click);   // sets Doc().SaveDone()
@@ -268,20 +259,33 @@ void InstallDocumentCommands()
 
 // --- new documents ---
 
+void CreateNewDocument(const QString &kind)
+{
+    if (kind == QLatin1String("HTML"))
+        CreateNewHTMLFile();
+    else if (kind == QLatin1String("XHTML"))
+        CreateNewXHTMLFile();
+    else if (kind == QLatin1String("WML"))
+        CreateNewWMLFile();
+    else if (kind == QLatin1String("JavaScript"))
+        CreateNewJavaScript();
+    else if (kind == QLatin1String("Text"))
+        CreateNewTextFile();
+}
+
 void CreateNewHTMLFile()
 {
-    createNew({QStringLiteral("HTML"), QStringLiteral("HTML"), Templates::Html(), QStringLiteral(" [HTML]"), true});
+    createNew({QStringLiteral("HTML"), QStringLiteral("HTML"), Templates::Html(), true});
 }
 
 void CreateNewXHTMLFile()
 {
-    createNew(
-        {QStringLiteral("XHTML"), QStringLiteral("XHTML"), Templates::Xhtml(), QStringLiteral(" [XHTML]"), true});
+    createNew({QStringLiteral("XHTML"), QStringLiteral("XHTML"), Templates::Xhtml(), true});
 }
 
 void CreateNewWMLFile()
 {
-    createNew({QStringLiteral("WML"), QStringLiteral("WML"), Templates::Wml(), QStringLiteral(" [WML]"), true});
+    createNew({QStringLiteral("WML"), QStringLiteral("WML"), Templates::Wml(), true});
     runAnimation(1, QStringLiteral(
                         "Sie erstellen eine WAP-Seite. Beachten Sie, dass Sie nicht einfach alle HTML-Regeln "
                         "übernehmen dürfen. Die Syntax für WAP-Sites ist etwas anders. Sie können eine WAP-Site "
@@ -290,12 +294,12 @@ void CreateNewWMLFile()
 
 void CreateNewJavaScript()
 {
-    createNew({QStringLiteral("JS"), QStringLiteral("JavaScript"), QString(), QStringLiteral(" [JavaScript]"), true});
+    createNew({QStringLiteral("JS"), QStringLiteral("JavaScript"), QString(), true});
 }
 
 void CreateNewTextFile()
 {
-    createNew({QStringLiteral("Text"), QStringLiteral("Text"), QString(), QStringLiteral(" [Textdatei]"), false});
+    createNew({QStringLiteral("Text"), QStringLiteral("Text"), QString(), false});
 }
 
 void Menu_File_NewPage_Click() { askThenCreate(CreateNewHTMLFile); }
@@ -378,7 +382,7 @@ void OpenFile(const QString &FileName, bool ViewPage)
             Frm_Code::unload();
         Doc().SetCodeText(QString());
         Doc().ForgetFile();
-        DocServices().ShowInPreview(path);
+        TheRegistry().ShowInPreview(path);
         const Documents::Kind kind = Documents::PictureKind();
         Doc().SetDocumentType(kind.type);
         setPanel(1, kind.panel);
@@ -404,7 +408,7 @@ void OpenFile(const QString &FileName, bool ViewPage)
         Doc().SetMemo(std::move(memo));
         const bool inPreview = Doc().CurrentExtension().toUpper() == QLatin1String("HTM") && ViewPage;
         if (inPreview)
-            DocServices().ShowInPreview(path);
+            TheRegistry().ShowInPreview(path);
         else
             bringCodeToFront();
         setKind(Documents::KindOnOpen(box->Text(), Doc().CurrentExtension()), Documents::UndeterminedOnOpenText());
@@ -416,7 +420,6 @@ void OpenFile(const QString &FileName, bool ViewPage)
             FocusDocument();
     }
 
-    setCaption(Documents::CaptionForFile(path));
     Doc().SetDocumentOpen(true);
     Doc().SetDocumentModified(false);
     setPanel(2, QStringLiteral("gespeichert"));
@@ -441,7 +444,7 @@ bool SaveDocumentFile(const QString &path, bool RefreshProject)
     const QString windowText = documentText();
     std::function<QString(const QString &)> lower;
     if (G().MenuToolsSaveSmallTags)
-        lower = DocServices().LCaseTags;
+        lower = LCaseTags;
     const QString prepared = Documents::PrepareSaveText(windowText, wml, lower);
 
     Documents::Encoding encoding = Doc().Memo().encoding;
@@ -474,7 +477,6 @@ bool SaveDocumentFile(const QString &path, bool RefreshProject)
 
     Doc().SetMemo(Documents::RememberFile(windowText, path, *bytes, encoding, Doc().Memo().lineEnds));
     Doc().SetCurrentFile(path);
-    setCaption(Documents::CaptionForFile(path));
     G().LastFile = path;
     rememberFolder(path);
     Doc().SetSaveDone(true);
@@ -579,7 +581,6 @@ void CloseDocument()
     UnloadDocumentTools();
     Doc().ForgetFile();
     activateFunktions();
-    setCaption(Templates::ProductTitle());
 }
 
 // --- other File commands ---

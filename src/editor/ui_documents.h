@@ -1,25 +1,11 @@
 #pragma once
 // The document commands of the main window: new documents from templates,
 // opening, saving, importing, closing and the backup copy. They keep the
-// document state (Doc()), the caption and status panels 1 and 2 (through
-// the registry's panel signal) in step with the open document.
-// InstallDocumentCommands() puts them into Hooks() and the registry.
+// document state (Doc()) and status panels 1 and 2 (through the registry's
+// panel signal) in step with the open document; the caption follows Doc().
+// InstallDocumentCommands() puts the menu commands into the registry.
 #include <QString>
 #include <functional>
-
-// Services of windows that other parts of the editor build. Each starts as a
-// stand-in that does nothing; the part that builds the window replaces it.
-struct DocumentServices {
-    // Tags to lower case for the save option "SaveSmallTags"; empty: unchanged.
-    std::function<QString(const QString &)> LCaseTags;
-    // Preview window: bring it to the front and show the file.
-    std::function<void(const QString &path)> ShowInPreview = [](const QString &) {};
-    // WAP preview: converts the page and every file it uses into the folder
-    // given (kept below the page's folder structure); false when that failed.
-    // The file collector does not exist yet: until it does, this reports failure.
-    std::function<bool(const QString &folder)> CreateWAPPreview = [](const QString &) { return false; };
-};
-DocumentServices &DocServices();
 
 // The author types into the document next: the document window is the active
 // one and its text has the keyboard focus. After an open or a new document
@@ -43,11 +29,18 @@ QString LastDocumentFolder();
 // "Text (*.x)|*.x" form.
 QString AskFile(FileDialogKind kind, const QString &title, const QString &filter, const QString &start = QString());
 
-// Puts the commands into Hooks(); NewDocument there runs the creator without
-// asking (the start dialog and the project manager call it).
+// Puts the File menu's document commands into the registry, and lets the
+// main window's caption follow the document (CaptionFollowsDocument).
 void InstallDocumentCommands();
+// The main window's caption shows the document's file, or the kind of a new
+// document, and changes whenever they or whether one is open change.
+void CaptionFollowsDocument();
 
 // --- new documents ---
+// A new document of the kind "HTML", "XHTML", "WML", "JavaScript" or "Text",
+// without asking about unsaved changes (the start dialog and the project
+// manager ask themselves, or need not).
+void CreateNewDocument(const QString &kind);
 void CreateNewHTMLFile();
 void CreateNewXHTMLFile();
 void CreateNewWMLFile();

@@ -7,7 +7,6 @@
 #include "platform/ui_twips.h"
 #include "base/global.h"
 #include "base/helpers.h"
-#include "base/ui_hooks.h"
 #include "platform/ui_picture_cache.h"
 
 #include <QAction>

@@ -12,7 +12,6 @@
 #include "base/helpers.h"
 #include "editor/text_commands.h"
 #include "editor/ui_documents.h"
-#include "base/ui_hooks.h"
 #include "base/registry.h"
 
 #include <QClipboard>

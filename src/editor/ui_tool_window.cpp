@@ -6,7 +6,6 @@
 #include "platform/ui_twips.h"
 #include "base/options.h"
 #include "editor/ui_documents.h"
-#include "base/ui_hooks.h"
 #include "base/registry.h"
 #include "base/ui_shell.h"
 

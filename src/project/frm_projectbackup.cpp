@@ -9,7 +9,6 @@
 #include "base/helpers.h"
 #include "platform/ui_dialog_pictures.h"
 #include "editor/ui_documents.h"
-#include "base/ui_hooks.h"
 #include "base/registry.h"
 #include "base/ui_shell.h"
 

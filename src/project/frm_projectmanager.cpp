@@ -15,7 +15,6 @@
 #include "platform/ui_dialog_pictures.h"
 #include "base/ui_shell_services.h"
 #include "editor/ui_documents.h"
-#include "base/ui_hooks.h"
 #include "base/registry.h"
 #include "base/ui_shell.h"
 #include "editor/document.h"
@@ -684,7 +683,7 @@ bool Frm_ProjectManager::AskSave(const QString &text)
          .save = FileSaveWithoutManager});
 }
 
-void Frm_ProjectManager::OpenInEditor(const QString &path) { Hooks().OpenFile(path, false); }
+void Frm_ProjectManager::OpenInEditor(const QString &path) { ::OpenFile(path, false); }
 
 void Frm_ProjectManager::OpenExternal(const QString &link)
 {
@@ -838,7 +837,7 @@ void Frm_ProjectManager::Tlb_Navigation_ButtonClick(const QString &key)
         if (!AskSave())
             return;
         PushHistory();
-        Hooks().NewDocument(QStringLiteral("XHTML"));
+        CreateNewDocument(QStringLiteral("XHTML"));
     }
 }
 
@@ -852,7 +851,7 @@ void Frm_ProjectManager::Tlb_Navigation_ButtonMenuClick(const QString &key)
         if (!AskSave())
             return;
         PushHistory();
-        Hooks().NewDocument(kinds.value(key));
+        CreateNewDocument(kinds.value(key));
     } else if (key == QLatin1String("InsertFile")) {
         // Started in the page's folder, where the project's files lie.
         const QString name = AskFile(

@@ -10,7 +10,6 @@
 #include "base/helpers.h"
 #include "platform/ui_dialog_pictures.h"
 #include "editor/ui_documents.h"
-#include "base/ui_hooks.h"
 #include "base/registry.h"
 #include "base/ui_shell.h"
 
@@ -414,9 +413,11 @@ void InstallUploadAssistant()
         Frm_UploadAssistant dialog(shell ? shell->mainWidget() : nullptr);
         dialog.exec();
     }});
-    DocServices().CreateWAPPreview = [](const QString &folder) {
-        Frm_ProjectBackUp collector(TheShell() ? TheShell()->mainWidget() : nullptr);
-        collector.StartCheck();
-        return CreateWAPPreview(collector.files(), Doc().CurrentFile(), folder);
-    };
+}
+
+bool CreateDocumentWAPPreview(const QString &folder)
+{
+    Frm_ProjectBackUp collector(TheShell() ? TheShell()->mainWidget() : nullptr);
+    collector.StartCheck();
+    return CreateWAPPreview(collector.files(), Doc().CurrentFile(), folder);
 }

@@ -76,5 +76,10 @@ private:
     std::atomic_bool m_result{false};
 };
 
-// Registers the upload wizard and the WAP preview (which collects as the backup does).
+// Registers the upload wizard.
 void InstallUploadAssistant();
+
+// The WAP preview of the open document: collects the page and every file it
+// uses as the backup does, and converts them into folder (kept below the
+// page's folder structure); false when that failed.
+bool CreateDocumentWAPPreview(const QString &folder);

@@ -6,7 +6,6 @@
 #include "platform/ui_twips.h"
 #include "base/assistant_help.h"
 #include "base/global.h"
-#include "base/ui_hooks.h"
 #include "base/ui_shell.h"
 
 #include <QApplication>
@@ -400,7 +399,7 @@ void Frm_Assistant::Form_Resize()
     m_inResize = false;
     // 8. The other docked windows make room.
     if (shell && m_sub && !m_placedByMain && frame->geometry() != before)
-        Hooks().ActualizeDocked();
+        TheRegistry().ActualizeDocked();
 }
 
 void Frm_Assistant::PlaceByMainWindow()

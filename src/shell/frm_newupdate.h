@@ -35,5 +35,9 @@ private:
 void StartUpdateCheck(const QString &checkAddress, const QString &downloadAddress,
                       int timeoutMs = 5000);
 
-// Installs RunUpdateCheck and ShowUpdateMessage into Hooks().
-void InstallUpdateCheck();
+// The check at start-up: reads the switch "DontShowNewUpdate" into the shared
+// state and, unless it is set, starts the check with the addresses of the
+// links file (the splash says so while an address is set). Returns at once.
+void RunUpdateCheck();
+// The notes of an update just installed, as a modal dialog.
+void ShowUpdateMessage();

@@ -6,7 +6,7 @@
 #include "base/helpers.h"
 #include "platform/ui_dialog_pictures.h"
 #include "base/ui_shell_services.h"
-#include "base/ui_hooks.h"
+#include "editor/ui_documents.h"
 #include "platform/ui_picture_cache.h"
 #include "base/ui_shell.h"
 
@@ -174,21 +174,20 @@ void Frm_Welcome::reject() { Cmd_Control_Click(1); }
 
 void Frm_Welcome::RunStartAction(const QString &action)
 {
-    WindowHooks &h = Hooks();
     if (action == QLatin1String("NewHTML"))
-        h.NewDocument(QStringLiteral("HTML"));
+        CreateNewDocument(QStringLiteral("HTML"));
     else if (action == QLatin1String("NewXHTML"))
-        h.NewDocument(QStringLiteral("XHTML"));
+        CreateNewDocument(QStringLiteral("XHTML"));
     else if (action == QLatin1String("NewTXT"))
-        h.NewDocument(QStringLiteral("Text"));
+        CreateNewDocument(QStringLiteral("Text"));
     else if (action == QLatin1String("NewWAP"))
-        h.NewDocument(QStringLiteral("WML"));
+        CreateNewDocument(QStringLiteral("WML"));
     else if (action == QLatin1String("NewJavaScript"))
-        h.NewDocument(QStringLiteral("JavaScript"));
+        CreateNewDocument(QStringLiteral("JavaScript"));
     else if (action == QLatin1String("OpenFile"))
         TheRegistry().RunCommand(QStringLiteral("Menu_File_Open"));
     else if (action == QLatin1String("LastFile"))
-        h.OpenFile(G().LastFile, true);
+        OpenFile(G().LastFile, true);
     else if (action == QLatin1String("Browser") && TheShell())
         TheShell()->StartBrowser();
 }

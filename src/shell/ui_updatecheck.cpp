@@ -1,14 +1,12 @@
-// Start-up glue of the update check: reads the switch and the addresses and
-// puts the check and the update notes into the main window's hooks.
+// Start-up glue of the update check: reads the switch and the addresses; and
+// the update notes.
 #include "shell/frm_newupdate.h"
 #include "shell/frm_updatemessage.h"
 #include "base/global.h"
 #include "base/links.h"
 #include "base/options.h"
-#include "base/ui_hooks.h"
 #include "base/ui_shell.h"
 
-namespace {
 void RunUpdateCheck()
 {
     if (GetOption(QStringLiteral("DontShowNewUpdate"), false) == u"True") {
@@ -27,11 +25,4 @@ void ShowUpdateMessage()
     Shell *shell = TheShell();
     Frm_UpdateMessage dialog(QString(), shell ? shell->mainWidget() : nullptr);
     dialog.exec();
-}
-}
-
-void InstallUpdateCheck()
-{
-    Hooks().RunUpdateCheck = RunUpdateCheck;
-    Hooks().ShowUpdateMessage = ShowUpdateMessage;
 }

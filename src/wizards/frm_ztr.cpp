@@ -199,7 +199,6 @@ Frm_ZTR::Frm_ZTR(QWidget *owner) : QWidget(owner, Qt::Window)
                                     "eine Datei markieren und auf 'Einfügen' klicken können Sie einen Dateinamen mit "
                                     "einem relativen Path oder einen ganzen Image-Tag mit Attributen für die Größe in "
                                     "den HTML-Code eingefügt."));
-    G().ZTRLoaded = true;
     LocateClipLibrary();
     setWindowTitle(QStringLiteral("KUV Zintaro"));
 }
@@ -207,9 +206,6 @@ Frm_ZTR::Frm_ZTR(QWidget *owner) : QWidget(owner, Qt::Window)
 Frm_ZTR::~Frm_ZTR()
 {
     m_build.stop();
-    if (s_window == this) {
-        G().ZTRLoaded = false;
-    }
 }
 
 void Frm_ZTR::LocateClipLibrary()
@@ -410,7 +406,6 @@ void Frm_ZTR::closeEvent(QCloseEvent *e)
 {
     m_build.stop();
     ClipViewsLoaded = false;
-    G().ZTRLoaded = false;
     QWidget::closeEvent(e);
 }
 

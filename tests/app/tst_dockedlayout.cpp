@@ -1,7 +1,6 @@
 #include "app/ui_docked_layout.h"
 #include "base/global.h"
 #include "base/registry.h"
-#include "base/ui_hooks.h"
 #include "common/fake_shell.h"
 #include "editor/document.h"
 #include "editor/frm_code.h"
@@ -62,7 +61,7 @@ private slots:
         QCOMPARE(sub->geometry(), Pixels(Layout::CodeFilled(12000, 9000, DockedPanels{})));
         // The main window resized: the filled window follows.
         shell->width = 9000;
-        Hooks().ActualizeDocked();
+        TheRegistry().ActualizeDocked();
         QCOMPARE(sub->geometry(), Pixels(Layout::CodeFilled(9000, 9000, DockedPanels{})));
         // "Alle maximieren" on a filled window does nothing.
         TheRegistry().RunCommand(QStringLiteral("Menu_Window_MaximizeAll"));
@@ -71,7 +70,7 @@ private slots:
         QCOMPARE(Frm_Code::SimWindowState, short(0));
         QCOMPARE(sub->geometry(), QRect(30, 40, 400, 300));
         // A normal window stays where it is when the main window changes.
-        Hooks().ActualizeDocked();
+        TheRegistry().ActualizeDocked();
         QCOMPARE(sub->geometry(), QRect(30, 40, 400, 300));
         shell->width = 12000;
     }
@@ -103,13 +102,13 @@ private slots:
                                                                   }});
         TheRegistry().RegisterWindow(WindowId::Frm_Assistant, {.show = [] {}, .unload = [&] { ++unloads; }});
         Frm_Code *form = Frm_Code::instance();
-        Hooks().ActualizeDocked();
+        TheRegistry().ActualizeDocked();
         QVERIFY((placed == TwipsRect{12000 - 2500 - 180, 0, 2500, 9000 - 1110}));
         // The pane unloaded itself while being placed: it is closed and the rest waits.
         stays = false;
         Frm_Code::SimWindowState = 2;
         const QRect before = form->subWindow()->geometry();
-        Hooks().ActualizeDocked();
+        TheRegistry().ActualizeDocked();
         QCOMPARE(unloads, 1);
         QCOMPARE(form->subWindow()->geometry(), before);
     }

@@ -218,7 +218,7 @@ private slots:
     void showInPreviewNavigatesAndComesToFront()
     {
         const QString path = page(QStringLiteral("shown.htm"), "<html><head><title>Gezeigt</title></head></html>");
-        DocServices().ShowInPreview(path);
+        TheRegistry().ShowInPreview(path);
         QVERIFY(Frm_Browser::exists());
         QCOMPARE(shell->area->activeSubWindow(), Frm_Browser::instance()->subWindow());
         QTRY_COMPARE_WITH_TIMEOUT(Frm_Browser::instance()->windowTitle(), QStringLiteral("HTML Vorschau - Gezeigt"),
@@ -659,7 +659,7 @@ private slots:
         emit form->Browser->StatusTextChange(QStringLiteral("vorher"));
         emit form->Browser->DocumentComplete(QStringLiteral("/vorher.htm"));
         TheRegistry().ShowWindow(WindowId::Frm_Navigation);
-        QVERIFY(G().NavigationLoaded);
+        QVERIFY(TheRegistry().IsLoaded(WindowId::Frm_Navigation));
         Frm_Navigation *bar = Frm_Navigation::instance();
         QCOMPARE(bar->windowTitle(), QStringLiteral("Navigation"));
         QCOMPARE(bar->Cmb_Url->text(), QString());
@@ -676,7 +676,7 @@ private slots:
         // Closing the preview closes the bar.
         animations.clear();
         Frm_Browser::unload();
-        QVERIFY(!G().NavigationLoaded);
+        QVERIFY(!TheRegistry().IsLoaded(WindowId::Frm_Navigation));
         QVERIFY(!Frm_Navigation::exists());
         QCOMPARE(animations, (QList<QPair<int, QString>>{{0, QString()}, {0, QString()}}));
     }
@@ -685,7 +685,7 @@ private slots:
     {
         QVERIFY(TheRegistry().ShowWindow(WindowId::Frm_Navigation));
         QVERIFY(!Frm_Navigation::exists());
-        QVERIFY(!G().NavigationLoaded);
+        QVERIFY(!TheRegistry().IsLoaded(WindowId::Frm_Navigation));
     }
 
     void barPlace_data()
@@ -721,7 +721,7 @@ private slots:
         Frm_Navigation::ShowWindow();
         Frm_Navigation::instance()->move(80, 40);
         Frm_Navigation::unload();
-        QVERIFY(!G().NavigationLoaded);
+        QVERIFY(!TheRegistry().IsLoaded(WindowId::Frm_Navigation));
         QCOMPARE(G().NavigationPos[2], QStringLiteral(" 1200"));
         QCOMPARE(G().NavigationPos[3], QStringLiteral(" 600"));
         QCOMPARE(animations.last(), qMakePair(0, QString()));

@@ -8,7 +8,6 @@
 #include "platform/ui_richtextbox.h"
 #include "app/frm_main.h"
 #include "base/global.h"
-#include "base/ui_hooks.h"
 #include "base/registry.h"
 
 #include <QAction>
@@ -40,7 +39,6 @@ private slots:
         QFETCH(QString, title);
         ResetGlobal();
         Doc().Reset();
-        Hooks() = WindowHooks{};
         TheRegistry().Clear();
         InstallCheckTools();
         Frm_Main w;

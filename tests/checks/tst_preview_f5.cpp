@@ -10,7 +10,6 @@
 #include "app/frm_main.h"
 #include "base/global.h"
 #include "editor/ui_documents.h"
-#include "base/ui_hooks.h"
 #include "base/registry.h"
 
 #include <QAction>
@@ -26,7 +25,6 @@ private slots:
         ResetGlobal();
         Doc().Reset();
         G().MenuHelpAssistant = false;
-        Hooks() = WindowHooks{};
         InstallDocumentWindow();
         InstallDocumentCommands();
         InstallBrowserPreview();
@@ -45,7 +43,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("start.htm");
         QVERIFY(WriteBytes(path, "<!DOCTYPE html>\n<html><head><title>Startseite</title></head><body>Hallo</body></html>\n"));
-        Hooks().OpenFile(path, false);
+        OpenFile(path, false);
         QCOMPARE(Doc().CurrentFile(), path);
         main->action("Menu_View_Browser_Once")->trigger();
         QVERIFY(Frm_Browser::exists());
@@ -59,7 +57,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("start.htm");
         QVERIFY(WriteBytes(path, "<html><head><title>Alt</title></head></html>\n"));
-        Hooks().OpenFile(path, false);
+        OpenFile(path, false);
         Frm_Code::instance()->Txt_Code->SetText("<html><head><title>Ungespeichert</title></head></html>");
         main->action("Menu_View_Browser_Temp")->trigger();
         WebBrowser *b = Frm_Browser::instance()->Browser;

@@ -4,7 +4,6 @@
 // that the test chooses, and a record of every call the windows make on it.
 #include "platform/ui_twips.h"
 #include "base/registry.h"
-#include "base/ui_hooks.h"
 #include "base/ui_shell.h"
 
 #include <QMainWindow>
@@ -22,26 +21,24 @@ public:
     // Outer size in twips; 0 follows the window's own size.
     double width = 12000, height = 9000;
 
-    // The document commands and the docked layout, which the windows reach
-    // through Hooks(), are recorded here too while this fake lives.
+    // The Open and Save commands are recorded instead of run while this fake
+    // lives; the registry's requests to lay out the docked windows again and
+    // to show a file in the preview are recorded as well.
     FakeShell()
-        : m_savedHooks(Hooks()),
-          m_savedOpen(TheRegistry().Command(QStringLiteral("Menu_File_Open"))),
+        : m_savedOpen(TheRegistry().Command(QStringLiteral("Menu_File_Open"))),
           m_savedSave(TheRegistry().Command(QStringLiteral("Menu_File_Save")))
     {
         window.setCentralWidget(area);
-        WindowHooks &h = Hooks();
-        h.OpenFile = [this](const QString &path, bool viewPage) {
-            calls << QStringLiteral("OpenFile(%1,%2)").arg(path, viewPage ? "true" : "false");
-        };
         TheRegistry().SetCommand(QStringLiteral("Menu_File_Open"), [this] { calls << QStringLiteral("MenuFileOpen"); });
         TheRegistry().SetCommand(QStringLiteral("Menu_File_Save"), [this] { calls << QStringLiteral("MenuFileSave"); });
-        h.NewDocument = [this](const QString &kind) { calls << QStringLiteral("NewDocument(%1)").arg(kind); };
-        h.ActualizeDocked = [this] { calls << QStringLiteral("ActualizeDockedWindows"); };
+        // The window is the context: the connections go with the fake.
+        QObject::connect(&TheRegistry(), &Registry::dockedLayoutNeeded, &window,
+                         [this] { calls << QStringLiteral("ActualizeDockedWindows"); });
+        QObject::connect(&TheRegistry(), &Registry::previewRequested, &window,
+                         [this](const QString &path) { calls << QStringLiteral("ShowInPreview(%1)").arg(path); });
     }
     ~FakeShell() override
     {
-        Hooks() = m_savedHooks;
         TheRegistry().SetCommand(QStringLiteral("Menu_File_Open"), m_savedOpen);
         TheRegistry().SetCommand(QStringLiteral("Menu_File_Save"), m_savedSave);
     }
@@ -85,6 +82,5 @@ public:
     void SetSplashText(const QString &text) override { calls << QStringLiteral("SetSplashText(%1)").arg(text); }
 
 private:
-    WindowHooks m_savedHooks;
     std::function<void()> m_savedOpen, m_savedSave;
 };

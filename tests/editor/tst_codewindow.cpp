@@ -7,7 +7,6 @@
 #include "platform/ui_richtextbox.h"
 #include "platform/ui_twips.h"
 #include "base/global.h"
-#include "base/ui_hooks.h"
 #include "editor/ui_text_commands.h"
 
 #include <QApplication>

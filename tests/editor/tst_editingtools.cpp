@@ -256,14 +256,12 @@ private slots:
         {
             Frm_LineZoom zoom;
             QCOMPARE(zoom.windowTitle(), QStringLiteral("Zoom"));
-            QVERIFY(G().LineZoomLoaded);
             QCOMPARE(zoom.Txt_LineZoom->text(), QStringLiteral("L2"));
             QCOMPARE(box()->SelStart(), 4);
             QCOMPARE(box()->SelLength(), 2);
             zoom.Txt_LineZoom->setText(QStringLiteral("L2x"));
             zoom.resize(500, 80);
             QTest::keyClick(zoom.Txt_LineZoom, Qt::Key_Return);   // Enter closes and writes back
-            QVERIFY(!G().LineZoomLoaded);
         }
         QCOMPARE(box()->Text(), QStringLiteral("L1\r\nL2x\r\nL3"));
         DoUndo();
@@ -455,9 +453,8 @@ private slots:
 
     void tagCaseForSavingAndTheMenu()
     {
-        QVERIFY(DocServices().LCaseTags);
         const QString page = QStringLiteral("<!DOCTYPE html><TABLE BORDER=1><TR><TD>X</TD></TABLE>");
-        QCOMPARE(DocServices().LCaseTags(page),
+        QCOMPARE(LCaseTags(page),
                  QStringLiteral("<!DOCTYPE html><table BORDER=1><TR><td>X</td></table>"));
         QCOMPARE(UCaseTags(QStringLiteral("<p class=a>ß</p>")), QStringLiteral("<P class=a>ß</P>"));
     }

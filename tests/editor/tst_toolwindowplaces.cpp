@@ -15,7 +15,6 @@
 #include "platform/ui_twips.h"
 #include "app/frm_main.h"
 #include "base/global.h"
-#include "base/ui_hooks.h"
 #include "base/registry.h"
 
 #include <QFile>
@@ -48,7 +47,6 @@ class TestToolWindowPlaces : public QObject {
     {
         ResetGlobal();
         Doc().Reset();
-        Hooks() = WindowHooks{};
         auto w = std::make_unique<Frm_Main>();
         if (!w->Load())
             return nullptr;

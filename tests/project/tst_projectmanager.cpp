@@ -86,14 +86,15 @@ void TstProjectManager::init()
     m_shell->showAt(1000, 700);
     SetShell(m_shell);
     InstallProjectManager();
-    // Opening a page loads it and searches again, as the editor does.
+    // Opening a page loads it, and the project manager searches again; an
+    // open announces the page it read and ends with panel 2 "gespeichert".
     m_opened.clear();
-    Hooks().OpenFile = [this](const QString &path, bool) {
-        m_opened << path;
-        Doc().SetCurrentFile(path);
-        TheRegistry().RefreshWindow(WindowId::Frm_ProjectManager);
-        searched();
-    };
+    disconnect(&TheRegistry(), nullptr, this, nullptr);
+    connect(&TheRegistry(), &Registry::pageRead, this, [this](const QString &path) { m_opened << path; });
+    connect(&TheRegistry(), &Registry::panelChanged, this, [](int panel, const QString &text) {
+        if (panel == 2 && text == QLatin1String("gespeichert"))
+            searched();
+    });
     G().MaxLinkDeep = 100;
     G().ListLinkErrors = true;
     G().ShowExternLinks = true;

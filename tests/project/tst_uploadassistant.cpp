@@ -10,7 +10,6 @@
 #include "app/frm_main.h"
 #include "base/global.h"
 #include "editor/ui_documents.h"
-#include "base/ui_hooks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -422,7 +421,7 @@ void TstUploadAssistant::asksToSaveFirst()
     {
         Frm_Main main;
         main.show();
-        Hooks().OpenFile(path, false);
+        OpenFile(path, false);
         QCOMPARE(Doc().CurrentFile(), path);
         Frm_Code::instance()->Txt_Code->SetText(QStringLiteral("<p>neu</p>"));
         QVERIFY(Doc().DocumentModified());

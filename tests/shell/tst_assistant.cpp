@@ -10,7 +10,6 @@
 #include "base/assistant_help.h"
 #include "shell/frm_assistant.h"
 #include "base/global.h"
-#include "base/ui_hooks.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,8 +61,9 @@ private Q_SLOTS:
         MsgBox::clearShownTexts();
         qputenv("KUV_DATA_DIR", m_dataDir);
         PlaceHelpFile(QStringLiteral("assistant.hlp"));
-        Hooks() = WindowHooks();
         TheRegistry().RegisterPlace(WindowId::Frm_Assistant, {});
+        // No docked layout until a test installs it.
+        QObject::disconnect(&TheRegistry(), &Registry::dockedLayoutNeeded, nullptr, nullptr);
         m_shell = new FakeShell;
         m_shell->width = m_shell->height = 0;   // the window's own size
         m_shell->showAt(px(12000), px(9000));
@@ -433,7 +433,7 @@ private Q_SLOTS:
         InstallDockedLayout();
         InstallAssistant();
         G().MenuHelpAssistant = true;
-        Hooks().ActualizeDocked();
+        TheRegistry().ActualizeDocked();
         QVERIFY(G().AssistantLoaded);
         Frm_Assistant *pane = Frm_Assistant::instance();
         QVERIFY(pane->subWindow()->isVisible());
@@ -497,14 +497,14 @@ private Q_SLOTS:
         InstallDockedLayout();
         InstallAssistant();
         G().MenuHelpAssistant = true;
-        Hooks().ActualizeDocked();
+        TheRegistry().ActualizeDocked();
         QVERIFY(Frm_Assistant::exists());
         Frm_Assistant::instance()->subWindow()->close();
         QTRY_VERIFY(!Frm_Assistant::exists());
         QVERIFY(!G().AssistantLoaded);
         QVERIFY(!G().MenuHelpAssistant);
         QCOMPARE(m_shell->callsTo("SetAssistantChecked"), QStringList{"SetAssistantChecked(false)"});
-        Hooks().ActualizeDocked();
+        TheRegistry().ActualizeDocked();
         QVERIFY(!Frm_Assistant::exists());
     }
 
@@ -518,7 +518,7 @@ private Q_SLOTS:
         G().MenuHelpAssistant = true;
         Frm_Code::instance();
         Frm_Code::SimWindowState = 2;       // the document window fills the free area
-        Hooks().ActualizeDocked();
+        TheRegistry().ActualizeDocked();
         QVERIFY(Frm_Assistant::exists());
         const int codeWidth = Frm_Code::instance()->subWindow()->width();
         Frm_Assistant::unload();

@@ -18,7 +18,6 @@
 #include "base/global.h"
 #include "base/templates.h"
 #include "editor/ui_documents.h"
-#include "base/ui_hooks.h"
 
 namespace {
 QString fixturePath(const QString &name) { return QStringLiteral(KUV_TEST_DIR "/fixtures/docs/") + name; }
@@ -60,6 +59,7 @@ private slots:
         m_shell.width = 9600;
         m_shell.height = 7200;
         SetShell(&m_shell);
+        CaptionFollowsDocument();
         QVERIFY(m_dir.isValid());
         FileDialogHook() = [this](FileDialogKind, const QString &title, const QString &) {
             m_dialogTitles << title;
@@ -69,7 +69,9 @@ private slots:
             if (panel >= 1 && panel <= 5)
                 m_panels[panel] = text;
         });
-        DocServices().ShowInPreview = [this](const QString &p) { m_calls << QStringLiteral("Preview ") + p; };
+        disconnect(&TheRegistry(), &Registry::previewRequested, this, nullptr);
+        connect(&TheRegistry(), &Registry::previewRequested, this,
+                [this](const QString &p) { m_calls << QStringLiteral("Preview ") + p; });
         Registry &r = TheRegistry();
         r.RegisterWindow(WindowId::Frm_Browser, {.show = [] {},
                                                  .unload =
@@ -608,14 +610,13 @@ private slots:
 
     void lowerCaseTagsOnACopy()
     {
-        DocServices().LCaseTags = [](const QString &t) { return t.toLower(); };
         G().MenuToolsSaveSmallTags = true;
+        G().TagList = QStringLiteral("-P-/P-");
         CreateNewTextFile();
         type(QStringLiteral("<P>X</P>"));
         m_dialogAnswers << tmp(QStringLiteral("klein.htm"));
         Menu_File_Save_Click();
-        DocServices().LCaseTags = nullptr;
-        QCOMPARE(ReadBytes(tmp(QStringLiteral("klein.htm"))), QByteArray("<p>x</p>\r\n"));
+        QCOMPARE(ReadBytes(tmp(QStringLiteral("klein.htm"))), QByteArray("<p>X</p>\r\n"));
         QCOMPARE(text(), QStringLiteral("<P>X</P>"));
     }
 
@@ -810,11 +811,11 @@ private slots:
         QVERIFY(coming.isEmpty());
     }
 
-    // The main window and the start dialog reach the commands through Hooks().
-    void installedHooks()
+    // The start dialog and the project manager make a new document by its kind.
+    void newDocumentByKind()
     {
         InstallDocumentCommands();
-        Hooks().NewDocument(QStringLiteral("XHTML"));
+        CreateNewDocument(QStringLiteral("XHTML"));
         QCOMPARE(Doc().DocumentType(), QStringLiteral("XHTML"));
         QVERIFY(Doc().DocumentModified());   // no save question: the caller asked already
         const QString path = tmp(QStringLiteral("hook.htm"));
@@ -824,7 +825,7 @@ private slots:
         QVERIFY(Doc().SaveDone());
         TheRegistry().RunCommand(QStringLiteral("Menu_File_Close"));
         QVERIFY(Doc().DocumentClosed());
-        Hooks().OpenFile(path, false);
+        OpenFile(path, false);
         QCOMPARE(Doc().CurrentFile(), path);
         QCOMPARE(Doc().DocumentType(), QStringLiteral("XHTML"));
     }

@@ -115,10 +115,30 @@ private slots:
         QCOMPARE(IsPictureFile(path), picture);
     }
 
+    void captions_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("none open") << "" << false << "HTML" << "KUV HTML Editor 3.0";
+        QTest::newRow("closed, file left") << "/web/index.htm" << false << "HTML" << "KUV HTML Editor 3.0";
+        QTest::newRow("file") << "/web/index.htm" << true << "HTML" << "KUV HTML Editor 3.0 [index.htm]";
+        QTest::newRow("file, other kind") << "/web/menu.js" << true << "JS" << "KUV HTML Editor 3.0 [menu.js]";
+        QTest::newRow("picture") << "/web/logo.gif" << true << "IMG" << "KUV HTML Editor 3.0 [logo.gif]";
+        QTest::newRow("new HTML") << "" << true << "HTML" << "KUV HTML Editor 3.0 [HTML]";
+        QTest::newRow("new XHTML") << "" << true << "XHTML" << "KUV HTML Editor 3.0 [XHTML]";
+        QTest::newRow("new WML") << "" << true << "WML" << "KUV HTML Editor 3.0 [WML]";
+        QTest::newRow("new script") << "" << true << "JS" << "KUV HTML Editor 3.0 [JavaScript]";
+        QTest::newRow("new text") << "" << true << "Text" << "KUV HTML Editor 3.0 [Textdatei]";
+    }
     void captions()
     {
-        QCOMPARE(CaptionForFile(QStringLiteral("/web/index.htm")), QStringLiteral("KUV HTML Editor 3.0 [index.htm]"));
-        QCOMPARE(CaptionForNew(QStringLiteral(" [Textdatei]")), QStringLiteral("KUV HTML Editor 3.0 [Textdatei]"));
+        QFETCH(QString, file);
+        QFETCH(bool, open);
+        QFETCH(QString, type);
+        QFETCH(QString, caption);
+        QCOMPARE(Caption(file, open, type), caption);
     }
 
     // The text that goes to the file, before the final CR LF is added.

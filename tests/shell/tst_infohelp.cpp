@@ -9,7 +9,6 @@
 #include "base/global.h"
 #include "base/ui_shell_services.h"
 #include "shell/ui_dialogs.h"
-#include "base/ui_hooks.h"
 
 #include <QDir>
 #include <QPushButton>

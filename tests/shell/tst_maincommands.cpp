@@ -8,7 +8,6 @@
 #include "app/ui_docked_layout.h"
 #include "base/global.h"
 #include "editor/ui_documents.h"
-#include "base/ui_hooks.h"
 #include "base/registry.h"
 
 #include <QAction>
@@ -69,7 +68,6 @@ void TestMainCommands::init()
     ResetGlobal();
     Doc().Reset();
     G().MenuHelpAssistant = false;
-    Hooks() = WindowHooks{};
     TheRegistry().Clear();
     InstallDocumentWindow();
     InstallDockedLayout();
@@ -437,8 +435,8 @@ void TestMainCommands::assistantMarkFollowsPane()
                                                               ++placed;
                                                               return false;
                                                           }});
-    Hooks().ActualizeDocked();
-    Hooks().ActualizeDocked();
+    TheRegistry().ActualizeDocked();
+    TheRegistry().ActualizeDocked();
     QCOMPARE(placed, 1);
     QVERIFY(!mark->isChecked());
     QVERIFY(!G().MenuHelpAssistant);

@@ -15,7 +15,6 @@
 #include "base/helpers.h"
 #include "base/options.h"
 #include "base/startup_rules.h"
-#include "base/ui_hooks.h"
 #include "base/registry.h"
 
 #include <QAction>
@@ -115,7 +114,6 @@ void TestMainWindow::init()
 {
     ResetGlobal();
     Doc().Reset();
-    Hooks() = WindowHooks{};
     TheRegistry().Clear();
     Frm_Code::unload();
     Frm_Code::ShowJavaScriptBar = false;
@@ -125,7 +123,10 @@ void TestMainWindow::init()
     QFile::remove(Folders::optionsFile());
     qputenv("KUV_DATA_DIR", QByteArray(KUV_TEST_DIR "/../../data"));
     TheRegistry().RegisterWindow(WindowId::Frm_Welcome, {.show = [this] { calls << "welcome"; }});
-    Hooks().OpenFile = [this](const QString &p, bool view) { calls << QStringLiteral("open:%1:%2").arg(p).arg(view); };
+    // An open announces the page it read; with the page view a page goes to the preview.
+    disconnect(&TheRegistry(), nullptr, this, nullptr);
+    connect(&TheRegistry(), &Registry::pageRead, this, [this](const QString &p) { calls << "open:" + p; });
+    connect(&TheRegistry(), &Registry::previewRequested, this, [this](const QString &p) { calls << "preview:" + p; });
 }
 
 std::unique_ptr<Frm_Main> TestMainWindow::loaded()
@@ -671,13 +672,17 @@ void TestMainWindow::barsStayWhole()
 
 void TestMainWindow::commandLineOpensFile()
 {
-    writeOptions({"WindowState=0", "DontShowNewUpdate=True"});
+    // With the page view switched on, a page opened for viewing goes to the preview.
+    writeOptions({"WindowState=0", "DontShowNewUpdate=True", "AutoPreView=True"});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("meine seite.htm"));
+    QVERIFY(TextFile::writeCp1252(path, QStringLiteral("<p>x</p>")));
     Frm_Main w;
-    w.setCommandLine(QStringLiteral("\"/tmp/meine seite.htm\""));
+    w.setCommandLine(QStringLiteral("\"%1\"").arg(path));
     QVERIFY(w.Load());
-    QCOMPARE(calls, QStringList{"open:/tmp/meine seite.htm:1"});
+    QCOMPARE(calls, (QStringList{"open:" + path, "preview:" + path}));
     w.FinishStartUp(); // consumed once
-    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls.size(), 2);
 }
 
 void TestMainWindow::missingVocabularyEndsCleanly()
@@ -752,7 +757,7 @@ void TestMainWindow::closeDuringStartUp()
     Frm_Main w;
     // While it starts, the window is disabled and refuses to close.
     bool closedEarly = true;
-    Hooks().RunUpdateCheck = [&] { closedEarly = w.close(); };
+    QTimer::singleShot(0, &w, [&] { closedEarly = w.close(); });   // runs while it loads
     QVERIFY(w.Load());
     QVERIFY(!closedEarly);
     QVERIFY(w.isVisible() && w.isEnabled() && !w.isClosing());
@@ -760,7 +765,6 @@ void TestMainWindow::closeDuringStartUp()
     // Closed from the start dialog, before the event loop runs: the program
     // must know it is to end.
     Frm_Main v;
-    Hooks().RunUpdateCheck = [] {};
     TheRegistry().RegisterWindow(WindowId::Frm_Welcome, {.show = [&v] { QVERIFY(v.close()); }});
     QVERIFY(v.Load());
     QVERIFY(v.isClosing());
@@ -839,13 +843,15 @@ void TestMainWindow::droppedFiles_data()
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("saveWorks");
     QTest::addColumn<QStringList>("expected");
-    const QStringList two{"/tmp/a.htm", "/tmp/b.htm"};
-    QTest::newRow("two files, first opened") << two << false << 0 << true << QStringList{"open:/tmp/a.htm:1"};
+    // Pages in the dropped-files folder, a.htm opened with the page view.
+    const QStringList two{"a.htm", "b.htm"};
+    const QStringList opened{"open:a.htm", "preview:a.htm"};
+    QTest::newRow("two files, first opened") << two << false << 0 << true << opened;
     QTest::newRow("no files") << QStringList{} << true << 0 << true << QStringList{};
     QTest::newRow("cancel keeps document") << two << true << int(QMessageBox::Cancel) << true << QStringList{};
-    QTest::newRow("no opens") << two << true << int(QMessageBox::No) << true << QStringList{"open:/tmp/a.htm:1"};
+    QTest::newRow("no opens") << two << true << int(QMessageBox::No) << true << opened;
     QTest::newRow("yes, saved") << two << true << int(QMessageBox::Yes) << true
-                                << QStringList{"save", "open:/tmp/a.htm:1"};
+                                << QStringList{"save"} + opened;
     QTest::newRow("yes, save failed") << two << true << int(QMessageBox::Yes) << false << QStringList{"save"};
 }
 
@@ -856,12 +862,20 @@ void TestMainWindow::droppedFiles()
     QFETCH(int, answer);
     QFETCH(bool, saveWorks);
     QFETCH(QStringList, expected);
+    QTemporaryDir dir;
+    QStringList paths;
+    for (const QString &name : files) {
+        paths << dir.filePath(name);
+        QVERIFY(TextFile::writeCp1252(paths.last(), QStringLiteral("<p>x</p>")));
+    }
     Frm_Main w;
+    G().AutoPreView = true;
     Doc().SetDocumentModified(modified);
     TheRegistry().SetCommand(QStringLiteral("Menu_File_Save"), [this, saveWorks] { calls << "save"; Doc().SetSaveDone(saveWorks); });
     if (answer)
         MsgBox::queueAnswer(QMessageBox::StandardButton(answer));
-    w.DropFiles(files);
+    w.DropFiles(paths);
+    calls.replaceInStrings(dir.path() + u'/', QString());
     QCOMPARE(calls, expected);
     if (answer)
         QCOMPARE(MsgBox::shownTexts().size(), 1);
@@ -1026,7 +1040,7 @@ void TestMainWindow::dockedWindowsFillClientArea()
     Frm_Code *code = Frm_Code::instance();
     code->ActivateToolBar();
     Frm_Code::SimWindowState = 2;
-    Hooks().ActualizeDocked();
+    TheRegistry().ActualizeDocked();
     QVERIFY(Frm_Assistant::exists());
     const QWidget *viewport = w->clientArea()->viewport();
     const QRect pane = Frm_Assistant::instance()->subWindow()->geometry();

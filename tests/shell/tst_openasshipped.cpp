@@ -6,7 +6,6 @@
 #include "app/ui_parts.h"
 #include "base/global.h"
 #include "base/registry.h"
-#include "base/ui_hooks.h"
 #include "checks/frm_debug.h"
 #include "common/test_files.h"
 #include "editor/document.h"
@@ -35,6 +34,10 @@ private:
         using QObject::receivers;
     };
     static int receiverCount(const char *signal) { return (TheRegistry().*&RegistryPeek::receivers)(signal); }
+    struct DocumentPeek : Document {
+        using QObject::receivers;
+    };
+    static int documentReceivers(const char *signal) { return (Doc().*&DocumentPeek::receivers)(signal); }
     static bool resultsShown()
     {
         return QTest::qWaitFor(
@@ -78,7 +81,6 @@ void TestOpenAsShipped::initTestCase()
 {
     SetApplicationIdentity();
     InstallParts();
-    Hooks().RunUpdateCheck = [] {};
     // No modal start dialog: the test opens its page itself.
     TheRegistry().RegisterWindow(WindowId::Frm_Welcome, {.show = [] {}});
     main = std::make_unique<Frm_Main>();
@@ -155,11 +157,20 @@ void TestOpenAsShipped::failedOpenKeepsTheLists()
 // hands on ahead, so that no page is searched or checked twice.
 void TestOpenAsShipped::installingAgainHandsOnOnce()
 {
-    QCOMPARE(receiverCount(SIGNAL(pageRead(QString, QString))), 1);
-    QCOMPARE(receiverCount(SIGNAL(documentTextComing(QString))), 1);
+    const char *once[] = {SIGNAL(pageRead(QString, QString)), SIGNAL(documentTextComing(QString)),
+                          SIGNAL(previewRequested(QString)), SIGNAL(dockedLayoutNeeded())};
+    for (const char *signal : once)
+        QCOMPARE(receiverCount(signal), 1);
+    // The caption follows the document once, whoever else listens.
+    const char *caption[] = {SIGNAL(fileChanged(QString)), SIGNAL(typeChanged(QString)), SIGNAL(openChanged(bool))};
+    QList<int> before;
+    for (const char *signal : caption)
+        before << documentReceivers(signal);
     InstallParts();
-    QCOMPARE(receiverCount(SIGNAL(pageRead(QString, QString))), 1);
-    QCOMPARE(receiverCount(SIGNAL(documentTextComing(QString))), 1);
+    for (const char *signal : once)
+        QCOMPARE(receiverCount(signal), 1);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(documentReceivers(caption[i]), before[i]);
 }
 
 QTEST_MAIN(TestOpenAsShipped)

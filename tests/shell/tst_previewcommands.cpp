@@ -9,11 +9,12 @@
 #include "app/frm_main.h"
 #include "base/global.h"
 #include "editor/ui_documents.h"
-#include "base/ui_hooks.h"
 #include "base/registry.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -35,7 +36,6 @@ private slots:
 private:
     void open(const QString &file, const QString &text);
     std::unique_ptr<Frm_Main> main;
-    DocumentServices savedServices;
     QStringList calls;   // in order: save, check, show:<path>, told:<text>
 };
 
@@ -44,10 +44,8 @@ void TestPreviewCommands::init()
     ResetGlobal();
     Doc().Reset();
     G().MenuHelpAssistant = false;
-    Hooks() = WindowHooks{};
     TheRegistry().Clear();
     InstallDocumentWindow();
-    savedServices = DocServices();
     MsgBox::clearShownTexts();
     calls.clear();
     main = std::make_unique<Frm_Main>();
@@ -57,7 +55,8 @@ void TestPreviewCommands::init()
     TheRegistry().RegisterWindow(WindowId::Frm_DeBug, {.show = [] {},
                                                       .isLoaded = [] { return G().DebugLoaded; },
                                                       .refresh = [this] { calls << "check"; }});
-    DocServices().ShowInPreview = [this](const QString &path) { calls << "show:" + path; };
+    disconnect(&TheRegistry(), &Registry::previewRequested, this, nullptr);
+    connect(&TheRegistry(), &Registry::previewRequested, this, [this](const QString &path) { calls << "show:" + path; });
     QDir(Folders::tempDir()).removeRecursively();
 }
 
@@ -65,7 +64,6 @@ void TestPreviewCommands::cleanup()
 {
     Frm_Code::unload();
     main.reset();
-    DocServices() = savedServices;
 }
 
 void TestPreviewCommands::open(const QString &file, const QString &text)
@@ -179,14 +177,17 @@ void TestPreviewCommands::wapPreview_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("wml page") << "/w/start.wml" << "start.htm";
-    QTest::newRow("dot only in the folder") << "/my.site/start" << "start.htm";
+    QTest::newRow("wml page") << "w/start.wml" << "start.htm";
+    QTest::newRow("dot only in the folder") << "my.site/start" << "start.htm";
 }
 
 void TestPreviewCommands::wapPreview()
 {
     QFETCH(QString, file);
     QFETCH(QString, shown);
+    QTemporaryDir site;
+    file = site.filePath(file);
+    QVERIFY(QDir().mkpath(QFileInfo(file).path()));
     open(file, "<wml/>");
     TheRegistry().SetCommand(QStringLiteral("Menu_File_Save"), [this] {
         calls << "save";
@@ -194,21 +195,19 @@ void TestPreviewCommands::wapPreview()
     });
     const QString folder = QDir(Folders::tempDir()).filePath("tmp");
 
-    // Until the converter exists the preview says it failed and shows nothing.
+    // A page that is not on disk cannot be converted: the preview says so and shows nothing.
     MsgBox::queueAnswer(QMessageBox::Ok);
     main->runCommand("Menu_View_Browser_WAP");
     QCOMPARE(MsgBox::shownTexts(), QStringList{"Die WAP-Vorschau konnte nicht erstellt werden."});
     QCOMPARE(calls, (QStringList{"check", "save"}));
 
     calls.clear();
-    DocServices().CreateWAPPreview = [this](const QString &into) {
-        calls << "convert:" + into;
-        return true;
-    };
+    QVERIFY(WriteBytes(file, "<wml><card><p>x</p></card></wml>"));
     main->runCommand("Menu_View_Browser_WAP");
-    QCOMPARE(calls, (QStringList{"check", "save", "convert:" + folder,
+    QCOMPARE(calls, (QStringList{"check", "save",
                                  "told:Das ist die Vorschau der aktuellen Seite mit einem WAP-Emulator.",
                                  "show:" + folder + "/" + shown}));
+    QVERIFY(QFile::exists(folder + "/" + shown));
 }
 
 QTEST_MAIN(TestPreviewCommands)

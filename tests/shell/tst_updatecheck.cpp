@@ -5,7 +5,6 @@
 #include "platform/folders.h"
 #include "platform/textfile.h"
 #include "base/global.h"
-#include "base/ui_hooks.h"
 #include "base/update_check.h"
 
 #include <QApplication>
@@ -302,8 +301,7 @@ private Q_SLOTS:
         QVERIFY(TextFile::writeCp1252(Folders::optionsFile(),
                                       QStringLiteral("DontShowNewUpdate=") + option + QStringLiteral("\r\n")));
         G().DontShowNewUpdate = !dontShow;
-        InstallUpdateCheck();
-        Hooks().RunUpdateCheck();
+        RunUpdateCheck();
         QCOMPARE(G().DontShowNewUpdate, dontShow);
         QTest::qWait(300);
         QCOMPARE(server.requests, requests);

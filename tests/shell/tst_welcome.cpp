@@ -5,7 +5,6 @@
 #include "platform/folders.h"
 #include "shell/frm_welcome.h"
 #include "base/global.h"
-#include "base/ui_hooks.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -58,25 +57,27 @@ private slots:
     }
 
     // Each entry, clicked and confirmed, runs its own main-window operation
-    // after the dialog has closed.
+    // after the dialog has closed: a new document of its kind, or a call.
     void confirmRunsOperation_data()
     {
         QTest::addColumn<int>("tab");
         QTest::addColumn<int>("row");
-        QTest::addColumn<QString>("call");
-        QTest::newRow("XHTML") << 0 << 0 << "NewDocument(XHTML)";
-        QTest::newRow("HTML") << 0 << 1 << "NewDocument(HTML)";
-        QTest::newRow("WAP") << 0 << 2 << "NewDocument(WML)";
-        QTest::newRow("JavaScript") << 0 << 3 << "NewDocument(JavaScript)";
-        QTest::newRow("Text") << 0 << 4 << "NewDocument(Text)";
-        QTest::newRow("open") << 1 << 0 << "MenuFileOpen";
-        QTest::newRow("browser") << 2 << 0 << "StartBrowser";
+        QTest::addColumn<QString>("type");   // of the new document; empty: none made
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("XHTML") << 0 << 0 << "XHTML" << QStringList{};
+        QTest::newRow("HTML") << 0 << 1 << "HTML" << QStringList{};
+        QTest::newRow("WAP") << 0 << 2 << "WML" << QStringList{};
+        QTest::newRow("JavaScript") << 0 << 3 << "JS" << QStringList{};
+        QTest::newRow("Text") << 0 << 4 << "Text" << QStringList{};
+        QTest::newRow("open") << 1 << 0 << "" << QStringList{"MenuFileOpen"};
+        QTest::newRow("browser") << 2 << 0 << "" << QStringList{"StartBrowser"};
     }
     void confirmRunsOperation()
     {
         QFETCH(int, tab);
         QFETCH(int, row);
-        QFETCH(QString, call);
+        QFETCH(QString, type);
+        QFETCH(QStringList, calls);
         Frm_Welcome dlg;
         dlg.show();
         dlg.Tab_Choice->setCurrentIndex(tab);
@@ -84,7 +85,9 @@ private slots:
         QTest::mouseClick(dlg.Lvw_StartOption->viewport(), Qt::LeftButton, {},
                           dlg.Lvw_StartOption->visualItemRect(item).center());
         QTest::mouseClick(dlg.Cmd_Control[0], Qt::LeftButton);
-        QCOMPARE(shell.calls, QStringList{call});
+        QCOMPARE(shell.callsTo("MenuFileOpen") + shell.callsTo("StartBrowser"), calls);
+        QCOMPARE(Doc().DocumentType(), type);
+        QCOMPARE(Doc().DocumentOpen(), !type.isEmpty());
         QVERIFY(!dlg.isVisible());
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
     }
@@ -95,7 +98,7 @@ private slots:
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         QTest::keyClick(dlg.Lvw_StartOption, Qt::Key_Return);
-        QCOMPARE(shell.calls, QStringList{"NewDocument(XHTML)"});
+        QCOMPARE(Doc().DocumentType(), QStringLiteral("XHTML"));
     }
 
     void switchingTabResetsChoice()
@@ -134,6 +137,7 @@ private slots:
         Frm_Welcome::RunStartAction(QStringLiteral("newhtml"));   // case matters
         Frm_Welcome::RunStartAction(QString());
         QVERIFY(shell.calls.isEmpty());
+        QVERIFY(!Doc().DocumentOpen());
     }
 
     // The last file is offered only while it exists, by its bare name, and
@@ -157,8 +161,11 @@ private slots:
         QCOMPARE(entries(dlg), (QStringList{"Datei öffnen", "Letzte Datei: 'seite.htm' öffnen"}));
         QCOMPARE(dlg.StartAction, QStringLiteral("OpenFile"));
         dlg.Lvw_StartOption->setCurrentRow(1);
+        G().AutoPreView = true;
         dlg.Cmd_Control_Click(0);
-        QCOMPARE(shell.calls, QStringList{"OpenFile(" + path + ",true)"});
+        // Opened with the page view: a page goes to the preview.
+        QCOMPARE(Doc().CurrentFile(), path);
+        QCOMPARE(shell.callsTo("ShowInPreview"), QStringList{"ShowInPreview(" + path + ")"});
     }
 
     // The entry offers the file saved last in this session: the dialog takes

@@ -8,7 +8,6 @@
 #include "platform/ui_msgbox.h"
 #include "app/frm_main.h"
 #include "base/global.h"
-#include "base/ui_hooks.h"
 #include "base/registry.h"
 #include "app/ui_parts.h"
 

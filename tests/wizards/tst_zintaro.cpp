@@ -138,7 +138,6 @@ void TestZintaro::cleanup()
     Frm_ZTR::Unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!Frm_ZTR::exists());
-    QVERIFY(!G().ZTRLoaded);
 }
 
 void TestZintaro::browsesLibraryAndBuildsGrid()
@@ -146,7 +145,7 @@ void TestZintaro::browsesLibraryAndBuildsGrid()
     Frm_ZTR *w = open();
     QVERIFY(w);
     QCOMPARE(w->windowTitle(), QStringLiteral("KUV Zintaro"));
-    QVERIFY(G().ZTRLoaded);
+    QVERIFY(Frm_ZTR::exists());
     QVERIFY(animations.contains(qMakePair(
         1, QStringLiteral("Mit Zintaro können Sie Bilder und Grafiken in Ihre Web-Site einbauen. Wenn sie eine Datei "
                           "markieren und auf 'Einfügen' klicken können Sie einen Dateinamen mit einem relativen Path "

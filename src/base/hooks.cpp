@@ -1,7 +1,0 @@
-#include "base/ui_hooks.h"
-
-WindowHooks &Hooks()
-{
-    static WindowHooks hooks;
-    return hooks;
-}
