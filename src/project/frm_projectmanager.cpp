@@ -33,11 +33,14 @@
 #include <QAbstractTableModel>
 #include <QTreeView>
 #include <QTreeWidget>
-#include <numeric>
+#include <map>
 #include <vector>
 #include <QThread>
 #include <optional>
 #include <QUrl>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <algorithm>
 #include <atomic>
 #include <memory>
@@ -531,38 +534,49 @@ SearchInput CurrentSearchInput(const QString &start)
 }
 
 // The list is sorted by its kind column, ties in the order found: the order
-// a sorted list gives rows added one by one. Each key is made once.
+// a sorted list gives rows added one by one. A page has few kinds: each row
+// goes into the bucket of its key, and the buckets are joined in key order.
 void SortByKind(QList<CrawlItem> &rows)
 {
-    QStringList keys;
-    keys.reserve(rows.size());
-    for (const CrawlItem &row : std::as_const(rows))
-        keys.append(row.sortKey());
-    if (std::is_sorted(keys.cbegin(), keys.cend()))
+    std::map<QString, std::vector<qsizetype>> buckets;
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        buckets[rows.at(i).sortKey()].push_back(i);
+    qsizetype expected = 0;
+    bool inOrder = true;
+    for (const auto &bucket : buckets)
+        for (const qsizetype i : bucket.second)
+            inOrder = inOrder && i == expected++;
+    if (inOrder)
         return;
-    std::vector<qsizetype> order(size_t(rows.size()));
-    std::iota(order.begin(), order.end(), qsizetype(0));
-    std::stable_sort(order.begin(), order.end(), [&keys](qsizetype a, qsizetype b) { return keys.at(a) < keys.at(b); });
     QList<CrawlItem> sorted;
     sorted.reserve(rows.size());
-    for (const qsizetype i : order)
-        sorted.append(std::move(rows[i]));
+    for (const auto &bucket : buckets)
+        for (const qsizetype i : bucket.second)
+            sorted.append(std::move(rows[i]));
     rows = std::move(sorted);
 }
 
 // The search itself, on a worker thread: the rows come back ready to insert.
 void RunSearch(const SearchInput &in, SearchResult &result, const std::atomic_bool &cancel)
 {
-    LinkCrawler crawler(in.options);
-    crawler.shouldStop = [&cancel] { return cancel.load(std::memory_order_relaxed); };
-    crawler.onError = [&result](const QString &text) { result.errors << text; };
     QList<CrawlItem> &rows = result.items;
-    crawler.takeItem = [&rows](CrawlItem &&c) { rows.append(std::move(c)); };
-    crawler.crawl(in.start, in.startText ? &*in.startText : nullptr);
-    if (crawler.stopped())
-        return;
+    {
+        LinkCrawler crawler(in.options);
+        crawler.shouldStop = [&cancel] { return cancel.load(std::memory_order_relaxed); };
+        crawler.onError = [&result](const QString &text) { result.errors << text; };
+        crawler.takeItem = [&rows](CrawlItem &&c) { rows.append(std::move(c)); };
+        crawler.crawl(in.start, in.startText ? &*in.startText : nullptr);
+        if (crawler.stopped())
+            return;
+        result.base = crawler.relativeBase();
+    }
     SortByKind(rows);
-    result.base = crawler.relativeBase();
+#ifdef __GLIBC__
+    // The pages read and the crawler's lists are gone, but they leave holes
+    // among the rows that the allocator keeps: a large page's search would
+    // hold tens of MB it no longer uses.
+    malloc_trim(0);
+#endif
     result.complete = true;
 }
 

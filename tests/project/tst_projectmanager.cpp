@@ -31,6 +31,7 @@ private slots:
     void everyColumnOfARow();
     void clicksOnTheList();
     void rowsArriveInOneBlock();
+    void sortedByKindThenAsFound();
     void historyOpenAndBack();
     void failedSaveKeepsPage();
     void extraFiles();
@@ -214,6 +215,21 @@ void TstProjectManager::rowsArriveInOneBlock()
     QCOMPARE(inserted.size(), 1);
     QCOMPARE(cell(pm->Lvw_Files, 3000, 0), QStringLiteral("p2999.htm"));
     QCOMPARE(cell(pm->Lvw_Files, 3000, 1), QStringLiteral("p"));
+}
+
+// Broken links first, then each extension in order, external links last;
+// rows of one kind stay in the order the search found them.
+void TstProjectManager::sortedByKindThenAsFound()
+{
+    const QString s = m_site->path();
+    QVERIFY(WriteBytes(s + "/kinds.htm", "<a href=\"z.js\"></a><a href=\"y.css\"></a><a href=\"http://e.org/\"></a>"
+                                           "<a href=\"weg.htm\"></a><a href=\"w.htm\"></a><a href=\"v.css\"></a>"
+                                           "<a href=\"weg.js\"></a>"));
+    for (const char *name : {"z.js", "y.css", "w.htm", "v.css"})
+        QVERIFY(WriteBytes(s + "/" + name, ""));
+    Frm_ProjectManager *pm = openWindow(s + "/kinds.htm");
+    QCOMPARE(names(pm->Lvw_Files),
+             (QStringList{"weg.htm", "weg.js", "y.css", "v.css", "kinds.htm", "w.htm", "z.js", "http://e.org/"}));
 }
 
 void TstProjectManager::historyOpenAndBack()
