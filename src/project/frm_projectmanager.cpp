@@ -189,7 +189,7 @@ private:
     {
         switch (column) {
         case 0: return item.text();
-        case 1: return item.title;
+        case 1: return item.title();
         case 2: return item.directory(m_base);
         case 3: return item.linkedFrom;
         case 4: return item.linkText();
@@ -546,8 +546,10 @@ void SortByKind(QList<CrawlItem> &rows)
     for (const auto &bucket : buckets)
         for (const qsizetype i : bucket.second)
             inOrder = inOrder && i == expected++;
-    if (inOrder)
+    if (inOrder) {
+        rows.squeeze();   // a list grown row by row holds room for more
         return;
+    }
     QList<CrawlItem> sorted;
     sorted.reserve(rows.size());
     for (const auto &bucket : buckets)

@@ -83,6 +83,13 @@ QString TitleOf(const QString &text, const QString &lower)
 
 } // namespace
 
+CrawlItem::Extra &CrawlItem::extra()
+{
+    if (!m_extra)
+        m_extra = new Extra;
+    return *m_extra;
+}
+
 QStringView CrawlItem::textView() const
 {
     if (kind == Kind::Extern)
@@ -95,6 +102,17 @@ QString CrawlItem::text() const
     return kind == Kind::Extern ? path : GetFileName(path);
 }
 
+QString CrawlItem::title() const
+{
+    return m_extra ? m_extra->title : QString();
+}
+
+void CrawlItem::setTitle(const QString &title)
+{
+    if (!title.isEmpty() || m_extra)
+        extra().title = title;
+}
+
 QString CrawlItem::directory(const QString &base) const
 {
     return kind == Kind::Extern ? path : GetRelativePath(path, base);
@@ -102,14 +120,19 @@ QString CrawlItem::directory(const QString &base) const
 
 QString CrawlItem::linkText() const
 {
-    return m_linkTextIsText ? text() : m_linkText;
+    return m_extra && m_extra->ownLinkText ? m_extra->linkText : text();
 }
 
 void CrawlItem::setLinkText(const QString &link)
 {
     // The link as written is mostly the file name, or the external link itself.
-    m_linkTextIsText = textView() == link;
-    m_linkText = m_linkTextIsText ? QString() : link;
+    if (textView() != link) {
+        extra().linkText = link;
+        m_extra->ownLinkText = true;
+    } else if (m_extra) {
+        m_extra->linkText = QString();
+        m_extra->ownLinkText = false;
+    }
 }
 
 QString CrawlItem::sortKey() const
@@ -318,7 +341,7 @@ bool LinkCrawler::scanFile(QString path, const QString &linkedFrom, const QStrin
                 if (last.startsWith(QLatin1String(mark)))
                     item.kind = kind;
             }
-            item.title = TitleOf(text, lower);
+            item.setTitle(TitleOf(text, lower));
         } else if (m_options.listLinkErrors || isListedKind(path) || ext == QLatin1String("HTM")
                    || ext == QLatin1String("CSS") || ext == QLatin1String("VBS") || ext == QLatin1String("JS")) {
             item.kind = CrawlItem::Kind::Error;

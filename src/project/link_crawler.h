@@ -9,6 +9,8 @@
 #include <QList>
 #include <QPair>
 #include <QSet>
+#include <QSharedData>
+#include <QSharedDataPointer>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -16,8 +18,9 @@
 
 // One listed link. A large page lists tens of thousands of them, so an item
 // keeps only what cannot be worked out again: the columns that follow from
-// the path and the kind are made when they are asked for, and strings that
-// many items hold (the linking page) are shared.
+// the path and the kind are made when they are asked for, the linking page
+// is one string for all its links, and the title and a link text other than
+// the file name are kept only by the items that have them.
 struct CrawlItem {
     enum class Kind : quint8 {
         Unmarked,   // a missing file that is not listed as broken: no icon, no tag, no sort key
@@ -32,11 +35,15 @@ struct CrawlItem {
         Extern,     // external link: icon "Extern2", tag "Extern", sort key "zzz"
     };
 
-    QString path;         // identity and tool tip: the full path, or the external link as written
+    // The full path, or an external link as written: the identity and tool
+    // tip. The crawler's own string is kept, not a copy.
+    QString path;
     QString linkedFrom;   // "Verlinkt von"
-    QString title;        // "Titel"
     Kind kind = Kind::Other;
 
+    const QString &toolTip() const { return path; }
+    QString title() const;   // "Titel"
+    void setTitle(const QString &title);
     QString text() const;   // "Datei": file name, or the external link
     // "Verzeichnis": relative to base, the folder above the start page's
     // folder (LinkCrawler::relativeBase); an external link as written.
@@ -46,15 +53,20 @@ struct CrawlItem {
     QString sortKey() const;    // "Dateityp": extension, "aaa" broken, "zzz" external
     QString tag() const;        // full path of a crawled file, "Error", "Extern" or empty
     QString icon() const;       // "HTMLFile", "WMLFile", "CSS", "VBS", "JS", "UserDef2", "Error3", "Extern2" or empty
-    const QString &toolTip() const { return path; }
 
 private:
+    struct Extra : QSharedData {
+        QString title;
+        QString linkText;
+        bool ownLinkText = false;   // else the link text is the item's text
+    };
+    Extra &extra();
     QStringView textView() const;
-    QString m_linkText;             // empty while it is the same as the text
-    bool m_linkTextIsText = false;
+
+    QSharedDataPointer<Extra> m_extra;   // null while there is no title and the link text is the name
 };
 
-// Only strings and numbers: moved in memory as a block when a list grows.
+// Strings, a shared pointer and numbers: moved in memory as a block when a list grows.
 Q_DECLARE_TYPEINFO(CrawlItem, Q_RELOCATABLE_TYPE);
 
 struct CrawlOptions {

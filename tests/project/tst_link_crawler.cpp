@@ -90,8 +90,8 @@ void TstLinkCrawler::site()
         "javascript:open('sub/d.htm')|Extern2|Extern|zzz|javascript:open('sub/d.htm')",
     };
     QCOMPARE(summary(items), expected);
-    QCOMPARE(items.at(0).title, QStringLiteral("Start"));
-    QCOMPARE(items.at(2).title, QStringLiteral("Seite A"));
+    QCOMPARE(items.at(0).title(), QStringLiteral("Start"));
+    QCOMPARE(items.at(2).title(), QStringLiteral("Seite A"));
     QCOMPARE(items.at(0).directory(crawler.relativeBase()), GetFileName(site) + "/index.htm");
     QCOMPARE(items.at(9).directory(crawler.relativeBase()), GetFileName(site) + "/sub/c.htm");
     QCOMPARE(items.at(9).linkedFrom, site + "/sub/b.htm");
@@ -125,7 +125,7 @@ void TstLinkCrawler::namesQuotesRootAndCase()
                                  "root.html|HTMLFile|path|htm|/root.html",
                                  "INDEX.HTML|Error3|Error|aaa|INDEX.HTML",
                              }));
-    QCOMPARE(items.at(4).title, QStringLiteral("Kapitel"));
+    QCOMPARE(items.at(4).title(), QStringLiteral("Kapitel"));
     QCOMPARE(items.at(6).toolTip(), site + "/root.html");
     QCOMPARE(items.at(6).directory(crawler.relativeBase()), QStringLiteral("site_names/root.html"));
 }
@@ -156,7 +156,7 @@ void TstLinkCrawler::budget()
     LinkCrawler crawler(options);
     const QList<CrawlItem> items = crawler.crawl(tmp.path() + "/index.htm");
     QCOMPARE(items.size(), 3);   // the linked pages are listed with titles, not followed
-    QCOMPARE(items.at(1).title, QStringLiteral("A"));
+    QCOMPARE(items.at(1).title(), QStringLiteral("A"));
     QCOMPARE(crawler.scanCount(), 3);
 }
 
