@@ -214,8 +214,9 @@ void TstLinkCrawler::everyKind()
           "<a href=\"deck.wml\"></a><a href=\"run.vbs\"></a><a href=\"app.js\"></a><a href=\"form.php\"></a>"
           "<a href=\"gone.wml\"></a><a href=\"gone.php\"></a><a href=\"gone.gif\"></a>"
           "<a href=\"./sub/../sub/x.htm\"></a><a href=\"http://example.org/a.htm\"></a>");
-    for (const char *name : {"deck.wml", "run.vbs", "app.js", "form.php", "sub/x.htm"})
+    for (const char *name : {"deck.wml", "run.vbs", "app.js", "form.php"})
         write(tmp.path() + "/" + name, "");
+    write(tmp.path() + "/sub/x.htm", "<title>X</title>");
     CrawlOptions options;
     options.listLinkErrors = false;
     options.projectFiles = "PHP-";
@@ -234,6 +235,8 @@ void TstLinkCrawler::everyKind()
                              }));
     QCOMPARE(items.at(1).tag(), tmp.path() + "/deck.wml");
     QCOMPARE(items.at(7).toolTip(), tmp.path() + "/sub/x.htm");
+    QCOMPARE(items.at(7).title(), QStringLiteral("X"));
+    QVERIFY(items.at(1).title().isEmpty());
     QCOMPARE(items.at(7).directory(crawler.relativeBase()), GetFileName(tmp.path()) + "/sub/x.htm");
     QCOMPARE(items.at(8).directory(crawler.relativeBase()), QStringLiteral("http://example.org/a.htm"));
     QCOMPARE(items.at(8).linkedFrom, tmp.path() + "/index.htm");
