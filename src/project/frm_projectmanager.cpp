@@ -29,10 +29,17 @@
 #include <QPointer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QAbstractTableModel>
+#include <QTreeView>
 #include <QTreeWidget>
+#include <map>
+#include <vector>
 #include <QThread>
 #include <optional>
 #include <QUrl>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <algorithm>
 #include <atomic>
 #include <memory>
@@ -73,7 +80,7 @@ QIcon FileIcon(const QString &key)
     return icons.value(key);
 }
 
-enum Role { TagRole = Qt::UserRole + 1, IconKeyRole, WholeTextRole };
+enum Role { TagRole = Qt::UserRole + 1, IconKeyRole };
 
 // A link can be a whole picture (a "data:" address) or thousands of
 // characters long: the list shows its start, and every command reads the
@@ -85,32 +92,114 @@ QString Shortened(const QString &text)
     return text.size() <= MaxShownLength ? text : text.left(MaxShownLength - 3) + QStringLiteral("...");
 }
 
-QString WholeText(const QTreeWidgetItem *item, int column)
-{
-    const QVariant whole = item->data(column, WholeTextRole);
-    return whole.isValid() ? whole.toString() : item->text(column);
-}
-
 // The lists are sorted by their last column, the kind: broken links first,
-// external ones last.
-QTreeWidget *MakeList(QWidget *parent, const QStringList &headers)
+// external ones last. The headers do not sort.
+void SetUpList(QTreeView *list)
 {
-    auto *list = new QTreeWidget(parent);
     list->setRootIsDecorated(false);
     list->setUniformRowHeights(true);
-    list->setHeaderLabels(headers);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setSortingEnabled(true);
-    list->sortByColumn(int(headers.size()) - 1, Qt::AscendingOrder);
     list->header()->setSortIndicatorShown(false);
     list->header()->setSectionsClickable(false);
     list->setIconSize(QSize(16, 16));
-    return list;
 }
 
 QString Caption() { return QStringLiteral("ProjektManager"); }
 
 } // namespace
+
+// The project list: the search's items as they came, each column made from
+// them when the view shows it. A long text shows shortened; the commands
+// read the whole item.
+class ProjectListModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(m_rows.size());
+    }
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(Headers().size());
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const CrawlItem *item = row(index.row());
+        if (!item || index.column() < 0 || index.column() >= columnCount())
+            return QVariant();
+        switch (role) {
+        case Qt::DisplayRole:
+            return Shortened(columnText(*item, index.column()));
+        case Qt::ToolTipRole:
+            return index.column() == 0 ? QVariant(Shortened(item->toolTip())) : QVariant();
+        case Qt::DecorationRole: {
+            if (index.column() != 0)
+                return QVariant();
+            const QString icon = item->icon();
+            return icon.isEmpty() ? QVariant() : QVariant(FileIcon(icon));
+        }
+        default:
+            return QVariant();
+        }
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < Headers().size())
+            return Headers().at(section);
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+    const CrawlItem *row(int r) const { return r >= 0 && r < m_rows.size() ? &m_rows.at(r) : nullptr; }
+
+    void clear()
+    {
+        if (m_rows.isEmpty())
+            return;
+        beginResetModel();
+        m_rows = QList<CrawlItem>();   // gives the memory back, clear() would keep it
+        endResetModel();
+    }
+    // One insertion for the whole block, however many rows it has.
+    void append(QList<CrawlItem> &&rows, const QString &base)
+    {
+        if (rows.isEmpty())
+            return;
+        const int first = int(m_rows.size());
+        beginInsertRows(QModelIndex(), first, first + int(rows.size()) - 1);
+        m_base = base;
+        if (m_rows.isEmpty())
+            m_rows = std::move(rows);
+        else
+            m_rows.append(std::move(rows));
+        endInsertRows();
+        rows = QList<CrawlItem>();
+    }
+
+private:
+    static const QStringList &Headers()
+    {
+        static const QStringList headers = {QStringLiteral("Datei"),        QStringLiteral("Titel"),
+                                            QStringLiteral("Verzeichnis"),  QStringLiteral("Verlinkt von"),
+                                            QStringLiteral("Linkname"),     QStringLiteral("Dateityp")};
+        return headers;
+    }
+    QString columnText(const CrawlItem &item, int column) const
+    {
+        switch (column) {
+        case 0: return item.text();
+        case 1: return item.title();
+        case 2: return item.directory(m_base);
+        case 3: return item.linkedFrom;
+        case 4: return item.linkText();
+        case 5: return item.sortKey();
+        default: return QString();
+        }
+    }
+
+    QList<CrawlItem> m_rows;
+    QString m_base;   // the folder the directories are relative to
+};
 
 QStringList Frm_ProjectManager::FileIndex;
 int Frm_ProjectManager::FileIndexCount = 0;
@@ -201,18 +290,23 @@ Frm_ProjectManager::Frm_ProjectManager(QWidget *parent)
         connect(a, &QAction::triggered, this, [this, key] { Tlb_Navigation_ButtonClick(key); });
     }
 
-    Lvw_Files = MakeList(this, {QStringLiteral("Datei"), QStringLiteral("Titel"), QStringLiteral("Verzeichnis"),
-                                QStringLiteral("Verlinkt von"), QStringLiteral("Linkname"), QStringLiteral("Dateityp")});
+    // A search hands over its rows sorted by kind already.
+    Lvw_Files = new QTreeView(this);
+    m_files = new ProjectListModel(Lvw_Files);
+    Lvw_Files->setModel(m_files);
+    SetUpList(Lvw_Files);
     Lvw_Files->setObjectName(QStringLiteral("Lvw_Files"));
-    // A search hands over its rows sorted by kind already; a sorting view
-    // would place tens of thousands of rows one by one.
-    Lvw_Files->setSortingEnabled(false);
-    Lvw_ExtendedFiles = MakeList(this, {QStringLiteral("Datei"), QStringLiteral("Verzeichnis"), QStringLiteral("Dateityp")});
+    // The extra files are a handful of rows, sorted as they are added.
+    Lvw_ExtendedFiles = new QTreeWidget(this);
+    Lvw_ExtendedFiles->setHeaderLabels({QStringLiteral("Datei"), QStringLiteral("Verzeichnis"), QStringLiteral("Dateityp")});
+    Lvw_ExtendedFiles->setSortingEnabled(true);   // makes the headers clickable: set up after it
+    Lvw_ExtendedFiles->sortByColumn(2, Qt::AscendingOrder);
+    SetUpList(Lvw_ExtendedFiles);
     Lvw_ExtendedFiles->setObjectName(QStringLiteral("Lvw_ExtendedFiles"));
-    connect(Lvw_Files, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *i) { Lvw_Files_ItemClick(i); });
+    connect(Lvw_Files, &QTreeView::clicked, this, [this](const QModelIndex &i) { Lvw_Files_ItemClick(i.row()); });
     connect(Lvw_ExtendedFiles, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem *i) { Lvw_ExtendedFiles_ItemClick(i); });
-    connect(Lvw_Files, &QTreeWidget::itemDoubleClicked, this, [this] { Lvw_Files_DblClick(); });
+    connect(Lvw_Files, &QTreeView::doubleClicked, this, [this] { Lvw_Files_DblClick(); });
     connect(Lvw_ExtendedFiles, &QTreeWidget::itemDoubleClicked, this, [this] { Lvw_ExtendedFiles_DblClick(); });
 
     Pic_Resize = new QWidget(this);
@@ -270,7 +364,7 @@ void Frm_ProjectManager::Form_Load()
     }
     // 1. The list background picture.
     if (G().SkinFileFound) {
-        const QString skin = QStringLiteral("QTreeWidget { background-image: url(%1); }").arg(OptionsValidation::SkinFilePath());
+        const QString skin = QStringLiteral("QTreeView { background-image: url(%1); }").arg(OptionsValidation::SkinFilePath());
         Lvw_Files->setStyleSheet(skin);
         Lvw_ExtendedFiles->setStyleSheet(skin);
     }
@@ -409,60 +503,11 @@ void Frm_ProjectManager::Pic_Resize_MouseMove(double y)
 // The rows of one search, built on the worker in the order the list shows
 // them; rows that never reach the list are freed with it.
 struct SearchResult {
-    QList<QTreeWidgetItem *> items;
+    QList<CrawlItem> items;
+    QString base;         // the folder the items' directories are relative to
     QStringList errors;   // messages of pages whose scan ended early
     bool complete = false;
-    ~SearchResult() { qDeleteAll(items); }
 };
-
-namespace {
-
-// A row of the project list reads its columns from the crawler's item:
-// tens of thousands of rows are made without a value per column, and a
-// long text is cut only where it is shown.
-class CrawlRow : public QTreeWidgetItem {
-public:
-    explicit CrawlRow(CrawlItem item) : m_item(std::move(item)) {}
-    const QString &sortKey() const { return m_item.sortKey; }
-
-    QVariant data(int column, int role) const override
-    {
-        const QString *whole = field(column);
-        switch (role) {
-        case Qt::DisplayRole:
-        case Qt::EditRole:
-            return whole ? QVariant(Shortened(*whole)) : QVariant();
-        case WholeTextRole:
-            return whole ? QVariant(*whole) : QVariant();
-        case Qt::ToolTipRole:
-            return column == 0 ? QVariant(Shortened(m_item.toolTip)) : QVariant();
-        case Qt::DecorationRole:
-            return column == 0 && !m_item.icon.isEmpty() ? QVariant(FileIcon(m_item.icon)) : QVariant();
-        case TagRole:
-            return column == 0 ? QVariant(m_item.tag) : QVariant();
-        case IconKeyRole:
-            return column == 0 ? QVariant(m_item.icon) : QVariant();
-        default:
-            return QTreeWidgetItem::data(column, role);
-        }
-    }
-
-private:
-    const QString *field(int column) const
-    {
-        switch (column) {
-        case 0: return &m_item.text;
-        case 1: return &m_item.title;
-        case 2: return &m_item.directory;
-        case 3: return &m_item.linkedFrom;
-        case 4: return &m_item.linkText;
-        case 5: return &m_item.sortKey;
-        default: return nullptr;
-        }
-    }
-    CrawlItem m_item;
-};
-} // namespace
 
 namespace {
 // What a search reads of the program's state, taken when it begins.
@@ -487,22 +532,52 @@ SearchInput CurrentSearchInput(const QString &start)
     return in;
 }
 
+// The list is sorted by its kind column, ties in the order found: the order
+// a sorted list gives rows added one by one. A page has few kinds: each row
+// goes into the bucket of its key, and the buckets are joined in key order.
+void SortByKind(QList<CrawlItem> &rows)
+{
+    std::map<QString, std::vector<qsizetype>> buckets;
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        buckets[rows.at(i).sortKey()].push_back(i);
+    qsizetype expected = 0;
+    bool inOrder = true;
+    for (const auto &bucket : buckets)
+        for (const qsizetype i : bucket.second)
+            inOrder = inOrder && i == expected++;
+    if (inOrder) {
+        rows.squeeze();   // a list grown row by row holds room for more
+        return;
+    }
+    QList<CrawlItem> sorted;
+    sorted.reserve(rows.size());
+    for (const auto &bucket : buckets)
+        for (const qsizetype i : bucket.second)
+            sorted.append(std::move(rows[i]));
+    rows = std::move(sorted);
+}
+
 // The search itself, on a worker thread: the rows come back ready to insert.
 void RunSearch(const SearchInput &in, SearchResult &result, const std::atomic_bool &cancel)
 {
-    LinkCrawler crawler(in.options);
-    crawler.shouldStop = [&cancel] { return cancel.load(std::memory_order_relaxed); };
-    crawler.onError = [&result](const QString &text) { result.errors << text; };
-    QList<QTreeWidgetItem *> &rows = result.items;
-    crawler.takeItem = [&rows](CrawlItem &&c) { rows.append(new CrawlRow(std::move(c))); };
-    crawler.crawl(in.start, in.startText ? &*in.startText : nullptr);
-    if (crawler.stopped())
-        return;
-    // The list is sorted by its kind column, ties in the order found:
-    // the order a sorted list gives rows added one by one.
-    std::stable_sort(rows.begin(), rows.end(), [](const QTreeWidgetItem *a, const QTreeWidgetItem *b) {
-        return static_cast<const CrawlRow *>(a)->sortKey().compare(static_cast<const CrawlRow *>(b)->sortKey()) < 0;
-    });
+    QList<CrawlItem> &rows = result.items;
+    {
+        LinkCrawler crawler(in.options);
+        crawler.shouldStop = [&cancel] { return cancel.load(std::memory_order_relaxed); };
+        crawler.onError = [&result](const QString &text) { result.errors << text; };
+        crawler.takeItem = [&rows](CrawlItem &&c) { rows.append(std::move(c)); };
+        crawler.crawl(in.start, in.startText ? &*in.startText : nullptr);
+        if (crawler.stopped())
+            return;
+        result.base = crawler.relativeBase();
+    }
+    SortByKind(rows);
+#ifdef __GLIBC__
+    // The pages read and the crawler's lists are gone, but they leave holes
+    // among the rows that the allocator keeps: a large page's search would
+    // hold tens of MB it no longer uses.
+    malloc_trim(0);
+#endif
     result.complete = true;
 }
 
@@ -531,7 +606,7 @@ void Frm_ProjectManager::SearchLinks()
         m_cancel->store(true);
     m_cancel.reset();
     if (!G().ProjectListValid) {
-        Lvw_Files->clear();
+        m_files->clear();
         if (m_searching)
             FinishSearch();   // the dropped search leaves no window in its searching state
         return;
@@ -544,7 +619,7 @@ void Frm_ProjectManager::SearchLinks()
     SelectedTag.clear();
     SelectedLinkedFrom.clear();
     SelectedLinkText.clear();
-    Lvw_Files->clear();
+    m_files->clear();
 
     // The site is read on a worker thread, so typing, scrolling and menus
     // never wait for it. It gets everything it reads of the program's state
@@ -564,9 +639,8 @@ void Frm_ProjectManager::SearchLinks()
 void Frm_ProjectManager::ShowResult(SearchResult &result)
 {
     m_cancel.reset();
-    Lvw_Files->clear();
-    Lvw_Files->addTopLevelItems(result.items);   // already in the list's order
-    result.items.clear();
+    m_files->clear();
+    m_files->append(std::move(result.items), result.base);   // already in the list's order
     FinishSearch();
     // Shown once the list is complete; a box lets events in, and a newer
     // search's rows and messages replace these.
@@ -702,14 +776,15 @@ void Frm_ProjectManager::OpenExternal(const QString &link)
     OpenExternalUrl(url, DesktopSchemes());
 }
 
-void Frm_ProjectManager::Lvw_Files_ItemClick(QTreeWidgetItem *item)
+void Frm_ProjectManager::Lvw_Files_ItemClick(int row)
 {
+    const CrawlItem *item = m_files->row(row);
     if (!item)
         return;
-    SelectedText = WholeText(item, 0);
-    SelectedTag = item->data(0, TagRole).toString();
-    SelectedLinkedFrom = WholeText(item, 3);
-    SelectedLinkText = WholeText(item, 4);
+    SelectedText = item->text();
+    SelectedTag = item->tag();
+    SelectedLinkedFrom = item->linkedFrom;
+    SelectedLinkText = item->linkText();
     SelectedList = QStringLiteral("Files");
     if (!SearchDone)
         return;
@@ -766,7 +841,7 @@ void Frm_ProjectManager::Lvw_ExtendedFiles_DblClick()
     if (G().ProjectListValid) {
         if (FileExists(Doc().CurrentFile()))
             PushHistory();
-        Lvw_Files->clear();
+        m_files->clear();
     }
     // An extra file is not crawled: the list stays empty until "Zurück".
     G().ProjectListValid = false;

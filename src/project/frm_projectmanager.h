@@ -13,10 +13,12 @@
 #include <atomic>
 #include <memory>
 
+class ProjectListModel;
 class QAction;
 class QMdiSubWindow;
 class QMenu;
 class QToolBar;
+class QTreeView;
 class QTreeWidget;
 class QTreeWidgetItem;
 struct CrawlItem;
@@ -52,13 +54,14 @@ public:
     void Tlb_Navigation_ButtonMenuClick(const QString &key);
     void Lvw_Files_DblClick();
     void Lvw_ExtendedFiles_DblClick();
-    void Lvw_Files_ItemClick(QTreeWidgetItem *item);
+    void Lvw_Files_ItemClick(int row);   // a row of Lvw_Files' model; -1 does nothing
     void Lvw_ExtendedFiles_ItemClick(QTreeWidgetItem *item);
     // The splitter bar was dragged to y (twips, relative to the bar).
     void Pic_Resize_MouseMove(double y);
 
     QToolBar *Tlb_Navigation = nullptr;
-    QTreeWidget *Lvw_Files = nullptr;
+    // A view over a model of compact rows: a page can list tens of thousands of links.
+    QTreeView *Lvw_Files = nullptr;
     QWidget *Pic_Resize = nullptr;
     QTreeWidget *Lvw_ExtendedFiles = nullptr;
     QAction *button(const QString &key) const;
@@ -102,6 +105,7 @@ private:
     quint64 m_generation = 0;                   // number of the newest search; older results are dropped
     std::shared_ptr<std::atomic_bool> m_cancel;   // stops the newest search
     QList<QPointer<QThread>> m_workers;
+    ProjectListModel *m_files = nullptr;   // the model of Lvw_Files
 };
 
 void InstallProjectManager();

@@ -63,6 +63,96 @@ QString TitleOf(const QString &text)
 
 } // namespace
 
+CrawlItem::Extra &CrawlItem::extra()
+{
+    if (!m_extra)
+        m_extra = new Extra;
+    return *m_extra;
+}
+
+QStringView CrawlItem::textView() const
+{
+    if (kind == Kind::Extern)
+        return path;
+    return QStringView(path).mid(path.lastIndexOf(u'/') + 1);
+}
+
+QString CrawlItem::text() const
+{
+    return kind == Kind::Extern ? path : GetFileName(path);
+}
+
+QString CrawlItem::title() const
+{
+    return m_extra ? m_extra->title : QString();
+}
+
+void CrawlItem::setTitle(const QString &title)
+{
+    if (!title.isEmpty() || m_extra)
+        extra().title = title;
+}
+
+QString CrawlItem::directory(const QString &base) const
+{
+    return kind == Kind::Extern ? path : GetRelativePath(path, base);
+}
+
+QString CrawlItem::linkText() const
+{
+    return m_extra && m_extra->ownLinkText ? m_extra->linkText : text();
+}
+
+void CrawlItem::setLinkText(const QString &link)
+{
+    // The link as written is mostly the file name, or the external link itself.
+    if (textView() != link) {
+        extra().linkText = link;
+        m_extra->ownLinkText = true;
+    } else if (m_extra) {
+        m_extra->linkText = QString();
+        m_extra->ownLinkText = false;
+    }
+}
+
+QString CrawlItem::sortKey() const
+{
+    switch (kind) {
+    case Kind::Unmarked: return QString();
+    case Kind::Error: return QStringLiteral("aaa");
+    case Kind::Extern: return QStringLiteral("zzz");
+    default: return LCaseChars(ReturnExtension(GetFileName(path)));
+    }
+}
+
+QString CrawlItem::tag() const
+{
+    switch (kind) {
+    case Kind::Unmarked:
+    case Kind::Other: return QString();
+    case Kind::Error: return QStringLiteral("Error");
+    case Kind::Extern: return QStringLiteral("Extern");
+    default: return path;
+    }
+}
+
+QString CrawlItem::icon() const
+{
+    switch (kind) {
+    case Kind::Unmarked:
+    case Kind::Other: return QString();
+    case Kind::HTMLFile: return QStringLiteral("HTMLFile");
+    case Kind::WMLFile: return QStringLiteral("WMLFile");
+    case Kind::CSS: return QStringLiteral("CSS");
+    case Kind::VBS: return QStringLiteral("VBS");
+    case Kind::JS: return QStringLiteral("JS");
+    case Kind::UserDef2: return QStringLiteral("UserDef2");
+    case Kind::Error: return QStringLiteral("Error3");
+    case Kind::Extern: return QStringLiteral("Extern2");
+    }
+    return QString();
+}
+
 
 FileState FolderLookup::stat(const QString &path)
 {
@@ -155,7 +245,7 @@ bool LinkCrawler::isListed(const QString &target, bool external, FileState *stat
 
 void LinkCrawler::add(CrawlItem item, const FileState &state)
 {
-    m_listed.insert(item.toolTip);
+    m_listed.insert(item.path);
     if (!state.missing)
         m_listedFiles.insert(state.id);
     if (takeItem)
@@ -218,35 +308,26 @@ bool LinkCrawler::scanFile(QString path, const QString &linkedFrom, const QStrin
     const QString name = GetFileName(path);
     if (!name.isEmpty()) {
         CrawlItem item;
+        item.kind = CrawlItem::Kind::Unmarked;
         const QString ext = UCaseChars(GetFileExtension(path, QStringLiteral("none"), 3));
         if (!state.missing) {
-            if (isListedKind(path)) {
-                item.icon = QStringLiteral("UserDef2");
-                item.tag = path;
-            }
+            item.kind = isListedKind(path) ? CrawlItem::Kind::UserDef2 : CrawlItem::Kind::Other;
             const QString last = LastExtension(path);
-            static const char *const marks[][2] = {
-                {"HTM", "HTMLFile"}, {"WML", "WMLFile"}, {"CSS", "CSS"}, {"VBS", "VBS"}, {"JS", "JS"}};
-            for (const auto &m : marks) {
-                if (last.startsWith(QLatin1String(m[0]))) {
-                    item.icon = QLatin1String(m[1]);
-                    item.tag = path;
-                }
+            static const std::pair<const char *, CrawlItem::Kind> marks[] = {
+                {"HTM", CrawlItem::Kind::HTMLFile}, {"WML", CrawlItem::Kind::WMLFile}, {"CSS", CrawlItem::Kind::CSS},
+                {"VBS", CrawlItem::Kind::VBS},      {"JS", CrawlItem::Kind::JS}};
+            for (const auto &[mark, kind] : marks) {
+                if (last.startsWith(QLatin1String(mark)))
+                    item.kind = kind;
             }
-            item.sortKey = LCaseChars(ReturnExtension(name));
-            item.title = TitleOf(text);
+            item.setTitle(TitleOf(text));
         } else if (m_options.listLinkErrors || isListedKind(path) || ext == QLatin1String("HTM")
                    || ext == QLatin1String("CSS") || ext == QLatin1String("VBS") || ext == QLatin1String("JS")) {
-            item.icon = QStringLiteral("Error3");
-            item.tag = QStringLiteral("Error");
-            item.sortKey = QStringLiteral("aaa");
+            item.kind = CrawlItem::Kind::Error;
         }
-        // The link as written is mostly the file name: one string for both.
-        item.text = name == linkText ? linkText : name;
-        item.toolTip = path;
-        item.directory = GetRelativePath(path, m_startFolderParent);
+        item.path = path;
         item.linkedFrom = linkedFrom;
-        item.linkText = linkText;
+        item.setLinkText(linkText);
         add(std::move(item), state);
     }
     ++m_scanCount;
@@ -264,25 +345,17 @@ void LinkCrawler::listForeignLink(const QString &link, const QString &linkedFrom
     if (!external && !state.missing)
         return;   // pictures, archives and the like are not listed
     CrawlItem item;
+    item.path = link;
     item.linkedFrom = linkedFrom;
-    item.linkText = linkText;
-    item.toolTip = link;
     if (external) {
         if (!m_options.showExternLinks)
             return;
-        item.icon = QStringLiteral("Extern2");
-        item.tag = QStringLiteral("Extern");
-        item.text = link;
-        item.directory = link;
-        item.sortKey = QStringLiteral("zzz");
+        item.kind = CrawlItem::Kind::Extern;
     } else {
         if (GetFileName(link).isEmpty() || !m_options.listLinkErrors)
             return;
-        item.icon = QStringLiteral("Error3");
-        item.tag = QStringLiteral("Error");
-        item.text = GetFileName(link);
-        item.directory = GetRelativePath(link, m_startFolderParent);
-        item.sortKey = QStringLiteral("aaa");
+        item.kind = CrawlItem::Kind::Error;
     }
+    item.setLinkText(linkText);
     add(std::move(item), FileState{});
 }

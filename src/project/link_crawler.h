@@ -9,24 +9,64 @@
 #include <QList>
 #include <QPair>
 #include <QSet>
+#include <QSharedData>
+#include <QSharedDataPointer>
 #include <QString>
 #include <functional>
 #include <memory>
 #include <unordered_map>
 
+// One listed link. A large page lists tens of thousands of them, so an item
+// keeps only what cannot be worked out again: the columns that follow from
+// the path and the kind are made when they are asked for, the linking page
+// is one string for all its links, and the title and a link text other than
+// the file name are kept only by the items that have them.
 struct CrawlItem {
-    QString text;        // "Datei": file name, or the external link
-    QString title;       // "Titel"
-    QString directory;   // "Verzeichnis": path relative to the folder above the start page's folder
-    QString linkedFrom;  // "Verlinkt von"
-    QString linkText;    // "Linkname": the link as written
-    QString sortKey;     // "Dateityp": extension, "aaa" broken, "zzz" external
-    QString toolTip;     // identity: the full path, or the external link
-    QString tag;         // full path of a crawled file, "Error", "Extern" or empty
-    QString icon;        // "HTMLFile", "WMLFile", "CSS", "VBS", "JS", "UserDef2", "Error3", "Extern2" or empty
+    enum class Kind : quint8 {
+        Unmarked,   // a missing file that is not listed as broken: no icon, no tag, no sort key
+        Other,      // a file of no known kind: no icon, no tag
+        HTMLFile,   // these six: the icon of that name, the path as tag
+        WMLFile,
+        CSS,
+        VBS,
+        JS,
+        UserDef2,
+        Error,      // broken link: icon "Error3", tag "Error", sort key "aaa"
+        Extern,     // external link: icon "Extern2", tag "Extern", sort key "zzz"
+    };
+
+    // The full path, or an external link as written: the identity and tool
+    // tip. The crawler's own string is kept, not a copy.
+    QString path;
+    QString linkedFrom;   // "Verlinkt von"
+    Kind kind = Kind::Other;
+
+    const QString &toolTip() const { return path; }
+    QString title() const;   // "Titel"
+    void setTitle(const QString &title);
+    QString text() const;   // "Datei": file name, or the external link
+    // "Verzeichnis": relative to base, the folder above the start page's
+    // folder (LinkCrawler::relativeBase); an external link as written.
+    QString directory(const QString &base) const;
+    QString linkText() const;   // "Linkname": the link as written
+    void setLinkText(const QString &link);
+    QString sortKey() const;    // "Dateityp": extension, "aaa" broken, "zzz" external
+    QString tag() const;        // full path of a crawled file, "Error", "Extern" or empty
+    QString icon() const;       // "HTMLFile", "WMLFile", "CSS", "VBS", "JS", "UserDef2", "Error3", "Extern2" or empty
+
+private:
+    struct Extra : QSharedData {
+        QString title;
+        QString linkText;
+        bool ownLinkText = false;   // else the link text is the item's text
+    };
+    Extra &extra();
+    QStringView textView() const;
+
+    QSharedDataPointer<Extra> m_extra;   // null while there is no title and the link text is the name
 };
 
-// Only strings: moved in memory as a block when a list grows.
+// Strings, a shared pointer and numbers: moved in memory as a block when a list grows.
 Q_DECLARE_TYPEINFO(CrawlItem, Q_RELOCATABLE_TYPE);
 
 struct CrawlOptions {
@@ -90,6 +130,8 @@ public:
     QList<CrawlItem> crawl(const QString &startPage, const QString *startText = nullptr);
 
     int scanCount() const { return m_scanCount; }
+    // The folder the items' directories are relative to (CrawlItem::directory).
+    const QString &relativeBase() const { return m_startFolderParent; }
     bool stopped() const { return m_stopped; }
 
     // Whether the file kind is followed / listed with the user's icon.

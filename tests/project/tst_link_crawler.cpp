@@ -22,6 +22,7 @@ private slots:
     void cyclesAndSymlinkLoop();
     void unterminatedValue();
     void startPages();
+    void everyKind();
     void stop();
 
 private:
@@ -37,8 +38,8 @@ private:
     {
         QStringList out;
         for (const CrawlItem &i : items) {
-            const QString tag = i.tag.startsWith(u'/') ? QStringLiteral("path") : i.tag;
-            out << QStringList{i.text, i.icon, tag, i.sortKey, i.linkText}.join(u'|');
+            const QString tag = i.tag().startsWith(u'/') ? QStringLiteral("path") : i.tag();
+            out << QStringList{i.text(), i.icon(), tag, i.sortKey(), i.linkText()}.join(u'|');
         }
         return out;
     }
@@ -89,10 +90,10 @@ void TstLinkCrawler::site()
         "javascript:open('sub/d.htm')|Extern2|Extern|zzz|javascript:open('sub/d.htm')",
     };
     QCOMPARE(summary(items), expected);
-    QCOMPARE(items.at(0).title, QStringLiteral("Start"));
-    QCOMPARE(items.at(2).title, QStringLiteral("Seite A"));
-    QCOMPARE(items.at(0).directory, GetFileName(site) + "/index.htm");
-    QCOMPARE(items.at(9).directory, GetFileName(site) + "/sub/c.htm");
+    QCOMPARE(items.at(0).title(), QStringLiteral("Start"));
+    QCOMPARE(items.at(2).title(), QStringLiteral("Seite A"));
+    QCOMPARE(items.at(0).directory(crawler.relativeBase()), GetFileName(site) + "/index.htm");
+    QCOMPARE(items.at(9).directory(crawler.relativeBase()), GetFileName(site) + "/sub/c.htm");
     QCOMPARE(items.at(9).linkedFrom, site + "/sub/b.htm");
     QCOMPARE(items.at(0).linkedFrom, site + "/index.htm");
 
@@ -103,7 +104,7 @@ void TstLinkCrawler::site()
     LinkCrawler quiet(options);
     QStringList names;
     for (const CrawlItem &i : quiet.crawl(site + "/index.htm"))
-        names << i.text;
+        names << i.text();
     QCOMPARE(names, (QStringList{"index.htm", "style.css", "a.htm", "A.HTM", "missing.htm", "b.htm", "c.htm"}));
 }
 
@@ -124,9 +125,9 @@ void TstLinkCrawler::namesQuotesRootAndCase()
                                  "root.html|HTMLFile|path|htm|/root.html",
                                  "INDEX.HTML|Error3|Error|aaa|INDEX.HTML",
                              }));
-    QCOMPARE(items.at(4).title, QStringLiteral("Kapitel"));
-    QCOMPARE(items.at(6).toolTip, site + "/root.html");
-    QCOMPARE(items.at(6).directory, QStringLiteral("site_names/root.html"));
+    QCOMPARE(items.at(4).title(), QStringLiteral("Kapitel"));
+    QCOMPARE(items.at(6).toolTip(), site + "/root.html");
+    QCOMPARE(items.at(6).directory(crawler.relativeBase()), QStringLiteral("site_names/root.html"));
 }
 
 // "/" names the folder of the project's start page, also while a page
@@ -140,7 +141,7 @@ void TstLinkCrawler::rootOfTheProject()
     SetProjectIndexFile({});
     QCOMPARE(summary(items), (QStringList{"page.html|HTMLFile|path|htm|page.html",
                                           "root.html|HTMLFile|path|htm|/root.html"}));
-    QCOMPARE(items.at(1).toolTip, site + "/root.html");
+    QCOMPARE(items.at(1).toolTip(), site + "/root.html");
 }
 
 void TstLinkCrawler::budget()
@@ -155,7 +156,7 @@ void TstLinkCrawler::budget()
     LinkCrawler crawler(options);
     const QList<CrawlItem> items = crawler.crawl(tmp.path() + "/index.htm");
     QCOMPARE(items.size(), 3);   // the linked pages are listed with titles, not followed
-    QCOMPARE(items.at(1).title, QStringLiteral("A"));
+    QCOMPARE(items.at(1).title(), QStringLiteral("A"));
     QCOMPARE(crawler.scanCount(), 3);
 }
 
@@ -170,7 +171,7 @@ void TstLinkCrawler::cyclesAndSymlinkLoop()
     LinkCrawler crawler(options);
     QStringList names;
     for (const CrawlItem &i : crawler.crawl(tmp.path() + "/index.htm"))
-        names << i.text;
+        names << i.text();
     QCOMPARE(names, (QStringList{"index.htm", "x.htm"}));
 }
 
@@ -201,6 +202,44 @@ void TstLinkCrawler::startPages()
     QCOMPARE(crawler.scanCount(), 0);
     // A missing start page is a broken link.
     QCOMPARE(summary(crawler.crawl(tmp.path() + "/gone.htm")), QStringList{"gone.htm|Error3|Error|aaa|gone.htm"});
+}
+
+// Each kind of row with its icon, tag and sort key; the folder column of a
+// page in a sub-folder and of an external link; a link written otherwise
+// than the file name keeps its own text.
+void TstLinkCrawler::everyKind()
+{
+    QTemporaryDir tmp;
+    write(tmp.path() + "/index.htm",
+          "<a href=\"deck.wml\"></a><a href=\"run.vbs\"></a><a href=\"app.js\"></a><a href=\"form.php\"></a>"
+          "<a href=\"gone.wml\"></a><a href=\"gone.php\"></a><a href=\"gone.gif\"></a>"
+          "<a href=\"./sub/../sub/x.htm\"></a><a href=\"http://example.org/a.htm\"></a>");
+    for (const char *name : {"deck.wml", "run.vbs", "app.js", "form.php"})
+        write(tmp.path() + "/" + name, "");
+    write(tmp.path() + "/sub/x.htm", "<title>X</title>");
+    CrawlOptions options;
+    options.listLinkErrors = false;
+    options.projectFiles = "PHP-";
+    LinkCrawler crawler(options);
+    const QList<CrawlItem> items = crawler.crawl(tmp.path() + "/index.htm");
+    QCOMPARE(summary(items), (QStringList{
+                                 "index.htm|HTMLFile|path|htm|index.htm",
+                                 "deck.wml|WMLFile|path|wml|deck.wml",
+                                 "run.vbs|VBS|path|vbs|run.vbs",
+                                 "app.js|JS|path|js|app.js",
+                                 "form.php|UserDef2|path|php|form.php",
+                                 "gone.wml||||gone.wml",   // missing, and broken links are not listed
+                                 "gone.php|Error3|Error|aaa|gone.php",
+                                 "x.htm|HTMLFile|path|htm|./sub/../sub/x.htm",
+                                 "http://example.org/a.htm|Extern2|Extern|zzz|http://example.org/a.htm",
+                             }));
+    QCOMPARE(items.at(1).tag(), tmp.path() + "/deck.wml");
+    QCOMPARE(items.at(7).toolTip(), tmp.path() + "/sub/x.htm");
+    QCOMPARE(items.at(7).title(), QStringLiteral("X"));
+    QVERIFY(items.at(1).title().isEmpty());
+    QCOMPARE(items.at(7).directory(crawler.relativeBase()), GetFileName(tmp.path()) + "/sub/x.htm");
+    QCOMPARE(items.at(8).directory(crawler.relativeBase()), QStringLiteral("http://example.org/a.htm"));
+    QCOMPARE(items.at(8).linkedFrom, tmp.path() + "/index.htm");
 }
 
 void TstLinkCrawler::stop()

@@ -64,10 +64,10 @@ void TstLinkCrawlerLookup::sameAnswersListedOrNot()
 
     QStringList got;
     for (const CrawlItem &i : items) {
-        if (i.text.startsWith(QLatin1String("fehlt")))
+        if (i.text().startsWith(QLatin1String("fehlt")))
             continue;
-        got << QStringList{i.text, i.icon, i.tag.startsWith(u'/') ? QStringLiteral("path") : i.tag, i.sortKey,
-                           i.directory, i.linkText}
+        got << QStringList{i.text(), i.icon(), i.tag().startsWith(u'/') ? QStringLiteral("path") : i.tag(), i.sortKey(),
+                           i.directory(crawler.relativeBase()), i.linkText()}
                    .join(u'|');
     }
     const QStringList expected = {

@@ -200,7 +200,7 @@ void TstPageLinks::titleInAnyCase()
     LinkCrawler crawler{CrawlOptions{}};
     const QList<CrawlItem> items = crawler.crawl(path);
     QVERIFY(!items.isEmpty());
-    QCOMPARE(items.first().title, title);
+    QCOMPARE(items.first().title(), title);
 }
 
 QTEST_GUILESS_MAIN(TstPageLinks)

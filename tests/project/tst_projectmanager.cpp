@@ -11,12 +11,15 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QMdiSubWindow>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeView>
 #include <QTreeWidget>
 
 class TstProjectManager : public QObject {
@@ -25,6 +28,10 @@ private slots:
     void init();
     void cleanup();
     void searchListsTheSite();
+    void everyColumnOfARow();
+    void clicksOnTheList();
+    void rowsArriveInOneBlock();
+    void sortedByKindThenAsFound();
     void historyOpenAndBack();
     void failedSaveKeepsPage();
     void extraFiles();
@@ -39,20 +46,20 @@ private slots:
     void longLinksShortened();
 
 private:
-    QStringList names(QTreeWidget *list) const
+    // The lists read as a person sees them: rows and columns of their models.
+    static int rows(QAbstractItemView *list) { return list->model()->rowCount(); }
+    static QString cell(QAbstractItemView *list, int row, int column, int role = Qt::DisplayRole)
+    {
+        return list->model()->index(row, column).data(role).toString();
+    }
+    static QStringList names(QAbstractItemView *list)
     {
         QStringList out;
-        for (int i = 0; i < list->topLevelItemCount(); ++i)
-            out << list->topLevelItem(i)->text(0);
+        for (int i = 0; i < rows(list); ++i)
+            out << cell(list, i, 0);
         return out;
     }
-    QTreeWidgetItem *find(QTreeWidget *list, const QString &name) const
-    {
-        for (int i = 0; i < list->topLevelItemCount(); ++i)
-            if (list->topLevelItem(i)->text(0) == name)
-                return list->topLevelItem(i);
-        return nullptr;
-    }
+    static int find(QAbstractItemView *list, const QString &name) { return int(names(list).indexOf(name)); }
     // An index page with 3000 pages behind it: a search long enough to overtake.
     static bool writeLargeSite(const QString &s)
     {
@@ -126,14 +133,104 @@ void TstProjectManager::searchListsTheSite()
     // Sorted by kind: broken links first, pages, external links last.
     QCOMPARE(names(pm->Lvw_Files).first(), QStringLiteral("fehlt.htm"));
     QCOMPARE(names(pm->Lvw_Files).last(), QStringLiteral("http://www.example.com/"));
-    QCOMPARE(pm->Lvw_Files->topLevelItemCount(), 5);
-    QCOMPARE(find(pm->Lvw_Files, "a.htm")->text(1), QStringLiteral("A"));
+    QCOMPARE(rows(pm->Lvw_Files), 5);
+    QCOMPARE(cell(pm->Lvw_Files, find(pm->Lvw_Files, "a.htm"), 1), QStringLiteral("A"));
     QVERIFY(pm->button("New")->isEnabled());
     QVERIFY(!pm->button("Open")->isEnabled());
     QVERIFY(!pm->button("Back")->isEnabled());
     // The document window leaves the project manager's width free.
     QVERIFY(TheRegistry().Geometry(WindowId::Frm_ProjectManager).Width > 2000);
     QCOMPARE(pm->subWindow()->geometry().topLeft(), QPoint(0, 0));
+}
+
+// What each column shows, with the captions of both lists; the headers
+// do not sort.
+void TstProjectManager::everyColumnOfARow()
+{
+    const QString s = m_site->path();
+    const QString folder = QFileInfo(s).fileName();
+    Frm_ProjectManager *pm = openWindow(s + "/index.htm");
+    QAbstractItemModel *model = pm->Lvw_Files->model();
+    QStringList captions;
+    for (int column = 0; column < model->columnCount(); ++column)
+        captions << model->headerData(column, Qt::Horizontal).toString();
+    QCOMPARE(captions, (QStringList{"Datei", "Titel", "Verzeichnis", "Verlinkt von", "Linkname", "Dateityp"}));
+    QCOMPARE(pm->Lvw_ExtendedFiles->headerItem()->text(1), QStringLiteral("Verzeichnis"));
+    QVERIFY(!pm->Lvw_Files->header()->sectionsClickable());
+    QVERIFY(!pm->Lvw_ExtendedFiles->header()->sectionsClickable());
+
+    QStringList shown;
+    for (int row = 0; row < rows(pm->Lvw_Files); ++row) {
+        QStringList line;
+        for (int column = 0; column < 6; ++column)
+            line << cell(pm->Lvw_Files, row, column);
+        line << cell(pm->Lvw_Files, row, 0, Qt::ToolTipRole);
+        shown << line.join(u'|');
+    }
+    const QString index = s + "/index.htm";
+    QCOMPARE(shown, (QStringList{
+                        "fehlt.htm||" + folder + "/fehlt.htm|" + index + "|fehlt.htm|aaa|" + s + "/fehlt.htm",
+                        "index.htm|Start|" + folder + "/index.htm|" + index + "|index.htm|htm|" + index,
+                        "a.htm|A|" + folder + "/a.htm|" + index + "|a.htm|htm|" + s + "/a.htm",
+                        "b.htm|B|" + folder + "/b.htm|" + s + "/a.htm|b.htm|htm|" + s + "/b.htm",
+                        "http://www.example.com/||http://www.example.com/|" + index
+                            + "|http://www.example.com/|zzz|http://www.example.com/",
+                    }));
+    // Icons in the first column only; no row without one here.
+    for (int row = 0; row < rows(pm->Lvw_Files); ++row) {
+        QVERIFY(!model->index(row, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
+        QVERIFY(!model->index(row, 1).data(Qt::DecorationRole).isValid());
+    }
+}
+
+// A click and a double click on a row as a person makes them.
+void TstProjectManager::clicksOnTheList()
+{
+    const QString s = m_site->path();
+    Frm_ProjectManager *pm = openWindow(s + "/index.htm");
+    QTreeView *list = pm->Lvw_Files;
+    QVERIFY(QTest::qWaitForWindowExposed(list));
+    const QRect b = list->visualRect(list->model()->index(find(list, "b.htm"), 0));
+    QVERIFY(list->viewport()->rect().contains(b.center()));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, b.center());
+    QCOMPARE(Frm_ProjectManager::SelectedTag, s + "/b.htm");
+    QCOMPARE(Frm_ProjectManager::SelectedLinkedFrom, s + "/a.htm");
+    QCOMPARE(list->selectionModel()->selectedRows().value(0).row(), find(list, "b.htm"));
+    QVERIFY(pm->button("Open")->isEnabled());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, b.center());
+    QCOMPARE(m_opened, QStringList{s + "/b.htm"});
+}
+
+// A page of thousands of links fills the list in one insertion.
+void TstProjectManager::rowsArriveInOneBlock()
+{
+    const QString s = m_site->path();
+    QVERIFY(writeLargeSite(s));
+    Doc().SetCurrentFile(s + "/index.htm");
+    TheRegistry().ShowWindow(WindowId::Frm_ProjectManager);
+    Frm_ProjectManager *pm = Frm_ProjectManager::instance();
+    QSignalSpy inserted(pm->Lvw_Files->model(), &QAbstractItemModel::rowsInserted);
+    TheRegistry().RefreshWindow(WindowId::Frm_ProjectManager);
+    QVERIFY(searched());
+    QCOMPARE(rows(pm->Lvw_Files), 3001);
+    QCOMPARE(inserted.size(), 1);
+    QCOMPARE(cell(pm->Lvw_Files, 3000, 0), QStringLiteral("p2999.htm"));
+    QCOMPARE(cell(pm->Lvw_Files, 3000, 1), QStringLiteral("p"));
+}
+
+// Broken links first, then each extension in order, external links last;
+// rows of one kind stay in the order the search found them.
+void TstProjectManager::sortedByKindThenAsFound()
+{
+    const QString s = m_site->path();
+    QVERIFY(WriteBytes(s + "/kinds.htm", "<a href=\"z.js\"></a><a href=\"y.css\"></a><a href=\"http://e.org/\"></a>"
+                                           "<a href=\"weg.htm\"></a><a href=\"w.htm\"></a><a href=\"v.css\"></a>"
+                                           "<a href=\"weg.js\"></a>"));
+    for (const char *name : {"z.js", "y.css", "w.htm", "v.css"})
+        QVERIFY(WriteBytes(s + "/" + name, ""));
+    Frm_ProjectManager *pm = openWindow(s + "/kinds.htm");
+    QCOMPARE(names(pm->Lvw_Files),
+             (QStringList{"weg.htm", "weg.js", "y.css", "v.css", "kinds.htm", "w.htm", "z.js", "http://e.org/"}));
 }
 
 void TstProjectManager::historyOpenAndBack()
@@ -204,11 +301,11 @@ void TstProjectManager::extraFiles()
     pm->Lvw_ExtendedFiles_ItemClick(pm->Lvw_ExtendedFiles->topLevelItem(0));
     pm->Lvw_ExtendedFiles_DblClick();
     QCOMPARE(Doc().CurrentFile(), s + "/extra.htm");
-    QCOMPARE(pm->Lvw_Files->topLevelItemCount(), 0);
+    QCOMPARE(rows(pm->Lvw_Files), 0);
     QCOMPARE(names(pm->Lvw_ExtendedFiles), QStringList{"extra.htm"});
     pm->Tlb_Navigation_ButtonClick("Back");
     QCOMPARE(Doc().CurrentFile(), s + "/index.htm");
-    QCOMPARE(pm->Lvw_Files->topLevelItemCount(), 5);
+    QCOMPARE(rows(pm->Lvw_Files), 5);
     // Removing it from the project leaves the file.
     pm->Lvw_ExtendedFiles_ItemClick(pm->Lvw_ExtendedFiles->topLevelItem(0));
     MsgBox::queueAnswer(QMessageBox::Yes);
@@ -233,7 +330,7 @@ void TstProjectManager::deleteMovesToTrash()
     const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash/files";
     QVERIFY(!QDir(trash).entryList({"b*.htm"}).isEmpty());
     // The new search lists it as broken now.
-    QCOMPARE(find(pm->Lvw_Files, "b.htm")->text(5), QStringLiteral("aaa"));
+    QCOMPARE(cell(pm->Lvw_Files, find(pm->Lvw_Files, "b.htm"), 5), QStringLiteral("aaa"));
 }
 
 void TstProjectManager::goToMessages()
@@ -309,10 +406,10 @@ void TstProjectManager::externalLinks()
     const QString s = m_site->path();
     QVERIFY(WriteBytes(s + "/extern.htm", "<a href=\"" + link.toUtf8() + "\">x</a>"));
     Frm_ProjectManager *pm = openWindow(s + "/extern.htm");
-    QTreeWidgetItem *item = find(pm->Lvw_Files, link);
-    QVERIFY2(item, qPrintable(names(pm->Lvw_Files).join(u'|')));
-    QCOMPARE(item->text(2), link);
-    QCOMPARE(item->text(5), QStringLiteral("zzz"));
+    const int item = find(pm->Lvw_Files, link);
+    QVERIFY2(item >= 0, qPrintable(names(pm->Lvw_Files).join(u'|')));
+    QCOMPARE(cell(pm->Lvw_Files, item, 2), link);
+    QCOMPARE(cell(pm->Lvw_Files, item, 5), QStringLiteral("zzz"));
     OpenedUrls urls;
     pm->Lvw_Files_ItemClick(item);
     // A box saying the address cannot be opened is closed, not waited for.
@@ -341,8 +438,8 @@ void TstProjectManager::rootOfTheProject()
     pm->Tlb_Navigation_ButtonClick("Open");
     QCOMPARE(Doc().CurrentFile(), site + "/sub/page.html");
     QCOMPARE(names(pm->Lvw_Files), (QStringList{"page.html", "root.html"}));
-    QCOMPARE(find(pm->Lvw_Files, "root.html")->toolTip(0), site + "/root.html");
-    QCOMPARE(find(pm->Lvw_Files, "root.html")->text(1), QStringLiteral("Wurzel"));
+    QCOMPARE(cell(pm->Lvw_Files, find(pm->Lvw_Files, "root.html"), 0, Qt::ToolTipRole), site + "/root.html");
+    QCOMPARE(cell(pm->Lvw_Files, find(pm->Lvw_Files, "root.html"), 1), QStringLiteral("Wurzel"));
 }
 
 void TstProjectManager::longLinksShortened_data()
@@ -362,15 +459,16 @@ void TstProjectManager::longLinksShortened()
     const QString s = m_site->path();
     QVERIFY(WriteBytes(s + "/lang.htm", "<img src=\"" + link.toUtf8() + "\">"));
     Frm_ProjectManager *pm = openWindow(s + "/lang.htm");
-    QCOMPARE(pm->Lvw_Files->topLevelItemCount(), 2);
-    QTreeWidgetItem *item = pm->Lvw_Files->topLevelItem(1);   // external links come last
-    QCOMPARE(item->text(4).size(), 200);
-    QVERIFY(item->text(4).endsWith(QStringLiteral("...")));
-    QVERIFY(link.startsWith(item->text(4).chopped(3)));
+    QCOMPARE(rows(pm->Lvw_Files), 2);
+    const int item = 1;   // external links come last
+    const QString shown = cell(pm->Lvw_Files, item, 4);
+    QCOMPARE(shown.size(), 200);
+    QVERIFY(shown.endsWith(QStringLiteral("...")));
+    QVERIFY(link.startsWith(shown.chopped(3)));
     for (int column = 0; column < 6; ++column)
-        QVERIFY(item->text(column).size() <= 200);
-    QVERIFY(item->toolTip(0).size() <= 200);
-    QCOMPARE(item->text(5), QStringLiteral("zzz"));
+        QVERIFY(cell(pm->Lvw_Files, item, column).size() <= 200);
+    QVERIFY(cell(pm->Lvw_Files, item, 0, Qt::ToolTipRole).size() <= 200);
+    QCOMPARE(cell(pm->Lvw_Files, item, 5), QStringLiteral("zzz"));
     pm->Lvw_Files_ItemClick(item);
     QCOMPARE(Frm_ProjectManager::SelectedText, link);
     QCOMPARE(Frm_ProjectManager::SelectedLinkText, link);

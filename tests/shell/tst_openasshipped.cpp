@@ -16,7 +16,7 @@
 
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
+#include <QAbstractItemView>
 #include <memory>
 
 class TestOpenAsShipped : public QObject {
@@ -51,10 +51,13 @@ private:
     static QStringList rows()
     {
         QStringList out;
-        auto *list = Frm_ProjectManager::instance()->findChild<QTreeWidget *>(QStringLiteral("Lvw_Files"));
-        for (int i = 0; list && i < list->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem *item = list->topLevelItem(i);
-            out << item->text(0) + u'|' + item->text(2) + u'|' + item->text(3) + u'|' + item->toolTip(0);
+        auto *list = Frm_ProjectManager::instance()->findChild<QAbstractItemView *>(QStringLiteral("Lvw_Files"));
+        const QAbstractItemModel *model = list ? list->model() : nullptr;
+        for (int i = 0; model && i < model->rowCount(); ++i) {
+            const auto cell = [&](int column, int role = Qt::DisplayRole) {
+                return model->index(i, column).data(role).toString();
+            };
+            out << cell(0) + u'|' + cell(2) + u'|' + cell(3) + u'|' + cell(0, Qt::ToolTipRole);
         }
         return out;
     }
