@@ -228,31 +228,48 @@ QString DecToBin(qint64 Value)
     return digits;
 }
 
-QString UCaseChars(const QString &Text)
+namespace {
+// Case is changed character by character, so the text keeps its length. A
+// text that the change leaves as it is comes back shared, not copied: the
+// checks and the link search ask for tag names and extensions that mostly
+// are in that case already.
+template <typename Change>
+QString ChangeCase(const QString &Text, Change change)
 {
+    const QChar *data = Text.constData();
+    const qsizetype n = Text.size();
+    qsizetype first = 0;
+    while (first < n && change(data[first]) == data[first])
+        ++first;
+    if (first == n)
+        return Text;
     QString result = Text;
-    for (QChar &c : result) {
-        const char16_t u = c.unicode();
-        if (u < 0x80)   // pages are mostly ASCII: no table lookup for them
-            c = (u >= u'a' && u <= u'z') ? QChar(char16_t(u - 32)) : c;
-        else
-            c = c.toUpper();
-    }
+    QChar *out = result.data();
+    for (qsizetype i = first; i < n; ++i)
+        out[i] = change(out[i]);
     return result;
 }
 
-QString LCaseChars(const QString &Text)
+QChar Upper(QChar c)
 {
-    QString result = Text;
-    for (QChar &c : result) {
-        const char16_t u = c.unicode();
-        if (u < 0x80)
-            c = (u >= u'A' && u <= u'Z') ? QChar(char16_t(u + 32)) : c;
-        else
-            c = c.toLower();
-    }
-    return result;
+    const char16_t u = c.unicode();
+    if (u < 0x80)   // pages are mostly ASCII: no table lookup for them
+        return (u >= u'a' && u <= u'z') ? QChar(char16_t(u - 32)) : c;
+    return c.toUpper();
 }
+
+QChar Lower(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return (u >= u'A' && u <= u'Z') ? QChar(char16_t(u + 32)) : c;
+    return c.toLower();
+}
+}
+
+QString UCaseChars(const QString &Text) { return ChangeCase(Text, Upper); }
+
+QString LCaseChars(const QString &Text) { return ChangeCase(Text, Lower); }
 
 // --- values and files ---
 

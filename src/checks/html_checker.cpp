@@ -42,17 +42,16 @@ class OpenTags {
 public:
     QList<OpenTag> entries;
 
-    void Add(const QString &name, qint64 pos)
+    // key: the name in lower case (LCaseChars).
+    void Add(const QString &name, const QString &key, qint64 pos)
     {
-        const QString key = LCaseChars(name);
         m_open[key].push_back(entries.size());
         entries.append({name, pos});
     }
 
     // Closes the earliest entry whose text matches name without regard to case.
-    bool MarkTagClosed(const QString &name)
+    bool MarkTagClosed(const QString &key)
     {
-        const QString key = LCaseChars(name);
         auto it = m_open.find(key);
         const qsizetype firstOpen = it == m_open.end() || it->empty() ? NoEntry : it->front();
         // Closed entries read as the marker and so match a name that is the marker.
@@ -136,24 +135,26 @@ void TagScan(const QString &text, qint64 k, bool full, const EntryList &tags, co
         CutAt(name, u"\r\n");
         CutAt(name, u"\t");
 
+        const QString lowerName = LCaseChars(name);
         if (!name.startsWith(u'/')) {
-            open.Add(name, p);
+            open.Add(name, lowerName, p);
         } else {
             const QString bare = name.mid(1, 255);
+            const QString lowerBare = LCaseChars(bare);
             const QString shown = u'/' + bare;
-            if (!open.MarkTagClosed(bare) && full) {
+            if (!open.MarkTagClosed(lowerBare) && full) {
                 ++n.wronglyClosed;
                 Add(lines, u"Error3", QStringLiteral("     Der Tag <") + shown + QStringLiteral("> wurde zu oft geschlossen"),
                     FaultTag(shown), p);
             }
-            if (full && noClose.Contains(LCaseChars(bare))) {
+            if (full && noClose.Contains(lowerBare)) {
                 ++n.wronglyClosed;
                 Add(lines, u"Error3",
                     QStringLiteral("     Der Tag <") + shown + QStringLiteral("> muss nicht geschlossen werden"),
                     FaultTag(shown), p);
             }
         }
-        if (!tags.Contains(LCaseChars(name))) {
+        if (!tags.Contains(lowerName)) {
             ++n.unlisted;
             Add(lines, u"Error3", QStringLiteral("     unbekannter Tag: <") + name + u'>', FaultTag(name), p);
         }

@@ -286,6 +286,17 @@ private slots:
         QCOMPARE(UCaseChars(QStringLiteral("straße<ä>")), QStringLiteral("STRAßE<Ä>"));
         QCOMPARE(LCaseChars(QStringLiteral("ÄÖÜ<BR>ẞ")), QStringLiteral("äöü<br>ß"));
         QCOMPARE(UCaseChars(QStringLiteral("ß")).size(), 1);
+        // The first change far into the text, or only past the ASCII part.
+        QCOMPARE(UCaseChars(QStringLiteral("ABC<td>")), QStringLiteral("ABC<TD>"));
+        QCOMPARE(LCaseChars(QStringLiteral("abc<Ü>")), QStringLiteral("abc<ü>"));
+        QCOMPARE(UCaseChars(QStringLiteral("CSſ")), QStringLiteral("CSS"));
+        // Nothing to change: the same text, and the caller's text stays as it was.
+        const QString lower = QStringLiteral("seite1.htm");
+        QString same = LCaseChars(lower);
+        QCOMPARE(same, lower);
+        same[0] = u'S';
+        QCOMPARE(lower, QStringLiteral("seite1.htm"));
+        QCOMPARE(UCaseChars(QString()), QString());
     }
 
     void values_data()
