@@ -13,6 +13,39 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+// A search or a check on a large page frees what it read and built on the
+// way, and the allocator keeps those pages as holes among what stays: tens
+// of MB for a large page. Giving them back walks and locks every heap of the
+// program, which would hold up an open or a list being filled, so it runs on
+// its own thread once no job of any HeadStart is running or being delivered.
+inline std::atomic_int &RunningHeadStartJobs()
+{
+    static std::atomic_int running{0};
+    return running;
+}
+
+inline void GiveBackFreedMemory()
+{
+#ifdef __GLIBC__
+    // Asked while a pass runs, that pass goes round once more.
+    static std::atomic_int asked{0};
+    if (asked.fetch_add(1) > 0)
+        return;
+    QThread *trim = QThread::create([] {
+        int seen = 0;
+        do {
+            seen = asked.load();
+            malloc_trim(0);
+        } while (!asked.compare_exchange_strong(seen, 0));
+    });
+    QObject::connect(trim, &QThread::finished, trim, &QObject::deleteLater);
+    trim->start(QThread::LowestPriority);
+#endif
+}
 
 template <typename Input, typename Result>
 class HeadStart {
@@ -83,11 +116,15 @@ private:
         job->thread = worker;
         // The QThread object lives on the main thread, so this runs there;
         // it is connected before deleteLater, which must come after it.
+        ++RunningHeadStartJobs();
         QObject::connect(worker, &QThread::finished, worker, [job] {
             job->done = true;
             if (job->onDone && job->context)
                 job->onDone(job->result);
             job->onDone = nullptr;
+            // After the result is shown: a job it started counts already.
+            if (--RunningHeadStartJobs() == 0)
+                GiveBackFreedMemory();
         });
         QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
         worker->start(QThread::LowPriority);

@@ -37,9 +37,6 @@
 #include <QThread>
 #include <optional>
 #include <QUrl>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <algorithm>
 #include <atomic>
 #include <memory>
@@ -572,12 +569,6 @@ void RunSearch(const SearchInput &in, SearchResult &result, const std::atomic_bo
         result.base = crawler.relativeBase();
     }
     SortByKind(rows);
-#ifdef __GLIBC__
-    // The pages read and the crawler's lists are gone, but they leave holes
-    // among the rows that the allocator keeps: a large page's search would
-    // hold tens of MB it no longer uses.
-    malloc_trim(0);
-#endif
     result.complete = true;
 }
 
