@@ -1,3 +1,4 @@
+#include "common/fake_windows.h"
 #include "app/ui_docked_layout.h"
 #include "common/opened_urls.h"
 #include "editor/document.h"
@@ -350,7 +351,7 @@ void TestMainWindow::enablingApplied()
     Doc().SetCurrentFile(QStringLiteral("/tmp/seite.js"));
     Doc().SetDocumentOpen(true);
     Frm_Code *code = Frm_Code::instance(); // its load enables the commands
-    QVERIFY(G().CodeLoaded);
+    QVERIFY(Frm_Code::IsLoaded());
     code->Txt_Code->SetText(QStringLiteral("var a = 1;"));
     code->Txt_Code->SetSelStart(0);
     w.ActivateFunktions();
@@ -361,7 +362,7 @@ void TestMainWindow::enablingApplied()
     QVERIFY(!w.dropDownEntry("Project")->isEnabled());
 
     code->Txt_Code->SetSelLength(3);
-    G().ProjectManagerLoaded = true;
+    FakeLoaded(WindowId::Frm_ProjectManager, true);
     w.ActivateFunktions();
     QVERIFY(w.action("Menu_Edit_Cut")->isEnabled());
     QVERIFY(w.toolBarButton("Copy")->isEnabled());
@@ -369,7 +370,7 @@ void TestMainWindow::enablingApplied()
 
     // The document window closes: its selection no longer counts.
     Frm_Code::unload();
-    QVERIFY(!G().CodeLoaded);
+    QVERIFY(!Frm_Code::IsLoaded());
     w.ActivateFunktions();
     QVERIFY(!w.action("Menu_Edit_Cut")->isEnabled());
     QVERIFY(!w.action("Menu_Insert_JavaScript")->isEnabled());
@@ -911,7 +912,7 @@ void TestMainWindow::autoUmlTellsAssistantOnlyWhenSet()
     Frm_Main w;
     disconnect(&TheRegistry(), &Registry::assistantSentence, this, nullptr);
     connect(&TheRegistry(), &Registry::assistantSentence, this, [this](int index, const QString &text) { calls << QString::number(index) + ":" + text; });
-    G().AssistantLoaded = true;
+    FakeLoaded(WindowId::Frm_Assistant, true);
     w.action("Menu_Tools_AutoUml")->trigger();
     QCOMPARE(calls.size(), 1);
     QVERIFY(calls[0].startsWith("1:Sie haben eben 'AutoUmlaut' aktiviert."));
