@@ -3,6 +3,7 @@
 #include "common/opened_urls.h"
 #include "editor/document.h"
 #include "editor/frm_code.h"
+#include "project/frm_projectmanager.h"
 #include "platform/folders.h"
 #include "platform/ui_richtextbox.h"
 #include "platform/textfile.h"
@@ -54,6 +55,7 @@ private slots:
     void toolBarRouting();
     void enablingNamesExist();
     void enablingApplied();
+    void closedProjectManagerDisablesItsCommands();
     void javaScriptBarSwitch();
     void documentWindowSetsStatusAndUndo();
     void checkMarksMirrorSharedState();
@@ -376,6 +378,22 @@ void TestMainWindow::enablingApplied()
     QVERIFY(!w.action("Menu_Insert_JavaScript")->isEnabled());
     QVERIFY(w.toolBarButton("Code")->isEnabled());
     QVERIFY(w.toolBarButton("NewXHTML")->isEnabled());
+}
+
+// The project manager counts as closed from the start of its unload, when it
+// has the commands enabled again: those that need it go off with it.
+void TestMainWindow::closedProjectManagerDisablesItsCommands()
+{
+    Frm_Main w;
+    w.InitToolBarMenus();
+    InstallProjectManager();
+    QVERIFY(TheRegistry().ShowWindow(WindowId::Frm_ProjectManager));
+    QVERIFY(w.action("Menu_View_Browser_Project")->isEnabled());
+    QVERIFY(w.dropDownEntry("Project")->isEnabled());
+    TheRegistry().UnloadWindow(WindowId::Frm_ProjectManager);
+    QVERIFY(!w.action("Menu_View_Browser_Project")->isEnabled());
+    QVERIFY(!w.dropDownEntry("Project")->isEnabled());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void TestMainWindow::javaScriptBarSwitch()
