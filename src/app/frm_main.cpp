@@ -126,7 +126,7 @@ void Frm_Main::UnloadMenuAttributes()
     for (QAction *a : std::as_const(m_attributes))
         delete a;
     m_attributes.clear();
-    const bool selection = G().CodeLoaded && Frm_Code::exists() && Frm_Code::instance()->Txt_Code->SelLength() > 0;
+    const bool selection = Frm_Code::IsLoaded() && Frm_Code::instance()->Txt_Code->SelLength() > 0;
     action(QStringLiteral("Menu_Menu_Code_Cut"))->setEnabled(selection);
     action(QStringLiteral("Menu_Menu_Code_Copy"))->setEnabled(selection);
 }

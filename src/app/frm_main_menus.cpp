@@ -555,12 +555,13 @@ void Frm_Main::buildCommands()
                                 QStringLiteral("Dravix"));
     });
     c.insert("Menu_Tools_Option", [this] {
-        if (action(QStringLiteral("Menu_Tools_Option"))->isChecked() && G().AssistantLoaded)
+        if (action(QStringLiteral("Menu_Tools_Option"))->isChecked() && TheRegistry().IsLoaded(WindowId::Frm_Assistant))
             TheRegistry().TellAssistant(1, QStringLiteral("Sie haben eben 'Tags klein speichern' aktiviert. Beim "
                                                           "Speichern werden alle gültigen Tags klein geschrieben."));
     });
     c.insert("Menu_Tools_AutoUml", [this] {
-        if (action(QStringLiteral("Menu_Tools_AutoUml"))->isChecked() && G().AssistantLoaded)
+        if (action(QStringLiteral("Menu_Tools_AutoUml"))->isChecked()
+            && TheRegistry().IsLoaded(WindowId::Frm_Assistant))
             TheRegistry().TellAssistant(1, QStringLiteral("Sie haben eben 'AutoUmlaut' aktiviert. Wenn Sie jetzt zum "
                                                           "Beispiel ein 'ö' schreiben wird 'oe' eingefügt. Sie können "
                                                           "auch '&ö' schreiben. Dann wird '&ouml;' eingefügt."));
@@ -677,7 +678,7 @@ void Frm_Main::webCommand(const QString &address, const QString &title, const QS
         MsgBox::information(this, QStringLiteral("Für diesen Befehl ist keine Adresse eingestellt."), title);
         return;
     }
-    if (!assistantText.isEmpty() && G().AssistantLoaded)
+    if (!assistantText.isEmpty() && TheRegistry().IsLoaded(WindowId::Frm_Assistant))
         TheRegistry().TellAssistant(1, assistantText);
     openAddress(address, title);
 }
@@ -697,9 +698,9 @@ void Frm_Main::ActivateFunktions()
     EnableInputs in;
     in.pathKnown = !Doc().CurrentFile().isEmpty();
     in.documentOpen = Doc().DocumentOpen();
-    in.codeLoaded = G().CodeLoaded;
-    in.browserLoaded = G().BrowserLoaded;
-    in.projectManagerLoaded = G().ProjectManagerLoaded;
+    in.codeLoaded = Frm_Code::IsLoaded();
+    in.browserLoaded = TheRegistry().IsLoaded(WindowId::Frm_Browser);
+    in.projectManagerLoaded = TheRegistry().IsLoaded(WindowId::Frm_ProjectManager);
     in.undoAvailable = UndoUsed();
     if (in.codeLoaded && Frm_Code::exists()) {
         in.selection = Frm_Code::instance()->Txt_Code->SelLength() > 0;

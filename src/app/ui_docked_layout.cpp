@@ -18,14 +18,15 @@ double MainHeight() { return TheShell() ? TheShell()->heightTwips() : 0; }
 // window not yet in the wanted state switches its filled layout.
 void MaximizeOrRestoreAll(short skipState)
 {
-    if (G().CodeLoaded && Frm_Code::exists() && Frm_Code::SimWindowState != skipState) {
+    if (Frm_Code::IsLoaded() && Frm_Code::SimWindowState != skipState) {
         Frm_Code *form = Frm_Code::instance();
         if (form->subWindow())
             form->subWindow()->showMaximized();
         else
             form->ToggleFilledLayout();
     }
-    if (G().BrowserLoaded && Frm_Browser::exists() && Frm_Browser::SimWindowState != skipState)
+    if (TheRegistry().IsLoaded(WindowId::Frm_Browser) && Frm_Browser::exists()
+        && Frm_Browser::SimWindowState != skipState)
         Frm_Browser::instance()->Maximize();
 }
 
@@ -34,9 +35,9 @@ void Tile(bool horizontal)
     const DockedPanels panels = CurrentPanels();
     const Layout::Tiles t = horizontal ? Layout::TileHorizontal(MainWidth(), MainHeight(), panels)
                                        : Layout::TileVertical(MainWidth(), MainHeight(), panels);
-    if (G().CodeLoaded && Frm_Code::exists())
+    if (Frm_Code::IsLoaded())
         Frm_Code::instance()->SetGeometry(t.Code);
-    if (G().BrowserLoaded)
+    if (TheRegistry().IsLoaded(WindowId::Frm_Browser))
         TheRegistry().SetGeometry(WindowId::Frm_Browser, t.Browser);
 }
 
@@ -60,13 +61,13 @@ void MainWindowResized()
             return;
         }
     }
-    if (G().DebugLoaded)
+    if (TheRegistry().IsLoaded(WindowId::Frm_DeBug))
         r.ActualizeSize(WindowId::Frm_DeBug);
-    if (G().CodeLoaded && Frm_Code::exists())
+    if (Frm_Code::IsLoaded())
         Frm_Code::instance()->ActualizeSize();
-    if (G().BrowserLoaded)
+    if (TheRegistry().IsLoaded(WindowId::Frm_Browser))
         r.ActualizeSize(WindowId::Frm_Browser);
-    if (G().ProjectManagerLoaded)
+    if (TheRegistry().IsLoaded(WindowId::Frm_ProjectManager))
         r.ActualizeSize(WindowId::Frm_ProjectManager);
 }
 

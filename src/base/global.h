@@ -1,7 +1,8 @@
 #pragma once
-// The state that every window shares: which windows are loaded, the option
-// values, the vocabulary lists and the tool-window positions. Exactly one
-// instance exists, reached through G(). The open document is Doc().
+// The state that every window shares: the option values, the vocabulary
+// lists and the tool-window positions. Exactly one instance exists, reached
+// through G(). The open document is Doc(); whether a window is loaded, the
+// registry (or the window itself) tells.
 
 #include <QString>
 #include <array>
@@ -18,19 +19,6 @@ struct Global {
     QString TextAfterCursor;
     QString DialogFileName;
     QString LastFile;
-
-    // --- window loaded flags ---
-    bool CodeLoaded = false;
-    bool BrowserLoaded = false;
-    bool DebugLoaded = false;
-    bool AssistantLoaded = false;
-    bool ProjectManagerLoaded = false;
-    bool TagToolLoaded = false;
-    bool ColorToolLoaded = false;
-    bool QLSToolLoaded = false;
-    bool EventToolLoaded = false;
-    bool CharactersToolLoaded = false;
-    bool FormatSubClassLoaded = false;
 
     // --- option values ---
     // The switches read through IsTrue (AutoDebug, AutoProjectManager,

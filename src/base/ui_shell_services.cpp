@@ -27,6 +27,6 @@ void SetUrlOpener(UrlOpener o) { opener() = std::move(o); }
 
 void TellAssistant(int index, const QString &text)
 {
-    if (G().AssistantLoaded)
+    if (TheRegistry().IsLoaded(WindowId::Frm_Assistant))
         TheRegistry().TellAssistant(index, text);
 }

@@ -68,6 +68,8 @@ Frm_Browser *Frm_Browser::instance()
 
 bool Frm_Browser::exists() { return s_instance != nullptr; }
 
+bool Frm_Browser::IsLoaded() { return s_instance && s_instance->m_loaded; }
+
 void Frm_Browser::unload()
 {
     if (!s_instance)
@@ -105,17 +107,15 @@ Frm_Browser::Frm_Browser(QWidget *parent)
 Frm_Browser::~Frm_Browser()
 {
     // Destroyed without a close (the main window going away).
-    if (s_instance == this) {
+    if (s_instance == this)
         s_instance = nullptr;
-        G().BrowserLoaded = false;
-    }
 }
 
 void Frm_Browser::FormLoad()
 {
     // A new window is never maximised: the docked state starts off.
     SimWindowState = 0;
-    G().BrowserLoaded = true;
+    m_loaded = true;
     Browser->SetOffline(true);
     setWindowTitle(QStringLiteral("HTML Vorschau"));
     if (G().AutoMaximize)
@@ -136,7 +136,7 @@ void Frm_Browser::FormUnload()
     if (m_unloaded)
         return;
     m_unloaded = true;
-    G().BrowserLoaded = false;
+    m_loaded = false;
     if (s_instance == this)
         s_instance = nullptr;
     TheRegistry().UnloadWindow(WindowId::Frm_Navigation);   // nothing when it is not loaded
@@ -182,10 +182,10 @@ QMenu *Frm_Browser::CreatePageMenu()
     menu->addSeparator();
     // The source of what the preview shows is the open document.
     QAction *source = menu->addAction(QStringLiteral("Quelltext anzeigen"), this, [] {
-        if (G().CodeLoaded)
+        if (Frm_Code::IsLoaded())
             TheRegistry().RunCommand(QStringLiteral("Menu_View_Code"));
     });
-    source->setEnabled(G().CodeLoaded);
+    source->setEnabled(Frm_Code::IsLoaded());
     return menu;
 }
 
@@ -225,7 +225,7 @@ void InstallBrowserPreview()
     Registry &r = TheRegistry();
     r.RegisterWindow(WindowId::Frm_Browser, {.show = [] { Frm_Browser::instance()->BringToFront(); },
                                              .unload = [] { Frm_Browser::unload(); },
-                                             .isLoaded = [] { return Frm_Browser::exists(); }});
+                                             .isLoaded = [] { return Frm_Browser::IsLoaded(); }});
 
     // Installing again replaces the connection: a file is shown once.
     static QMetaObject::Connection shown;

@@ -2,7 +2,7 @@
 // The preview window: the open document, a picture or any address in the
 // browser control, as a sub-window of the main window's client area. Other
 // windows reach it through instance(), which loads it on first use, and
-// test exists() (or G().BrowserLoaded) before touching it.
+// test exists() (or IsLoaded()) before touching it.
 //
 // A maximise request never leaves it maximised: the first one docks it into
 // the space that the docked panels leave free (SimWindowState 2), the next
@@ -23,6 +23,8 @@ class Frm_Browser : public DocumentAreaWindow {
 public:
     static Frm_Browser *instance();   // loads the window when it is not loaded
     static bool exists();
+    // Between its load and its unload; what the other windows ask.
+    static bool IsLoaded();
     static void unload();
 
     WebBrowser *Browser = nullptr;
@@ -58,6 +60,7 @@ private:
     void ShowPageMenu(const QPoint &pos);
 
     bool m_unloaded = false;
+    bool m_loaded = false;
 };
 
 // Registers Frm_Browser (the navigation bar registers itself), shows the files

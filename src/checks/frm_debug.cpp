@@ -138,7 +138,7 @@ QIcon FaultIcon(QColor fill, const QString &mark, bool triangle)
 
 QString DocumentText()
 {
-    if (G().CodeLoaded && Frm_Code::exists())
+    if (Frm_Code::IsLoaded())
         return Frm_Code::instance()->Txt_Code->Text();
     return Doc().CodeText();
 }
@@ -224,12 +224,11 @@ Frm_DeBug::Frm_DeBug(QWidget *parent)
 Frm_DeBug::~Frm_DeBug()
 {
     // Destroyed without a close (the main window going away): the other
-    // windows go too, so only the flags are put back.
+    // windows go too, so the panel is only forgotten.
     if (!m_unloaded) {
         m_unloaded = true;
         if (thePanel() == this)
             thePanel() = nullptr;
-        G().DebugLoaded = false;
     }
     // A check still running reads nothing of the panel, but it must not
     // outlive the program's shared data.
@@ -239,7 +238,6 @@ Frm_DeBug::~Frm_DeBug()
 
 void Frm_DeBug::FormLoad()
 {
-    G().DebugLoaded = true;
     setWindowTitle(QString::fromUtf16(DebugCaption));
     if (G().SkinFileFound) {
         const QPixmap skin(OptionsValidation::SkinFilePath());
@@ -249,7 +247,7 @@ void Frm_DeBug::FormLoad()
             Lvw_Errors->viewport()->setPalette(pal);
         }
     }
-    if (G().AssistantLoaded)
+    if (TheRegistry().IsLoaded(WindowId::Frm_Assistant))
         TheRegistry().TellAssistant(1, HelpSentence);
 
     Shell *shell = TheShell();
@@ -286,7 +284,6 @@ void Frm_DeBug::FormUnload()
     m_unloaded = true;
     if (thePanel() == this)
         thePanel() = nullptr;
-    G().DebugLoaded = false;
     // The other windows take the band back.
     FormResize();
 }
@@ -306,7 +303,7 @@ void Frm_DeBug::ActualizeSize()
     Shell *shell = TheShell();
     if (shell && m_sub) {
         double width = shell->widthTwips() - MarginX;
-        if (G().AssistantLoaded)
+        if (TheRegistry().IsLoaded(WindowId::Frm_Assistant))
             width -= TheRegistry().Geometry(WindowId::Frm_Assistant).Width;
         const int height = m_sub->height();
         int top = px(shell->heightTwips() - tw(height) - MarginY);
@@ -344,13 +341,13 @@ void Frm_DeBug::FormResize()
 {
     if (!m_unloaded)
         ActualizeSize();
-    if (G().ProjectManagerLoaded) {
-        if ((G().CodeLoaded || G().BrowserLoaded) && Frm_ProjectManager::exists())
+    if (TheRegistry().IsLoaded(WindowId::Frm_ProjectManager)) {
+        if ((Frm_Code::IsLoaded() || TheRegistry().IsLoaded(WindowId::Frm_Browser)) && Frm_ProjectManager::exists())
             Frm_ProjectManager::instance()->ActualizeSize(false);
     } else {
-        if (G().CodeLoaded && Frm_Code::exists())
+        if (Frm_Code::IsLoaded())
             Frm_Code::instance()->ActualizeSize();
-        if (G().BrowserLoaded && Frm_Browser::exists())
+        if (TheRegistry().IsLoaded(WindowId::Frm_Browser) && Frm_Browser::exists())
             Frm_Browser::instance()->ActualizeSize();
     }
 }
@@ -438,7 +435,7 @@ void Frm_DeBug::StartWorker(SyntaxCheckInput input)
 
 void Frm_DeBug::CheckAhead(const QString &text)
 {
-    if (text.size() < AsyncThreshold || !(G().DebugLoaded || G().AutoDebug))
+    if (text.size() < AsyncThreshold || !(exists() || G().AutoDebug))
         return;
     SyntaxCheckInput input = CurrentInput();
     input.Text = text;

@@ -46,7 +46,7 @@ QList<QRect> AvailableScreens()
 void Frm_Navigation::ShowWindow()
 {
     // The bar drives the preview and lives only as long as it.
-    if (!G().BrowserLoaded || !Frm_Browser::exists())
+    if (!TheRegistry().IsLoaded(WindowId::Frm_Browser) || !Frm_Browser::exists())
         return;
     Frm_Navigation *bar = instance();
     bar->show();

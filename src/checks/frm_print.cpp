@@ -119,7 +119,7 @@ Frm_Print::Frm_Print(QWidget *parent) : QDialog(parent)
         connect(Cmd_Control[i], &QPushButton::clicked, this, [this, i] { Cmd_Control_Click(i); });
 
     // Form_Load
-    if (G().CodeLoaded && Frm_Code::exists())
+    if (Frm_Code::IsLoaded())
         Opt_PrintOption[1]->setEnabled(Frm_Code::instance()->Txt_Code->SelLength() >= 1);
     CheckTools::Assistant(QStringLiteral(
         "Hier können Sie den Code ausdrucken. Sie können den ganzen Text oder nur den markierten Text drucken. "

@@ -109,7 +109,7 @@ void Message(QWidget *parent, const QString &text)
 
 void Assistant(const QString &text)
 {
-    if (G().AssistantLoaded)
+    if (TheRegistry().IsLoaded(WindowId::Frm_Assistant))
         TheRegistry().TellAssistant(text.isEmpty() ? 0 : 1, text);
 }
 

@@ -19,7 +19,7 @@ namespace {
 
 void tellAssistant(const QString &text)
 {
-    if (G().AssistantLoaded)
+    if (TheRegistry().IsLoaded(WindowId::Frm_Assistant))
         TheRegistry().TellAssistant(1, text);
 }
 
@@ -57,7 +57,7 @@ void pagePreview(bool indexPage)
 
 void tempPreview(QWidget *owner)
 {
-    QString text = G().CodeLoaded && Frm_Code::exists() ? Frm_Code::instance()->Txt_Code->Text() : Doc().CodeText();
+    QString text = Frm_Code::IsLoaded() ? Frm_Code::instance()->Txt_Code->Text() : Doc().CodeText();
     if (G().MenuToolsSaveSmallTags)
         text = ChangeTagCase(text, G().TagList, false);
     text = TempPreviewText(text);

@@ -4,7 +4,7 @@
 
 
 Frm_Characters::Frm_Characters()
-    : SingleToolWindow({&Global::CharactersToolLoaded, &Global::CharactersToolPos, QStringLiteral("Sonderzeichen"),
+    : SingleToolWindow({&Global::CharactersToolPos, QStringLiteral("Sonderzeichen"),
                         QStringLiteral("Mit diesem Tool können Sie Sonderzeichen in die HTML-Seite einfügen."), true,
                         1875, 1065})
 {

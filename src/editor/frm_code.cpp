@@ -32,19 +32,18 @@ constexpr double FunctionsLeft = 360;
 
 Frm_Code *s_instance = nullptr;
 
-// Loaded flag and position array of each tool window, in their fixed order.
+// Position array of each tool window, in their fixed order.
 struct ToolState {
-    bool Global::*loaded;
     PosArray Global::*pos;
     WindowId window;
 };
 constexpr std::array<ToolState, 6> ToolStates{{
-    {&Global::TagToolLoaded, &Global::TagToolPos, WindowId::Frm_TagTools},
-    {&Global::ColorToolLoaded, &Global::ColorToolPos, WindowId::Frm_Color},
-    {&Global::QLSToolLoaded, &Global::QLSToolPos, WindowId::Frm_QLS},
-    {&Global::EventToolLoaded, &Global::EventToolPos, WindowId::Frm_Events},
-    {&Global::CharactersToolLoaded, &Global::CharactersToolPos, WindowId::Frm_Characters},
-    {&Global::FormatSubClassLoaded, &Global::FormatSubClassPos, WindowId::Frm_FormatSubClass},
+    {&Global::TagToolPos, WindowId::Frm_TagTools},
+    {&Global::ColorToolPos, WindowId::Frm_Color},
+    {&Global::QLSToolPos, WindowId::Frm_QLS},
+    {&Global::EventToolPos, WindowId::Frm_Events},
+    {&Global::CharactersToolPos, WindowId::Frm_Characters},
+    {&Global::FormatSubClassPos, WindowId::Frm_FormatSubClass},
 }};
 constexpr size_t FormatSubClassIndex = 5;
 
@@ -115,6 +114,8 @@ Frm_Code *Frm_Code::instance()
 
 bool Frm_Code::exists() { return s_instance != nullptr; }
 
+bool Frm_Code::IsLoaded() { return s_instance && s_instance->m_loaded; }
+
 QSize Frm_Code::sizeHint() const { return QSize(Twips::toPixels(InnerWidth), Twips::toPixels(InnerHeight)); }
 
 void Frm_Code::unload()
@@ -177,7 +178,7 @@ Frm_Code::Frm_Code(QWidget *parent)
     connect(Txt_Code, &RichTextBox::keyDown, this, &Frm_Code::TxtCodeKeyDown);
     connect(Txt_Code, &RichTextBox::keyUp, this, [this](int code, int shift) { Txt_Code_KeyUp(code, shift); });
     connect(Txt_Code, &RichTextBox::mouseDown, this, [](int, int, double, double) {
-        if (G().DebugLoaded)
+        if (TheRegistry().IsLoaded(WindowId::Frm_DeBug))
             TheRegistry().RefreshWindow(WindowId::Frm_DeBug);
     });
     connect(Txt_Code, &RichTextBox::mouseMove, this, [](int, int, double x, double y) {
@@ -194,14 +195,13 @@ Frm_Code::~Frm_Code()
     if (s_instance == this) {
         s_instance = nullptr;
         AttachUndo(nullptr);
-        G().CodeLoaded = false;
         Doc().SetCodeText(Txt_Code->Text());
     }
 }
 
 void Frm_Code::FormLoad()
 {
-    G().CodeLoaded = true;
+    m_loaded = true;
     SimWindowState = 0;
     setWindowTitle(QStringLiteral("HTML Code"));
     SyntaxCheckFired = false;
@@ -257,12 +257,12 @@ void Frm_Code::FormUnload()
     if (m_unloaded)
         return;
     m_unloaded = true;
-    G().CodeLoaded = false;
+    m_loaded = false;
 
     Registry &reg = TheRegistry();
     for (size_t i = 0; i < ToolStates.size(); ++i) {
         PosArray &pos = G().*ToolStates[i].pos;
-        if (G().*ToolStates[i].loaded) {
+        if (reg.IsLoaded(ToolStates[i].window)) {
             const TwipsRect r = reg.Geometry(ToolStates[i].window);
             pos[1] = QStringLiteral("True");
             pos[2] = Layout::NumberText(r.Left);
@@ -285,7 +285,7 @@ void Frm_Code::FormUnload()
         s_instance = nullptr;
         AttachUndo(nullptr);
     }
-    if (G().ProjectManagerLoaded)
+    if (reg.IsLoaded(WindowId::Frm_ProjectManager))
         reg.ActualizeSize(WindowId::Frm_ProjectManager);
     ActivateFunktions();
 }
@@ -417,14 +417,15 @@ void Frm_Code::TxtCodeKeyDown(int *keyCode, int shift, bool *handled)
     }
     if (code == 9 && Txt_Code->SelLength() > 0)
         Txt_Code->SetSelLength(0);
-    if (!SyntaxCheckFired && G().DebugLoaded && (code == 13 || (code >= 37 && code <= 40))) {
+    if (!SyntaxCheckFired && TheRegistry().IsLoaded(WindowId::Frm_DeBug)
+        && (code == 13 || (code >= 37 && code <= 40))) {
         SyntaxCheckFired = true;
         TheRegistry().RefreshWindow(WindowId::Frm_DeBug);
     }
     if (ctrl && code >= 48) {
         if (code <= 57) {
             Txt_Code->SetSelText(Typing::KeyComboText(code, G().KeyCombos));
-            if (G().DebugLoaded)
+            if (TheRegistry().IsLoaded(WindowId::Frm_DeBug))
                 TheRegistry().RefreshWindow(WindowId::Frm_DeBug);
         } else if (code == 88 || code == 86) {
             // Cut (copied above) and paste over the selection.

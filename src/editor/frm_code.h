@@ -25,7 +25,9 @@ class Frm_Code : public DocumentAreaWindow {
     Q_OBJECT
 public:
     static Frm_Code *instance();   // loads the window when it is not loaded
-    static bool exists();          // loaded
+    static bool exists();          // created (it may be loading or unloading)
+    // Between its load and its unload; what the other windows ask.
+    static bool IsLoaded();
     static void unload();          // closes (destroys) the window when loaded
 
     RichTextBox *Txt_Code = nullptr;
@@ -110,6 +112,7 @@ private:
     double m_textTop = 0;
     bool m_restoring = false;
     bool m_unloaded = false;
+    bool m_loaded = false;
 };
 
 // Installs the document window's commands: Undo, Redo, UndoAvailable and

@@ -8,7 +8,7 @@
 #include <QSlider>
 
 Frm_Color::Frm_Color()
-    : SingleToolWindow({&Global::ColorToolLoaded, &Global::ColorToolPos, QStringLiteral("Farbe (RGB)"),
+    : SingleToolWindow({&Global::ColorToolPos, QStringLiteral("Farbe (RGB)"),
                         QStringLiteral("Mit diesem Tool können Sie Farben mischen und diese einfügen."), false, 3450,
                         825})
 {

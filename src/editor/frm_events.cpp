@@ -6,7 +6,7 @@
 #include <QComboBox>
 
 Frm_Events::Frm_Events()
-    : SingleToolWindow({&Global::EventToolLoaded, &Global::EventToolPos, QStringLiteral("ScriptEvents"),
+    : SingleToolWindow({&Global::EventToolPos, QStringLiteral("ScriptEvents"),
                         QStringLiteral("Mit diesem Tool können Sie die Events der Scriptsprachen einfügen."), false,
                         2415, 315})
 {

@@ -10,7 +10,7 @@
 #include <QMouseEvent>
 
 Frm_FormatSubClass::Frm_FormatSubClass()
-    : SingleToolWindow({&Global::FormatSubClassLoaded, &Global::FormatSubClassPos, QStringLiteral("Klassen"),
+    : SingleToolWindow({&Global::FormatSubClassPos, QStringLiteral("Klassen"),
                         QStringLiteral("Dieses Toolfenster zeigt Ihnen alle Format Unterklassen für dieses Dokument "
                                        "an. Klicken Sie auf einen Eintrag um ihn im Attribut 'id' eines Tags "
                                        "einzufügen. Die Datei muss zuerst gespeichert werden."),

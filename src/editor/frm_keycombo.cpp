@@ -90,13 +90,13 @@ Frm_KeyCombo::Frm_KeyCombo(QWidget *parent)
 
 Frm_KeyCombo::~Frm_KeyCombo()
 {
-    if (G().AssistantLoaded)
+    if (TheRegistry().IsLoaded(WindowId::Frm_Assistant))
         TheRegistry().TellAssistant(0, QString());
 }
 
 bool Frm_KeyCombo::event(QEvent *e)
 {
-    if (e->type() == QEvent::WindowActivate && G().AssistantLoaded)
+    if (e->type() == QEvent::WindowActivate && TheRegistry().IsLoaded(WindowId::Frm_Assistant))
         TheRegistry().TellAssistant(1, QStringLiteral(
             "Hier können Sie Tastenkürtzel festlegen, die die Arbeit beschleunigen können. Wählen sie eine "
             "Kombination aus und geben Sie den Text ein der beim Betätigen dieser Tastenkombination in das "

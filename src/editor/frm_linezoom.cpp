@@ -52,7 +52,7 @@ Frm_LineZoom::Frm_LineZoom(QWidget *parent)
 
     Txt_LineZoom->setText(ReadCurrentLine());
     Txt_LineZoom->setCursorPosition(0);
-    if (G().AssistantLoaded)
+    if (TheRegistry().IsLoaded(WindowId::Frm_Assistant))
         TheRegistry().TellAssistant(1, QStringLiteral(
             "Hier können Sie die Zeile bearbeiten, in der sich der Cursor befindet. Dabei werden Sie nicht von den "
             "lästigen Zeilenumbrüchen gestört. Die Zeile wird im Code aktualisiert, wenn Sie dieses Fenster "
@@ -141,7 +141,7 @@ void Frm_LineZoom::FormUnload()
     if (m_unloaded)
         return;
     m_unloaded = true;
-    if (G().AssistantLoaded)
+    if (TheRegistry().IsLoaded(WindowId::Frm_Assistant))
         TheRegistry().TellAssistant(0, QString());
     SaveLine();
     PosArray &pos = G().LineZoomPos;

@@ -77,7 +77,7 @@ void ColorShape::paintEvent(QPaintEvent *)
 }
 
 Frm_QLS::Frm_QLS()
-    : SingleToolWindow({&Global::QLSToolLoaded, &Global::QLSToolPos, QStringLiteral("Farbe  (QLS)"),
+    : SingleToolWindow({&Global::QLSToolPos, QStringLiteral("Farbe  (QLS)"),
                         QStringLiteral("Das ist der Quelsche Color Circuit. Mit ihm können Sie Farben einfügen, die "
                                        "man eigentlich auswendig kennen sollte."),
                         false, 3120, 1305})

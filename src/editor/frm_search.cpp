@@ -130,7 +130,7 @@ Frm_Search::Frm_Search(QWidget *parent)
     // This system's font is wider than the one the places were measured for.
     Twips::FitTexts(this);
 
-    if (G().AssistantLoaded)
+    if (TheRegistry().IsLoaded(WindowId::Frm_Assistant))
         TheRegistry().TellAssistant(1, QStringLiteral(
             "Hiermit suchen sie Text-Teile im Dokument. Klicken Sie auf 'Neu suchen', um vom Anfang an zu suchen. "
             "Klicken Sie auf 'Suchen', um von der aktuellen Position weiter zu suchen."));
@@ -163,7 +163,7 @@ void Frm_Search::FormUnload()
     m_unloaded = true;
     if (s_search == this)
         s_search = nullptr;
-    if (G().AssistantLoaded)
+    if (TheRegistry().IsLoaded(WindowId::Frm_Assistant))
         TheRegistry().TellAssistant(0, QString());
 }
 

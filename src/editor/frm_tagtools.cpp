@@ -72,7 +72,7 @@ QPixmap TagPicture(const QString &key)
 } // namespace
 
 Frm_TagTools::Frm_TagTools()
-    : SingleToolWindow({&Global::TagToolLoaded, &Global::TagToolPos, QStringLiteral("Tags"),
+    : SingleToolWindow({&Global::TagToolPos, QStringLiteral("Tags"),
                         QStringLiteral("Dieses Tool erleichtert das Bearbeiten von Text. Markieren Sie einen Text "
                                        "und klicken Sie auf ein Icon."),
                         true, 2625, 1695})
@@ -88,7 +88,7 @@ Frm_TagTools::Frm_TagTools()
 
 void Frm_TagTools::Tlb_Tag_ButtonClick(const QString &key)
 {
-    if (!G().CodeLoaded || !Frm_Code::exists())
+    if (!Frm_Code::IsLoaded())
         return;
     const ToolTexts::Wrap w = ToolTexts::TagWrap(key, Doc().DocumentType());
     const QString selected = Frm_Code::instance()->Txt_Code->SelText();

@@ -14,13 +14,13 @@ DockedPanels CurrentPanels()
 {
     const Registry &r = TheRegistry();
     DockedPanels p;
-    p.AssistantLoaded = G().AssistantLoaded;
+    p.AssistantLoaded = TheRegistry().IsLoaded(WindowId::Frm_Assistant);
     if (p.AssistantLoaded)
         p.AssistantWidth = r.Geometry(WindowId::Frm_Assistant).Width;
-    p.DebugLoaded = G().DebugLoaded;
+    p.DebugLoaded = TheRegistry().IsLoaded(WindowId::Frm_DeBug);
     if (p.DebugLoaded)
         p.DebugHeight = r.Geometry(WindowId::Frm_DeBug).Height;
-    p.ProjectManagerLoaded = G().ProjectManagerLoaded;
+    p.ProjectManagerLoaded = TheRegistry().IsLoaded(WindowId::Frm_ProjectManager);
     if (p.ProjectManagerLoaded)
         p.ProjectManagerWidth = r.Geometry(WindowId::Frm_ProjectManager).Width;
     return p;

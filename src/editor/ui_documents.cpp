@@ -36,7 +36,7 @@ void setPanel(int panel, const QString &text) { TheRegistry().SetPanel(panel, te
 
 void runAnimation(int index, const QString &text)
 {
-    if (G().AssistantLoaded)
+    if (TheRegistry().IsLoaded(WindowId::Frm_Assistant))
         TheRegistry().TellAssistant(index, text);
 }
 
@@ -47,7 +47,7 @@ void bringCodeToFront() { Frm_Code::instance()->BringToFront(); }
 
 // The document text wherever it lives: in the document window or, while that
 // is closed, in CodeText.
-QString documentText() { return G().CodeLoaded ? codeBox()->Text() : Doc().CodeText(); }
+QString documentText() { return Frm_Code::IsLoaded() ? codeBox()->Text() : Doc().CodeText(); }
 
 bool isPictureDocument() { return Doc().DocumentOpen() && Doc().DocumentType() == QLatin1String("IMG"); }
 
@@ -92,11 +92,11 @@ void createNew(const NewKind &kind)
     Doc().ForgetFile();
     activateFunktions();
     Frm_Code::instance()->ActivateToolBar();
-    if (G().ProjectManagerLoaded)
+    if (TheRegistry().IsLoaded(WindowId::Frm_ProjectManager))
         TheRegistry().RefreshWindow(WindowId::Frm_ProjectManager);
-    if (G().FormatSubClassLoaded)
+    if (TheRegistry().IsLoaded(WindowId::Frm_FormatSubClass))
         TheRegistry().RefreshWindow(WindowId::Frm_FormatSubClass);
-    if (G().BrowserLoaded)
+    if (TheRegistry().IsLoaded(WindowId::Frm_Browser))
         TheRegistry().UnloadWindow(WindowId::Frm_Browser);
     if (kind.applyOptions) {
         if (G().AutoDebug)
@@ -177,15 +177,15 @@ void UnloadDocumentTools()
 
 void refreshToolsAfterOpen()
 {
-    if (G().DebugLoaded)
+    if (TheRegistry().IsLoaded(WindowId::Frm_DeBug))
         TheRegistry().RefreshWindow(WindowId::Frm_DeBug);
-    if (G().ProjectManagerLoaded)
+    if (TheRegistry().IsLoaded(WindowId::Frm_ProjectManager))
         TheRegistry().RefreshWindow(WindowId::Frm_ProjectManager);
-    if (G().FormatSubClassLoaded)
+    if (TheRegistry().IsLoaded(WindowId::Frm_FormatSubClass))
         TheRegistry().RefreshWindow(WindowId::Frm_FormatSubClass);
     if (G().AutoDebug)
         TheRegistry().ShowWindow(WindowId::Frm_DeBug);
-    if (G().AutoProjectManager && !G().ProjectManagerLoaded) {
+    if (G().AutoProjectManager && !TheRegistry().IsLoaded(WindowId::Frm_ProjectManager)) {
         TheRegistry().ShowWindow(WindowId::Frm_ProjectManager);
         TheRegistry().RefreshWindow(WindowId::Frm_ProjectManager);
     }
@@ -439,7 +439,7 @@ bool SaveDocumentFile(const QString &path, bool RefreshProject)
         return false;
     }
     const bool wml = Documents::ShortExtension(path) == QLatin1String("wml");
-    if (G().CodeLoaded && wml && codeBox()->Text().contains(QLatin1Char('\t')))
+    if (Frm_Code::IsLoaded() && wml && codeBox()->Text().contains(QLatin1Char('\t')))
         codeBox()->SetText(Documents::WmlWindowText(codeBox()->Text()));
     const QString windowText = documentText();
     std::function<QString(const QString &)> lower;
@@ -485,9 +485,9 @@ bool SaveDocumentFile(const QString &path, bool RefreshProject)
     setPanel(2, QStringLiteral("gespeichert"));
     setKind(Documents::KindAfterSave(prepared, Documents::ShortExtension(path)),
             Documents::UndeterminedOnSaveText());
-    if (RefreshProject && G().ProjectManagerLoaded)
+    if (RefreshProject && TheRegistry().IsLoaded(WindowId::Frm_ProjectManager))
         TheRegistry().RefreshWindow(WindowId::Frm_ProjectManager);
-    if (G().FormatSubClassLoaded)
+    if (TheRegistry().IsLoaded(WindowId::Frm_FormatSubClass))
         TheRegistry().RefreshWindow(WindowId::Frm_FormatSubClass);
     activateFunktions();
     Frm_Code::instance()->ActivateToolBar();
@@ -536,7 +536,7 @@ void Menu_File_Open_Click()
     const QString path = AskFile(FileDialogKind::Open, QStringLiteral("Öffnen"), Documents::OpenFilter());
     if (path.isEmpty())
         return;
-    if (G().ProjectManagerLoaded)
+    if (TheRegistry().IsLoaded(WindowId::Frm_ProjectManager))
         TheRegistry().RunCommand(QStringLiteral("DeleteFileIndex"));
     OpenFile(path, true);
 }
@@ -576,7 +576,7 @@ void CloseDocument()
     Doc().SetDocumentModified(false);
     if (Frm_Code::exists())
         Frm_Code::unload();
-    if (G().BrowserLoaded)
+    if (TheRegistry().IsLoaded(WindowId::Frm_Browser))
         TheRegistry().UnloadWindow(WindowId::Frm_Browser);
     UnloadDocumentTools();
     Doc().ForgetFile();

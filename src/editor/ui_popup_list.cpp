@@ -38,7 +38,7 @@ const QString CompletionText = QStringLiteral("Aus dieser Liste können Sie wäh
 
 void Tell(int index, const QString &text)
 {
-    if (G().AssistantLoaded)
+    if (TheRegistry().IsLoaded(WindowId::Frm_Assistant))
         TheRegistry().TellAssistant(index, text);
 }
 
@@ -213,7 +213,7 @@ void Frm_Code::ShowPopupList()
 
 void Frm_Code::Txt_Code_MouseDown(int button, int, double x, double y)
 {
-    if (!SyntaxCheckFired && G().DebugLoaded) {
+    if (!SyntaxCheckFired && TheRegistry().IsLoaded(WindowId::Frm_DeBug)) {
         SyntaxCheckFired = true;
         TheRegistry().RefreshWindow(WindowId::Frm_DeBug);
     }

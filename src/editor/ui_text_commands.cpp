@@ -33,7 +33,7 @@ RichTextBox *codeBox()
 
 void tellAssistant(int index, const QString &text)
 {
-    if (G().AssistantLoaded)
+    if (TheRegistry().IsLoaded(WindowId::Frm_Assistant))
         TheRegistry().TellAssistant(index, text);
 }
 

@@ -72,7 +72,7 @@ void CloseTag(qint64 position)
 
 void MadCode()
 {
-    if (!G().CodeLoaded || !Frm_Code::exists())
+    if (!Frm_Code::IsLoaded())
         return;
     SaveUndo();
     RichTextBox *box = Code();

@@ -38,8 +38,7 @@ ToolWindow::~ToolWindow() = default;
 void ToolWindow::Load()
 {
     Global &g = G();
-    g.*m_setup.loaded = true;
-    if (g.AssistantLoaded)
+    if (TheRegistry().IsLoaded(WindowId::Frm_Assistant))
         TheRegistry().TellAssistant(1, m_setup.helpSentence);
     const PosArray &pos = g.*m_setup.pos;
     TwipsRect r{OptionsValidation::LeadingNumber(pos[2]), OptionsValidation::LeadingNumber(pos[3]), m_setup.width, m_setup.height};
@@ -168,9 +167,8 @@ void ToolWindow::FormUnload()
         return;
     m_unloaded = true;
     Global &g = G();
-    if (m_setup.clearsAssistant && g.AssistantLoaded)
+    if (m_setup.clearsAssistant && TheRegistry().IsLoaded(WindowId::Frm_Assistant))
         TheRegistry().TellAssistant(0, QString());
-    g.*m_setup.loaded = false;
     const TwipsRect r = Geometry();
     PosArray &pos = g.*m_setup.pos;
     pos[2] = Layout::NumberText(r.Left);
@@ -190,7 +188,7 @@ void ToolWindow::closeEvent(QCloseEvent *e)
 
 bool ToolWindow::InsertText(const QString &text)
 {
-    if (!G().CodeLoaded || !Frm_Code::exists())
+    if (!Frm_Code::IsLoaded())
         return false;
     SaveUndo();
     Frm_Code::instance()->Txt_Code->SetSelText(text);

@@ -1,6 +1,6 @@
 #pragma once
 // What the six tool windows share: they float above the main window as
-// windows it owns, set their loaded flag, tell the assistant pane a sentence,
+// windows it owns, tell the assistant pane a sentence,
 // take their place (and size) from their position array in twips when they
 // load and store it there when they unload, and insert text into the document
 // window with one undo snapshot first.
@@ -18,7 +18,6 @@ class ToolWindow : public QWidget {
     Q_OBJECT
 public:
     struct Setup {
-        bool Global::*loaded;
         PosArray Global::*pos;
         QString caption;
         QString helpSentence;

@@ -208,13 +208,14 @@ void Frm_ProjectBackUp::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
     // Coming back from the statistics dialog repeats the help sentence only.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_activated && G().AssistantLoaded)
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_activated
+        && TheRegistry().IsLoaded(WindowId::Frm_Assistant))
         TheRegistry().TellAssistant(1, HelpSentence());
 }
 
 void Frm_ProjectBackUp::Form_Activate()
 {
-    if (G().AssistantLoaded)
+    if (TheRegistry().IsLoaded(WindowId::Frm_Assistant))
         TheRegistry().TellAssistant(1, HelpSentence());
     if (!m_activated) {
         m_activated = true;
@@ -396,7 +397,7 @@ void Frm_ProjectBackUp::done(int result)
 {
     m_closing = true;
     SetWorking(false);
-    if (G().AssistantLoaded)
+    if (TheRegistry().IsLoaded(WindowId::Frm_Assistant))
         TheRegistry().TellAssistant(0, QString());
     QDialog::done(result);
 }

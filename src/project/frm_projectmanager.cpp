@@ -220,6 +220,8 @@ Frm_ProjectManager *Frm_ProjectManager::instance()
 
 bool Frm_ProjectManager::exists() { return !theWindow().isNull(); }
 
+bool Frm_ProjectManager::IsLoaded() { return theWindow() && theWindow()->m_loaded; }
+
 void Frm_ProjectManager::unload()
 {
     Frm_ProjectManager *w = theWindow();
@@ -369,7 +371,7 @@ void Frm_ProjectManager::Form_Load()
     SplitPercent = 70;
     G().ProjectListValid = true;
     LoadExtendedFiles();
-    G().ProjectManagerLoaded = true;
+    m_loaded = true;
     if (shell)
         shell->ActivateFunktions();
     // 5.
@@ -378,7 +380,7 @@ void Frm_ProjectManager::Form_Load()
         SetButton(QString::fromLatin1(key), false);
     SetButton(QStringLiteral("Back"), FileIndexCount > 0);
     // 6.
-    if (G().AssistantLoaded)
+    if (TheRegistry().IsLoaded(WindowId::Frm_Assistant))
         TheRegistry().TellAssistant(
             1, QStringLiteral(
                    "In diesem Fenster werden alle HTML-Dateien angezeigt, die von dieser Seite erreichbar sind. "
@@ -395,7 +397,7 @@ void Frm_ProjectManager::Form_Load()
 
 void Frm_ProjectManager::Form_Unload()
 {
-    G().ProjectManagerLoaded = false;
+    m_loaded = false;
     ++m_generation;   // a running search shows nothing any more
     if (m_cancel)
         m_cancel->store(true);
@@ -431,7 +433,7 @@ void Frm_ProjectManager::ActualizeSize(bool OnlyThis)
         QWidget *frame = m_sub ? static_cast<QWidget *>(m_sub) : this;
         // 1. and 2. Docked at the left, the full height above the checker panel.
         double height = shell->heightTwips() - 1360;
-        if (G().DebugLoaded)
+        if (TheRegistry().IsLoaded(WindowId::Frm_DeBug))
             height = shell->heightTwips() - TheRegistry().Geometry(WindowId::Frm_DeBug).Height - 1368;
         if (QMdiArea *area = shell->clientArea())
             height = std::min(height, tw(area->viewport()->height()));
@@ -439,9 +441,9 @@ void Frm_ProjectManager::ActualizeSize(bool OnlyThis)
     }
     // 3. to 5. in resizeEvent, from the window's own size.
     if (!OnlyThis) {
-        if (G().CodeLoaded && Frm_Code::exists())
+        if (Frm_Code::IsLoaded())
             Frm_Code::instance()->ActualizeSize();
-        if (G().BrowserLoaded)
+        if (TheRegistry().IsLoaded(WindowId::Frm_Browser))
             TheRegistry().ActualizeSize(WindowId::Frm_Browser);
     }
 }
@@ -581,7 +583,7 @@ HeadStart<SearchInput, SearchResult> &Searches()
 
 void Frm_ProjectManager::SearchAhead(const QString &start, const QString &text)
 {
-    const bool willSearch = G().ProjectManagerLoaded ? G().ProjectListValid : G().AutoProjectManager;
+    const bool willSearch = IsLoaded() ? G().ProjectListValid : G().AutoProjectManager;
     if (!willSearch || start.isEmpty())
         return;
     SearchInput input = CurrentSearchInput(start);
@@ -619,7 +621,7 @@ void Frm_ProjectManager::SearchLinks()
     const quint64 generation = m_generation;
     const auto running =
         Searches().run(CurrentSearchInput(Doc().CurrentFile()), RunSearch, this, [this, generation](SearchResult &result) {
-            if (generation != m_generation || !result.complete || !G().ProjectManagerLoaded)
+            if (generation != m_generation || !result.complete || !IsLoaded())
                 return;   // an older search, or the window is closing
             ShowResult(result);
         });
@@ -944,7 +946,7 @@ void InstallProjectManager()
     r.RegisterWindow(WindowId::Frm_ProjectManager,
                      {.show = [] { Frm_ProjectManager::Show(); },
                       .unload = [] { Frm_ProjectManager::unload(); },
-                      .isLoaded = [] { return Frm_ProjectManager::exists(); },
+                      .isLoaded = [] { return Frm_ProjectManager::IsLoaded(); },
                       .refresh = [] { Frm_ProjectManager::instance()->SearchLinks(); }});
     // Tools > Project manager: opens it and builds its list.
     r.SetCommand(QStringLiteral("Menu_Tools_ProjectManager"), [] {

@@ -29,6 +29,8 @@ class Frm_ProjectManager : public QWidget {
 public:
     static Frm_ProjectManager *instance();   // loads the window when it is not loaded
     static bool exists();
+    // Between its load and its unload; what the other windows ask.
+    static bool IsLoaded();
     static void unload();
     static void Show();
     // Outer width in twips (0 while not loaded): the docked windows leave it free.
@@ -102,6 +104,7 @@ private:
     QMenu *m_newMenu = nullptr;
     ExtendedFileList m_extended;
     bool m_searching = false;
+    bool m_loaded = false;
     quint64 m_generation = 0;                   // number of the newest search; older results are dropped
     std::shared_ptr<std::atomic_bool> m_cancel;   // stops the newest search
     QList<QPointer<QThread>> m_workers;

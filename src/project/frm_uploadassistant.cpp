@@ -59,7 +59,7 @@ QString StepText(int step)
 
 void TellAssistant(int index, const QString &text)
 {
-    if (G().AssistantLoaded)
+    if (TheRegistry().IsLoaded(WindowId::Frm_Assistant))
         TheRegistry().TellAssistant(index, text);
 }
 

@@ -7,6 +7,7 @@
 #include "base/assistant_help.h"
 #include "base/global.h"
 #include "base/ui_shell.h"
+#include "editor/frm_code.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -107,6 +108,8 @@ Frm_Assistant *Frm_Assistant::instance()
 
 bool Frm_Assistant::exists() { return !thePane().isNull(); }
 
+bool Frm_Assistant::IsLoaded() { return thePane() && thePane()->m_loaded; }
+
 void Frm_Assistant::unload()
 {
     if (!thePane())
@@ -188,10 +191,8 @@ Frm_Assistant::Frm_Assistant(QWidget *parent)
 
 Frm_Assistant::~Frm_Assistant()
 {
-    if (thePane() == this) {
-        G().AssistantLoaded = false;
+    if (thePane() == this)
         thePane() = nullptr;
-    }
 }
 
 bool Frm_Assistant::Form_Load()
@@ -205,7 +206,6 @@ bool Frm_Assistant::Form_Load()
                                         "einen Fehler."),
                          QStringLiteral("Fehler"));
         G().MenuHelpAssistant = false;
-        G().AssistantLoaded = false;
         if (shell)
             shell->SetAssistantChecked(false);
         return false;
@@ -213,7 +213,7 @@ bool Frm_Assistant::Form_Load()
     m_helpText = *help;
 
     thePane() = this;
-    G().AssistantLoaded = true;
+    m_loaded = true;
 
     if (shell && shell->clientArea()) {
         m_sub = shell->clientArea()->addSubWindow(this, Qt::SubWindow | Qt::FramelessWindowHint);
@@ -236,7 +236,7 @@ bool Frm_Assistant::Form_Load()
 
 void Frm_Assistant::Form_Unload()
 {
-    G().AssistantLoaded = false;
+    m_loaded = false;
     Timer_Animation->stop();
     StopAnimation();
 }
@@ -310,7 +310,7 @@ void Frm_Assistant::Cmd_UserHelp_Click(int index)
     if (index != 2)
         return;   // the tip button reacts to the mouse release only
     QString text;
-    if (G().CodeLoaded && SelectedCodeText)
+    if (Frm_Code::IsLoaded() && SelectedCodeText)
         text = SelectedCodeText();
     if (text.isEmpty())
         text = Txt_SearchText->text();
@@ -452,7 +452,7 @@ void InstallAssistantHooks()
 {
     TheRegistry().RegisterWindow(WindowId::Frm_Assistant, {.show = [] { Frm_Assistant::Show(); },
                                                            .unload = [] { Frm_Assistant::unload(); },
-                                                           .isLoaded = [] { return Frm_Assistant::exists(); }});
+                                                           .isLoaded = [] { return Frm_Assistant::IsLoaded(); }});
     // A sentence does nothing while the pane is not loaded. Installing again
     // replaces the connection, so a sentence is never told twice.
     static QMetaObject::Connection sentences;

@@ -22,6 +22,8 @@ public:
     // author was told, the menu mark is cleared and the editor goes on.
     static Frm_Assistant *instance();
     static bool exists();
+    // Between its load and its unload; what the other windows ask.
+    static bool IsLoaded();
     static void unload();
     // Loads and shows the pane; false when loading failed.
     static bool Show();
@@ -92,6 +94,7 @@ private:
     int m_idleInterval = 5;
     int m_animFile = 0;
     bool m_playing = false;
+    bool m_loaded = false;
     bool m_inResize = false;
     bool m_placedByMain = false;
 };

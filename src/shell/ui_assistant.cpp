@@ -20,11 +20,11 @@ void InstallAssistant()
     };
 
     Frm_Assistant::RefitOthers = [] {
-        if (G().CodeLoaded && Frm_Code::exists())
+        if (Frm_Code::IsLoaded())
             Frm_Code::instance()->ActualizeSize();
-        if (G().BrowserLoaded)
+        if (TheRegistry().IsLoaded(WindowId::Frm_Browser))
             TheRegistry().ActualizeSize(WindowId::Frm_Browser);
-        if (G().DebugLoaded)
+        if (TheRegistry().IsLoaded(WindowId::Frm_DeBug))
             TheRegistry().ActualizeSize(WindowId::Frm_DeBug);
     };
 

@@ -374,12 +374,12 @@ void Frm_ZTR::SelectClip(int index, Qt::MouseButton button)
 void Frm_ZTR::ShowViewButtons()
 {
     Btn_View->setEnabled(!SelectedClipFile.isEmpty());
-    Btn_Import->setEnabled(!SelectedClipFile.isEmpty() && G().CodeLoaded);
+    Btn_Import->setEnabled(!SelectedClipFile.isEmpty() && Frm_Code::IsLoaded());
 }
 
 void Frm_ZTR::FormActivate()
 {
-    Btn_Import->setEnabled(!SelectedClipFile.isEmpty() && G().CodeLoaded);
+    Btn_Import->setEnabled(!SelectedClipFile.isEmpty() && Frm_Code::IsLoaded());
     if (ClipViewsLoaded)
         return;
     ClipViewsLoaded = true;
@@ -554,7 +554,7 @@ void Frm_ZTR::KillFolder()
 
 void Frm_ZTR::InsertClip(const QString &FileName, const QString &Mode)
 {
-    if (FileName.isEmpty() || !G().CodeLoaded)
+    if (FileName.isEmpty() || !Frm_Code::IsLoaded())
         return;
     const QString ext = ClipExtension(FileName);
     // The clip's own name, in the page's folder (or the folder worked in

@@ -1,3 +1,4 @@
+#include "common/fake_windows.h"
 #include "app/ui_docked_layout.h"
 #include "base/global.h"
 #include "base/registry.h"
@@ -77,7 +78,8 @@ private slots:
 
     void filledLayoutLeavesRoomForPanels()
     {
-        G().AssistantLoaded = G().DebugLoaded = G().ProjectManagerLoaded = true;
+        for (WindowId id : {WindowId::Frm_Assistant, WindowId::Frm_DeBug, WindowId::Frm_ProjectManager})
+            FakeLoaded(id, true);
         Registry &r = TheRegistry();
         r.RegisterPlace(WindowId::Frm_Assistant, {.geometry = [] { return TwipsRect{0, 0, 2400, 5000}; }});
         r.RegisterPlace(WindowId::Frm_DeBug, {.geometry = [] { return TwipsRect{0, 0, 0, 1500}; }});
@@ -115,7 +117,7 @@ private slots:
 
     void tiles()
     {
-        G().BrowserLoaded = true;
+        FakeLoaded(WindowId::Frm_Browser, true);
         TwipsRect browser;
         TheRegistry().RegisterPlace(WindowId::Frm_Browser, {.setGeometry = [&](const TwipsRect &r) {
                                                                 browser = r;

@@ -1,3 +1,4 @@
+#include "common/fake_windows.h"
 #include "checks/frm_browser.h"
 #include "checks/frm_navigation.h"
 #include "common/fake_shell.h"
@@ -159,7 +160,9 @@ private slots:
     {
         ResetGlobal();
         Doc().Reset();
-        G().AssistantLoaded = true;
+        FakeLoaded(WindowId::Frm_Assistant, true);
+        FakeLoaded(WindowId::Frm_DeBug, false);
+        FakeLoaded(WindowId::Frm_ProjectManager, false);
         animations.clear();
         disconnect(&TheRegistry(), &Registry::assistantSentence, this, nullptr);
         connect(&TheRegistry(), &Registry::assistantSentence, this, [this](int i, const QString &t) { animations << qMakePair(i, t); });
@@ -191,7 +194,7 @@ private slots:
     void loadAndUnload()
     {
         Frm_Browser *form = Frm_Browser::instance();
-        QVERIFY(G().BrowserLoaded);
+        QVERIFY(Frm_Browser::IsLoaded());
         QCOMPARE(form->windowTitle(), QStringLiteral("HTML Vorschau"));
         QVERIFY(form->Browser->Offline());
         QVERIFY(form->Browser->page()->profile()->isOffTheRecord());
@@ -200,7 +203,7 @@ private slots:
         QVERIFY(shell->area->subWindowList().contains(form->subWindow()));
 
         Frm_Browser::unload();
-        QVERIFY(!G().BrowserLoaded);
+        QVERIFY(!Frm_Browser::IsLoaded());
         QCOMPARE(shell->count(QStringLiteral("ActivateFunktions")), 2);
         // The preview sets no sentence of its own and clears the pane when it closes.
         QCOMPARE(animations, (QList<QPair<int, QString>>{{0, QString()}}));
@@ -482,7 +485,7 @@ private slots:
         // With a document open, the source item brings the document window forward.
         int shown = 0;
         TheRegistry().SetCommand(QStringLiteral("Menu_View_Code"), [&shown] { ++shown; });
-        G().CodeLoaded = true;
+        Frm_Code::instance();
         std::unique_ptr<QMenu> withDocument(form->CreatePageMenu());
         const QList<QAction *> items = withDocument->actions();
         QAction *source = items.last();
@@ -490,6 +493,7 @@ private slots:
         QVERIFY(source->isEnabled());
         source->trigger();
         QCOMPARE(shown, 1);
+        Frm_Code::unload();
         items.first()->trigger();   // Zurück
         QTRY_COMPARE_WITH_TIMEOUT(form->windowTitle(), QStringLiteral("HTML Vorschau - Eins"), LoadTimeout);
         TheRegistry().SetCommand(QStringLiteral("Menu_View_Code"), [] {});
@@ -591,9 +595,9 @@ private slots:
         QFETCH(bool, debug);
         QFETCH(bool, projectManager);
         QFETCH(TwipsRect, docked);
-        G().AssistantLoaded = assistant;
-        G().DebugLoaded = debug;
-        G().ProjectManagerLoaded = projectManager;
+        FakeLoaded(WindowId::Frm_Assistant, assistant);
+        FakeLoaded(WindowId::Frm_DeBug, debug);
+        FakeLoaded(WindowId::Frm_ProjectManager, projectManager);
         TheRegistry().RegisterPlace(WindowId::Frm_Assistant, {.geometry = [] { return TwipsRect{0, 0, 2325, 5000}; }});
         TheRegistry().RegisterPlace(WindowId::Frm_DeBug, {.geometry = [] { return TwipsRect{0, 0, 0, 2250}; }});
         TheRegistry().RegisterPlace(WindowId::Frm_ProjectManager, {.geometry = [] { return TwipsRect{0, 0, 3000, 0}; }});

@@ -1,5 +1,6 @@
 // The checker panel: docking along the bottom, the check on activation, a
 // click on a fault line, and large documents checked without blocking.
+#include "common/fake_windows.h"
 #include "checks/frm_debug.h"
 #include "common/fake_shell.h"
 #include "editor/document.h"
@@ -76,6 +77,7 @@ private slots:
     void init()
     {
         ResetGlobal();
+        FakeLoaded(WindowId::Frm_Assistant, false);
         Doc().Reset();
         G().TagList = QStringLiteral("-b-/b-p-/p-br-/br-style-/style");
         G().NoCloseTagList = QStringLiteral("ßbrß");
@@ -98,16 +100,16 @@ private slots:
         Frm_Code::unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!Frm_DeBug::exists());
-        QVERIFY(!G().DebugLoaded);
+        QVERIFY(!Frm_DeBug::exists());
         QVERIFY(!shell->window.findChild<Frm_DeBug *>());   // closing destroys it
     }
 
     void loadsDockedAlongTheBottom()
     {
-        G().AssistantLoaded = true;
+        FakeLoaded(WindowId::Frm_Assistant, true);
         assistantWidth = 2400;
         QVERIFY(TheRegistry().ShowWindow(WindowId::Frm_DeBug));
-        QVERIFY(G().DebugLoaded);
+        QVERIFY(Frm_DeBug::exists());
         QMdiSubWindow *sub = panel()->subWindow();
         QVERIFY(sub);
         // The band: 2250 high, its bottom at main height - 1370, narrower by the assistant pane.
@@ -121,7 +123,7 @@ private slots:
                                 "sein sollte, können Sie eine Funktion abschalten, um so den Vorgang zu beschleunigen."));
 
         // The pane closes: its unload lays the docked windows out again.
-        G().AssistantLoaded = false;
+        FakeLoaded(WindowId::Frm_Assistant, false);
         TheRegistry().ActualizeSize(WindowId::Frm_DeBug);
         QCOMPARE(sub->width(), px(12000 - 180));
 
@@ -141,7 +143,7 @@ private slots:
         QCOMPARE(code->height(), px(9000 - 1370 - Twips::fromPixels(px(2250))));
         QVERIFY(code->geometry().bottom() < panel()->subWindow()->geometry().top());
         TheRegistry().UnloadWindow(WindowId::Frm_DeBug);
-        QVERIFY(!G().DebugLoaded);
+        QVERIFY(!Frm_DeBug::exists());
         QCOMPARE(code->height(), fullHeight);
     }
 
@@ -166,14 +168,14 @@ private slots:
         panel()->Lvw_Errors->setFocus();
         QTest::keyClick(panel()->Lvw_Errors, Qt::Key_W, Qt::ControlModifier);
         QCOMPARE(triggered.count(), 2);
-        QVERIFY(G().DebugLoaded);
+        QVERIFY(Frm_DeBug::exists());
         delete mainCtrlW;
 
         const QRect closeBox = TitleBarButton(sub, QStyle::SC_TitleBarCloseButton);
         QVERIFY(!closeBox.isEmpty());
         QTest::mouseMove(sub, closeBox.center());   // the frame knows its button from hovering
         QTest::mouseClick(sub, Qt::LeftButton, Qt::NoModifier, closeBox.center());
-        QVERIFY(!G().DebugLoaded);
+        QVERIFY(!Frm_DeBug::exists());
         QVERIFY(!Frm_DeBug::exists());
     }
 

@@ -241,7 +241,6 @@ private slots:
         box()->SetText("<p>eins</p>\r\n<p>zwei</p>");
         box()->SetSelStart(3);
         box()->SetSelLength(4);
-        G().CodeLoaded = true;
         Frm_Print dialog;
         QVERIFY(dialog.Opt_PrintOption[1]->isEnabled());
         dialog.Opt_PrintOption[1]->setChecked(true);
@@ -257,7 +256,6 @@ private slots:
     void selectionOptionNeedsASelection()
     {
         box()->SetText("abc");
-        G().CodeLoaded = true;
         Frm_Print dialog;
         QVERIFY(!dialog.Opt_PrintOption[1]->isEnabled());
     }

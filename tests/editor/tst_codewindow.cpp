@@ -1,3 +1,4 @@
+#include "common/fake_windows.h"
 #include "base/registry.h"
 #include "common/fake_shell.h"
 #include "editor/document.h"
@@ -66,7 +67,6 @@ private slots:
         TheRegistry().Clear();
         InstallDocumentWindow();
         TheRegistry().RegisterWindow(WindowId::Frm_DeBug, {.show = [] {},
-                                                           .isLoaded = [] { return G().DebugLoaded; },
                                                            .refresh = [this] { ++checks; }});
         disconnect(&TheRegistry(), &Registry::assistantSentence, this, nullptr);
         connect(&TheRegistry(), &Registry::assistantSentence, this, [this](int i, const QString &t) { animations << qMakePair(i, t); });
@@ -87,7 +87,7 @@ private slots:
         Doc().SetCodeText(QStringLiteral("<p>\r\nkept</p>"));
         Doc().SetDocumentModified(false);
         Frm_Code *form = Frm_Code::instance();
-        QVERIFY(G().CodeLoaded);
+        QVERIFY(Frm_Code::IsLoaded());
         QCOMPARE(form->windowTitle(), QStringLiteral("HTML Code"));
         QCOMPARE(form->subWindow()->mdiArea(), shell->area);
         QCOMPARE(form->size(), QSize(Twips::toPixels(10590), Twips::toPixels(4845)));
@@ -105,7 +105,7 @@ private slots:
         QVERIFY(modifiedSignals > 0);
 
         Frm_Code::unload();
-        QVERIFY(!G().CodeLoaded);
+        QVERIFY(!Frm_Code::IsLoaded());
         QVERIFY(!Frm_Code::exists());
         QCOMPARE(Doc().CodeText(), QStringLiteral("<p>x\r\nkept</p>"));
         QCOMPARE(panels.value(4), QString());
@@ -117,23 +117,21 @@ private slots:
     {
         std::array<TwipsRect, 6> geometry{};
         std::array<int, 6> closed{};
-        bool Global::*flags[6] = {&Global::TagToolLoaded, &Global::ColorToolLoaded, &Global::QLSToolLoaded,
-                                  &Global::EventToolLoaded, &Global::CharactersToolLoaded,
-                                  &Global::FormatSubClassLoaded};
+        std::array<bool, 6> loaded{};
         const WindowId ids[6] = {WindowId::Frm_TagTools, WindowId::Frm_Color, WindowId::Frm_QLS,
                                  WindowId::Frm_Events, WindowId::Frm_Characters, WindowId::Frm_FormatSubClass};
         for (size_t i = 0; i < 6; ++i) {
             TheRegistry().RegisterWindow(ids[i], {.show =
                                                       [&, i] {
-                                                          G().*flags[i] = true;
+                                                          loaded[i] = true;
                                                           geometry[i] = {5, 6, 700, 800};
                                                       },
                                                   .unload =
                                                       [&, i] {
                                                           ++closed[i];
-                                                          G().*flags[i] = false;
+                                                          loaded[i] = false;
                                                       },
-                                                  .isLoaded = [&, i] { return G().*flags[i]; }});
+                                                  .isLoaded = [&, i] { return loaded[i]; }});
             TheRegistry().RegisterPlace(ids[i], {.geometry = [&, i] { return geometry[i]; },
                                                  .setGeometry =
                                                      [&, i](const TwipsRect &r) {
@@ -146,10 +144,10 @@ private slots:
         G().QLSToolPos = {"", " True", " 1", " 2", " 3", " 4"};
         G().FormatSubClassPos = {"", "True", " 10", " 20", " 30", " 40"};
         Frm_Code::instance();
-        QVERIFY(G().TagToolLoaded);
-        QVERIFY(!G().ColorToolLoaded);
-        QVERIFY(!G().QLSToolLoaded);
-        QVERIFY(G().FormatSubClassLoaded);
+        QVERIFY(loaded[0]);
+        QVERIFY(!loaded[1]);
+        QVERIFY(!loaded[2]);
+        QVERIFY(loaded[5]);
         QVERIFY((geometry[0] == TwipsRect{100, 200, 300, 400}));
         // The class list gets back only its place.
         QVERIFY((geometry[5] == TwipsRect{10, 20, 700, 800}));
@@ -395,7 +393,7 @@ private slots:
 
     void liveCheckOncePerChange()
     {
-        G().DebugLoaded = true;
+        FakeLoaded(WindowId::Frm_DeBug, true);
         Frm_Code::instance();
         box()->SetText(QStringLiteral("a\r\nb\r\nc\r\nd"));
         box()->SetSelStart(0);

@@ -1,6 +1,7 @@
 // The editing tools on a live document window: search and replace, line
 // zoom, key combinations, the text routines on the document, the popup list,
 // word completion and the JavaScript bar.
+#include "common/fake_windows.h"
 #include "common/fake_shell.h"
 #include "editor/document.h"
 #include "editor/frm_code.h"
@@ -80,6 +81,7 @@ private slots:
     void init()
     {
         ResetGlobal();
+        FakeLoaded(WindowId::Frm_Assistant, false);
         Doc().Reset();
         G().MenuHelpAssistant = false;
         G().UseWindowsMenu = false;
@@ -201,7 +203,7 @@ private slots:
     void searchCloses()
     {
         QFETCH(int, way);
-        G().AssistantLoaded = true;
+        FakeLoaded(WindowId::Frm_Assistant, true);
         animations.clear();
         disconnect(&TheRegistry(), &Registry::assistantSentence, this, nullptr);
         connect(&TheRegistry(), &Registry::assistantSentence, this, [this](int i, const QString &t) { animations << qMakePair(i, t); });

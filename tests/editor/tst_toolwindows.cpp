@@ -1,3 +1,4 @@
+#include "common/fake_windows.h"
 #include "common/fake_shell.h"
 #include "common/test_files.h"
 #include "editor/document.h"
@@ -81,6 +82,7 @@ private slots:
     void init()
     {
         ResetGlobal();
+        FakeLoaded(WindowId::Frm_Assistant, false);
         Doc().Reset();
         animations.clear();
         disconnect(&TheRegistry(), &Registry::assistantSentence, this, nullptr);
@@ -99,22 +101,20 @@ private slots:
     {
         QTest::addColumn<WindowId>("id");
         QTest::addColumn<QString>("caption");
-        QTest::addColumn<bool Global::*>("loaded");
-        QTest::newRow("tags") << WindowId::Frm_TagTools << "Tags" << &Global::TagToolLoaded;
-        QTest::newRow("mixer") << WindowId::Frm_Color << "Farbe (RGB)" << &Global::ColorToolLoaded;
-        QTest::newRow("named") << WindowId::Frm_QLS << "Farbe  (QLS)" << &Global::QLSToolLoaded;
-        QTest::newRow("events") << WindowId::Frm_Events << "ScriptEvents" << &Global::EventToolLoaded;
-        QTest::newRow("characters") << WindowId::Frm_Characters << "Sonderzeichen" << &Global::CharactersToolLoaded;
-        QTest::newRow("classes") << WindowId::Frm_FormatSubClass << "Klassen" << &Global::FormatSubClassLoaded;
+        QTest::newRow("tags") << WindowId::Frm_TagTools << "Tags";
+        QTest::newRow("mixer") << WindowId::Frm_Color << "Farbe (RGB)";
+        QTest::newRow("named") << WindowId::Frm_QLS << "Farbe  (QLS)";
+        QTest::newRow("events") << WindowId::Frm_Events << "ScriptEvents";
+        QTest::newRow("characters") << WindowId::Frm_Characters << "Sonderzeichen";
+        QTest::newRow("classes") << WindowId::Frm_FormatSubClass << "Klassen";
     }
     // Each opens by its name, owned by the main window, and closes again.
     void captions()
     {
         QFETCH(WindowId, id);
         QFETCH(QString, caption);
-        QFETCH(bool Global::*, loaded);
         QVERIFY(TheRegistry().ShowWindow(id));
-        QVERIFY(G().*loaded);
+        QVERIFY(TheRegistry().IsLoaded(id));
         QWidget *w = QApplication::activeWindow();
         const auto tops = QApplication::topLevelWidgets();
         QWidget *found = nullptr;
@@ -126,7 +126,7 @@ private slots:
         QVERIFY(found->windowFlags() & Qt::Tool);
         Q_UNUSED(w);
         TheRegistry().UnloadWindow(id);
-        QVERIFY(!(G().*loaded));
+        QVERIFY(!TheRegistry().IsLoaded(id));
     }
 
     void tagButtons_data()
@@ -441,13 +441,13 @@ private slots:
 
     void assistantSentences()
     {
-        G().AssistantLoaded = true;
+        FakeLoaded(WindowId::Frm_Assistant, true);
         TheRegistry().ShowWindow(WindowId::Frm_TagTools);
         TheRegistry().UnloadWindow(WindowId::Frm_TagTools);
         TheRegistry().ShowWindow(WindowId::Frm_FormatSubClass);
         TheRegistry().UnloadWindow(WindowId::Frm_FormatSubClass);
         TheRegistry().ShowWindow(WindowId::Frm_Events);
-        G().AssistantLoaded = false;
+        FakeLoaded(WindowId::Frm_Assistant, false);
         TheRegistry().UnloadWindow(WindowId::Frm_Events);
         const QList<QPair<int, QString>> expected{
             {1, QStringLiteral("Dieses Tool erleichtert das Bearbeiten von Text. Markieren Sie einen Text und "
@@ -545,14 +545,14 @@ private slots:
         Frm_Characters::instance()->SetGeometry({750, 450, 2400, 1200});
         Frm_FormatSubClass::instance()->SetGeometry({3000, 1500, 100, 100});
         Frm_Code::unload();
-        QVERIFY(!G().CharactersToolLoaded);
+        QVERIFY(!TheRegistry().IsLoaded(WindowId::Frm_Characters));
         QCOMPARE(G().CharactersToolPos[1], QStringLiteral("True"));
         QCOMPARE(G().TagToolPos[1], QStringLiteral("False"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Frm_Code::instance();
-        QVERIFY(G().CharactersToolLoaded);
-        QVERIFY(G().FormatSubClassLoaded);
-        QVERIFY(!G().TagToolLoaded);
+        QVERIFY(TheRegistry().IsLoaded(WindowId::Frm_Characters));
+        QVERIFY(TheRegistry().IsLoaded(WindowId::Frm_FormatSubClass));
+        QVERIFY(!TheRegistry().IsLoaded(WindowId::Frm_TagTools));
         QCOMPARE(Frm_Characters::instance()->Geometry(), (TwipsRect{750, 450, 2400, 1200}));
         const TwipsRect classes = Frm_FormatSubClass::instance()->Geometry();
         QCOMPARE(QPointF(classes.Left, classes.Top), QPointF(3000, 1500));

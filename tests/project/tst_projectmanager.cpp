@@ -128,7 +128,7 @@ void TstProjectManager::cleanup()
 void TstProjectManager::searchListsTheSite()
 {
     Frm_ProjectManager *pm = openWindow(m_site->path() + "/index.htm");
-    QVERIFY(G().ProjectManagerLoaded);
+    QVERIFY(Frm_ProjectManager::IsLoaded());
     QCOMPARE(pm->subWindow()->windowTitle(), QStringLiteral("ProjektManager"));
     // Sorted by kind: broken links first, pages, external links last.
     QCOMPARE(names(pm->Lvw_Files).first(), QStringLiteral("fehlt.htm"));
@@ -359,7 +359,7 @@ void TstProjectManager::closeDuringSearch()
     QTimer::singleShot(0, [] { TheRegistry().RefreshWindow(WindowId::Frm_ProjectManager); });
     QTimer::singleShot(40, [] { TheRegistry().UnloadWindow(WindowId::Frm_ProjectManager); });
     TheRegistry().RefreshWindow(WindowId::Frm_ProjectManager);
-    QTRY_VERIFY(!G().ProjectManagerLoaded);
+    QTRY_VERIFY(!Frm_ProjectManager::IsLoaded());
     QVERIFY(!Frm_ProjectManager::exists());
 }
 

@@ -208,7 +208,7 @@ private Q_SLOTS:
     {
         QVERIFY(Frm_Assistant::Show());
         Frm_Assistant *pane = Frm_Assistant::instance();
-        QVERIFY(G().AssistantLoaded);
+        QVERIFY(Frm_Assistant::IsLoaded());
         QMdiSubWindow *sub = pane->subWindow();
         QCOMPARE(m_shell->area->subWindowList().size(), 1);
         QCOMPARE(sub->width(), px(2325));
@@ -288,7 +288,7 @@ private Q_SLOTS:
         QVERIFY(!Frm_Assistant::exists());
         TheRegistry().TellAssistant(1, QStringLiteral("Text"));
         QVERIFY(!Frm_Assistant::exists());
-        QVERIFY(!G().AssistantLoaded);
+        QVERIFY(!Frm_Assistant::IsLoaded());
         QVERIFY(m_shell->area->subWindowList().isEmpty());
     }
 
@@ -367,7 +367,8 @@ private Q_SLOTS:
         QFETCH(QString, selection);
         QFETCH(QString, search);
         QFETCH(QString, shown);
-        G().CodeLoaded = codeLoaded;
+        if (codeLoaded)
+            Frm_Code::instance();
         Frm_Assistant::SelectedCodeText = [selection] { return selection; };
         QVERIFY(Frm_Assistant::Show());
         Frm_Assistant *pane = Frm_Assistant::instance();
@@ -415,7 +416,7 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("Die Datei 'assistant.hlp' kann nicht gefunden werden oder enthält einen Fehler.")});
         QCOMPARE(m_shell->callsTo("SetAssistantChecked"), QStringList{"SetAssistantChecked(false)"});
         QVERIFY(!G().MenuHelpAssistant);
-        QVERIFY(!G().AssistantLoaded);
+        QVERIFY(!Frm_Assistant::IsLoaded());
         QVERIFY(!Frm_Assistant::exists());
         QVERIFY(m_shell->area->subWindowList().isEmpty());
         // Other windows may still tell it sentences: nothing happens.
@@ -434,13 +435,13 @@ private Q_SLOTS:
         InstallAssistant();
         G().MenuHelpAssistant = true;
         TheRegistry().ActualizeDocked();
-        QVERIFY(G().AssistantLoaded);
+        QVERIFY(Frm_Assistant::IsLoaded());
         Frm_Assistant *pane = Frm_Assistant::instance();
         QVERIFY(pane->subWindow()->isVisible());
         QCOMPARE(pane->subWindow()->width(), px(2325));
 
         RichTextBox *text = Frm_Code::instance()->Txt_Code;
-        QVERIFY(G().CodeLoaded);
+        QVERIFY(Frm_Code::IsLoaded());
         text->SetText(QStringLiteral("<b>fett</b>"));
         text->SetSelStart(1);
         text->SetSelLength(1);
@@ -463,7 +464,7 @@ private Q_SLOTS:
         QVERIFY(!TheRegistry().SetGeometry(WindowId::Frm_Assistant, TwipsRect{}));
         QCOMPARE(MsgBox::shownTexts().size(), 1);
         QVERIFY(!G().MenuHelpAssistant);
-        QVERIFY(!G().AssistantLoaded);
+        QVERIFY(!Frm_Assistant::IsLoaded());
         QCOMPARE(m_shell->callsTo("SetAssistantChecked"), QStringList{"SetAssistantChecked(false)"});
     }
 
@@ -501,7 +502,7 @@ private Q_SLOTS:
         QVERIFY(Frm_Assistant::exists());
         Frm_Assistant::instance()->subWindow()->close();
         QTRY_VERIFY(!Frm_Assistant::exists());
-        QVERIFY(!G().AssistantLoaded);
+        QVERIFY(!Frm_Assistant::IsLoaded());
         QVERIFY(!G().MenuHelpAssistant);
         QCOMPARE(m_shell->callsTo("SetAssistantChecked"), QStringList{"SetAssistantChecked(false)"});
         TheRegistry().ActualizeDocked();
@@ -522,14 +523,14 @@ private Q_SLOTS:
         QVERIFY(Frm_Assistant::exists());
         const int codeWidth = Frm_Code::instance()->subWindow()->width();
         Frm_Assistant::unload();
-        QVERIFY(!G().AssistantLoaded);
+        QVERIFY(!Frm_Assistant::IsLoaded());
         QVERIFY(!Frm_Assistant::exists());
         QCOMPARE(Frm_Assistant::WidthTwips(), 0.0);
         QCOMPARE(m_shell->area->subWindowList().size(), 1);     // the document window alone
         QVERIFY(Frm_Code::instance()->subWindow()->width() > codeWidth);
         // Loading again reads the help file anew.
         QVERIFY(Frm_Assistant::Show());
-        QVERIFY(G().AssistantLoaded);
+        QVERIFY(Frm_Assistant::IsLoaded());
     }
 };
 

@@ -31,6 +31,8 @@ class TstDocumentCommands : public QObject {
     QStringList m_dialogAnswers;   // next file dialog results, "" = cancelled
     QStringList m_dialogTitles;
     QStringList m_calls;           // stand-in services that ran
+    bool m_browserLoaded = false;  // the stand-in windows, as the registry reports them
+    bool m_projectManagerLoaded = false;
     QString m_panels[6];           // status bar panels 1..5
 
     QString caption() const { return m_shell.window.windowTitle(); }
@@ -77,17 +79,17 @@ private slots:
                                                  .unload =
                                                      [this] {
                                                          m_calls << QStringLiteral("UnloadBrowser");
-                                                         G().BrowserLoaded = false;
+                                                         m_browserLoaded = false;
                                                      },
-                                                 .isLoaded = [] { return G().BrowserLoaded; }});
+                                                 .isLoaded = [this] { return m_browserLoaded; }});
         r.RegisterWindow(WindowId::Frm_DeBug, {.show = [this] { m_calls << QStringLiteral("ShowDebug"); }});
         r.RegisterWindow(WindowId::Frm_ProjectManager,
                          {.show =
                               [this] {
                                   m_calls << QStringLiteral("ShowProjectManager");
-                                  G().ProjectManagerLoaded = true;
+                                  m_projectManagerLoaded = true;
                               },
-                          .isLoaded = [] { return G().ProjectManagerLoaded; },
+                          .isLoaded = [this] { return m_projectManagerLoaded; },
                           .refresh = [this] { m_calls << QStringLiteral("SearchLinks"); }});
     }
 
@@ -96,6 +98,7 @@ private slots:
         if (Frm_Code::exists())
             Frm_Code::unload();
         ResetGlobal();
+        m_browserLoaded = m_projectManagerLoaded = false;
         Doc().Reset();
         Doc().ForgetFile();
         MsgBox::clearShownTexts();
@@ -138,7 +141,7 @@ private slots:
         type_(QStringLiteral("old text"));
         SaveUndo();
         QVERIFY(UndoUsed());
-        G().BrowserLoaded = true;
+        m_browserLoaded = true;
         G().AutoDebug = true;
         creators[which]();
         QCOMPARE(Doc().DocumentType(), type);
@@ -162,7 +165,7 @@ private slots:
     // once more for the AutoProjectManager option.
     void creatorWithProjectManager()
     {
-        G().ProjectManagerLoaded = true;
+        m_projectManagerLoaded = true;
         G().AutoProjectManager = true;
         CreateNewHTMLFile();
         QCOMPARE(count(QStringLiteral("SearchLinks")), 2);

@@ -1,3 +1,4 @@
+#include "common/fake_windows.h"
 #include "base/registry.h"
 #include "common/activation.h"
 #include "common/fake_shell.h"
@@ -27,6 +28,7 @@ private slots:
     void init()
     {
         ResetGlobal();
+        FakeLoaded(WindowId::Frm_Assistant, false);
         Doc().Reset();
         SetShell(&shell);
         opened.urls.clear();
@@ -114,7 +116,7 @@ private slots:
     // The sentence comes each time the window becomes active again.
     void aboutTellsAssistantWhileLoaded()
     {
-        G().AssistantLoaded = true;
+        FakeLoaded(WindowId::Frm_Assistant, true);
         Frm_Info dlg;
         dlg.show();
         QVERIFY(QTest::qWaitForWindowActive(&dlg));

@@ -1,5 +1,6 @@
 // The main window's text commands, its context menu and its shortcuts, on a
 // real main window with a document open.
+#include "common/fake_windows.h"
 #include "editor/document.h"
 #include "editor/frm_code.h"
 #include "platform/ui_msgbox.h"
@@ -170,7 +171,7 @@ void TestMainCommands::caseAndReverse()
     QObject listener;   // the connection ends with this test
     connect(&TheRegistry(), &Registry::assistantSentence, &listener,
             [&told](int i, const QString &t) { told << QString::number(i) + ":" + t; });
-    G().AssistantLoaded = true;
+    FakeLoaded(WindowId::Frm_Assistant, true);
     select(2, 3);
     main->runCommand("Menu_Edit_EditString_Turn");
     QCOMPARE(box->Text(), QStringLiteral("x ßba y"));
@@ -474,7 +475,7 @@ void TestMainCommands::shortcutsFireTheirCommands()
     // A page is open with a selection and the JavaScript bar on, as every
     // command is then enabled.
     Doc().SetCurrentFile(QStringLiteral("/site/index.htm"));
-    G().ProjectManagerLoaded = true;
+    FakeLoaded(WindowId::Frm_ProjectManager, true);
     Frm_Code::ShowJavaScriptBar = true;
     RichTextBox *box = open("<p>abc</p>");
     for (const auto &row : table) {

@@ -1,7 +1,9 @@
+#include "common/fake_windows.h"
 #include "app/ui_docked_layout.h"
 #include "common/opened_urls.h"
 #include "editor/document.h"
 #include "editor/frm_code.h"
+#include "project/frm_projectmanager.h"
 #include "platform/folders.h"
 #include "platform/ui_richtextbox.h"
 #include "platform/textfile.h"
@@ -53,6 +55,7 @@ private slots:
     void toolBarRouting();
     void enablingNamesExist();
     void enablingApplied();
+    void closedProjectManagerDisablesItsCommands();
     void javaScriptBarSwitch();
     void documentWindowSetsStatusAndUndo();
     void checkMarksMirrorSharedState();
@@ -350,7 +353,7 @@ void TestMainWindow::enablingApplied()
     Doc().SetCurrentFile(QStringLiteral("/tmp/seite.js"));
     Doc().SetDocumentOpen(true);
     Frm_Code *code = Frm_Code::instance(); // its load enables the commands
-    QVERIFY(G().CodeLoaded);
+    QVERIFY(Frm_Code::IsLoaded());
     code->Txt_Code->SetText(QStringLiteral("var a = 1;"));
     code->Txt_Code->SetSelStart(0);
     w.ActivateFunktions();
@@ -361,7 +364,7 @@ void TestMainWindow::enablingApplied()
     QVERIFY(!w.dropDownEntry("Project")->isEnabled());
 
     code->Txt_Code->SetSelLength(3);
-    G().ProjectManagerLoaded = true;
+    FakeLoaded(WindowId::Frm_ProjectManager, true);
     w.ActivateFunktions();
     QVERIFY(w.action("Menu_Edit_Cut")->isEnabled());
     QVERIFY(w.toolBarButton("Copy")->isEnabled());
@@ -369,12 +372,28 @@ void TestMainWindow::enablingApplied()
 
     // The document window closes: its selection no longer counts.
     Frm_Code::unload();
-    QVERIFY(!G().CodeLoaded);
+    QVERIFY(!Frm_Code::IsLoaded());
     w.ActivateFunktions();
     QVERIFY(!w.action("Menu_Edit_Cut")->isEnabled());
     QVERIFY(!w.action("Menu_Insert_JavaScript")->isEnabled());
     QVERIFY(w.toolBarButton("Code")->isEnabled());
     QVERIFY(w.toolBarButton("NewXHTML")->isEnabled());
+}
+
+// The project manager counts as closed from the start of its unload, when it
+// has the commands enabled again: those that need it go off with it.
+void TestMainWindow::closedProjectManagerDisablesItsCommands()
+{
+    Frm_Main w;
+    w.InitToolBarMenus();
+    InstallProjectManager();
+    QVERIFY(TheRegistry().ShowWindow(WindowId::Frm_ProjectManager));
+    QVERIFY(w.action("Menu_View_Browser_Project")->isEnabled());
+    QVERIFY(w.dropDownEntry("Project")->isEnabled());
+    TheRegistry().UnloadWindow(WindowId::Frm_ProjectManager);
+    QVERIFY(!w.action("Menu_View_Browser_Project")->isEnabled());
+    QVERIFY(!w.dropDownEntry("Project")->isEnabled());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void TestMainWindow::javaScriptBarSwitch()
@@ -911,7 +930,7 @@ void TestMainWindow::autoUmlTellsAssistantOnlyWhenSet()
     Frm_Main w;
     disconnect(&TheRegistry(), &Registry::assistantSentence, this, nullptr);
     connect(&TheRegistry(), &Registry::assistantSentence, this, [this](int index, const QString &text) { calls << QString::number(index) + ":" + text; });
-    G().AssistantLoaded = true;
+    FakeLoaded(WindowId::Frm_Assistant, true);
     w.action("Menu_Tools_AutoUml")->trigger();
     QCOMPARE(calls.size(), 1);
     QVERIFY(calls[0].startsWith("1:Sie haben eben 'AutoUmlaut' aktiviert."));

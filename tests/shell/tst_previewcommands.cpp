@@ -1,5 +1,6 @@
 // The four preview commands up to the moment they hand a file to the
 // preview window: re-check, save, kind test, temporary file, target path.
+#include "common/fake_windows.h"
 #include "common/test_files.h"
 #include "editor/document.h"
 #include "editor/frm_code.h"
@@ -37,11 +38,13 @@ private:
     void open(const QString &file, const QString &text);
     std::unique_ptr<Frm_Main> main;
     QStringList calls;   // in order: save, check, show:<path>, told:<text>
+    bool debugLoaded = false;   // the checker panel, as the registry reports it
 };
 
 void TestPreviewCommands::init()
 {
     ResetGlobal();
+    debugLoaded = false;
     Doc().Reset();
     G().MenuHelpAssistant = false;
     TheRegistry().Clear();
@@ -53,7 +56,7 @@ void TestPreviewCommands::init()
     disconnect(&TheRegistry(), &Registry::assistantSentence, this, nullptr);
     connect(&TheRegistry(), &Registry::assistantSentence, this, [this](int, const QString &text) { calls << "told:" + text; });
     TheRegistry().RegisterWindow(WindowId::Frm_DeBug, {.show = [] {},
-                                                      .isLoaded = [] { return G().DebugLoaded; },
+                                                      .isLoaded = [this] { return debugLoaded; },
                                                       .refresh = [this] { calls << "check"; }});
     disconnect(&TheRegistry(), &Registry::previewRequested, this, nullptr);
     connect(&TheRegistry(), &Registry::previewRequested, this, [this](const QString &path) { calls << "show:" + path; });
@@ -71,8 +74,8 @@ void TestPreviewCommands::open(const QString &file, const QString &text)
     Frm_Code::instance()->Txt_Code->SetText(text);
     Doc().SetCurrentFile(file);
     Doc().SetDocumentOpen(true);
-    G().AssistantLoaded = true;
-    G().DebugLoaded = true;
+    FakeLoaded(WindowId::Frm_Assistant, true);
+    debugLoaded = true;
 }
 
 void TestPreviewCommands::pagePreview_data()
@@ -111,7 +114,7 @@ void TestPreviewCommands::indexPageWithoutHistory()
         calls << "save";
         Doc().SetSaveDone(true);
     });
-    G().AssistantLoaded = false;
+    FakeLoaded(WindowId::Frm_Assistant, false);
     main->runCommand("Menu_View_Browser_Project");
     QCOMPARE(calls, (QStringList{"check", "save", "show:/site/sub/page.htm"}));
 }
@@ -143,7 +146,7 @@ void TestPreviewCommands::tempPreview()
     // The check runs on the written file.
     TheRegistry().RegisterWindow(WindowId::Frm_DeBug,
                                  {.show = [] {},
-                                  .isLoaded = [] { return G().DebugLoaded; },
+                                  .isLoaded = [this] { return debugLoaded; },
                                   .refresh = [this, path] { calls << (QFile::exists(path) ? "check" : "check before writing"); }});
     main->runCommand("Menu_View_Browser_Temp");
     QCOMPARE(ReadBytes(path), bytes);

@@ -1,3 +1,4 @@
+#include "common/fake_windows.h"
 #include "base/registry.h"
 #include "common/activation.h"
 #include "common/fake_shell.h"
@@ -30,6 +31,7 @@ private slots:
     void init()
     {
         ResetGlobal();
+        FakeLoaded(WindowId::Frm_Assistant, false);
         Doc().Reset();
         SetShell(&shell);
         shell.calls.clear();
@@ -210,7 +212,7 @@ private slots:
     // The greeting comes each time the dialog becomes active again.
     void greetingOnEveryActivation()
     {
-        G().AssistantLoaded = true;
+        FakeLoaded(WindowId::Frm_Assistant, true);
         Frm_Welcome dlg;
         dlg.show();
         QVERIFY(QTest::qWaitForWindowActive(&dlg));
@@ -227,7 +229,7 @@ private slots:
             dlg.Cmd_Control_Click(1);
         }
         QVERIFY(animations.isEmpty());
-        G().AssistantLoaded = true;
+        FakeLoaded(WindowId::Frm_Assistant, true);
         Frm_Welcome dlg;
         dlg.show();
         QVERIFY(QTest::qWaitForWindowActive(&dlg));

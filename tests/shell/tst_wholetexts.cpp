@@ -7,6 +7,7 @@
 #include "editor/document.h"
 #include "platform/ui_msgbox.h"
 #include "app/frm_main.h"
+#include "editor/frm_code.h"
 #include "base/global.h"
 #include "base/registry.h"
 #include "app/ui_parts.h"
@@ -374,8 +375,8 @@ private slots:
         m_main->showNormal();
         m_main->resize(640, 480);
         QTest::qWait(100);
-        QVERIFY(G().CodeLoaded);
-        QVERIFY(G().DebugLoaded);
+        QVERIFY(Frm_Code::IsLoaded());
+        QVERIFY(TheRegistry().IsLoaded(WindowId::Frm_DeBug));
         // The project manager is looked at when it is opened by its name.
         TheRegistry().UnloadWindow(WindowId::Frm_ProjectManager);
         QTest::qWait(50);

@@ -1,5 +1,6 @@
 // The insert dialogs on a real document window: what they insert, what they
 // keep, how they fail, and that the main window's Insert menu opens them.
+#include "common/fake_windows.h"
 #include "editor/document.h"
 #include "editor/frm_code.h"
 #include "editor/undo_stack.h"
@@ -105,7 +106,7 @@ void TestWizardDialogs::initTestCase()
 
 void TestWizardDialogs::init()
 {
-    G().AssistantLoaded = true;
+    FakeLoaded(WindowId::Frm_Assistant, true);
     Doc().SetDocumentType(QStringLiteral("HTML"));
     Doc().SetCurrentFile(QString());
     animations.clear();

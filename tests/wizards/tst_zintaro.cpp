@@ -1,6 +1,7 @@
 // The clip browser and its preview on real windows: the grid, selection,
 // the library's writes, trash results, insertion into the document, and
 // the Insert menu entry.
+#include "common/fake_windows.h"
 #include "common/fake_shell.h"
 #include "common/test_files.h"
 #include "editor/document.h"
@@ -123,8 +124,8 @@ void TestZintaro::init()
         picture(sample() + QStringLiteral("/Viele/k%1.bmp").arg(i, 2, 10, QChar(u'0')), 10, 10);
     for (int i = 0; i < 3; ++i)
         picture(sample() + QStringLiteral("/Drei/d%1.bmp").arg(i), 30, 40);
-    G().AssistantLoaded = true;
-    G().CodeLoaded = false;
+    FakeLoaded(WindowId::Frm_Assistant, true);
+    Frm_Code::unload();
     Doc().SetCurrentFile(QString());
     Doc().SetDocumentType(QStringLiteral("HTML"));
     animations.clear();
@@ -251,7 +252,7 @@ void TestZintaro::selectionSetsPanelsAndButtons()
     // No document window: preview yes, insert no, until it opens and the browser comes back.
     QVERIFY(w->Btn_View->isEnabled());
     QVERIFY(!w->Btn_Import->isEnabled());
-    G().CodeLoaded = true;
+    Frm_Code::instance();
     w->FormActivate();
     QVERIFY(w->Btn_Import->isEnabled());
     QCOMPARE(frame(w, "ohne") != nullptr, true);
@@ -442,7 +443,7 @@ void TestZintaro::trashResultsAreChecked()
 
 void TestZintaro::insertsCopyBesideThePage()
 {
-    G().CodeLoaded = true;
+    Frm_Code::instance();
     RichTextBox *box = Frm_Code::instance()->Txt_Code;
     box->SetText(QStringLiteral("vorher AUSWAHL nachher"));
     box->SetSelStart(7);
@@ -504,7 +505,7 @@ void TestZintaro::insertsCopyBesideThePage()
 
 void TestZintaro::insertAddsTheClipsExtension()
 {
-    G().CodeLoaded = true;
+    Frm_Code::instance();
     RichTextBox *box = Frm_Code::instance()->Txt_Code;
     box->SetText(QString());
     Doc().SetCurrentFile(path("web/index.htm"));
