@@ -126,19 +126,43 @@ void ToolWindow::showEvent(QShowEvent *e)
     // The frame is known now: place the outer rectangle once more.
     if (!m_placed && m_hasWanted) {
         m_placed = true;
+        m_refitUntil = QDeadlineTimer(3000);
+        m_knownFrame = frameGeometry().size() - size();
         Place();
     }
+}
+
+// A frame that the window manager adds a moment after the window shows
+// changes the outer rectangle: place it once more, so that the window gets
+// the outer size it was stored with. Only right after showing: later the
+// user's own moves and resizes stand.
+void ToolWindow::RefitForNewFrame()
+{
+    if (!m_placed || !isVisible() || m_refitUntil.hasExpired())
+        return;
+    const QSize frame = frameGeometry().size() - size();
+    if (frame == m_knownFrame)
+        return;
+    m_knownFrame = frame;
+    Place();
+}
+
+void ToolWindow::moveEvent(QMoveEvent *e)
+{
+    QWidget::moveEvent(e);
+    RefitForNewFrame();
 }
 
 void ToolWindow::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
-    if (!m_fittedBar)
-        return;
-    const int w = frameGeometry().width() - Twips::toPixels(140);
-    const int h = frameGeometry().height() - Twips::toPixels(200);
-    if (w > 0 && h > 0)
-        m_fittedBar->setGeometry(0, 0, w, h);
+    if (m_fittedBar) {
+        const int w = frameGeometry().width() - Twips::toPixels(140);
+        const int h = frameGeometry().height() - Twips::toPixels(200);
+        if (w > 0 && h > 0)
+            m_fittedBar->setGeometry(0, 0, w, h);
+    }
+    RefitForNewFrame();
 }
 
 TwipsRect ToolWindow::Geometry() const

@@ -7,6 +7,7 @@
 #include "editor/layout.h"
 #include "base/global.h"
 
+#include <QDeadlineTimer>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -58,6 +59,7 @@ protected:
     // A sizable tool's button bar follows the window: 140 twips less across
     // and 200 less down; a window too small for that leaves the bar as it was.
     void resizeEvent(QResizeEvent *e) override;
+    void moveEvent(QMoveEvent *e) override;
     QWidget *m_fittedBar = nullptr;
     // Called once on unload: the single instance forgets this window.
     virtual void Forget() = 0;
@@ -70,7 +72,13 @@ private:
     TwipsRect m_wanted;
     bool m_hasWanted = false;
     bool m_findFree = false;   // opened at the default place: move it off the others
+    // The window manager frames the window only after it is shown: until
+    // then the frame counts as nothing, and the stored outer size would
+    // become the inner one.
+    QSize m_knownFrame;
+    QDeadlineTimer m_refitUntil;
     void Place();
+    void RefitForNewFrame();
     QRect FreePlace(QRect outer) const;
 };
 

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -891,6 +892,115 @@ private slots:
         QVERIFY(QRect(0, 0, 1600, 1000).contains(FrameGeometry(window)));
         QVERIFY(app.quit());
         QVERIFY(QString::fromLatin1(ReadBytes(app.optionsFile())).contains(QLatin1String("WindowState=2")));
+    }
+
+    // The two sizable tool windows come back at the place and in the size
+    // they were closed at, frame and title bar included: after closing and
+    // opening the document again, and after quitting and starting again,
+    // neither the windows nor the stored numbers have grown.
+    void toolWindowsKeepTheirSize()
+    {
+        RealProgram &app = *m_app;
+        struct Tool {
+            const char *key;
+            QString title;
+            QStringList keys;   // from the main window: "Ansicht", the item
+            QRect twips;
+        };
+        // "Farben (QL&S)" shares the S: the second S selects "&Sonderzeichen".
+        const std::vector<Tool> tools{
+            {"TagTool", QStringLiteral("^Tags$"), {QStringLiteral("alt+a"), QStringLiteral("t")},
+             QRect(3000, 3000, 3000, 2070)},
+            {"CharactersTool", QStringLiteral("^Sonderzeichen$"),
+             {QStringLiteral("alt+a"), QStringLiteral("s"), QStringLiteral("s"), QStringLiteral("Return")},
+             QRect(9000, 3000, 2700, 1800)},
+        };
+        QStringList stored;
+        for (const Tool &t : tools) {
+            const QString key = QLatin1String(t.key);
+            stored << key + QStringLiteral("Left=%1").arg(t.twips.x()) << key + QStringLiteral("Top=%1").arg(t.twips.y())
+                   << key + QStringLiteral("Width=%1").arg(t.twips.width())
+                   << key + QStringLiteral("Height=%1").arg(t.twips.height());
+        }
+        app.writeOptions(stored);
+        const QString page = app.writeFile(QStringLiteral("page.htm"), kPage);
+        const QString title = OpenedTitle(QStringLiteral("page.htm"));
+
+        // Compares the tools' frames with the stored twips (15 to a pixel
+        // here); opens them from the menu first where asked.
+        auto checkTools = [&](const char *when, bool fromMenu) {
+            for (const Tool &t : tools) {
+                if (fromMenu) {
+                    // The tool opened before has the focus: the menu is the main window's.
+                    QVERIFY(app.activate(app.findWindow(title)));
+                    app.keys(t.keys);
+                }
+                const QString window = app.findWindow(t.title, 10000);
+                QVERIFY2(!window.isEmpty(), qPrintable(t.title + QStringLiteral(" did not open ") + QLatin1String(when)));
+                const QRect expected(t.twips.x() / 15, t.twips.y() / 15, t.twips.width() / 15, t.twips.height() / 15);
+                QRect frame;
+                for (QDeadlineTimer deadline(5000); !deadline.hasExpired(); Sleep(100))
+                    if ((frame = FrameGeometry(window)) == expected)
+                        break;
+                QVERIFY2(frame == expected, qPrintable(QStringLiteral("%1 %2: frame %3,%4 %5x%6, stored %7,%8 %9x%10")
+                                                            .arg(t.title, QLatin1String(when))
+                                                            .arg(frame.x())
+                                                            .arg(frame.y())
+                                                            .arg(frame.width())
+                                                            .arg(frame.height())
+                                                            .arg(expected.x())
+                                                            .arg(expected.y())
+                                                            .arg(expected.width())
+                                                            .arg(expected.height())));
+            }
+        };
+
+        QVERIFY(app.start(page));
+        QVERIFY(!app.waitActive(title).isEmpty());
+        checkTools("at the start", true);
+        if (QTest::currentTestFailed())
+            return;
+
+        // Datei > "S&chließen" closes the tools with the document; Strg+O opens it again.
+        QVERIFY(app.activate(app.findWindow(title)));
+        app.keys({QStringLiteral("alt+d"), QStringLiteral("c")});
+        for (const Tool &t : tools)
+            QVERIFY2(app.windowGone(t.title), "closing the document left a tool window open");
+        QVERIFY(!app.waitActive(kMainTitle).isEmpty());
+        app.keys({QStringLiteral("ctrl+o")});
+        QVERIFY2(!app.waitActive(QStringLiteral("ffnen$")).isEmpty(), "no open dialog");
+        app.type(page);
+        app.keys({QStringLiteral("Return")});
+        // The tools that were open come back with the document.
+        QVERIFY(!app.findWindow(title).isEmpty());
+        checkTools("after the document was opened again", false);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(app.activate(app.findWindow(title)));
+        QVERIFY(app.quit());
+
+        auto storedTwips = [&app](const Tool &t) {
+            const QString options = QString::fromLatin1(ReadBytes(app.optionsFile()));
+            auto value = [&](const char *suffix) {
+                const QRegularExpression re(
+                    QStringLiteral("(?m)^%1%2= *(-?\\d+)\r?$").arg(QLatin1String(t.key), QLatin1String(suffix)));
+                return re.match(options).captured(1).toInt();
+            };
+            return QRect(value("Left"), value("Top"), value("Width"), value("Height"));
+        };
+        for (const Tool &t : tools)
+            QCOMPARE(storedTwips(t), t.twips);
+
+        // A second run opens them where the first one left them.
+        QVERIFY(app.start(page));
+        QVERIFY(!app.waitActive(title).isEmpty());
+        checkTools("after a restart", true);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(app.activate(app.findWindow(title)));
+        QVERIFY(app.quit());
+        for (const Tool &t : tools)
+            QCOMPARE(storedTwips(t), t.twips);
     }
 
     // A damaged options file gives a window that shows its menu bar, toolbar
