@@ -237,9 +237,12 @@ void CommentBalance(const QString &text, Counts &n, QList<FaultLine> &lines)
 void StyleBlockScan(const QString &text, qint64 k, bool cssFile, QList<FaultLine> &lines, CssCounts &css)
 {
     const qsizetype L = text.size();
-    const QString upper = UCaseChars(text);
-    ForwardSearch styleStart(upper, u"<STYLE"), styleAttribute(upper, u"STYLE=\""), styleEndMark(upper, u"</STYLE"),
-        styleEnd(upper, u"</STYLE"), quoteMark(upper, u"\""), quoteEnd(upper, u"\""), tagEnd(upper, u">");
+    // The marks are searched as if in UCaseChars(text), without that copy
+    // of the whole page; quotes and ">" have one case only.
+    ForwardSearchUpperCase styleStart(text, QLatin1StringView("<STYLE")),
+        styleAttribute(text, QLatin1StringView("STYLE=\"")), styleEndMark(text, QLatin1StringView("</STYLE")),
+        styleEnd(text, QLatin1StringView("</STYLE"));
+    ForwardSearch quoteMark(text, u"\""), quoteEnd(text, u"\""), tagEnd(text, u">");
     qsizetype i = 1;
     while (i <= L) {
         qsizetype s = styleStart.From(i);
