@@ -141,13 +141,15 @@ void TagScan(const QString &text, qint64 k, bool full, const EntryList &tags, co
         } else {
             const QString bare = name.mid(1, 255);
             const QString lowerBare = LCaseChars(bare);
-            const QString shown = u'/' + bare;
+            // The shown name is built for a fault line only: most end tags give none.
             if (!open.MarkTagClosed(lowerBare) && full) {
+                const QString shown = u'/' + bare;
                 ++n.wronglyClosed;
                 Add(lines, u"Error3", QStringLiteral("     Der Tag <") + shown + QStringLiteral("> wurde zu oft geschlossen"),
                     FaultTag(shown), p);
             }
             if (full && noClose.Contains(lowerBare)) {
+                const QString shown = u'/' + bare;
                 ++n.wronglyClosed;
                 Add(lines, u"Error3",
                     QStringLiteral("     Der Tag <") + shown + QStringLiteral("> muss nicht geschlossen werden"),
