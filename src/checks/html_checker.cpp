@@ -141,13 +141,15 @@ void TagScan(const QString &text, qint64 k, bool full, const EntryList &tags, co
         } else {
             const QString bare = name.mid(1, 255);
             const QString lowerBare = LCaseChars(bare);
-            const QString shown = u'/' + bare;
+            // The shown name is built for a fault line only: most end tags give none.
             if (!open.MarkTagClosed(lowerBare) && full) {
+                const QString shown = u'/' + bare;
                 ++n.wronglyClosed;
                 Add(lines, u"Error3", QStringLiteral("     Der Tag <") + shown + QStringLiteral("> wurde zu oft geschlossen"),
                     FaultTag(shown), p);
             }
             if (full && noClose.Contains(lowerBare)) {
+                const QString shown = u'/' + bare;
                 ++n.wronglyClosed;
                 Add(lines, u"Error3",
                     QStringLiteral("     Der Tag <") + shown + QStringLiteral("> muss nicht geschlossen werden"),
@@ -237,9 +239,12 @@ void CommentBalance(const QString &text, Counts &n, QList<FaultLine> &lines)
 void StyleBlockScan(const QString &text, qint64 k, bool cssFile, QList<FaultLine> &lines, CssCounts &css)
 {
     const qsizetype L = text.size();
-    const QString upper = UCaseChars(text);
-    ForwardSearch styleStart(upper, u"<STYLE"), styleAttribute(upper, u"STYLE=\""), styleEndMark(upper, u"</STYLE"),
-        styleEnd(upper, u"</STYLE"), quoteMark(upper, u"\""), quoteEnd(upper, u"\""), tagEnd(upper, u">");
+    // The marks are searched as if in UCaseChars(text), without that copy
+    // of the whole page; quotes and ">" have one case only.
+    ForwardSearchUpperCase styleStart(text, QLatin1StringView("<STYLE")),
+        styleAttribute(text, QLatin1StringView("STYLE=\"")), styleEndMark(text, QLatin1StringView("</STYLE")),
+        styleEnd(text, QLatin1StringView("</STYLE"));
+    ForwardSearch quoteMark(text, u"\""), quoteEnd(text, u"\""), tagEnd(text, u">");
     qsizetype i = 1;
     while (i <= L) {
         qsizetype s = styleStart.From(i);

@@ -28,6 +28,8 @@ struct OpenTag {
     qint64 Position = 0;        // of its "<", counted from 1
     bool operator==(const OpenTag &) const = default;
 };
+// A page gives tens of thousands: growing the list moves them as bytes.
+Q_DECLARE_TYPEINFO(OpenTag, Q_RELOCATABLE_TYPE);
 
 struct SyntaxCheckResult {
     QList<FaultLine> Lines;

@@ -4,9 +4,16 @@
 // asking again from a position between the last start and the last hit gives
 // the last hit without scanning, so a whole scan stays one pass over the text.
 // Positions count from 1; 0 means not found.
+#include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
 #include <limits>
+
+// Where needle (upper-case ASCII) is found in text, from index from on,
+// comparing each character of text as UCaseChars upper-cases it: finds what
+// a search in UCaseChars(text) finds without building that copy.
+// -1 when it is not there.
+qsizetype IndexOfUpperCase(QStringView text, QLatin1StringView needle, qsizetype from);
 
 class ForwardSearch {
 public:
@@ -58,5 +65,28 @@ private:
     QStringView m_text;
     QChar m_char;
     qsizetype m_pos = 0;
+    qsizetype m_hit = 0;
+};
+
+// ForwardSearch over UCaseChars(text) without the upper-case copy.
+class ForwardSearchUpperCase {
+public:
+    ForwardSearchUpperCase(QStringView text, QLatin1StringView needle) : m_text(text), m_needle(needle) {}
+    qsizetype From(qsizetype from)
+    {
+        if (from < 1)
+            from = 1;
+        if (from >= m_from && (m_hit == 0 || from <= m_hit))
+            return m_hit;
+        m_from = from;
+        const qsizetype at = from - 1 <= m_text.size() ? IndexOfUpperCase(m_text, m_needle, from - 1) : -1;
+        m_hit = at < 0 ? 0 : at + 1;
+        return m_hit;
+    }
+
+private:
+    QStringView m_text;
+    QLatin1StringView m_needle;
+    qsizetype m_from = std::numeric_limits<qsizetype>::max();
     qsizetype m_hit = 0;
 };
