@@ -78,8 +78,7 @@ void Frm_LineZoom::showEvent(QShowEvent *e)
     // The frame is known now: place the outer rectangle once more.
     if (m_hasWanted && !m_placed) {
         m_placed = true;
-        m_refitUntil = QDeadlineTimer(3000);
-        m_knownFrame = frameGeometry().size() - size();
+        m_lateFrame.Placed(this);
         PlaceOnScreen();
     }
 }
@@ -88,13 +87,8 @@ void Frm_LineZoom::showEvent(QShowEvent *e)
 // than the screen again: fit it once more whenever the frame changes.
 void Frm_LineZoom::RefitForNewFrame()
 {
-    if (!isVisible() || m_refitUntil.hasExpired())
-        return;
-    const QSize frame = frameGeometry().size() - size();
-    if (frame == m_knownFrame)
-        return;
-    m_knownFrame = frame;
-    PlaceOnScreen();
+    if (m_lateFrame.Changed(this))
+        PlaceOnScreen();
 }
 
 void Frm_LineZoom::moveEvent(QMoveEvent *e)

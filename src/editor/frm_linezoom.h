@@ -1,7 +1,8 @@
 #pragma once
 // "Zoom": the document line that holds the caret, edited in a box of its own
 // (modal); closing it, by any way, writes the line back.
-#include <QDeadlineTimer>
+#include "platform/ui_late_frame.h"
+
 #include <QDialog>
 #include <QPoint>
 
@@ -33,8 +34,7 @@ private:
     void RefitForNewFrame();
     bool m_unloaded = false;
     QPoint m_wanted;            // the stored place (pixels, outer)
-    QDeadlineTimer m_refitUntil;  // the window manager may add its frame after the show
-    QSize m_knownFrame;
+    LateFrame m_lateFrame;   // the window manager may add its frame after the show
     bool m_hasWanted = false;
     bool m_placed = false;
 };

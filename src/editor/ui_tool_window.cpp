@@ -126,8 +126,7 @@ void ToolWindow::showEvent(QShowEvent *e)
     // The frame is known now: place the outer rectangle once more.
     if (!m_placed && m_hasWanted) {
         m_placed = true;
-        m_refitUntil = QDeadlineTimer(3000);
-        m_knownFrame = frameGeometry().size() - size();
+        m_lateFrame.Placed(this);
         Place();
     }
 }
@@ -138,13 +137,8 @@ void ToolWindow::showEvent(QShowEvent *e)
 // user's own moves and resizes stand.
 void ToolWindow::RefitForNewFrame()
 {
-    if (!m_placed || !isVisible() || m_refitUntil.hasExpired())
-        return;
-    const QSize frame = frameGeometry().size() - size();
-    if (frame == m_knownFrame)
-        return;
-    m_knownFrame = frame;
-    Place();
+    if (m_placed && m_lateFrame.Changed(this))
+        Place();
 }
 
 void ToolWindow::moveEvent(QMoveEvent *e)

@@ -6,8 +6,8 @@
 // window with one undo snapshot first.
 #include "editor/layout.h"
 #include "base/global.h"
+#include "platform/ui_late_frame.h"
 
-#include <QDeadlineTimer>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -75,8 +75,7 @@ private:
     // The window manager frames the window only after it is shown: until
     // then the frame counts as nothing, and the stored outer size would
     // become the inner one.
-    QSize m_knownFrame;
-    QDeadlineTimer m_refitUntil;
+    LateFrame m_lateFrame;
     void Place();
     void RefitForNewFrame();
     QRect FreePlace(QRect outer) const;
