@@ -15,26 +15,41 @@
 // -1 when it is not there.
 qsizetype IndexOfUpperCase(QStringView text, QLatin1StringView needle, qsizetype from);
 
-class ForwardSearch {
+// The memory of a forward search: asked again from a position between the
+// last start and the last hit, it gives the last hit without scanning.
+class RememberedHit {
 public:
-    ForwardSearch(QStringView text, QStringView needle) : m_text(text), m_needle(needle) {}
-    // First occurrence whose first character lies at or after from.
-    qsizetype From(qsizetype from)
+    // find(index) scans from a 0-based index and gives a 0-based hit or -1.
+    template <typename Find>
+    qsizetype From(qsizetype from, qsizetype textSize, Find find)
     {
         if (from < 1)
             from = 1;
         if (from >= m_from && (m_hit == 0 || from <= m_hit))
             return m_hit;
         m_from = from;
-        const qsizetype at = from - 1 <= m_text.size() ? m_text.indexOf(m_needle, from - 1) : -1;
+        const qsizetype at = from - 1 <= textSize ? find(from - 1) : -1;
         m_hit = at < 0 ? 0 : at + 1;
         return m_hit;
     }
 
 private:
-    QStringView m_text, m_needle;
     qsizetype m_from = std::numeric_limits<qsizetype>::max();   // the last start (none yet)
     qsizetype m_hit = 0;
+};
+
+class ForwardSearch {
+public:
+    ForwardSearch(QStringView text, QStringView needle) : m_text(text), m_needle(needle) {}
+    // First occurrence whose first character lies at or after from.
+    qsizetype From(qsizetype from)
+    {
+        return m_memory.From(from, m_text.size(), [this](qsizetype i) { return m_text.indexOf(m_needle, i); });
+    }
+
+private:
+    QStringView m_text, m_needle;
+    RememberedHit m_memory;
 };
 
 // The last occurrence of one character at or before a position.
@@ -74,19 +89,12 @@ public:
     ForwardSearchUpperCase(QStringView text, QLatin1StringView needle) : m_text(text), m_needle(needle) {}
     qsizetype From(qsizetype from)
     {
-        if (from < 1)
-            from = 1;
-        if (from >= m_from && (m_hit == 0 || from <= m_hit))
-            return m_hit;
-        m_from = from;
-        const qsizetype at = from - 1 <= m_text.size() ? IndexOfUpperCase(m_text, m_needle, from - 1) : -1;
-        m_hit = at < 0 ? 0 : at + 1;
-        return m_hit;
+        return m_memory.From(from, m_text.size(),
+                             [this](qsizetype i) { return IndexOfUpperCase(m_text, m_needle, i); });
     }
 
 private:
     QStringView m_text;
     QLatin1StringView m_needle;
-    qsizetype m_from = std::numeric_limits<qsizetype>::max();
-    qsizetype m_hit = 0;
+    RememberedHit m_memory;
 };
