@@ -9,6 +9,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -265,11 +266,75 @@ QChar Lower(QChar c)
         return (u >= u'A' && u <= u'Z') ? QChar(char16_t(u + 32)) : c;
     return c.toLower();
 }
+
+// Whether c changed as change does it is w.
+template <typename Change>
+bool ChangesTo(QChar c, char16_t w, Change change)
+{
+    return c.unicode() == w || change(c).unicode() == w;
 }
+
+template <typename Change>
+bool MatchesAt(const QChar *data, QLatin1StringView word, qsizetype start, Change change)
+{
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        if (!ChangesTo(data[start + i], char16_t(uchar(word[i].toLatin1())), change))
+            return false;
+    }
+    return true;
+}
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+template <typename Change>
+qsizetype IndexOfChanged(QStringView text, QLatin1StringView word, qsizetype from, Change change)
+{
+    const qsizetype n = word.size();
+    from = std::max<qsizetype>(from, 0);
+    if (n == 0)
+        return from <= text.size() ? from : -1;
+    const QChar *data = text.data();
+    // The scan looks for the word's first sign that is no letter: no other
+    // character changes into it, and a vectorised search for one character
+    // skips the text between.
+    qsizetype k = 0;
+    while (k < n && IsAsciiLetter(word[k].toLatin1()))
+        ++k;
+    if (k == n) {
+        for (qsizetype start = from; start + n <= text.size(); ++start) {
+            if (MatchesAt(data, word, start, change))
+                return start;
+        }
+        return -1;
+    }
+    const QChar anchor(char16_t(uchar(word[k].toLatin1())));
+    for (qsizetype at = from + k;;) {
+        at = text.indexOf(anchor, at);
+        if (at < 0)
+            return -1;
+        const qsizetype start = at - k;
+        if (start + n > text.size())
+            return -1;
+        if (MatchesAt(data, word, start, change))
+            return start;
+        ++at;
+    }
+}
+} // namespace
 
 QString UCaseChars(const QString &Text) { return ChangeCase(Text, Upper); }
 
 QString LCaseChars(const QString &Text) { return ChangeCase(Text, Lower); }
+
+qsizetype IndexOfNoCase(QStringView text, QLatin1StringView word, qsizetype from)
+{
+    return IndexOfChanged(text, word, from, Lower);
+}
+
+qsizetype IndexOfUpperCase(QStringView text, QLatin1StringView word, qsizetype from)
+{
+    return IndexOfChanged(text, word, from, Upper);
+}
 
 // --- values and files ---
 

@@ -1,7 +1,9 @@
 #pragma once
 // Path and text helpers shared by every part of the editor. Paths are Linux
 // paths with "/" separators; positions count from 1, 0 meaning not found.
+#include <QLatin1StringView>
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 #include <type_traits>
 
@@ -40,6 +42,13 @@ double RoundHalfEven(double x);
 // ("ß" stays "ß").
 QString UCaseChars(const QString &Text);
 QString LCaseChars(const QString &Text);
+// Where word stands in text from index from on, each character of text
+// compared as LCaseChars (IndexOfNoCase: word in lower case) or UCaseChars
+// (IndexOfUpperCase: word in upper case) changes it: what a search in the
+// changed copy finds, without building that copy of a page. -1 when it is
+// not there. word is ASCII.
+qsizetype IndexOfNoCase(QStringView text, QLatin1StringView word, qsizetype from = 0);
+qsizetype IndexOfUpperCase(QStringView text, QLatin1StringView word, qsizetype from = 0);
 
 // --- values and files ---
 bool IsTrue(const QVariant &Value);

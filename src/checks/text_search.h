@@ -4,16 +4,12 @@
 // asking again from a position between the last start and the last hit gives
 // the last hit without scanning, so a whole scan stays one pass over the text.
 // Positions count from 1; 0 means not found.
+#include "base/helpers.h"
+
 #include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
 #include <limits>
-
-// Where needle (upper-case ASCII) is found in text, from index from on,
-// comparing each character of text as UCaseChars upper-cases it: finds what
-// a search in UCaseChars(text) finds without building that copy.
-// -1 when it is not there.
-qsizetype IndexOfUpperCase(QStringView text, QLatin1StringView needle, qsizetype from);
 
 // The memory of a forward search: asked again from a position between the
 // last start and the last hit, it gives the last hit without scanning.

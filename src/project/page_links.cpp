@@ -5,7 +5,6 @@
 
 #include <QFile>
 
-#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -59,51 +58,7 @@ const QLatin1StringView Openings[5] = {QLatin1StringView("href=\""), QLatin1Stri
                                        QLatin1StringView("url("), QLatin1StringView("navigate("),
                                        QLatin1StringView("background=\"")};
 enum { Href, Src, Url, Navigate, Background };
-
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-// Whether c in lower case (LCaseChars) is w.
-inline bool LowersTo(char16_t c, char16_t w)
-{
-    if (c == w)
-        return true;
-    if (c < 0x80)
-        return c >= u'A' && c <= u'Z' && c + 32 == w;
-    // A few signs lower to an ASCII letter (KELVIN SIGN to "k").
-    return QChar::toLower(c) == w;
-}
 } // namespace
-
-qsizetype IndexOfNoCase(QStringView text, QLatin1StringView word, qsizetype from)
-{
-    const qsizetype n = word.size();
-    const char *w = word.data();
-    // The scan looks for the word's first sign that is no letter: it has one
-    // case only and is rare in text (no character lowers to one of them),
-    // and a vectorised search for one character skips the text between.
-    qsizetype k = 0;
-    while (k < n && IsAsciiLetter(w[k]))
-        ++k;
-    Q_ASSERT(k < n);
-    if (k == n)
-        return -1;
-    const char16_t anchor = char16_t(uchar(w[k]));
-    const QChar *data = text.data();
-    for (qsizetype at = std::max<qsizetype>(from, 0) + k;;) {
-        at = text.indexOf(QChar(anchor), at);
-        if (at < 0)
-            return -1;
-        const qsizetype start = at - k;
-        if (start + n > text.size())
-            return -1;
-        qsizetype i = 0;
-        while (i < n && LowersTo(data[start + i].unicode(), char16_t(uchar(w[i]))))
-            ++i;
-        if (i == n)
-            return start;
-        ++at;
-    }
-}
 
 PageLinks::PageLinks(const QString &text, bool withBackground) : m_text(text), m_openings(withBackground ? 5 : 4)
 {

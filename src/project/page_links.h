@@ -21,12 +21,6 @@ FileState StatFile(const QString &path);
 // Windows-1252; empty for anything but a regular file of a page's size.
 QString ReadPageText(const QString &path, const FileState &state);
 
-// The first place at or after from where text holds word, compared as
-// lower case (LCaseChars) would compare it, without a lower-cased copy of
-// the text; -1 when there is none. word is lower-case ASCII with at least
-// one character that is no letter: the scan runs from one of those.
-qsizetype IndexOfNoCase(QStringView text, QLatin1StringView word, qsizetype from = 0);
-
 class PageLinks {
 public:
     enum class Result { Found, End, Unterminated };
