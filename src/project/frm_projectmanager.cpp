@@ -564,8 +564,7 @@ void RunSearch(const SearchInput &in, SearchResult &result, const std::atomic_bo
         LinkCrawler crawler(in.options);
         crawler.shouldStop = [&cancel] { return cancel.load(std::memory_order_relaxed); };
         crawler.onError = [&result](const QString &text) { result.errors << text; };
-        crawler.takeItem = [&rows](CrawlItem &&c) { rows.append(std::move(c)); };
-        crawler.crawl(in.start, in.startText ? &*in.startText : nullptr);
+        rows = crawler.crawl(in.start, in.startText ? &*in.startText : nullptr);
         if (crawler.stopped())
             return;
         result.base = crawler.relativeBase();

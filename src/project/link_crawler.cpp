@@ -248,10 +248,7 @@ void LinkCrawler::add(CrawlItem item, const FileState &state)
     m_listed.insert(item.path);
     if (!state.missing)
         m_listedFiles.insert(state.id);
-    if (takeItem)
-        takeItem(std::move(item));
-    else
-        m_items.append(std::move(item));
+    m_items.append(std::move(item));
 }
 
 QList<CrawlItem> LinkCrawler::crawl(const QString &startPage, const QString *startText)

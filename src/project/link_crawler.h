@@ -118,9 +118,6 @@ public:
     // Asked before every link; true ends the search (the window closed, or a
     // new search was asked for). Called on the thread that crawls.
     std::function<bool()> shouldStop = [] { return false; };
-    // When set, each item goes here as it is found, in list order, instead
-    // of into the list crawl returns (a list of a large site grows by copying).
-    std::function<void(CrawlItem &&)> takeItem;
     // A link value without its closing delimiter: "Unerwarteter Fehler.".
     std::function<void(const QString &text)> onError = [](const QString &) {};
 
