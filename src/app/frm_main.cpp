@@ -65,7 +65,7 @@ Frm_Main::Frm_Main(QWidget *parent)
     buildStatusBar();
     buildCommands();
     SetShell(this);
-    installDocumentHooks();
+    connectRegistrySignals();
     // The core routines that must tell the author something (a link that
     // cannot be converted) do so through this box.
     SetCriticalMessageHandler([](const QString &text, const QString &title) {
@@ -82,7 +82,7 @@ Frm_Main::~Frm_Main()
     }
 }
 
-void Frm_Main::installDocumentHooks()
+void Frm_Main::connectRegistrySignals()
 {
     // What the document window and the documents tell the main window.
     Registry *r = &TheRegistry();

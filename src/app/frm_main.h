@@ -114,7 +114,7 @@ private:
     void buildToolBar();
     void buildStatusBar();
     void buildCommands();
-    void installDocumentHooks();
+    void connectRegistrySignals();
     void splashText(const QString &text);
     bool fatalVocabulary(const QString &fileName);
     void warnOptionsNotSaved();

@@ -64,6 +64,6 @@ private:
 };
 
 // Registers Frm_Browser (the navigation bar registers itself), shows the files
-// the registry's ShowInPreview asks for, and installs the preview's part of
-// the document window's layout hooks. Called from main().
+// the registry's ShowInPreview asks for, and registers the preview's place
+// for the docked layout. Called from main().
 void InstallBrowserPreview();

@@ -448,7 +448,7 @@ void Frm_Assistant::LayoutControls()
         control->move(control->x() + GripWidth, control->y());
 }
 
-void InstallAssistantHooks()
+void RegisterAssistant()
 {
     TheRegistry().RegisterWindow(WindowId::Frm_Assistant, {.show = [] { Frm_Assistant::Show(); },
                                                            .unload = [] { Frm_Assistant::unload(); },

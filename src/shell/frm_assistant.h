@@ -101,6 +101,6 @@ private:
 
 // Registers Frm_Assistant in the registry and lets the pane tell the
 // registry's assistant sentences.
-void InstallAssistantHooks();
-// InstallAssistantHooks() and the document window's selection for "Hilfe".
+void RegisterAssistant();
+// RegisterAssistant() and the document window's selection for "Hilfe".
 void InstallAssistant();

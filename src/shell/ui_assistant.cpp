@@ -1,5 +1,6 @@
-// Start-up glue of the assistant pane: its hooks for the main window and the
-// document window, and the document window's selection for the "Hilfe" button.
+// Start-up glue of the assistant pane: its registry entries for the main
+// window and the document window, and the document window's selection for
+// the "Hilfe" button.
 #include "base/registry.h"
 #include "editor/frm_code.h"
 #include "platform/ui_richtextbox.h"
@@ -11,7 +12,7 @@
 
 void InstallAssistant()
 {
-    InstallAssistantHooks();
+    RegisterAssistant();
     Frm_Assistant::SelectedCodeText = [] {
         if (!Frm_Code::exists())
             return QString();

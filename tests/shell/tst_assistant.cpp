@@ -258,7 +258,7 @@ private Q_SLOTS:
 
     void runAnimation()
     {
-        InstallAssistantHooks();
+        RegisterAssistant();
         QVERIFY(Frm_Assistant::Show());
         Frm_Assistant *pane = Frm_Assistant::instance();
         QTRY_COMPARE(pane->animationFile(), 1);   // the first idle animation is over with
@@ -284,7 +284,7 @@ private Q_SLOTS:
 
     void runAnimationWhileNotLoaded()
     {
-        InstallAssistantHooks();
+        RegisterAssistant();
         QVERIFY(!Frm_Assistant::exists());
         TheRegistry().TellAssistant(1, QStringLiteral("Text"));
         QVERIFY(!Frm_Assistant::exists());
@@ -407,7 +407,7 @@ private Q_SLOTS:
             QVERIFY(QDir().mkpath(Folders::userDataDir() + QStringLiteral("/assistant.hlp")));
         else if (!fixture.isEmpty())
             QVERIFY(QFile::copy(Fixtures + fixture, Folders::userDataDir() + QStringLiteral("/assistant.hlp")));
-        InstallAssistantHooks();
+        RegisterAssistant();
         G().MenuHelpAssistant = true;
         MsgBox::queueAnswer(QMessageBox::Ok);
         TheRegistry().ShowWindow(WindowId::Frm_Assistant);
