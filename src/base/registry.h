@@ -140,10 +140,11 @@ public:
     void TellAssistant(int index, const QString &text) { emit assistantSentence(index, text); }
     void SetAssistantHelpText(const QString &text) { emit assistantHelpText(text); }
     // An open begins the link search and the check of the page it opens while
-    // the document window lays the text out (the search: the page as read;
-    // the check: the text as the document window will give it back); the
-    // project manager and the checker panel take them over when they ask.
-    void PageRead(const QString &path, const QString &text) { emit pageRead(path, text); }
+    // the document window lays the text out (the search: the page's bytes as
+    // read, which it decodes on its own thread; the check: the text as the
+    // document window will give it back); the project manager and the
+    // checker panel take them over when they ask.
+    void PageRead(const QString &path, const QByteArray &bytes) { emit pageRead(path, bytes); }
     void DocumentTextComing(const QString &text) { emit documentTextComing(text); }
     // The preview window comes to the front and shows the file.
     void ShowInPreview(const QString &path) { emit previewRequested(path); }
@@ -159,7 +160,7 @@ signals:
     void previewCommandsEnabledChanged(bool enabled);
     void assistantSentence(int index, const QString &text);
     void assistantHelpText(const QString &text);
-    void pageRead(const QString &path, const QString &text);
+    void pageRead(const QString &path, const QByteArray &bytes);
     void documentTextComing(const QString &text);
     void menuAttributesUnloaded();
     void menuAttributeAdded(const QString &caption, const QString &tag);

@@ -183,7 +183,10 @@ void refreshToolsAfterOpen()
         TheRegistry().RefreshWindow(WindowId::Frm_ProjectManager);
     if (TheRegistry().IsLoaded(WindowId::Frm_FormatSubClass))
         TheRegistry().RefreshWindow(WindowId::Frm_FormatSubClass);
-    if (G().AutoDebug)
+    // An open panel has checked the new page above; showing it again would
+    // make it the active window and take the keyboard from the document
+    // until the document takes it back, drawing both windows twice.
+    if (G().AutoDebug && !TheRegistry().IsLoaded(WindowId::Frm_DeBug))
         TheRegistry().ShowWindow(WindowId::Frm_DeBug);
     if (G().AutoProjectManager && !TheRegistry().IsLoaded(WindowId::Frm_ProjectManager)) {
         TheRegistry().ShowWindow(WindowId::Frm_ProjectManager);
@@ -365,7 +368,7 @@ void OpenFile(const QString &FileName, bool ViewPage)
         }
         // The link search and the check that follow an open run beside the
         // rest of it instead of after it.
-        TheRegistry().PageRead(path, read.text);
+        TheRegistry().PageRead(path, read.bytes);
     }
 
     if (!G().AutoPreView)
@@ -400,8 +403,7 @@ void OpenFile(const QString &FileName, bool ViewPage)
         ResetUndo();
         // The check and the link search that follow an open run beside the
         // laying out of the text instead of after it.
-        RichTextBox::DocumentText text = RichTextBox::AsDocumentText(read.text);
-        read.text = QString();
+        RichTextBox::DocumentText text = RichTextBox::AsDocumentText(std::move(read.text));
         TheRegistry().DocumentTextComing(text.text);
         box->SetText(std::move(text));
         memo.text = box->Text();

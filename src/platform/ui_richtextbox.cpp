@@ -14,6 +14,9 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <bit>
+#include <cstring>
+
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -29,6 +32,39 @@ bool IsLineEnd(char16_t c)
     return c == u'\r' || c == u'\n' || c == ParagraphSeparator || c == FrameStart || c == FrameEnd;
 }
 
+#ifdef __SSE2__
+// One bit pair per character of d[i..i+7] that is a line end other than a
+// whole CR LF pair: LF without CR before it, CR without LF after it, U+2029,
+// U+FDD0/U+FDD1. Reads d[i-1] to d[i+8].
+int OddLineEndMask(const char16_t *d, qsizetype i)
+{
+    const __m128i cr = _mm_set1_epi16('\r'), lf = _mm_set1_epi16('\n');
+    const __m128i ps = _mm_set1_epi16(short(ParagraphSeparator)), frame = _mm_set1_epi16(short(FrameEnd));
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + i));
+    const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + i - 1));
+    const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + i + 1));
+    __m128i odd = _mm_andnot_si128(_mm_cmpeq_epi16(before, cr), _mm_cmpeq_epi16(c, lf));
+    odd = _mm_or_si128(odd, _mm_andnot_si128(_mm_cmpeq_epi16(after, lf), _mm_cmpeq_epi16(c, cr)));
+    odd = _mm_or_si128(odd, _mm_cmpeq_epi16(c, ps));
+    odd = _mm_or_si128(odd, _mm_cmpeq_epi16(_mm_or_si128(c, one), frame));
+    return _mm_movemask_epi8(odd);
+}
+#endif
+
+// The same for one character, looking at its neighbours within n.
+bool IsOddLineEnd(const char16_t *d, qsizetype i, qsizetype n)
+{
+    const char16_t c = d[i];
+    if (c >= 0x0E && c < ParagraphSeparator)
+        return false;
+    if (c == u'\r')
+        return i + 1 >= n || d[i + 1] != u'\n';
+    if (c == u'\n')
+        return i == 0 || d[i - 1] != u'\r';
+    return IsLineEnd(c);
+}
+
 // Where to start looking for a line break other than CR LF: every break
 // before the returned index is CR LF, and the index is not inside a pair.
 // Eight characters at a time where the processor allows: large pages
@@ -38,22 +74,10 @@ qsizetype CrLfPrefix(const char16_t *d, qsizetype n)
 #ifdef __SSE2__
     if (n == 0 || IsLineEnd(d[0]))
         return 0;
-    const __m128i cr = _mm_set1_epi16('\r'), lf = _mm_set1_epi16('\n');
-    const __m128i ps = _mm_set1_epi16(short(ParagraphSeparator)), frame = _mm_set1_epi16(short(FrameEnd));
-    const __m128i one = _mm_set1_epi16(1);
     qsizetype i = 1;
-    for (; i + 9 <= n; i += 8) {
-        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + i));
-        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + i - 1));
-        const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + i + 1));
-        // LF without CR before it, CR without LF after it, U+2029, U+FDD0/U+FDD1.
-        __m128i odd = _mm_andnot_si128(_mm_cmpeq_epi16(before, cr), _mm_cmpeq_epi16(c, lf));
-        odd = _mm_or_si128(odd, _mm_andnot_si128(_mm_cmpeq_epi16(after, lf), _mm_cmpeq_epi16(c, cr)));
-        odd = _mm_or_si128(odd, _mm_cmpeq_epi16(c, ps));
-        odd = _mm_or_si128(odd, _mm_cmpeq_epi16(_mm_or_si128(c, one), frame));
-        if (_mm_movemask_epi8(odd))
+    for (; i + 9 <= n; i += 8)
+        if (OddLineEndMask(d, i))
             break;
-    }
     // A CR just before i has its LF at i.
     return d[i - 1] == u'\r' ? i - 1 : i;
 #else
@@ -61,6 +85,64 @@ qsizetype CrLfPrefix(const char16_t *d, qsizetype n)
     Q_UNUSED(n);
     return 0;
 #endif
+}
+
+// How many line ends of d[0..n) are not CR LF pairs: each of them becomes
+// one character longer.
+qsizetype OddLineEnds(const char16_t *d, qsizetype n)
+{
+    qsizetype count = 0;
+    qsizetype i = 0;
+#ifdef __SSE2__
+    if (n > 0)
+        count += IsOddLineEnd(d, 0, n);
+    i = 1;
+    for (; i + 9 <= n; i += 8)
+        if (const int mask = OddLineEndMask(d, i))
+            count += std::popcount(unsigned(mask)) / 2;
+#endif
+    for (; i < n; ++i)
+        count += IsOddLineEnd(d, i, n);
+    return count;
+}
+
+// CR LF for every line end, in the text's own memory when nobody shares it:
+// the text grows at its end, and from the back the runs between odd line
+// ends move up to their places. A copy of a page's size would cost as many
+// fresh pages as the page itself.
+void NormalizeLineEndsInPlace(QString &text)
+{
+    const qsizetype n = text.size();
+    const char16_t *in = reinterpret_cast<const char16_t *>(text.constData());
+    const qsizetype first = CrLfPrefix(in, n);
+    // The prefix never ends between a CR and its LF.
+    qsizetype extra = OddLineEnds(in + first, n - first);
+    if (extra == 0)
+        return;
+    text.reserve(n + extra);
+    text.resize(n + extra);
+    char16_t *d = reinterpret_cast<char16_t *>(text.data());
+    // Odd line ends are found from the back; d[p - 1] and d[p + 1] still
+    // hold what was read, since every write lands at p + 2 or above while
+    // more than one is left.
+    qsizetype runEnd = n;   // characters [p + 1, runEnd) move up by extra
+    qsizetype j = n - 1;   // d[n] on is not the text's: the first block is read one by one
+    while (extra > 0) {
+        qsizetype p = j;
+#ifdef __SSE2__
+        while (p >= 9 && p + 1 < n && !OddLineEndMask(d, p - 7))
+            p -= 8;
+#endif
+        while (p > 0 && !IsOddLineEnd(d, p, n))
+            --p;
+        const qsizetype run = runEnd - p - 1;
+        std::memmove(d + p + 1 + extra, d + p + 1, size_t(run) * sizeof(char16_t));
+        d[p + extra - 1] = u'\r';
+        d[p + extra] = u'\n';
+        --extra;
+        runEnd = p;
+        j = p - 1;
+    }
 }
 
 // The text as the document will hold it, with CR LF for each paragraph end
@@ -166,18 +248,22 @@ QString RichTextBox::Text() const
 
 RichTextBox::DocumentText RichTextBox::AsDocumentText(const QString &text) { return {NormalizeLineEnds(text)}; }
 
+RichTextBox::DocumentText RichTextBox::AsDocumentText(QString &&text)
+{
+    NormalizeLineEndsInPlace(text);
+    return {std::move(text)};
+}
+
 void RichTextBox::SetText(const QString &text) { SetText(QString(text)); }
 
 void RichTextBox::SetText(QString &&text)
 {
-    // Whatever of the old text is ours goes first, and a text handed over
-    // goes once its normalized copy is made, so that the new document can
-    // take their memory instead of fresh pages.
+    // Whatever of the old text is ours goes first, so that the new document
+    // can take its memory instead of fresh pages; a text handed over gets
+    // its CR LF in its own memory.
     m_text = QString();
     m_textValid = false;
-    DocumentText normalized = AsDocumentText(text);
-    text = QString();
-    SetText(std::move(normalized));
+    SetText(AsDocumentText(std::move(text)));
 }
 
 void RichTextBox::SetText(DocumentText &&text)

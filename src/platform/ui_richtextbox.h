@@ -57,6 +57,8 @@ public:
         QString text;
     };
     static DocumentText AsDocumentText(const QString &text);
+    // The same in the text's own memory, when nothing else shares it.
+    static DocumentText AsDocumentText(QString &&text);
     void SetText(DocumentText &&text);
     bool WrapsAnywhere() const { return m_wrapAnywhere; }
     // Caret line and column, counted from 1 (logical lines: a wrapped line

@@ -18,6 +18,7 @@
 #include "base/registry.h"
 #include "base/ui_shell.h"
 #include "editor/document.h"
+#include "editor/documents.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -513,9 +514,10 @@ namespace {
 struct SearchInput {
     QString start;
     CrawlOptions options;
-    // The start page as the open just read it, when it did: the same text
-    // the search would read, so it is no part of what makes two searches the same.
-    std::optional<QString> startText;
+    // The start page's bytes as the open just read them, when it did: the
+    // same page the search would read, so they are no part of what makes two
+    // searches the same.
+    std::optional<QByteArray> startBytes;
     bool operator==(const SearchInput &other) const { return start == other.start && options == other.options; }
 };
 
@@ -564,7 +566,11 @@ void RunSearch(const SearchInput &in, SearchResult &result, const std::atomic_bo
         LinkCrawler crawler(in.options);
         crawler.shouldStop = [&cancel] { return cancel.load(std::memory_order_relaxed); };
         crawler.onError = [&result](const QString &text) { result.errors << text; };
-        rows = crawler.crawl(in.start, in.startText ? &*in.startText : nullptr);
+        // Decoded here as the search decodes every page it reads, off the
+        // thread that lays the page out.
+        const std::optional<QString> startText =
+            in.startBytes ? std::optional<QString>(Documents::DecodeDetected(*in.startBytes)) : std::nullopt;
+        rows = crawler.crawl(in.start, startText ? &*startText : nullptr);
         if (crawler.stopped())
             return;
         result.base = crawler.relativeBase();
@@ -580,13 +586,13 @@ HeadStart<SearchInput, SearchResult> &Searches()
 }
 } // namespace
 
-void Frm_ProjectManager::SearchAhead(const QString &start, const QString &text)
+void Frm_ProjectManager::SearchAhead(const QString &start, const QByteArray &bytes)
 {
     const bool willSearch = IsLoaded() ? G().ProjectListValid : G().AutoProjectManager;
     if (!willSearch || start.isEmpty())
         return;
     SearchInput input = CurrentSearchInput(start);
-    input.startText = text;
+    input.startBytes = bytes;
     Searches().start(std::move(input), RunSearch);
 }
 
@@ -958,8 +964,8 @@ void InstallProjectManager()
     // replaces the connection, so a page is never searched twice ahead.
     static QMetaObject::Connection ahead;
     QObject::disconnect(ahead);
-    ahead = QObject::connect(&r, &Registry::pageRead, [](const QString &start, const QString &text) {
-        Frm_ProjectManager::SearchAhead(start, text);
+    ahead = QObject::connect(&r, &Registry::pageRead, [](const QString &start, const QByteArray &bytes) {
+        Frm_ProjectManager::SearchAhead(start, bytes);
     });
     // "/" in a link names the folder of the project's start page, for every
     // reader of the site (search, collection, estimate).

@@ -133,6 +133,34 @@ private slots:
         }
     }
 
+    // A text handed over gets its CR LF in its own memory, from the back:
+    // many odd breaks of every kind, next to each other and to pairs, at
+    // every distance from the blocks of eight, come out as from a copy.
+    void handedOverTextMatchesCopy()
+    {
+        auto expected = [](QString t) {
+            t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            for (const QChar c : {QChar(u'\r'), QChar(0x2029), QChar(0xFDD0), QChar(0xFDD1)})
+                t.replace(c, QLatin1Char('\n'));
+            return t.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+        };
+        const QString letters = QStringLiteral("ab\r\n\r\n\r\nä") + QChar(0x2029) + QChar(0xFDD0) + QChar(0xFDD1);
+        QRandomGenerator random(25);
+        for (int round = 0; round < 3000; ++round) {
+            QString written;
+            const int length = random.bounded(120);
+            // Some texts are mostly letters, so that whole blocks are passed over.
+            const int spread = random.bounded(2) ? letters.size() : 2 + random.bounded(letters.size() - 1);
+            for (int i = 0; i < length; ++i)
+                written += random.bounded(8) == 0 ? letters.at(random.bounded(letters.size()))
+                                                  : letters.at(random.bounded(spread));
+            const QString want = expected(written);
+            QCOMPARE(RichTextBox::AsDocumentText(written).text, want);
+            QString alone = QString(written.constData(), written.size());   // shared with nobody
+            QCOMPARE(RichTextBox::AsDocumentText(std::move(alone)).text, want);
+        }
+    }
+
     // Offsets count a line break twice; "ab\r\ncd\r\n\r\nef".
     void positions_data()
     {

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QAbstractItemView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <memory>
 
 class TestOpenAsShipped : public QObject {
@@ -27,6 +29,7 @@ private slots:
     void resultsAreThoseAskedForLater();
     void failedOpenKeepsTheLists();
     void installingAgainHandsOnOnce();
+    void openKeepsTheDocumentActive();
 
 private:
     // How many connections a signal of the registry has.
@@ -160,7 +163,7 @@ void TestOpenAsShipped::failedOpenKeepsTheLists()
 // hands on ahead, so that no page is searched or checked twice.
 void TestOpenAsShipped::installingAgainHandsOnOnce()
 {
-    const char *once[] = {SIGNAL(pageRead(QString, QString)), SIGNAL(documentTextComing(QString)),
+    const char *once[] = {SIGNAL(pageRead(QString, QByteArray)), SIGNAL(documentTextComing(QString)),
                           SIGNAL(previewRequested(QString)), SIGNAL(dockedLayoutNeeded())};
     for (const char *signal : once)
         QCOMPARE(receiverCount(signal), 1);
@@ -174,6 +177,27 @@ void TestOpenAsShipped::installingAgainHandsOnOnce()
         QCOMPARE(receiverCount(signal), 1);
     for (int i = 0; i < 3; ++i)
         QCOMPARE(documentReceivers(caption[i]), before[i]);
+}
+
+// Opening again while the checker panel is open checks the new page there
+// without making the panel the active window on the way: the keyboard stays
+// in the document, and nothing is drawn twice for a change taken back.
+void TestOpenAsShipped::openKeepsTheDocumentActive()
+{
+    openShipped(page);
+    QMdiSubWindow *panel = Frm_DeBug::instance()->subWindow();
+    QVERIFY(panel);
+    QMdiArea *area = panel->mdiArea();
+    QVERIFY(area);
+    QCOMPARE(area->activeSubWindow(), Frm_Code::instance()->parentWidget());
+    QStringList activated;
+    QObject listener;
+    connect(area, &QMdiArea::subWindowActivated, &listener,
+            [&](QMdiSubWindow *w) { activated << (w ? w->objectName() + u':' + w->widget()->objectName() : QString()); });
+    openShipped(page);
+    QCOMPARE(activated, QStringList());
+    QCOMPARE(area->activeSubWindow(), Frm_Code::instance()->parentWidget());
+    QVERIFY(!faults().isEmpty());   // and the panel shows the new check
 }
 
 QTEST_MAIN(TestOpenAsShipped)
