@@ -8,6 +8,7 @@
 // by its id, or run a command by its menu item's name, without including the
 // owner's headers. State changes travel as signals: the main window connects
 // to them, and nobody has to know whether a main window exists.
+#include "platform/incoming_text.h"
 #include "platform/twips_rect.h"
 
 #include <QHash>
@@ -140,12 +141,11 @@ public:
     void TellAssistant(int index, const QString &text) { emit assistantSentence(index, text); }
     void SetAssistantHelpText(const QString &text) { emit assistantHelpText(text); }
     // An open begins the link search and the check of the page it opens while
-    // the document window lays the text out (the search: the page's bytes as
-    // read, which it decodes on its own thread; the check: the text as the
-    // document window will give it back); the project manager and the
-    // checker panel take them over when they ask.
-    void PageRead(const QString &path, const QByteArray &bytes) { emit pageRead(path, bytes); }
-    void DocumentTextComing(const QString &text) { emit documentTextComing(text); }
+    // the document window lays the text out (the search: the page as read;
+    // the check: the text as the document window will give it back); the
+    // project manager and the checker panel take them over when they ask.
+    void PageRead(const QString &path, const QString &text) { emit pageRead(path, text); }
+    void DocumentTextComing(const IncomingText &text) { emit documentTextComing(text); }
     // The preview window comes to the front and shows the file.
     void ShowInPreview(const QString &path) { emit previewRequested(path); }
     // The main window's size or a docked panel changed: the docked windows
@@ -160,8 +160,8 @@ signals:
     void previewCommandsEnabledChanged(bool enabled);
     void assistantSentence(int index, const QString &text);
     void assistantHelpText(const QString &text);
-    void pageRead(const QString &path, const QByteArray &bytes);
-    void documentTextComing(const QString &text);
+    void pageRead(const QString &path, const QString &text);
+    void documentTextComing(const IncomingText &text);
     void menuAttributesUnloaded();
     void menuAttributeAdded(const QString &caption, const QString &tag);
     void codeMenuRequested(const QPoint &globalPos);

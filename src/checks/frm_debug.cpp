@@ -78,15 +78,30 @@ private:
 qsizetype Frm_DeBug::AsyncThreshold = 256 * 1024;
 
 namespace {
-HeadStart<SyntaxCheckInput, SyntaxCheckResult> &Checks()
+// What a check reads. The check an open begins ahead may get its text while
+// it runs: the CR LF form of the page is still being made then.
+struct CheckInput {
+    SyntaxCheckInput in;
+    std::shared_future<QString> coming;   // in.Text, once made
+    SyntaxCheckInput whole() const
+    {
+        SyntaxCheckInput out = in;
+        if (coming.valid())
+            out.Text = coming.get();
+        return out;
+    }
+    bool operator==(const CheckInput &other) const { return whole() == other.whole(); }
+};
+
+HeadStart<CheckInput, SyntaxCheckResult> &Checks()
 {
-    static HeadStart<SyntaxCheckInput, SyntaxCheckResult> checks;
+    static HeadStart<CheckInput, SyntaxCheckResult> checks;
     return checks;
 }
 
-void RunCheck(const SyntaxCheckInput &input, SyntaxCheckResult &result, const std::atomic_bool &)
+void RunCheck(const CheckInput &input, SyntaxCheckResult &result, const std::atomic_bool &)
 {
-    result = ::CheckSyntax(input);
+    result = ::CheckSyntax(input.whole());
 }
 
 QPointer<Frm_DeBug> &thePanel()
@@ -420,7 +435,7 @@ void Frm_DeBug::StartWorker(SyntaxCheckInput input)
     m_pending = false;
     const quint64 request = m_request;
     const SyntaxCheckInput ran = input;
-    m_worker = Checks().run(std::move(input), RunCheck, this, [this, request, ran](SyntaxCheckResult &result) {
+    m_worker = Checks().run(CheckInput{std::move(input), {}}, RunCheck, this, [this, request, ran](SyntaxCheckResult &result) {
         m_running = false;
         // A result made from what the document and the options are now is
         // shown, whichever request began it.
@@ -433,12 +448,15 @@ void Frm_DeBug::StartWorker(SyntaxCheckInput input)
     }).thread;
 }
 
-void Frm_DeBug::CheckAhead(const QString &text)
+void Frm_DeBug::CheckAhead(const IncomingText &text)
 {
-    if (text.size() < AsyncThreshold || !(exists() || G().AutoDebug))
+    // CR LF makes a text longer, never shorter: one below the size of the
+    // check's own thread stays below it.
+    if (text.text.size() < AsyncThreshold || !(exists() || G().AutoDebug))
         return;
-    SyntaxCheckInput input = CurrentInput();
-    input.Text = text;
+    CheckInput input{CurrentInput(), text.crLf};
+    if (!input.coming.valid())
+        input.in.Text = text.text;
     Checks().start(std::move(input), RunCheck);
 }
 
@@ -518,7 +536,7 @@ void InstallDebugPanel()
     // again replaces the connection, so a text is never checked twice ahead.
     static QMetaObject::Connection ahead;
     QObject::disconnect(ahead);
-    ahead = QObject::connect(&r, &Registry::documentTextComing, [](const QString &text) { Frm_DeBug::CheckAhead(text); });
+    ahead = QObject::connect(&r, &Registry::documentTextComing, [](const IncomingText &text) { Frm_DeBug::CheckAhead(text); });
     // Only its height counts for the others: the band is as wide as the room.
     PlaceEntry place;
     place.geometry = [] {

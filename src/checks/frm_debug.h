@@ -9,6 +9,7 @@
 // for the check; a result is shown only while the document still holds the
 // text it was made from.
 #include "checks/html_checker.h"
+#include "platform/incoming_text.h"
 
 #include <QHash>
 #include <QIcon>
@@ -42,7 +43,7 @@ public:
     // Begins the check of a text that is about to become the document's
     // (an open, before the document window has laid it out), when the panel
     // will ask for it; the panel takes the running check over.
-    static void CheckAhead(const QString &text);
+    static void CheckAhead(const IncomingText &text);
     void ActualizeSize();
     void ActualizeSyntaxColors();
 

@@ -368,7 +368,7 @@ void OpenFile(const QString &FileName, bool ViewPage)
         }
         // The link search and the check that follow an open run beside the
         // rest of it instead of after it.
-        TheRegistry().PageRead(path, read.bytes);
+        TheRegistry().PageRead(path, read.text);
     }
 
     if (!G().AutoPreView)
@@ -402,9 +402,11 @@ void OpenFile(const QString &FileName, bool ViewPage)
         RichTextBox *box = codeBox();
         ResetUndo();
         // The check and the link search that follow an open run beside the
-        // laying out of the text instead of after it.
-        RichTextBox::DocumentText text = RichTextBox::AsDocumentText(std::move(read.text));
-        TheRegistry().DocumentTextComing(text.text);
+        // laying out of the text instead of after it, and so does the making
+        // of the CR LF form the window and the check keep.
+        RichTextBox::DocumentText text = RichTextBox::CrLfBeside(read.text);
+        read.text = QString();
+        TheRegistry().DocumentTextComing(text);
         box->SetText(std::move(text));
         memo.text = box->Text();
         Doc().SetMemo(std::move(memo));

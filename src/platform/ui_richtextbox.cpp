@@ -183,21 +183,47 @@ QString NormalizeLineEnds(const QString &text)
     return out;
 }
 
-// True when a line of text (CR LF breaks) is longer than limit.
+// True when a line of text is longer than limit; a line ends at any of the
+// breaks the document makes paragraphs of, so the text may be as read.
 bool HasLineLongerThan(const QString &text, qsizetype limit)
 {
-    if (text.size() <= limit)
+    const qsizetype n = text.size();
+    if (n <= limit)
         return false;
-    qsizetype start = 0;
-    for (;;) {
-        const qsizetype cr = text.indexOf(u'\r', start);
-        const qsizetype end = cr < 0 ? text.size() : cr;
-        if (end - start > limit)
-            return true;
-        if (cr < 0)
-            return false;
-        start = cr + 2;
+    const char16_t *d = reinterpret_cast<const char16_t *>(text.constData());
+    qsizetype start = 0;   // of the line being measured
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i cr = _mm_set1_epi16('\r'), lf = _mm_set1_epi16('\n');
+    const __m128i ps = _mm_set1_epi16(short(ParagraphSeparator)), frame = _mm_set1_epi16(short(FrameEnd));
+    const __m128i one = _mm_set1_epi16(1);
+    for (; i + 8 <= n; i += 8) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + i));
+        __m128i end = _mm_or_si128(_mm_cmpeq_epi16(c, cr), _mm_cmpeq_epi16(c, lf));
+        end = _mm_or_si128(end, _mm_cmpeq_epi16(c, ps));
+        end = _mm_or_si128(end, _mm_cmpeq_epi16(_mm_or_si128(c, one), frame));
+        if (!_mm_movemask_epi8(end)) {
+            if (i + 8 - start > limit)
+                return true;
+            continue;
+        }
+        for (qsizetype j = i; j < i + 8; ++j) {
+            if (IsLineEnd(d[j])) {
+                if (j - start > limit)
+                    return true;
+                start = j + 1;
+            }
+        }
     }
+#endif
+    for (; i < n; ++i) {
+        if (IsLineEnd(d[i])) {
+            if (i - start > limit)
+                return true;
+            start = i + 1;
+        }
+    }
+    return n - start > limit;
 }
 
 // Paragraph ends of the document's raw text as CR LF.
@@ -248,6 +274,11 @@ QString RichTextBox::Text() const
 
 RichTextBox::DocumentText RichTextBox::AsDocumentText(const QString &text) { return {NormalizeLineEnds(text)}; }
 
+RichTextBox::DocumentText RichTextBox::CrLfBeside(const QString &text)
+{
+    return {text, std::async(std::launch::async, [text] { return NormalizeLineEnds(text); }).share()};
+}
+
 RichTextBox::DocumentText RichTextBox::AsDocumentText(QString &&text)
 {
     NormalizeLineEndsInPlace(text);
@@ -270,17 +301,20 @@ void RichTextBox::SetText(DocumentText &&text)
 {
     m_text = QString();
     m_textValid = false;
-    QString normalized = std::move(text.text);
     BeginEdit();
     m_resetting = true;
     // The wrap is chosen before the new text is laid out: changing it
     // afterwards would lay the whole text out a second time.
-    const bool anywhere = HasLineLongerThan(normalized, LongLine);
+    const bool anywhere = HasLineLongerThan(text.text, LongLine);
     if (anywhere != m_wrapAnywhere) {
         document()->clear();    // nothing of the old text is laid out again
         SetWrapAnywhere(anywhere);
     }
-    QPlainTextEdit::setPlainText(normalized);
+    // The document makes the same paragraphs of every kind of line end, so
+    // a text as read is laid out while its CR LF form is still being made.
+    QPlainTextEdit::setPlainText(text.text);
+    QString normalized = text.CrLf();
+    text = DocumentText{};
     m_resetting = false;
     m_textValid = normalized.size() == TextLength();
     if (m_textValid)

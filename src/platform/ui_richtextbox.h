@@ -28,6 +28,8 @@
 // clear and insertPlainText called on a RichTextBox. Edits made past this
 // interface (textCursor().insertText ...) raise changed() from the event
 // loop instead, so use SetSelText for edits of the document.
+#include "platform/incoming_text.h"
+
 #include <QPlainTextEdit>
 #include <QString>
 
@@ -50,15 +52,16 @@ public:
     qint64 TextLength() const;            // length of Text() without building it
     // Longest line (without its break) for which lines wrap at word boundaries.
     static constexpr qsizetype LongLine = 50'000;
-    // A text already in the form Text gives back (line ends as CR LF), made
-    // by AsDocumentText: work that runs beside SetText can start from it,
-    // and SetText takes it without a second pass over it.
-    struct DocumentText {
-        QString text;
-    };
+    // A text already in the form Text gives back (line ends as CR LF): work
+    // that runs beside SetText can start from it, and SetText takes it
+    // without a second pass over it.
+    using DocumentText = IncomingText;
     static DocumentText AsDocumentText(const QString &text);
     // The same in the text's own memory, when nothing else shares it.
     static DocumentText AsDocumentText(QString &&text);
+    // A text as read, whose CR LF form is made on a thread of its own while
+    // SetText lays the text out: the caller goes on without waiting for it.
+    static DocumentText CrLfBeside(const QString &text);
     void SetText(DocumentText &&text);
     bool WrapsAnywhere() const { return m_wrapAnywhere; }
     // Caret line and column, counted from 1 (logical lines: a wrapped line

@@ -18,7 +18,6 @@
 #include "base/registry.h"
 #include "base/ui_shell.h"
 #include "editor/document.h"
-#include "editor/documents.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -514,10 +513,9 @@ namespace {
 struct SearchInput {
     QString start;
     CrawlOptions options;
-    // The start page's bytes as the open just read them, when it did: the
-    // same page the search would read, so they are no part of what makes two
-    // searches the same.
-    std::optional<QByteArray> startBytes;
+    // The start page as the open just read it, when it did: the same text
+    // the search would read, so it is no part of what makes two searches the same.
+    std::optional<QString> startText;
     bool operator==(const SearchInput &other) const { return start == other.start && options == other.options; }
 };
 
@@ -566,11 +564,7 @@ void RunSearch(const SearchInput &in, SearchResult &result, const std::atomic_bo
         LinkCrawler crawler(in.options);
         crawler.shouldStop = [&cancel] { return cancel.load(std::memory_order_relaxed); };
         crawler.onError = [&result](const QString &text) { result.errors << text; };
-        // Decoded here as the search decodes every page it reads, off the
-        // thread that lays the page out.
-        const std::optional<QString> startText =
-            in.startBytes ? std::optional<QString>(Documents::DecodeDetected(*in.startBytes)) : std::nullopt;
-        rows = crawler.crawl(in.start, startText ? &*startText : nullptr);
+        rows = crawler.crawl(in.start, in.startText ? &*in.startText : nullptr);
         if (crawler.stopped())
             return;
         result.base = crawler.relativeBase();
@@ -586,13 +580,13 @@ HeadStart<SearchInput, SearchResult> &Searches()
 }
 } // namespace
 
-void Frm_ProjectManager::SearchAhead(const QString &start, const QByteArray &bytes)
+void Frm_ProjectManager::SearchAhead(const QString &start, const QString &text)
 {
     const bool willSearch = IsLoaded() ? G().ProjectListValid : G().AutoProjectManager;
     if (!willSearch || start.isEmpty())
         return;
     SearchInput input = CurrentSearchInput(start);
-    input.startBytes = bytes;
+    input.startText = text;
     Searches().start(std::move(input), RunSearch);
 }
 
@@ -964,8 +958,8 @@ void InstallProjectManager()
     // replaces the connection, so a page is never searched twice ahead.
     static QMetaObject::Connection ahead;
     QObject::disconnect(ahead);
-    ahead = QObject::connect(&r, &Registry::pageRead, [](const QString &start, const QByteArray &bytes) {
-        Frm_ProjectManager::SearchAhead(start, bytes);
+    ahead = QObject::connect(&r, &Registry::pageRead, [](const QString &start, const QString &text) {
+        Frm_ProjectManager::SearchAhead(start, text);
     });
     // "/" in a link names the folder of the project's start page, for every
     // reader of the site (search, collection, estimate).

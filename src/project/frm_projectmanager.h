@@ -41,10 +41,10 @@ public:
     // list fills when the search ends. Asked again while a search runs, the
     // running one is dropped and a new one starts.
     void SearchLinks();
-    // Begins the search of the page being opened (start, whose bytes the
+    // Begins the search of the page being opened (start, whose text the
     // open has just read), when the window will ask for it, while the page
     // is laid out.
-    static void SearchAhead(const QString &start, const QByteArray &bytes);
+    static void SearchAhead(const QString &start, const QString &text);
     void SaveExtendedFiles();
 
     // The back history outlives the window.

@@ -85,6 +85,11 @@ private slots:
         QCOMPARE(box.Text(), read);
         QCOMPARE(Rebuilt(box), read);
         QCOMPARE(box.TextLength(), qint64(read.size()));
+        // Laid out as read while its CR LF form is made beside.
+        RichTextBox beside;
+        beside.SetText(RichTextBox::CrLfBeside(written));
+        QCOMPARE(beside.Text(), read);
+        QCOMPARE(Rebuilt(beside), read);
         // Written through the selection as well.
         RichTextBox sel;
         sel.SetText(QStringLiteral("[]"));
@@ -508,6 +513,13 @@ private slots:
             << QStringLiteral("<html>\n<body>\n") + PictureLine(300'000) + QStringLiteral("\n</body>") << true;
         QTest::newRow("many lines, none past the limit") << PictureLine(40'000).repeated(5).replace(
             QStringLiteral("AAAA"), QStringLiteral("AA\r\nAA")) << false;
+        // Texts as read reach the control with any line end.
+        QTest::newRow("at the limit, LF") << PictureLine(limit) + QStringLiteral("\nx\n") << false;
+        QTest::newRow("at the limit, lone CR") << QStringLiteral("x\r") + PictureLine(limit) + QStringLiteral("\rx") << false;
+        QTest::newRow("at the limit, paragraph separator")
+            << PictureLine(limit) + QChar(0x2029) + PictureLine(limit) << false;
+        QTest::newRow("past the limit after a frame mark")
+            << QStringLiteral("ab") + QChar(0xFDD0) + PictureLine(limit + 1) << true;
     }
     void longLinesWrapAnywhere()
     {
@@ -516,12 +528,21 @@ private slots:
         RichTextBox box;
         box.resize(400, 300);
         box.show();
+        QString crLf = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        for (const QChar c : {QChar(u'\r'), QChar(0x2029), QChar(0xFDD0), QChar(0xFDD1)})
+            crLf.replace(c, QLatin1Char('\n'));
+        crLf.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+        // Laid out as read while its CR LF form is made beside: the same.
+        RichTextBox beside;
+        beside.SetText(RichTextBox::CrLfBeside(text));
+        QCOMPARE(beside.wordWrapMode(),
+                 anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+        QCOMPARE(beside.Text(), crLf);
         box.SetText(text);
         QCOMPARE(box.wordWrapMode(),
                  anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
         QCOMPARE(box.lineWrapMode(), QPlainTextEdit::WidgetWidth);
-        QCOMPARE(box.Text(), QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-                                 .replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
+        QCOMPARE(box.Text(), crLf);
         box.viewport()->repaint();
         // Every line of the document is laid out in lines no wider than the
         // window that together hold all its characters.

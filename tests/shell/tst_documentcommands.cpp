@@ -789,34 +789,28 @@ private slots:
         QCOMPARE(preview.last(), true);
     }
 
-    // An open hands its page on for the link search as read (its bytes), and
-    // for the check as the document window will hold it (CR LF); an open that
-    // cannot read its file hands nothing on.
+    // An open hands its page on for the link search as read, and for the
+    // check as the document window will hold it (CR LF); an open that cannot
+    // read its file hands nothing on.
     void openHandsItsPageOnAhead()
     {
         QStringList read;
-        QList<QByteArray> bytes;
         QStringList coming;
         QObject listener;   // its end ends the connections, also after a failed compare
-        connect(&TheRegistry(), &Registry::pageRead, &listener, [&](const QString &path, const QByteArray &page) {
-            read << path;
-            bytes << page;
-        });
-        connect(&TheRegistry(), &Registry::documentTextComing, &listener, [&](const QString &text) { coming << text; });
+        connect(&TheRegistry(), &Registry::pageRead, &listener,
+                [&](const QString &path, const QString &text) { read << path << text; });
+        connect(&TheRegistry(), &Registry::documentTextComing, &listener, [&](const IncomingText &text) { coming << text.CrLf(); });
         const QString path = copyFixture(QStringLiteral("lf.htm"));
         OpenFile(path, false);
-        QCOMPARE(read, QStringList{path});
-        QCOMPARE(bytes, QList<QByteArray>{ReadBytes(path)});
+        QCOMPARE(read, QStringList({path, QString::fromLatin1(ReadBytes(path))}));
         QCOMPARE(coming, QStringList{text()});
         QVERIFY(text().contains(QStringLiteral("Grüße</p>\r\n")));
 
         read.clear();
-        bytes.clear();
         coming.clear();
         MsgBox::queueAnswer(QMessageBox::Ok);
         OpenFile(fixturePath(QStringLiteral("gibtsnicht.htm")), false);
         QVERIFY(read.isEmpty());
-        QVERIFY(bytes.isEmpty());
         QVERIFY(coming.isEmpty());
     }
 

@@ -163,7 +163,7 @@ void TestOpenAsShipped::failedOpenKeepsTheLists()
 // hands on ahead, so that no page is searched or checked twice.
 void TestOpenAsShipped::installingAgainHandsOnOnce()
 {
-    const char *once[] = {SIGNAL(pageRead(QString, QByteArray)), SIGNAL(documentTextComing(QString)),
+    const char *once[] = {SIGNAL(pageRead(QString, QString)), SIGNAL(documentTextComing(IncomingText)),
                           SIGNAL(previewRequested(QString)), SIGNAL(dockedLayoutNeeded())};
     for (const char *signal : once)
         QCOMPARE(receiverCount(signal), 1);
