@@ -262,6 +262,15 @@ QList<CrawlItem> LinkCrawler::crawl(const QString &startPage, const QString *sta
     m_startFolderParent = GetDirectory(GetDirectory(startPage)) + u'/';
     const QString siteRoot = m_options.siteRoot.isEmpty() ? SiteRootFolder(startPage) : m_options.siteRoot;
 
+    // A page of real lines holds a link in about every hundred characters:
+    // room for that many rows at once spares the list and the name set
+    // growing step by step, each step a copy into fresh memory. Room not
+    // filled is never touched, and the caller gives it back.
+    if (startText) {
+        const qsizetype expected = startText->size() / 96;
+        m_items.reserve(expected);
+        m_listed.reserve(expected);
+    }
     PageStack pages;
     scanFile(startPage, startPage, GetFileName(startPage), pages, nullptr, startText);
     QString link;
