@@ -314,6 +314,10 @@ SyntaxCheckResult CheckSyntax(const SyntaxCheckInput &in)
         const EntryList tags(LCaseChars(in.TagList) + u'-', u'-');
         const EntryList noClose(LCaseChars(in.NoCloseTagList), u'ß');
         OpenTags open;
+        // Pages hold a start tag in about every few dozen characters: room
+        // for them at once spares the list growing step by step, each step
+        // a copy into fresh memory; what is left over goes back below.
+        open.entries.reserve(text.size() / 32);
         TagScan(text, k, full, tags, noClose, open, n, lines);
         if (full) {
             OpenTagCheck(open, noClose, n, lines);
