@@ -531,15 +531,26 @@ private slots:
 
     // A large page with many links opens with the check and the link search
     // running beside the open: the keys typed at once still reach the page.
-    void typingWhileALargePageIsChecked_data() { openPaths_data(); }
+    // Pages with LF line ends are laid out as read while their CR LF form is
+    // made beside, and saved with LF again.
+    void typingWhileALargePageIsChecked_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QByteArray>("lineEnd");
+        for (const char *how : {"command line", "start dialog", "Strg+O"}) {
+            QTest::addRow("%s, CR LF", how) << QString::fromLatin1(how) << QByteArray("\r\n");
+            QTest::addRow("%s, LF", how) << QString::fromLatin1(how) << QByteArray("\n");
+        }
+    }
     void typingWhileALargePageIsChecked()
     {
         QFETCH(QString, how);
+        QFETCH(QByteArray, lineEnd);
         QByteArray body;
         for (int i = 0; body.size() < 2'000'000; ++i)
             body += "<p class=\"x" + QByteArray::number(i) + "\"><a href=\"seite" + QByteArray::number(i)
-                    + ".htm\">Verweis</a> <b>offen</p>\r\n";
-        const QByteArray tail = "\r\n<body>\r\n" + body + "</body>\r\n</html>\r\n";
+                    + ".htm\">Verweis</a> <b>offen</p>" + lineEnd;
+        const QByteArray tail = lineEnd + "<body>" + lineEnd + body + "</body>" + lineEnd + "</html>" + lineEnd;
         const QString page = m_app->writeFile(QStringLiteral("gross.htm"), "<html>" + tail);
         openPage(how, page);
         m_app->keys({QStringLiteral("End"), QStringLiteral("x"), QStringLiteral("ctrl+s")});
