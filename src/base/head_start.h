@@ -6,6 +6,7 @@
 // begun ahead that nobody takes by the time the event loop comes round is
 // cancelled and dropped.
 #include <QCoreApplication>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QThread>
@@ -45,6 +46,27 @@ inline void GiveBackFreedMemory()
     QObject::connect(trim, &QThread::finished, trim, &QObject::deleteLater);
     trim->start(QThread::LowestPriority);
 #endif
+}
+
+// The threads of the jobs whose results are not yet delivered.
+inline QList<QPointer<QThread>> &HeadStartThreads()
+{
+    static QList<QPointer<QThread>> threads;
+    return threads;
+}
+
+// Delivers now the results of jobs whose threads have ended, which the event
+// loop would deliver only after its next paint: an open that calls this last
+// shows the check and the link search ready by then in its own first paint,
+// instead of painting the panels twice. Jobs still running stay as they are.
+inline void DeliverFinishedHeadStarts()
+{
+    QList<QPointer<QThread>> &threads = HeadStartThreads();
+    threads.removeAll(QPointer<QThread>());
+    // A copy: a delivery may begin another job.
+    for (const QPointer<QThread> &thread : QList<QPointer<QThread>>(threads))
+        if (thread && thread->isFinished())
+            QCoreApplication::sendPostedEvents(thread, QEvent::MetaCall);
 }
 
 template <typename Input, typename Result>
@@ -117,7 +139,9 @@ private:
         // The QThread object lives on the main thread, so this runs there;
         // it is connected before deleteLater, which must come after it.
         ++RunningHeadStartJobs();
-        QObject::connect(worker, &QThread::finished, worker, [job] {
+        HeadStartThreads().append(worker);
+        QObject::connect(worker, &QThread::finished, worker, [job, worker] {
+            HeadStartThreads().removeAll(worker);
             job->done = true;
             if (job->onDone && job->context)
                 job->onDone(job->result);

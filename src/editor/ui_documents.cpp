@@ -1,5 +1,6 @@
 #include "editor/ui_documents.h"
 #include "editor/document.h"
+#include "base/head_start.h"
 #include "base/registry.h"
 
 #include "editor/frm_code.h"
@@ -429,6 +430,9 @@ void OpenFile(const QString &FileName, bool ViewPage)
     setPanel(2, QStringLiteral("gespeichert"));
     rememberFolder(path);
     activateFunktions();
+    // A check and a link search that ended beside the open are shown with
+    // the page in its first paint, not in a second one after it.
+    DeliverFinishedHeadStarts();
 }
 
 // --- save ---

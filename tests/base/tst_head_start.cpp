@@ -3,6 +3,7 @@
 // for another input or one nobody took is stopped.
 #include "base/head_start.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <atomic>
@@ -66,6 +67,36 @@ private slots:
         QCOMPARE(c->cancelled.load(), 0);
         QTest::qWait(50);
         QCOMPARE(results, 1);
+    }
+
+    // An open asks for the results that are ready by its end: a job whose
+    // thread has ended delivers at once, one still running only once it ends.
+    void finishedJobsDeliverWhenAsked()
+    {
+        auto ready = std::make_shared<Counted>();
+        auto slow = std::make_shared<Counted>();
+        HeadStart<int, int> first, second;
+        QObject context;
+        int a = 0, b = 0;
+        first.run(1, Doubler(ready), &context, [&](int &r) { a = r; });
+        second.run(2, Doubler(slow), &context, [&](int &r) { b = r; });
+        const QList<QPointer<QThread>> threads = HeadStartThreads();
+        QCOMPARE(threads.size(), 2);
+        ready->release = true;
+        // Without the event loop, which would deliver by itself: only the
+        // worker may end here.
+        QElapsedTimer t;
+        t.start();
+        while (!threads.at(0)->isFinished() && t.elapsed() < 5000)
+            QThread::msleep(1);
+        QCOMPARE(a, 0);
+        DeliverFinishedHeadStarts();
+        QCOMPARE(a, 2);
+        QCOMPARE(b, 0);
+        QCOMPARE(HeadStartThreads().size(), 1);
+        slow->release = true;
+        QVERIFY(QTest::qWaitFor([&] { return b == 4; }, 5000));
+        QVERIFY(HeadStartThreads().isEmpty());
     }
 
     void otherInputStopsTheJobBegunAhead()
