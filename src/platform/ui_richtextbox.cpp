@@ -33,22 +33,29 @@ bool IsLineEnd(char16_t c)
 }
 
 #ifdef __SSE2__
+// All ones in each of the eight characters of d that is a line end: CR, LF,
+// U+2029, U+FDD0/U+FDD1.
+__m128i LineEndLanes(const char16_t *d)
+{
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d));
+    __m128i end = _mm_or_si128(_mm_cmpeq_epi16(c, _mm_set1_epi16('\r')), _mm_cmpeq_epi16(c, _mm_set1_epi16('\n')));
+    end = _mm_or_si128(end, _mm_cmpeq_epi16(c, _mm_set1_epi16(short(ParagraphSeparator))));
+    return _mm_or_si128(end, _mm_cmpeq_epi16(_mm_or_si128(c, _mm_set1_epi16(1)), _mm_set1_epi16(short(FrameEnd))));
+}
+
 // One bit pair per character of d[i..i+7] that is a line end other than a
 // whole CR LF pair: LF without CR before it, CR without LF after it, U+2029,
 // U+FDD0/U+FDD1. Reads d[i-1] to d[i+8].
 int OddLineEndMask(const char16_t *d, qsizetype i)
 {
     const __m128i cr = _mm_set1_epi16('\r'), lf = _mm_set1_epi16('\n');
-    const __m128i ps = _mm_set1_epi16(short(ParagraphSeparator)), frame = _mm_set1_epi16(short(FrameEnd));
-    const __m128i one = _mm_set1_epi16(1);
     const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + i));
     const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + i - 1));
     const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + i + 1));
-    __m128i odd = _mm_andnot_si128(_mm_cmpeq_epi16(before, cr), _mm_cmpeq_epi16(c, lf));
-    odd = _mm_or_si128(odd, _mm_andnot_si128(_mm_cmpeq_epi16(after, lf), _mm_cmpeq_epi16(c, cr)));
-    odd = _mm_or_si128(odd, _mm_cmpeq_epi16(c, ps));
-    odd = _mm_or_si128(odd, _mm_cmpeq_epi16(_mm_or_si128(c, one), frame));
-    return _mm_movemask_epi8(odd);
+    // The halves of a pair: an LF after a CR, a CR before an LF.
+    const __m128i paired = _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi16(c, lf), _mm_cmpeq_epi16(before, cr)),
+                                        _mm_and_si128(_mm_cmpeq_epi16(c, cr), _mm_cmpeq_epi16(after, lf)));
+    return _mm_movemask_epi8(_mm_andnot_si128(paired, LineEndLanes(d + i)));
 }
 #endif
 
@@ -194,15 +201,8 @@ bool HasLineLongerThan(const QString &text, qsizetype limit)
     qsizetype start = 0;   // of the line being measured
     qsizetype i = 0;
 #ifdef __SSE2__
-    const __m128i cr = _mm_set1_epi16('\r'), lf = _mm_set1_epi16('\n');
-    const __m128i ps = _mm_set1_epi16(short(ParagraphSeparator)), frame = _mm_set1_epi16(short(FrameEnd));
-    const __m128i one = _mm_set1_epi16(1);
     for (; i + 8 <= n; i += 8) {
-        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + i));
-        __m128i end = _mm_or_si128(_mm_cmpeq_epi16(c, cr), _mm_cmpeq_epi16(c, lf));
-        end = _mm_or_si128(end, _mm_cmpeq_epi16(c, ps));
-        end = _mm_or_si128(end, _mm_cmpeq_epi16(_mm_or_si128(c, one), frame));
-        if (!_mm_movemask_epi8(end)) {
+        if (!_mm_movemask_epi8(LineEndLanes(d + i))) {
             if (i + 8 - start > limit)
                 return true;
             continue;
@@ -272,7 +272,7 @@ QString RichTextBox::Text() const
     return m_text;
 }
 
-RichTextBox::DocumentText RichTextBox::AsDocumentText(const QString &text) { return {NormalizeLineEnds(text)}; }
+RichTextBox::DocumentText RichTextBox::AsDocumentText(const QString &text) { return {NormalizeLineEnds(text), {}}; }
 
 RichTextBox::DocumentText RichTextBox::CrLfBeside(const QString &text)
 {
@@ -282,7 +282,7 @@ RichTextBox::DocumentText RichTextBox::CrLfBeside(const QString &text)
 RichTextBox::DocumentText RichTextBox::AsDocumentText(QString &&text)
 {
     NormalizeLineEndsInPlace(text);
-    return {std::move(text)};
+    return {std::move(text), {}};
 }
 
 void RichTextBox::SetText(const QString &text) { SetText(QString(text)); }
