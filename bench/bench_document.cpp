@@ -347,7 +347,9 @@ void OpenShipped(const QString &path)
 void ShippedOpenLines(Sides &s, const QString &lf1, const QString &lf10, const QString &lf19)
 {
     ShippedOptions();
-    for (const auto &[name, path, rounds] : {std::tuple{"open_shipped_1mb_vs_bare", lf1, 9},
+    // A 1 MB open takes tens of milliseconds: like open_1mb_vs_bare it takes
+    // about twenty rounds for a median that one slow round does not move.
+    for (const auto &[name, path, rounds] : {std::tuple{"open_shipped_1mb_vs_bare", lf1, 21},
                                              std::tuple{"open_shipped_10mb_vs_bare", lf10, 7},
                                              std::tuple{"open_shipped_19mb_vs_bare", lf19, 7}}) {
         const QString file = path;
