@@ -405,7 +405,7 @@ void OpenFile(const QString &FileName, bool ViewPage)
         // The check and the link search that follow an open run beside the
         // laying out of the text instead of after it, and so does the making
         // of the CR LF form the window and the check keep.
-        RichTextBox::DocumentText text = RichTextBox::CrLfBeside(read.text);
+        IncomingText text = RichTextBox::CrLfBeside(read.text);
         read.text = QString();
         TheRegistry().DocumentTextComing(text);
         box->SetText(std::move(text));

@@ -14,8 +14,6 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
-#include <bit>
-#include <cstring>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -59,19 +57,6 @@ int OddLineEndMask(const char16_t *d, qsizetype i)
 }
 #endif
 
-// The same for one character, looking at its neighbours within n.
-bool IsOddLineEnd(const char16_t *d, qsizetype i, qsizetype n)
-{
-    const char16_t c = d[i];
-    if (c >= 0x0E && c < ParagraphSeparator)
-        return false;
-    if (c == u'\r')
-        return i + 1 >= n || d[i + 1] != u'\n';
-    if (c == u'\n')
-        return i == 0 || d[i - 1] != u'\r';
-    return IsLineEnd(c);
-}
-
 // Where to start looking for a line break other than CR LF: every break
 // before the returned index is CR LF, and the index is not inside a pair.
 // Eight characters at a time where the processor allows: large pages
@@ -92,64 +77,6 @@ qsizetype CrLfPrefix(const char16_t *d, qsizetype n)
     Q_UNUSED(n);
     return 0;
 #endif
-}
-
-// How many line ends of d[0..n) are not CR LF pairs: each of them becomes
-// one character longer.
-qsizetype OddLineEnds(const char16_t *d, qsizetype n)
-{
-    qsizetype count = 0;
-    qsizetype i = 0;
-#ifdef __SSE2__
-    if (n > 0)
-        count += IsOddLineEnd(d, 0, n);
-    i = 1;
-    for (; i + 9 <= n; i += 8)
-        if (const int mask = OddLineEndMask(d, i))
-            count += std::popcount(unsigned(mask)) / 2;
-#endif
-    for (; i < n; ++i)
-        count += IsOddLineEnd(d, i, n);
-    return count;
-}
-
-// CR LF for every line end, in the text's own memory when nobody shares it:
-// the text grows at its end, and from the back the runs between odd line
-// ends move up to their places. A copy of a page's size would cost as many
-// fresh pages as the page itself.
-void NormalizeLineEndsInPlace(QString &text)
-{
-    const qsizetype n = text.size();
-    const char16_t *in = reinterpret_cast<const char16_t *>(text.constData());
-    const qsizetype first = CrLfPrefix(in, n);
-    // The prefix never ends between a CR and its LF.
-    qsizetype extra = OddLineEnds(in + first, n - first);
-    if (extra == 0)
-        return;
-    text.reserve(n + extra);
-    text.resize(n + extra);
-    char16_t *d = reinterpret_cast<char16_t *>(text.data());
-    // Odd line ends are found from the back; d[p - 1] and d[p + 1] still
-    // hold what was read, since every write lands at p + 2 or above while
-    // more than one is left.
-    qsizetype runEnd = n;   // characters [p + 1, runEnd) move up by extra
-    qsizetype j = n - 1;   // d[n] on is not the text's: the first block is read one by one
-    while (extra > 0) {
-        qsizetype p = j;
-#ifdef __SSE2__
-        while (p >= 9 && p + 1 < n && !OddLineEndMask(d, p - 7))
-            p -= 8;
-#endif
-        while (p > 0 && !IsOddLineEnd(d, p, n))
-            --p;
-        const qsizetype run = runEnd - p - 1;
-        std::memmove(d + p + 1 + extra, d + p + 1, size_t(run) * sizeof(char16_t));
-        d[p + extra - 1] = u'\r';
-        d[p + extra] = u'\n';
-        --extra;
-        runEnd = p;
-        j = p - 1;
-    }
 }
 
 // The text as the document will hold it, with CR LF for each paragraph end
@@ -272,32 +199,29 @@ QString RichTextBox::Text() const
     return m_text;
 }
 
-RichTextBox::DocumentText RichTextBox::AsDocumentText(const QString &text) { return {NormalizeLineEnds(text), {}}; }
+IncomingText RichTextBox::AsDocumentText(const QString &text) { return {NormalizeLineEnds(text), {}}; }
 
-RichTextBox::DocumentText RichTextBox::CrLfBeside(const QString &text)
+IncomingText RichTextBox::CrLfBeside(const QString &text)
 {
     return {text, std::async(std::launch::async, [text] { return NormalizeLineEnds(text); }).share()};
 }
 
-RichTextBox::DocumentText RichTextBox::AsDocumentText(QString &&text)
-{
-    NormalizeLineEndsInPlace(text);
-    return {std::move(text), {}};
-}
 
 void RichTextBox::SetText(const QString &text) { SetText(QString(text)); }
 
 void RichTextBox::SetText(QString &&text)
 {
-    // Whatever of the old text is ours goes first, so that the new document
-    // can take its memory instead of fresh pages; a text handed over gets
-    // its CR LF in its own memory.
+    // Whatever of the old text is ours goes first, and a text handed over
+    // goes once its normalized copy is made, so that the new document can
+    // take their memory instead of fresh pages.
     m_text = QString();
     m_textValid = false;
-    SetText(AsDocumentText(std::move(text)));
+    IncomingText normalized = AsDocumentText(text);
+    text = QString();
+    SetText(std::move(normalized));
 }
 
-void RichTextBox::SetText(DocumentText &&text)
+void RichTextBox::SetText(IncomingText &&text)
 {
     m_text = QString();
     m_textValid = false;
@@ -314,7 +238,7 @@ void RichTextBox::SetText(DocumentText &&text)
     // a text as read is laid out while its CR LF form is still being made.
     QPlainTextEdit::setPlainText(text.text);
     QString normalized = text.CrLf();
-    text = DocumentText{};
+    text = IncomingText{};
     m_resetting = false;
     m_textValid = normalized.size() == TextLength();
     if (m_textValid)

@@ -55,14 +55,11 @@ public:
     // A text already in the form Text gives back (line ends as CR LF): work
     // that runs beside SetText can start from it, and SetText takes it
     // without a second pass over it.
-    using DocumentText = IncomingText;
-    static DocumentText AsDocumentText(const QString &text);
-    // The same in the text's own memory, when nothing else shares it.
-    static DocumentText AsDocumentText(QString &&text);
+    static IncomingText AsDocumentText(const QString &text);
     // A text as read, whose CR LF form is made on a thread of its own while
     // SetText lays the text out: the caller goes on without waiting for it.
-    static DocumentText CrLfBeside(const QString &text);
-    void SetText(DocumentText &&text);
+    static IncomingText CrLfBeside(const QString &text);
+    void SetText(IncomingText &&text);
     bool WrapsAnywhere() const { return m_wrapAnywhere; }
     // Caret line and column, counted from 1 (logical lines: a wrapped line
     // counts once; the column counts characters from the line's start).

@@ -138,9 +138,9 @@ private slots:
         }
     }
 
-    // A text handed over gets its CR LF in its own memory, from the back:
-    // many odd breaks of every kind, next to each other and to pairs, at
-    // every distance from the blocks of eight, come out as from a copy.
+    // Many odd breaks of every kind, next to each other and to pairs, at
+    // every distance from the blocks of eight, come out as written apart
+    // from the control, whether the text is shared or handed over.
     void handedOverTextMatchesCopy()
     {
         auto expected = [](QString t) {
