@@ -203,6 +203,9 @@ IncomingText RichTextBox::AsDocumentText(const QString &text) { return {Normaliz
 
 IncomingText RichTextBox::CrLfBeside(const QString &text)
 {
+    // A small page is converted at once: starting a thread costs more.
+    if (text.size() < 64 * 1024)
+        return AsDocumentText(text);
     return {text, std::async(std::launch::async, [text] { return NormalizeLineEnds(text); }).share()};
 }
 

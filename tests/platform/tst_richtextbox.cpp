@@ -85,11 +85,15 @@ private slots:
         QCOMPARE(box.Text(), read);
         QCOMPARE(Rebuilt(box), read);
         QCOMPARE(box.TextLength(), qint64(read.size()));
-        // Laid out as read while its CR LF form is made beside.
+        // Laid out as read while its CR LF form is made beside (a page
+        // large enough for that; a small one is converted at once).
+        const QString large = QStringLiteral("<p>Zeile</p>").repeated(6000);
         RichTextBox beside;
+        beside.SetText(RichTextBox::CrLfBeside(large + written));
+        QCOMPARE(beside.Text(), large + read);
+        QCOMPARE(Rebuilt(beside), large + read);
         beside.SetText(RichTextBox::CrLfBeside(written));
         QCOMPARE(beside.Text(), read);
-        QCOMPARE(Rebuilt(beside), read);
         // Written through the selection as well.
         RichTextBox sel;
         sel.SetText(QStringLiteral("[]"));
@@ -513,13 +517,16 @@ private slots:
             << QStringLiteral("<html>\n<body>\n") + PictureLine(300'000) + QStringLiteral("\n</body>") << true;
         QTest::newRow("many lines, none past the limit") << PictureLine(40'000).repeated(5).replace(
             QStringLiteral("AAAA"), QStringLiteral("AA\r\nAA")) << false;
-        // Texts as read reach the control with any line end.
-        QTest::newRow("at the limit, LF") << PictureLine(limit) + QStringLiteral("\nx\n") << false;
-        QTest::newRow("at the limit, lone CR") << QStringLiteral("x\r") + PictureLine(limit) + QStringLiteral("\rx") << false;
+        // Texts as read reach the control with any line end; short lines
+        // before make them large enough to be converted beside the layout.
+        const QString shortLines = QStringLiteral("<p>a</p>\n").repeated(2000);
+        QTest::newRow("at the limit, LF") << shortLines + PictureLine(limit) + QStringLiteral("\nx\n") << false;
+        QTest::newRow("at the limit, lone CR")
+            << QStringLiteral("x\r") + PictureLine(limit) + QStringLiteral("\rx\r") + shortLines << false;
         QTest::newRow("at the limit, paragraph separator")
             << PictureLine(limit) + QChar(0x2029) + PictureLine(limit) << false;
         QTest::newRow("past the limit after a frame mark")
-            << QStringLiteral("ab") + QChar(0xFDD0) + PictureLine(limit + 1) << true;
+            << shortLines + QStringLiteral("ab") + QChar(0xFDD0) + PictureLine(limit + 1) << true;
     }
     void longLinesWrapAnywhere()
     {
