@@ -5,6 +5,7 @@
 #include "project/frm_projectmanager.h"
 #include "editor/document.h"
 #include "editor/frm_code.h"
+#include "editor/ui_documents.h"
 #include "editor/ui_document_area.h"
 #include "platform/ui_richtextbox.h"
 #include "platform/ui_twips.h"
@@ -301,6 +302,11 @@ void Frm_DeBug::FormUnload()
         thePanel() = nullptr;
     // The other windows take the band back.
     FormResize();
+    // The author goes on writing: the keys go to the document, not to the
+    // window the room would activate next. (Not while the document window
+    // itself unloads, which closes the panel on its way.)
+    if (Frm_Code::IsLoaded())
+        FocusDocument();
 }
 
 // --- layout ---

@@ -754,6 +754,28 @@ private slots:
     // The checker band has a close box; it closes the band, whose room goes
     // back to the document window. While the band is the active window,
     // Ctrl+W still reaches the main window's line zoom.
+    // Closing the checker panel with its close box gives the keyboard back to
+    // the page: what the author types next goes into the document, not into
+    // the project manager's list.
+    void typingAfterClosingTheCheckerPanel()
+    {
+        RealProgram &app = *m_app;
+        const QString page = app.writeFile(QStringLiteral("page.htm"), kPage);
+        app.writeOptions({});
+        QVERIFY(app.start(page));
+        const QString main = app.waitActive(OpenedTitle(QStringLiteral("page.htm")));
+        QVERIFY(!main.isEmpty());
+        QPoint box;
+        QDeadlineTimer deadline(10000);
+        while ((box = BandCloseBox(Grab(main))).isNull() && !deadline.hasExpired())
+            Sleep(100);
+        QVERIFY2(!box.isNull(), "the checker panel shows no close box");
+        app.click(main, box);
+        QTRY_VERIFY_WITH_TIMEOUT(BandCloseBox(Grab(main)).isNull(), 5000);
+        app.keys({QStringLiteral("End"), QStringLiteral("x"), QStringLiteral("ctrl+s")});
+        QVERIFY2(WaitForContent(page, kPageWithX), ReadBytes(page).constData());
+    }
+
     void checkerPanelCloseBox()
     {
         RealProgram &app = *m_app;
