@@ -486,6 +486,27 @@ class TestRealProgram : public QObject {
         QVERIFY2(!app.waitActive(OpenedTitle(QFileInfo(page).fileName())).isEmpty(), "the page did not open");
     }
 
+    // A page, the program started on it with the options as shipped, and
+    // the checker band's close box (dark: the document is the active window).
+    struct Band {
+        QString page;
+        QString main;
+        QPoint box;
+    };
+    void startWithCheckerBand(Band *band)
+    {
+        RealProgram &app = *m_app;
+        band->page = app.writeFile(QStringLiteral("page.htm"), kPage);
+        app.writeOptions({});
+        QVERIFY(app.start(band->page));
+        band->main = app.waitActive(OpenedTitle(QStringLiteral("page.htm")));
+        QVERIFY(!band->main.isEmpty());
+        QDeadlineTimer deadline(10000);
+        while ((band->box = BandCloseBox(Grab(band->main))).isNull() && !deadline.hasExpired())
+            Sleep(100);
+        QVERIFY2(!band->box.isNull(), "the checker panel shows no close box");
+    }
+
 private slots:
     void initTestCase()
     {
@@ -751,46 +772,34 @@ private slots:
         QVERIFY(app.running());
     }
 
-    // The checker band has a close box; it closes the band, whose room goes
-    // back to the document window. While the band is the active window,
-    // Ctrl+W still reaches the main window's line zoom.
     // Closing the checker panel with its close box gives the keyboard back to
     // the page: what the author types next goes into the document, not into
     // the project manager's list.
     void typingAfterClosingTheCheckerPanel()
     {
+        Band band;
+        startWithCheckerBand(&band);
+        QVERIFY(!band.box.isNull());
+        const QString &page = band.page, &main = band.main;
         RealProgram &app = *m_app;
-        const QString page = app.writeFile(QStringLiteral("page.htm"), kPage);
-        app.writeOptions({});
-        QVERIFY(app.start(page));
-        const QString main = app.waitActive(OpenedTitle(QStringLiteral("page.htm")));
-        QVERIFY(!main.isEmpty());
-        QPoint box;
-        QDeadlineTimer deadline(10000);
-        while ((box = BandCloseBox(Grab(main))).isNull() && !deadline.hasExpired())
-            Sleep(100);
-        QVERIFY2(!box.isNull(), "the checker panel shows no close box");
-        app.click(main, box);
+        app.click(main, band.box);
         QTRY_VERIFY_WITH_TIMEOUT(BandCloseBox(Grab(main)).isNull(), 5000);
         app.keys({QStringLiteral("End"), QStringLiteral("x"), QStringLiteral("ctrl+s")});
         QVERIFY2(WaitForContent(page, kPageWithX), ReadBytes(page).constData());
     }
 
+    // The checker band has a close box; it closes the band, whose room goes
+    // back to the document window. While the band is the active window,
+    // Ctrl+W still reaches the main window's line zoom.
     void checkerPanelCloseBox()
     {
-        RealProgram &app = *m_app;
-        const QString page = app.writeFile(QStringLiteral("page.htm"), kPage);
-        app.writeOptions({});
-        QVERIFY(app.start(page));
-        const QString main = app.waitActive(OpenedTitle(QStringLiteral("page.htm")));
-        QVERIFY(!main.isEmpty());
-
         // The band comes with the document, which is the active window.
-        QPoint box;
-        QDeadlineTimer deadline(10000);
-        while ((box = BandCloseBox(Grab(main))).isNull() && !deadline.hasExpired())
-            Sleep(100);
-        QVERIFY2(!box.isNull(), "the checker panel shows no close box");
+        Band band;
+        startWithCheckerBand(&band);
+        QVERIFY(!band.box.isNull());
+        const QString &page = band.page, &main = band.main;
+        const QPoint box = band.box;
+        RealProgram &app = *m_app;
         const int width = ClientGeometry(main).width();
 
         // A click on its title bar makes the band active: its close box turns light.
