@@ -309,6 +309,8 @@ void Frm_Main::moveEvent(QMoveEvent *event)
 void Frm_Main::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
+    if (m_pendingMinimum.isValid())
+        applyMinimumSize(m_pendingMinimum);
     if (m_fitFrame)
         fitFrameIntoScreen();
     rememberGeometry();
@@ -318,8 +320,11 @@ void Frm_Main::resizeEvent(QResizeEvent *event)
 void Frm_Main::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
+    if (event->type() == QEvent::WindowStateChange) {
+        if (m_pendingMinimum.isValid())
+            applyMinimumSize(m_pendingMinimum);
         rememberGeometry();
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -369,10 +374,21 @@ void Frm_Main::updateMinimumSize(const QScreen *screen)
     // A screen smaller than the bars: the whole window on it comes first.
     if (screen)
         need = need.boundedTo(screen->availableGeometry().size() - frameExtra());
-    setMinimumSize(need);
+    applyMinimumSize(need);
     // A larger minimum widens the window to the right: back onto the screen.
     if (isVisible())
         fitFrameIntoScreen();
+}
+
+void Frm_Main::applyMinimumSize(QSize need)
+{
+    const bool maximised = windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    if (maximised && (need.width() > width() || need.height() > height())) {
+        m_pendingMinimum = need;
+        return;
+    }
+    m_pendingMinimum = QSize();
+    setMinimumSize(need);
 }
 
 QWidget *Frm_Main::mainWidget() { return this; }

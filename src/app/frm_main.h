@@ -126,6 +126,9 @@ private:
     void fitFrameIntoScreen();
     // Makes barsMinimumSize the window's minimum, bounded by the screen.
     void updateMinimumSize(const QScreen *screen);
+    // Sets the minimum, or keeps it for later while a maximised window is
+    // smaller than it (see m_pendingMinimum).
+    void applyMinimumSize(QSize need);
     void openAddress(const QString &address, const QString &title);
     void webCommand(const QString &address, const QString &title, const QString &assistantText = QString());
 
@@ -143,6 +146,10 @@ private:
     QList<QAction *> m_attributes;                      // context menu attribute items 1..n
     QPointer<Frm_Load> m_splash;
     QString m_commandLine;
+    // A minimum larger than a maximised window's size: resizing to it would
+    // un-maximise the window (its maximised size may simply not have
+    // arrived from the window manager yet).
+    QSize m_pendingMinimum;
     QRect m_storedOuter;        // Left, Top, Width, Height read at start-up (pixels, fitted to the screen)
     bool m_fitFrame = false;    // start-up: the frame may still change, keep it on the screen
     bool m_frameKnown = false;
