@@ -1,6 +1,6 @@
 // The started main window with every part installed, driven by keys sent
 // to the widget that has the focus: the page preview's key on kinds without
-// a preview, and the access keys that several menus of the menu bar share.
+// a preview.
 #include "app/frm_main.h"
 #include "app/ui_parts.h"
 #include "common/test_files.h"
@@ -13,8 +13,6 @@
 #include "base/global.h"
 
 #include <QApplication>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -84,6 +82,7 @@ private slots:
         QCOMPARE(Frm_Assistant::instance()->Lbl_HelpText->toPlainText(),
                  QStringLiteral("Für diesen Dateityp ist keine Vorschau möglich."));
     }
+
 };
 
 QTEST_MAIN(TestMainWindowKeys)

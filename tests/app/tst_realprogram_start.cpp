@@ -86,6 +86,48 @@ private slots:
         app.keys({QStringLiteral("End"), QStringLiteral("x"), QStringLiteral("F5")});
         QVERIFY2(WaitForContent(script, "var a = 1;x\r\n"), ReadBytes(script).constData());
     }
+
+    // "&Datei" and "&Debugger" share D. Whenever no menu is open, Alt+D
+    // opens "Datei", whose C closes the document; only the letter alone,
+    // while the menu bar is active, moves on to "Debugger", whose C
+    // switches "CSS debuggen".
+    void sharedAccessKey_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<bool>("documentClosed");
+        QTest::addColumn<QString>("debugCss");
+        QTest::newRow("menu closed in between")
+            << QStringList{QStringLiteral("alt+d"), QStringLiteral("Escape"), QStringLiteral("Escape"),
+                           QStringLiteral("alt+d"), QStringLiteral("c")}
+            << true << QStringLiteral("DebugCSS=True");
+        QTest::newRow("twice in a row")
+            << QStringList{QStringLiteral("alt+d"), QStringLiteral("alt+d"), QStringLiteral("c")} << true
+            << QStringLiteral("DebugCSS=True");
+        QTest::newRow("D while the menu bar is active")
+            << QStringList{QStringLiteral("alt+d"), QStringLiteral("Escape"), QStringLiteral("d"),
+                           QStringLiteral("Down"), QStringLiteral("c")}
+            << false << QStringLiteral("DebugCSS=False");
+    }
+    void sharedAccessKey()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(bool, documentClosed);
+        QFETCH(QString, debugCss);
+        RealProgram &app = *m_app;
+        app.writeOptions({QStringLiteral("DebugCSS=True")});
+        QVERIFY(app.start(app.writeFile(QStringLiteral("page.htm"), kPage)));
+        QVERIFY(!app.waitActive(OpenedTitle(QStringLiteral("page.htm")), 60000).isEmpty());
+        app.keys(keys);
+        if (documentClosed) {
+            QVERIFY2(!app.findWindow(kMainTitle + QStringLiteral(" 3\\.0$"), 5000).isEmpty(), "the document stayed open");
+        } else {
+            Sleep(500);
+            QVERIFY(!app.findWindow(OpenedTitle(QStringLiteral("page.htm")), 1000).isEmpty());
+        }
+        QVERIFY(app.quit());
+        QVERIFY2(storedOptions().contains(QStringLiteral("\r\n") + debugCss + QStringLiteral("\r\n")),
+                 qPrintable(storedOptions()));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestRealProgramStart)
