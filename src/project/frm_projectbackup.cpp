@@ -283,7 +283,8 @@ void Frm_ProjectBackUp::NewFolder()
     if (!ok)
         return;
     if (!IsPlainFolderName(name)) {
-        MsgBox::exclamation(this, QStringLiteral("'%1' ist kein gültiger Ordnername.").arg(name), QStringLiteral("Neuer Ordner"));
+        MsgBox::exclamation(this, QStringLiteral("'%1' ist kein gültiger Ordnername.").arg(NameForMessage(name)),
+                            QStringLiteral("Neuer Ordner"));
         return;
     }
     const QString parent = targetFolder();
@@ -292,7 +293,8 @@ void Frm_ProjectBackUp::NewFolder()
     const bool made = QDir().mkdir(path);
     const FileError why = made ? FileError() : FileError::last();
     if (!made && !QFileInfo(path).isDir()) {
-        MsgBox::critical(this, WithFileErrorText(QStringLiteral("Der Ordner '%1' kann nicht erstellt werden.").arg(path), why));
+        const QString shown = parent.endsWith(u'/') ? parent + NameForMessage(name) : parent + u'/' + NameForMessage(name);
+        MsgBox::critical(this, WithFileErrorText(QStringLiteral("Der Ordner '%1' kann nicht erstellt werden.").arg(shown), why));
         return;
     }
     setTargetFolder(path);

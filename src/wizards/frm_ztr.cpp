@@ -489,12 +489,21 @@ void Frm_ZTR::CreateClipFolder()
 void Frm_ZTR::CreateClipFolderNamed(const QString &name)
 {
     const QString title = QStringLiteral("Neuer Ordner");
+    const QString shown = NameForMessage(name);
     // A name starting with "." makes a hidden folder that the category list never shows.
-    if (!IsPlainFolderName(name) || name.startsWith(u'.')) {
+    if (name.startsWith(u'.')) {
+        MsgBox::exclamation(this,
+                            QStringLiteral("'%1' ist kein gültiger Ordnername.\r\nDer Name darf nicht mit einem "
+                                           "Punkt beginnen.")
+                                .arg(shown),
+                            title);
+        return;
+    }
+    if (!IsPlainFolderName(name)) {
         MsgBox::exclamation(this,
                             QStringLiteral("'%1' ist kein gültiger Ordnername.\r\nGeben Sie einen einfachen Namen "
                                            "ohne \"/\" ein.")
-                                .arg(name),
+                                .arg(shown),
                             title);
         return;
     }
@@ -503,7 +512,10 @@ void Frm_ZTR::CreateClipFolderNamed(const QString &name)
     const QString path = QDir(ClipLibraryPath).filePath(name);
     // An existing category is what was asked for: nothing to do.
     if (!QFileInfo(path).isDir() && !QDir().mkdir(path)) {
-        MsgBox::critical(this, QStringLiteral("Der Ordner '%1' kann nicht angelegt werden.").arg(path), title);
+        MsgBox::critical(this,
+                         QStringLiteral("Der Ordner '%1' kann nicht angelegt werden.")
+                             .arg(QDir(ClipLibraryPath).filePath(shown)),
+                         title);
         return;
     }
     RefreshClipFolders();

@@ -19,6 +19,11 @@
 #include "wizards/ui_wizards.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
+#include <QRegularExpression>
+#include <QMessageBox>
+#include <QLabel>
 #include <QImage>
 #include <QListWidget>
 #include <QMenu>
@@ -81,6 +86,7 @@ private slots:
     void writesGoToTheAuthorsOwnLibrary();
     void categoryNameChecks_data();
     void categoryNameChecks();
+    void longNameStaysInItsBox();
     void trashResultsAreChecked();
     void insertsCopyBesideThePage();
     void insertAddsTheClipsExtension();
@@ -338,34 +344,70 @@ void TestZintaro::writesGoToTheAuthorsOwnLibrary()
                               .arg(chosenFile)}));
 }
 
+// A folder name too long for the file system: the box that says so shows
+// the whole of its text within its own edges.
+void TestZintaro::longNameStaysInItsBox()
+{
+    Frm_ZTR *w = open();
+    QVERIFY(w);
+    const QString name(300, u'x');
+    QString text;
+    bool fits = false;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        text = box->text();
+        const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        if (label) {
+            // The longest run without a break opportunity must fit the label.
+            int widest = 0;
+            for (const QString &word : text.split(QRegularExpression(QStringLiteral("[\\s/]")), Qt::SkipEmptyParts))
+                widest = std::max(widest, label->fontMetrics().horizontalAdvance(word));
+            fits = widest <= label->width() && box->rect().contains(label->geometry());
+        }
+        box->accept();
+    });
+    w->CreateClipFolderNamed(name);
+    QVERIFY2(fits, qPrintable(text));
+    QCOMPARE(text, QStringLiteral("Der Ordner '%1' kann nicht angelegt werden.")
+                       .arg(ownLibrary() + u'/' + QString(40, u'x') + QStringLiteral("...") + QString(16, u'x')));
+}
+
 void TestZintaro::categoryNameChecks_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("accepted");
-    QTest::newRow("plain") << "Neue Bilder" << true;
-    QTest::newRow("umlaut") << "Bäume" << true;
-    QTest::newRow("parent") << ".." << false;
-    QTest::newRow("here") << "." << false;
-    QTest::newRow("slash") << "a/b" << false;
-    QTest::newRow("absolute") << "/tmp" << false;
-    QTest::newRow("blanks") << "   " << false;
-    QTest::newRow("hidden") << ".versteckt" << false;
+    QTest::addColumn<QString>("refusal"); // empty: accepted
+    const QString plain = QStringLiteral("'%1' ist kein gültiger Ordnername.\r\nGeben Sie einen einfachen Namen "
+                                         "ohne \"/\" ein.");
+    const QString dot = QStringLiteral("'%1' ist kein gültiger Ordnername.\r\nDer Name darf nicht mit einem Punkt "
+                                       "beginnen.");
+    QTest::newRow("plain") << "Neue Bilder" << "";
+    QTest::newRow("umlaut") << "Bäume" << "";
+    QTest::newRow("parent") << ".." << dot.arg("..");
+    QTest::newRow("here") << "." << dot.arg(".");
+    QTest::newRow("slash") << "a/b" << plain.arg("a/b");
+    QTest::newRow("absolute") << "/tmp" << plain.arg("/tmp");
+    QTest::newRow("blanks") << "   " << plain.arg("   ");
+    QTest::newRow("hidden") << ".versteckt" << dot.arg(".versteckt");
+    // A long name is shown cut in the middle.
+    const QString longName = QString(150, u'a') + u'/' + QString(149, u'b');
+    QTest::newRow("300 characters with a slash")
+        << longName << plain.arg(QString(40, u'a') + QStringLiteral("...") + QString(16, u'b'));
 }
 
 void TestZintaro::categoryNameChecks()
 {
     QFETCH(QString, name);
-    QFETCH(bool, accepted);
+    QFETCH(QString, refusal);
+    const bool accepted = refusal.isEmpty();
     Frm_ZTR *w = open();
     QVERIFY(w);
     if (!accepted)
         MsgBox::queueAnswer(QMessageBox::Ok);
     w->CreateClipFolderNamed(name);
     if (!accepted) {
-        QCOMPARE(MsgBox::shownTexts(),
-                 QStringList({QStringLiteral("'%1' ist kein gültiger Ordnername.\r\nGeben Sie einen einfachen Namen "
-                                             "ohne \"/\" ein.")
-                                  .arg(name)}));
+        QCOMPARE(MsgBox::shownTexts(), QStringList{refusal});
         QVERIFY(!QFileInfo::exists(ownLibrary()));
         return;
     }
