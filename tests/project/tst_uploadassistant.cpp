@@ -39,6 +39,7 @@ private slots:
     void faults();
     void behindRouter();
     void listAndLogin();
+    void pictureButtonsHaveNames();
     void fileMenuOpensWindows();
     void asksToSaveFirst_data();
     void asksToSaveFirst();
@@ -291,6 +292,17 @@ void TstUploadAssistant::behindRouter()
         QCOMPARE(ReadBytes(root.path() + "/web/" + name), name.toUtf8());
     QCOMPARE(router.count(QStringLiteral("login")), 1);
     QCOMPARE(router.count(QStringLiteral("425")), 1);
+}
+
+// A button that shows only a picture is named for a screen reader.
+void TstUploadAssistant::pictureButtonsHaveNames()
+{
+    Frm_UploadAssistant w;
+    QCOMPARE(w.Cmd_LoadNew->accessibleName(), QStringLiteral("Dateien wiederherstellen"));
+    QCOMPARE(w.Cmd_RemoveFile->accessibleName(), QStringLiteral("Datei entfernen"));
+    for (const QAbstractButton *button : w.findChildren<QAbstractButton *>())
+        if (button->text().isEmpty())
+            QVERIFY2(!button->accessibleName().isEmpty(), qPrintable(button->objectName()));
 }
 
 void TstUploadAssistant::listAndLogin()
