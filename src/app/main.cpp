@@ -3,6 +3,7 @@
 #include "app/ui_parts.h"
 
 #include "platform/ui_msgbox.h"
+#include "platform/ui_window_hints.h"
 
 #include <QApplication>
 
@@ -18,6 +19,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     SetApplicationIdentity();
     MsgBox::installGermanTranslation();
+    WindowHints::Install();
     // The parts that build other windows connect them to the main window.
     InstallParts();
 
