@@ -162,15 +162,7 @@ QString input(QWidget *parent, const QString &prompt, const QString &title,
             *ok = accepted;
         return accepted ? defaultText : QString();
     }
-    QInputDialog dialog(parent);
-    dialog.setWindowTitle(title);
-    dialog.setLabelText(prompt);
-    dialog.setTextValue(defaultText);
-    dialog.setMinimumWidth(Twips::CaptionWidth(title, 1));
-    const bool accepted = dialog.exec() == QDialog::Accepted;
-    if (ok)
-        *ok = accepted;
-    return accepted ? dialog.textValue() : QString();
+    return QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, defaultText, ok);
 }
 
 void queueAnswer(QMessageBox::StandardButton answer) { answers().enqueue(answer); }

@@ -1,6 +1,7 @@
 // The answer boxes of the platform layer, opened for real: a box without a
 // way back takes its answer from its buttons only.
 #include "platform/ui_msgbox.h"
+#include "platform/ui_window_hints.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -24,6 +25,16 @@ void whenOpen(const std::function<void(QMessageBox *)> &act)
         act(box);
     });
     timer->start();
+}
+
+// Room the window manager needs for a caption: the title in bold beside an
+// icon and a close box, each as wide as a caption bar is high.
+int CaptionRoom(const QString &title)
+{
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const int bar = QFontMetrics(QApplication::font()).height() + 8;
+    return QFontMetrics(bold).horizontalAdvance(title) + 2 * bar;
 }
 }
 
@@ -62,6 +73,71 @@ private slots:
                                              QStringLiteral("Beenden"), withCancel);
         QCOMPARE(int(answer), expected);
         QCOMPARE(stayedOpen, !withCancel);
+    }
+
+    // A short message keeps its whole caption: Qt alone sizes the box for
+    // the caption in a thinner font with little room for the buttons.
+    void captionShowsWhole_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("page alert") << QStringLiteral("Meldung der Seite") << QStringLiteral("a");
+        QTest::newRow("spelling ready") << QStringLiteral("KUV HTML Editor 3.0") << QStringLiteral("Bereit");
+        QTest::newRow("spelling done") << QStringLiteral("KUV HTML Editor 3.0") << QStringLiteral("Fertig");
+    }
+    void captionShowsWhole()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        int width = 0;
+        bool closeBoxOnly = false;
+        whenOpen([&](QMessageBox *box) {
+            width = box->width();
+            closeBoxOnly = WindowHints::WantsCloseBoxOnly(box);
+            box->reject();
+        });
+        MsgBox::information(nullptr, text, title);
+        QVERIFY2(width >= CaptionRoom(title), qPrintable(QStringLiteral("%1 px wide, the caption needs %2 px")
+                                                             .arg(width)
+                                                             .arg(CaptionRoom(title))));
+        QVERIFY(closeBoxOnly);
+    }
+
+    // Dialogs and tool windows ask for a close box alone; windows with
+    // minimise and maximise buttons and windows without a caption keep theirs.
+    void closeBoxOnly_data()
+    {
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<bool>("wanted");
+        QTest::newRow("dialog") << int(Qt::Dialog) << true;
+        QTest::newRow("fixed dialog") << int(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) << true;
+        QTest::newRow("tool window") << int(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                            | Qt::WindowCloseButtonHint) << true;
+        QTest::newRow("main window") << int(Qt::Window) << false;
+        QTest::newRow("dialog with maximise") << int(Qt::Dialog | Qt::WindowMaximizeButtonHint) << false;
+        QTest::newRow("frameless tool") << int(Qt::Tool | Qt::FramelessWindowHint) << false;
+        QTest::newRow("tool without caption") << int(Qt::Tool | Qt::CustomizeWindowHint) << false;
+        QTest::newRow("splash") << int(Qt::SplashScreen) << false;
+    }
+    void closeBoxOnly()
+    {
+        QFETCH(int, flags);
+        QFETCH(bool, wanted);
+        QWidget owner;
+        QWidget window(&owner, Qt::WindowFlags(flags));
+        QCOMPARE(WindowHints::WantsCloseBoxOnly(&window), wanted);
+        QWidget child(&owner);
+        QVERIFY(!WindowHints::WantsCloseBoxOnly(&child));
+    }
+
+    // With a system that names no language, Qt's own formats are German.
+    void germanWhenTheSystemNamesNoLanguage()
+    {
+        if (QLocale::system().language() != QLocale::C)
+            QSKIP("the system names a language");
+        MsgBox::installGermanTranslation();
+        QCOMPARE(QLocale().formattedDataSize(74), QStringLiteral("74 Bytes"));
+        QCOMPARE(QLocale().toString(QDate(2026, 12, 15), QLocale::ShortFormat), QStringLiteral("15.12.26"));
     }
 
     // A box with OK alone is closed by Escape as before.
