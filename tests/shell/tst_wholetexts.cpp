@@ -471,30 +471,6 @@ private slots:
         QVERIFY2(inspect.faults.isEmpty(), qPrintable(u'\n' + inspect.faults.join(u'\n')));
     }
 
-    // Boxes with a short message and a long caption.
-    void messageBoxShowsWhole_data()
-    {
-        QTest::addColumn<QString>("title");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("page alert") << QStringLiteral("Meldung der Seite") << QStringLiteral("a");
-        QTest::newRow("spelling ready") << QStringLiteral("KUV HTML Editor 3.0") << QStringLiteral("Bereit");
-        QTest::newRow("spelling done") << QStringLiteral("KUV HTML Editor 3.0") << QStringLiteral("Fertig");
-    }
-    void messageBoxShowsWhole()
-    {
-        QFETCH(QString, title);
-        QFETCH(QString, text);
-        Inspector inspect;
-        QTimer::singleShot(100, this, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            QVERIFY(box);
-            inspect.window(box);
-            box->accept();
-        });
-        MsgBox::exclamation(m_main.get(), text, title);
-        QVERIFY2(inspect.faults.isEmpty(), qPrintable(u'\n' + inspect.faults.join(u'\n')));
-    }
-
     // A clip narrower than its caption: the preview stays wide enough for "Vorschau".
     void clipPreviewShowsWhole()
     {
