@@ -170,10 +170,15 @@ private:
         const QFontMetrics fm(QApplication::font());
         const bool small = win->windowFlags().testFlag(Qt::Tool) || qobject_cast<QDialog *>(win);
         const int buttons = small ? 1 : 3;
-        const int needed = TextWidth(QApplication::font(), text) + (buttons + 1) * (fm.height() + 8);
-        if (needed > win->width())
+        // Window managers often draw the caption bold.
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        const int needed = TextWidth(bold, text) + (buttons + 1) * (fm.height() + 8);
+        // The caption bar runs across the frame.
+        const int width = win->frameGeometry().width();
+        if (needed > width)
             add(QStringLiteral("%1 caption \"%2\": needs %3 px, window %4 px wide")
-                    .arg(QString::fromLatin1(win->metaObject()->className()), text).arg(needed).arg(win->width()));
+                    .arg(QString::fromLatin1(win->metaObject()->className()), text).arg(needed).arg(width));
     }
 
     void label(QLabel *l)
@@ -468,6 +473,30 @@ private slots:
                 w->close();
         QTest::qWait(50);
 
+        QVERIFY2(inspect.faults.isEmpty(), qPrintable(u'\n' + inspect.faults.join(u'\n')));
+    }
+
+    // Boxes with a short message and a long caption.
+    void messageBoxShowsWhole_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("page alert") << QStringLiteral("Meldung der Seite") << QStringLiteral("a");
+        QTest::newRow("spelling ready") << QStringLiteral("KUV HTML Editor 3.0") << QStringLiteral("Bereit");
+        QTest::newRow("spelling done") << QStringLiteral("KUV HTML Editor 3.0") << QStringLiteral("Fertig");
+    }
+    void messageBoxShowsWhole()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        Inspector inspect;
+        QTimer::singleShot(100, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            inspect.window(box);
+            box->accept();
+        });
+        MsgBox::exclamation(m_main.get(), text, title);
         QVERIFY2(inspect.faults.isEmpty(), qPrintable(u'\n' + inspect.faults.join(u'\n')));
     }
 
