@@ -40,6 +40,7 @@
 #include <QRegularExpression>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 #include <QTemporaryDir>
@@ -274,7 +275,7 @@ private:
             return;
         auto *tree = qobject_cast<QTreeView *>(v);
         const QRect viewport = v->viewport()->rect();
-        QList<QModelIndex> parents{QModelIndex()};
+        QList<QModelIndex> parents{v->rootIndex()};   // a file list shows one folder
         int rowsSeen = 0;
         while (!parents.isEmpty() && rowsSeen < 300) {
             const QModelIndex parent = parents.takeFirst();
@@ -540,6 +541,9 @@ private slots:
         text.write(QByteArray(74, 'x'));
         text.close();
 
+        // Column widths a dialog of an earlier run left behind.
+        QFile::remove(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                      + QStringLiteral("/QtProject.conf"));
         Inspector inspect;
         QStringList row;
         QTimer poll;
