@@ -47,7 +47,8 @@ public:
     // The desktop session is about to end: asks about unsaved changes as the
     // File menu's exit does when interaction is allowed. False when the
     // author keeps the program open (a wanted save failed): the session's
-    // end is then cancelled. Otherwise the close that follows asks nothing.
+    // end is then cancelled. Otherwise the close that follows asks nothing,
+    // unless the text was edited since (the end was cancelled elsewhere).
     bool CommitData(bool allowsInteraction);
 
     // --- controls other windows use ---
@@ -128,6 +129,8 @@ private:
     void splashText(const QString &text);
     bool fatalVocabulary(const QString &fileName);
     void warnOptionsNotSaved();
+    // The close ends the program without asking or telling anything.
+    bool quietEnd() const { return m_noQuestions || m_sessionAnswered; }
     void rememberGeometry();
     // Outer size minus client size: the window frame (empty before it is shown).
     QSize frameExtra() const;
@@ -158,7 +161,9 @@ private:
     bool m_frameKnown = false;
     bool m_optionsWarned = false;
     bool m_closing = false;
-    bool m_noQuestions = false; // the shutdown asks and tells nothing (signal, session end answered)
+    bool m_noQuestions = false; // the shutdown asks and tells nothing (a signal)
+    bool m_sessionAnswered = false; // the session's end has asked; an edit since asks again
+    QMetaObject::Connection m_editAfterAnswer;
     bool m_endPending = false;  // EndWithoutQuestions came during the start-up
     bool m_loading = false;     // start-up running, the window disabled
     bool m_startedUp = false;

@@ -255,7 +255,9 @@ bool Frm_Main::CommitData(bool allowsInteraction)
         return false;
     // Answered (or no question allowed): the close the session's end brings
     // asks nothing more, which could otherwise hold up the logout.
-    m_noQuestions = true;
+    m_sessionAnswered = true;
+    disconnect(m_editAfterAnswer);
+    m_editAfterAnswer = connect(&TheRegistry(), &Registry::modified, this, [this] { m_sessionAnswered = false; });
     return true;
 }
 

@@ -119,12 +119,31 @@ private slots:
         const QStringList asked{"Die aktuelle Datei wurde noch nicht gespeichert. Möchten Sie das jetzt tun?"};
         QCOMPARE(MsgBox::shownTexts(), interaction ? asked : QStringList());
         if (goesOn) {
+            // The logout went on; the window's close follows.
             QVERIFY(w->close());
             QCOMPARE(MsgBox::shownTexts(), interaction ? asked : QStringList());
         } else {
             QVERIFY(w->isVisible());
             QVERIFY(Doc().DocumentModified());
         }
+    }
+
+    // The logout was cancelled by another program and the author edits on:
+    // Beenden asks again.
+    void editAfterSessionEndAsksAgain()
+    {
+        auto w = loaded();
+        QVERIFY(w);
+        modifiedWithSave(true);
+        MsgBox::queueAnswer(QMessageBox::No);
+        QVERIFY(w->CommitData(true));
+        TheRegistry().SetModified();
+        MsgBox::clearShownTexts();
+        MsgBox::queueAnswer(QMessageBox::Yes);
+        QVERIFY(w->close());
+        QCOMPARE(MsgBox::shownTexts(),
+                 QStringList{"Die aktuelle Datei wurde noch nicht gespeichert. Möchten Sie das jetzt tun?"});
+        QCOMPARE(m_calls, QStringList{"save"});
     }
 };
 
