@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -55,7 +56,11 @@ private slots:
         QVERIFY(!dir.isEmpty());
         QCOMPARE(QFileInfo(dir).absolutePath(), QFileInfo(m_shared->path()).absoluteFilePath());
         const QString pid = QString::number(QCoreApplication::applicationPid());
-        QVERIFY2(QFileInfo(dir).fileName().startsWith(QStringLiteral("kuvedit-") + pid + u'-'), qPrintable(dir));
+        // The name the sweep of a later start recognises.
+        QVERIFY2(QRegularExpression(QStringLiteral("^kuvedit-%1-[A-Za-z0-9]{6}$").arg(pid))
+                     .match(QFileInfo(dir).fileName())
+                     .hasMatch(),
+                 qPrintable(dir));
         QFile mark(dir + QStringLiteral("/kuvedit.pid"));
         QVERIFY(mark.open(QIODevice::ReadOnly));
         QCOMPARE(mark.readAll(), pid.toLatin1());
