@@ -22,22 +22,33 @@ class TestRealProgramFocus : public QObject {
         return QDir(m_tmp->path()).entryList({QStringLiteral("kuvedit-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
     }
 
-    // The page open with "Tags" shown beside it, then Datei > Schließen:
-    // the document window goes and remembers that "Tags" was open.
-    void closeWithTagsOpen(const QString &first)
+    // The page open with "Tags" and the colour mixer shown beside it, then
+    // Datei > Schließen: the document window goes and remembers both.
+    void closeWithToolsOpen(const QString &first)
     {
         RealProgram &app = *m_app;
         QVERIFY(app.start(first));
         const QString main = app.waitActive(OpenedTitle(QFileInfo(first).fileName()));
         QVERIFY(!main.isEmpty());
-        // Ansicht > Tagwerkzeuge.
-        app.keys({QStringLiteral("alt+a"), QStringLiteral("t")});
-        QVERIFY2(!app.waitActive(QStringLiteral("^Tags$")).isEmpty(), "the tag tool did not open");
-        // Back to the main window as a click on it would, then Datei > Schließen.
-        QVERIFY(app.activate(main));
+        // Ansicht > Tagwerkzeuge, Ansicht > Farben (RGB); each becomes the
+        // active window, and a click on the main window brings it back.
+        const std::pair<const char *, const char *> tools[] = {{"t", "^Tags$"}, {"b", "^Farbe \\(RGB\\)$"}};
+        for (const auto &[key, title] : tools) {
+            app.keys({QStringLiteral("alt+a"), QString::fromLatin1(key)});
+            QVERIFY2(!app.waitActive(QString::fromLatin1(title)).isEmpty(), title);
+            QVERIFY(app.activate(main));
+        }
         app.keys({QStringLiteral("alt+d"), QStringLiteral("c")});
         QVERIFY2(app.windowGone(QStringLiteral("^Tags$")), "the tag tool stayed open");
         QVERIFY(!app.waitActive(kMainTitle + QStringLiteral(" 3\\.0$")).isEmpty());
+    }
+
+    // Both tool windows came back with the document window.
+    void toolsBack() const
+    {
+        QVERIFY2(!m_app->findWindow(QStringLiteral("^Tags$")).isEmpty(), "the tag tool did not come back");
+        QVERIFY2(!m_app->findWindow(QStringLiteral("^Farbe \\(RGB\\)$")).isEmpty(),
+                 "the colour mixer did not come back");
     }
 
     // Keys typed now must reach the document: a tool window that came back
@@ -73,19 +84,23 @@ private slots:
         m_x.reset();
     }
 
-    // With "Tags" open, Datei > Schließen and Strg+O of a page: the document
-    // window brings "Tags" back, and End, x, Strg+S still go into the page.
+    // With tool windows open, Datei > Schließen and Strg+O of a page: the
+    // document window brings them back, and End, x, Strg+S still go into the page.
     void keysAfterOpenWithToolWindows()
     {
         RealProgram &app = *m_app;
         app.writeOptions({});
-        closeWithTagsOpen(app.writeFile(QStringLiteral("first.htm"), kPage));
+        closeWithToolsOpen(app.writeFile(QStringLiteral("first.htm"), kPage));
+        if (QTest::currentTestFailed())
+            return;
         const QString page = app.writeFile(QStringLiteral("page.htm"), kPage);
         app.keys({QStringLiteral("ctrl+o")});
         QVERIFY2(!app.waitActive(QStringLiteral("ffnen$")).isEmpty(), "no open dialog");
         app.type(page);
         app.keys({QStringLiteral("Return")});
-        QVERIFY2(!app.findWindow(QStringLiteral("^Tags$")).isEmpty(), "the tag tool did not come back");
+        toolsBack();
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY2(!app.waitActive(OpenedTitle(QStringLiteral("page.htm"))).isEmpty(), "the page did not open");
         letWindowsSettle();
         app.keys({QStringLiteral("End"), QStringLiteral("x"), QStringLiteral("ctrl+s")});
@@ -98,11 +113,15 @@ private slots:
     {
         RealProgram &app = *m_app;
         app.writeOptions({});
-        closeWithTagsOpen(app.writeFile(QStringLiteral("first.htm"), kPage));
+        closeWithToolsOpen(app.writeFile(QStringLiteral("first.htm"), kPage));
+        if (QTest::currentTestFailed())
+            return;
         app.keys({QStringLiteral("ctrl+n")});
         QVERIFY2(!app.waitActive(QStringLiteral("^Neues Dokument$")).isEmpty(), "no start dialog");
         app.keys({QStringLiteral("Return")});
-        QVERIFY2(!app.findWindow(QStringLiteral("^Tags$")).isEmpty(), "the tag tool did not come back");
+        toolsBack();
+        if (QTest::currentTestFailed())
+            return;
         letWindowsSettle();
         app.type(QStringLiteral("neu"));
         app.keys({QStringLiteral("ctrl+s")});
@@ -136,6 +155,9 @@ private slots:
         QVERIFY(app.start(page));
         const QString main = app.waitActive(OpenedTitle(QStringLiteral("page.htm")));
         QVERIFY(!main.isEmpty());
+        // Asked now: the preview's browser gives the main window a new id.
+        const QString pid = s_x->run(QStringLiteral("xdotool"), {QStringLiteral("getwindowpid"), main});
+        QVERIFY2(pid.toLongLong() > 0, qPrintable(pid));
         // An unsaved change, and a temporary preview that makes the private folder.
         app.keys({QStringLiteral("End"), QStringLiteral("x")});
         app.keys({QStringLiteral("ctrl+f")});
@@ -143,8 +165,6 @@ private slots:
         while (ownTempFolders().isEmpty() && !deadline.hasExpired())
             Sleep(100);
         QCOMPARE(ownTempFolders().size(), 1);
-        const QString pid = s_x->run(QStringLiteral("xdotool"), {QStringLiteral("getwindowpid"), main});
-        QVERIFY2(pid.toLongLong() > 0, qPrintable(pid));
         QFile::remove(app.optionsFile());
         QCOMPARE(::kill(pid_t(pid.toLongLong()), signal), 0);
         // The process's end reaches the QProcess through the event loop.
