@@ -187,6 +187,11 @@ QString AttributeValue(const QString &value, bool xhtml, bool keepReferences)
     return out;
 }
 
+QString AddressOfPath(const QString &path)
+{
+    return QString(path).replace(u'%', QLatin1String("%25"));
+}
+
 QString CssUrl(const QString &address)
 {
     const auto needsQuotes = [](QChar c) {

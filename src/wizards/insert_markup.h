@@ -48,6 +48,9 @@ inline constexpr int MaxMetaValueLength = 255;
 // keepReferences an '&' that starts a reference (&name;, &#228;, &#xE4;)
 // stays as typed, so that it is not escaped a second time.
 QString AttributeValue(const QString &value, bool xhtml, bool keepReferences = false);
+// A file path as an address: '%' is written as "%25", so that a browser
+// reads a name like "bild%2b.gif" as it stands and not as "bild+b.gif".
+QString AddressOfPath(const QString &path);
 // An address as the argument of a CSS url(): bare when it can stand so,
 // otherwise in double quotes (blanks, quotes, parentheses, backslashes).
 QString CssUrl(const QString &address);
