@@ -2,29 +2,14 @@
 // dialogs with the keyboard only, as a person works them.
 #include "common/real_program.h"
 
-class TestRealProgramSmall : public QObject {
+class TestRealProgramSmall : public QObject, RealProgramFixture {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> m_xHome;
-    std::unique_ptr<XServer> m_x;
-    std::unique_ptr<RealProgram> m_app;
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY2(QFileInfo(RealProgram::Program()).isExecutable(), qPrintable(RealProgram::Program()));
-        QString error;
-        QVERIFY2(StartXServer(&m_xHome, &m_x, &error), qPrintable(error));
-    }
-
-    void init() { m_app = std::make_unique<RealProgram>(); }
-    void cleanup() { m_app.reset(); }
-
-    void cleanupTestCase()
-    {
-        m_app.reset();
-        s_x = nullptr;
-        m_x.reset();
-    }
+    void initTestCase() { startServer(); }
+    void init() { newProgram(); }
+    void cleanup() { endProgram(); }
+    void cleanupTestCase() { stopServer(); }
 
     // The CSS builder: the element typed, Tab into the property list, the
     // arrow keys down to "font-size:12pt", Space ticks it, Enter inserts the
