@@ -1,4 +1,5 @@
 #include "common/test_files.h"
+#include "project/outside_links.h"
 #include "base/file_helpers.h"
 #include "project/transfer_plan.h"
 
@@ -52,16 +53,7 @@ void TstTransferPlan::symbolicLinks()
 {
     QTemporaryDir tmp;
     const QString s = tmp.path() + "/site";
-    QVERIFY(WriteBytes(s + "/index.htm", "<img src=\"img/logo.gif\"><a href=\"assets/geheim.txt\">g</a>"
-                                         "<img src=\"img/innen.gif\"><img src=\"img/tot.gif\">"));
-    QVERIFY(WriteBytes(tmp.path() + "/anderswo/logo.gif", "GIF fremd"));
-    QVERIFY(WriteBytes(tmp.path() + "/privat/geheim.txt", "geheim"));
-    QVERIFY(QFile::setPermissions(tmp.path() + "/privat/geheim.txt", QFile::ReadOwner | QFile::WriteOwner));
-    QVERIFY(WriteBytes(s + "/bilder/innen.gif", "GIF innen"));
-    QVERIFY(QDir().mkpath(s + "/img"));
-    QVERIFY(QFile::link(tmp.path() + "/anderswo/logo.gif", s + "/img/logo.gif"));
-    QVERIFY(QFile::link("../privat", s + "/assets"));
-    QVERIFY(QFile::link("../bilder/innen.gif", s + "/img/innen.gif"));
+    QVERIFY(MakeSiteWithOutsideLinks(tmp.path(), "<img src=\"img/tot.gif\">"));
     QVERIFY(QFile::link("nirgends.gif", s + "/img/tot.gif"));
     FileCollector collector;
     const TransferPlan plan = PlanTransfer(collector.collect(s + "/index.htm"), s + "/index.htm");

@@ -1,6 +1,7 @@
 #include "common/activation.h"
 #include "common/ftp_server.h"
 #include "common/test_files.h"
+#include "project/outside_links.h"
 #include "editor/document.h"
 #include "editor/frm_code.h"
 #include "platform/ui_msgbox.h"
@@ -55,9 +56,10 @@ private:
         return QTest::qWaitFor([&] { return w.collected(); }, 10000);
     }
     // Fills page 1 and 2 and presses "F&ertigstellen"; the log when the run ended.
-    QStringList run(Frm_UploadAssistant &w, const QString &password, const QString &target, bool subFiles)
+    QStringList run(Frm_UploadAssistant &w, const QString &password, const QString &target, bool subFiles,
+                    const QString &server = QString())
     {
-        w.Txt_Address->setText(address());
+        w.Txt_Address->setText(server.isEmpty() ? address() : server);
         w.Txt_UserName->setText(QStringLiteral("autor"));
         w.Txt_Password->setText(password);
         w.Cmd_Control[0]->click();
@@ -259,31 +261,13 @@ void TstUploadAssistant::leftOutsideNamed()
     LoopbackFtpServer server;
     QVERIFY(server.start(QStringLiteral(KUV_TEST_DIR "/fixtures/ftp_server.py"), root.path()));
     const QString s = tmp.path() + "/site";
-    QVERIFY(WriteBytes(s + "/index.htm", "<link rel=\"stylesheet\" href=\"../other/sib.css\"><img src=\"img/logo.gif\">"
-                                         "<a href=\"assets/geheim.txt\">g</a><img src=\"img/innen.gif\">"));
+    QVERIFY(MakeSiteWithOutsideLinks(tmp.path(), "<link rel=\"stylesheet\" href=\"../other/sib.css\">"));
     QVERIFY(WriteBytes(tmp.path() + "/other/sib.css", "p { color: red }"));
-    QVERIFY(WriteBytes(tmp.path() + "/anderswo/logo.gif", "GIF fremd"));
-    QVERIFY(WriteBytes(tmp.path() + "/privat/geheim.txt", "geheim"));
-    QVERIFY(QFile::setPermissions(tmp.path() + "/privat/geheim.txt", QFile::ReadOwner | QFile::WriteOwner));
-    QVERIFY(WriteBytes(s + "/bilder/innen.gif", "GIF innen"));
-    QVERIFY(QDir().mkpath(s + "/img"));
-    QVERIFY(QFile::link(tmp.path() + "/anderswo/logo.gif", s + "/img/logo.gif"));
-    QVERIFY(QFile::link("../privat", s + "/assets"));
-    QVERIFY(QFile::link("../bilder/innen.gif", s + "/img/innen.gif"));
 
     Frm_UploadAssistant w;
     QVERIFY(openFor(w, s + "/index.htm"));
     QCOMPARE(w.Lvw_Files->topLevelItemCount(), 2);
-    w.Txt_Address->setText(server.address());
-    w.Txt_UserName->setText(QStringLiteral("autor"));
-    w.Txt_Password->setText(QStringLiteral("geheim"));
-    w.Cmd_Control[0]->click();
-    w.Txt_Path->setText(QStringLiteral("/web"));
-    w.Chk_SubFiles->setChecked(true);
-    QSignalSpy finished(&w, &Frm_UploadAssistant::uploadFinished);
-    w.Cmd_Control[0]->click();
-    QVERIFY(finished.wait(60000));
-    const QStringList log = w.Txt_Status->toPlainText().split(u'\n');
+    const QStringList log = run(w, QStringLiteral("geheim"), QStringLiteral("/web"), true, server.address());
 
     QCOMPARE(ReadBytes(root.path() + "/web/img/innen.gif"), QByteArray("GIF innen"));
     QVERIFY(ReadBytes(root.path() + "/web/index.htm").startsWith("<link"));
@@ -366,16 +350,7 @@ void TstUploadAssistant::behindRouter()
     Frm_UploadAssistant w;
     QVERIFY(openFor(w, tmp.path() + "/site/index.htm"));
     QCOMPARE(w.Lvw_Files->topLevelItemCount(), 8);
-    w.Txt_Address->setText(router.address());
-    w.Txt_UserName->setText(QStringLiteral("autor"));
-    w.Txt_Password->setText(QStringLiteral("geheim"));
-    w.Cmd_Control[0]->click();
-    w.Txt_Path->setText(QStringLiteral("/web"));
-    w.Chk_SubFiles->setChecked(true);
-    QSignalSpy finished(&w, &Frm_UploadAssistant::uploadFinished);
-    w.Cmd_Control[0]->click();
-    QVERIFY(finished.wait(60000));
-    const QStringList log = w.Txt_Status->toPlainText().split(u'\n');
+    const QStringList log = run(w, QStringLiteral("geheim"), QStringLiteral("/web"), true, router.address());
 
     QCOMPARE(log.count(QStringLiteral("> Kopiervorgang erfolgreich.")), 8);
     QCOMPARE(log.count(QStringLiteral("! Kopiervorgang fehlgeschlagen.")), 0);
