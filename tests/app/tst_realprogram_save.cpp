@@ -14,31 +14,19 @@ struct stat Stat(const QString &path)
 }
 }
 
-class TestRealProgramSave : public QObject {
+class TestRealProgramSave : public RealProgramTest {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> m_xHome;
-    std::unique_ptr<XServer> m_x;
-    std::unique_ptr<RealProgram> m_app;
 
 private slots:
     void initTestCase()
     {
         if (::geteuid() != 0)
             QSKIP("giving a page to another user needs root");
-        QVERIFY2(QFileInfo(RealProgram::Program()).isExecutable(), qPrintable(RealProgram::Program()));
-        QString error;
-        QVERIFY2(StartXServer(&m_xHome, &m_x, &error), qPrintable(error));
+        startServer();
     }
-
-    void init() { m_app = std::make_unique<RealProgram>(); }
-    void cleanup() { m_app.reset(); }
-
-    void cleanupTestCase()
-    {
-        m_app.reset();
-        s_x = nullptr;
-        m_x.reset();
-    }
+    void init() { newCase(); }
+    void cleanup() { endCase(); }
+    void cleanupTestCase() { stopServer(); }
 
     void saveKeepsTheFile_data()
     {

@@ -462,6 +462,31 @@ inline QString OpenedTitle(const QString &name)
     return kMainTitle + QStringLiteral(" 3\\.0 \\[") + QRegularExpression::escape(name) + QStringLiteral("\\]$");
 }
 
+// The frame of a real-program test class: one X server for all its cases
+// and a fresh program run for each. Its slots call these.
+class RealProgramTest : public QObject {
+protected:
+    void startServer()   // initTestCase
+    {
+        QVERIFY2(QFileInfo(RealProgram::Program()).isExecutable(), qPrintable(RealProgram::Program()));
+        QString error;
+        QVERIFY2(StartXServer(&m_xHome, &m_x, &error), qPrintable(error));
+    }
+    void newCase() { m_app = std::make_unique<RealProgram>(); }   // init
+    // Whatever a case left running ends here.
+    void endCase() { m_app.reset(); }   // cleanup
+    void stopServer()   // cleanupTestCase
+    {
+        m_app.reset();
+        s_x = nullptr;
+        m_x.reset();
+    }
+
+    std::unique_ptr<QTemporaryDir> m_xHome;
+    std::unique_ptr<XServer> m_x;
+    std::unique_ptr<RealProgram> m_app;
+};
+
 }
 
 using namespace real_program;
