@@ -5,13 +5,9 @@
 
 #include <QFont>
 #include <QFontMetrics>
-#include <QGuiApplication>
 
-class TestRealProgramTexts : public QObject {
+class TestRealProgramTexts : public QObject, RealProgramFixture {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> m_xHome;
-    std::unique_ptr<XServer> m_x;
-    std::unique_ptr<RealProgram> m_app;
 
     static QString AllowedActions(const QString &window)
     {
@@ -28,20 +24,10 @@ class TestRealProgramTexts : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY2(QFileInfo(RealProgram::Program()).isExecutable(), qPrintable(RealProgram::Program()));
-        QString error;
-        QVERIFY2(StartXServer(&m_xHome, &m_x, &error), qPrintable(error));
-    }
-    void init() { m_app = std::make_unique<RealProgram>(); }
-    void cleanup() { m_app.reset(); }
-    void cleanupTestCase()
-    {
-        m_app.reset();
-        s_x = nullptr;
-        m_x.reset();
-    }
+    void initTestCase() { startServer(); }
+    void init() { newProgram(); }
+    void cleanup() { endProgram(); }
+    void cleanupTestCase() { stopServer(); }
 
     // "Tags", the key-combination dialog and the page's own message box.
     void captionsWithCloseBoxOnly()
