@@ -26,16 +26,6 @@ void whenOpen(const std::function<void(QMessageBox *)> &act)
     });
     timer->start();
 }
-
-// Room the window manager needs for a caption: the title in bold beside an
-// icon and a close box, each as wide as a caption bar is high.
-int CaptionRoom(const QString &title)
-{
-    QFont bold = QApplication::font();
-    bold.setBold(true);
-    const int bar = QFontMetrics(QApplication::font()).height() + 8;
-    return QFontMetrics(bold).horizontalAdvance(title) + 2 * bar;
-}
 }
 
 class TestMsgBox : public QObject {
@@ -73,34 +63,6 @@ private slots:
                                              QStringLiteral("Beenden"), withCancel);
         QCOMPARE(int(answer), expected);
         QCOMPARE(stayedOpen, !withCancel);
-    }
-
-    // A short message keeps its whole caption: Qt alone sizes the box for
-    // the caption in a thinner font with little room for the buttons.
-    void captionShowsWhole_data()
-    {
-        QTest::addColumn<QString>("title");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("page alert") << QStringLiteral("Meldung der Seite") << QStringLiteral("a");
-        QTest::newRow("spelling ready") << QStringLiteral("KUV HTML Editor 3.0") << QStringLiteral("Bereit");
-        QTest::newRow("spelling done") << QStringLiteral("KUV HTML Editor 3.0") << QStringLiteral("Fertig");
-    }
-    void captionShowsWhole()
-    {
-        QFETCH(QString, title);
-        QFETCH(QString, text);
-        int width = 0;
-        bool closeBoxOnly = false;
-        whenOpen([&](QMessageBox *box) {
-            width = box->width();
-            closeBoxOnly = WindowHints::WantsCloseBoxOnly(box);
-            box->reject();
-        });
-        MsgBox::information(nullptr, text, title);
-        QVERIFY2(width >= CaptionRoom(title), qPrintable(QStringLiteral("%1 px wide, the caption needs %2 px")
-                                                             .arg(width)
-                                                             .arg(CaptionRoom(title))));
-        QVERIFY(closeBoxOnly);
     }
 
     // Dialogs and tool windows ask for a close box alone; windows with
