@@ -32,12 +32,15 @@ void SetCloseBoxTypes(QWidget *window)
     if (!x11 || !x11->connection())
         return;
     xcb_connection_t *c = x11->connection();
-    const char *own = window->windowType() == Qt::Tool ? "_NET_WM_WINDOW_TYPE_UTILITY" : "_NET_WM_WINDOW_TYPE_DIALOG";
-    const std::array<xcb_atom_t, 3> types{Atom(c, "_NET_WM_WINDOW_TYPE_TOOLBAR"), Atom(c, own),
-                                          Atom(c, "_NET_WM_WINDOW_TYPE_NORMAL")};
-    const xcb_atom_t property = Atom(c, "_NET_WM_WINDOW_TYPE");
-    if (property == XCB_ATOM_NONE)
+    // Asked of the server once: the program has one connection.
+    static const xcb_atom_t property = Atom(c, "_NET_WM_WINDOW_TYPE");
+    static const xcb_atom_t toolbar = Atom(c, "_NET_WM_WINDOW_TYPE_TOOLBAR");
+    static const xcb_atom_t utility = Atom(c, "_NET_WM_WINDOW_TYPE_UTILITY");
+    static const xcb_atom_t dialog = Atom(c, "_NET_WM_WINDOW_TYPE_DIALOG");
+    static const xcb_atom_t normal = Atom(c, "_NET_WM_WINDOW_TYPE_NORMAL");
+    if (property == XCB_ATOM_NONE || toolbar == XCB_ATOM_NONE)
         return;
+    const std::array<xcb_atom_t, 3> types{toolbar, window->windowType() == Qt::Tool ? utility : dialog, normal};
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), property, XCB_ATOM_ATOM, 32,
                         uint32_t(types.size()), types.data());
     xcb_flush(c);
