@@ -91,13 +91,12 @@ void Frm_Main::connectRegistrySignals()
             label->setText(text);
     });
     connect(r, &Registry::modified, this, [this] { statusPanel(2)->setText(QStringLiteral("geändert")); });
-    // Only the temporary preview follows the document kind: the page
-    // preview (F5) stays reachable for a script or a style sheet, saves it
-    // and tells the author that such a file has no preview.
     connect(r, &Registry::previewCommandsEnabledChanged, this, [this](bool on) {
-        action(QStringLiteral("Menu_View_Browser_Temp"))->setEnabled(on);
-        if (QAction *entry = dropDownEntry(QStringLiteral("Temp")))
-            entry->setEnabled(on);
+        for (const char *name : {"Menu_View_Browser_Once", "Menu_View_Browser_Temp"})
+            action(QString::fromLatin1(name))->setEnabled(on);
+        for (const char *key : {"Once", "Temp"})
+            if (QAction *entry = dropDownEntry(QString::fromLatin1(key)))
+                entry->setEnabled(on);
     });
     connect(r, &Registry::undoEnabledChanged, this, [this](bool on) {
         action(QStringLiteral("Menu_Edit_Undo"))->setEnabled(on);

@@ -1,6 +1,6 @@
 // The started main window with every part installed, driven by keys sent
-// to the widget that has the focus: the page preview's key on kinds without
-// a preview.
+// to the widget that has the focus: the page preview on kinds without a
+// preview.
 #include "app/frm_main.h"
 #include "app/ui_parts.h"
 #include "common/test_files.h"
@@ -57,9 +57,10 @@ private slots:
         Frm_Code::unload();
     }
 
-    // F5 on a script or a style sheet saves the edited file and the
-    // assistant says that such a file has no preview; its sentence stays
-    // once the key is let go.
+    // On a script or a style sheet the menu's page preview (F5) is off; the
+    // toolbar's preview button still saves the edited file, and the
+    // assistant says that such a file has no preview. Its sentence stays
+    // once the click is over.
     void pagePreviewOfAKindWithoutPreview_data()
     {
         QTest::addColumn<QString>("name");
@@ -77,6 +78,10 @@ private slots:
         QTest::keyClick(box, Qt::Key_End);
         QTest::keyClick(box, Qt::Key_X);
         QTest::keyClick(box, Qt::Key_F5);
+        QCOMPARE(ReadBytes(path), QByteArray("var a = 1;\r\n"));
+        QAction *button = m_main->toolBarButton(QStringLiteral("Browser"));
+        QVERIFY(button && button->isEnabled());
+        button->trigger();
         QCOMPARE(ReadBytes(path), QByteArray("var a = 1;x\r\n"));
         QCoreApplication::processEvents();
         QCOMPARE(Frm_Assistant::instance()->Lbl_HelpText->toPlainText(),

@@ -74,19 +74,6 @@ private slots:
         QVERIFY2(storedOptions().contains(QLatin1String("\r\nWindowState=2\r\n")), qPrintable(storedOptions()));
     }
 
-    // F5 on an edited script saves it (and the assistant says that a
-    // script has no preview) instead of doing nothing.
-    void pagePreviewKeySavesAScript()
-    {
-        RealProgram &app = *m_app;
-        const QString script = app.writeFile(QStringLiteral("a.js"), "var a = 1;\r\n");
-        app.writeOptions({QStringLiteral("Assistant=True")});
-        QVERIFY(app.start(script));
-        QVERIFY(!app.waitActive(OpenedTitle(QStringLiteral("a.js")), 60000).isEmpty());
-        app.keys({QStringLiteral("End"), QStringLiteral("x"), QStringLiteral("F5")});
-        QVERIFY2(WaitForContent(script, "var a = 1;x\r\n"), ReadBytes(script).constData());
-    }
-
     // "&Datei" and "&Debugger" share D. Whenever no menu is open, Alt+D
     // opens "Datei", whose C closes the document; only the letter alone,
     // while the menu bar is active, moves on to "Debugger", whose C

@@ -428,10 +428,7 @@ void TestMainWindow::documentWindowSetsStatusAndUndo()
     QVERIFY(!w.toolBarButton("Undo")->isEnabled());
     TheRegistry().SetPreviewCommandsEnabled(false);
     QVERIFY(!w.action("Menu_View_Browser_Temp")->isEnabled());
-    QVERIFY(!w.dropDownEntry("Temp")->isEnabled());
-    // The page preview tells itself that a kind has no preview.
-    QVERIFY(w.action("Menu_View_Browser_Once")->isEnabled());
-    QVERIFY(w.dropDownEntry("Once")->isEnabled());
+    QVERIFY(!w.dropDownEntry("Once")->isEnabled());
     QVERIFY(w.dropDownEntry("WAPBrowser")->isEnabled());
 }
 
