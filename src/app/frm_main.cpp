@@ -244,7 +244,8 @@ void Frm_Main::closeEvent(QCloseEvent *event)
     }
     // Only "Ja" and "Nein": the program ends unless a wanted save failed,
     // which keeps it open with the document and its edits.
-    if (!Doc().AskSaveFirst({.title = QStringLiteral("Beenden"),
+    if (!quietEnd()
+        && !Doc().AskSaveFirst({.title = QStringLiteral("Beenden"),
                              .withCancel = false,
                              .owner = this,
                              .save = [] { TheRegistry().RunCommand(QStringLiteral("Menu_File_Save")); }})) {
@@ -258,14 +259,14 @@ void Frm_Main::closeEvent(QCloseEvent *event)
     rememberGeometry();
     if (m_startedUp) {
         if (!SaveOptions()) {
-            if (!m_optionsWarned) {
+            if (!m_optionsWarned && !quietEnd()) {
                 m_optionsWarned = true;
                 MsgBox::exclamation(this,
                                     QStringLiteral("Die Einstellungen können nicht gespeichert werden: %1")
                                         .arg(Folders::optionsFile()),
                                     QStringLiteral("Beenden"));
             }
-        } else if (OptionsLostCharacters()) {
+        } else if (OptionsLostCharacters() && !quietEnd()) {
             // The file holds only Windows-1252: a path in another script
             // comes back with "?" in it.
             MsgBox::exclamation(this,

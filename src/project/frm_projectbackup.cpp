@@ -305,6 +305,17 @@ void Frm_ProjectBackUp::CopyBackupFiles()
         MsgBox::exclamation(this, QStringLiteral("Wählen Sie einen Speicherort aus."), windowTitle());
         return;
     }
+    // A copy into a folder of the site writes over the site's own files
+    // (b/index.htm by index.htm, b/b/index.htm by b/index.htm, ...).
+    if (LiesInsidePageFolder(target, Doc().CurrentFile())) {
+        MsgBox::exclamation(this,
+                            QStringLiteral("Das ProjektBackup kann nicht in einem Ordner innerhalb des Ordners der Seite "
+                                           "gespeichert werden, sonst würden Dateien der Seite überschrieben.\n"
+                                           "Wählen Sie einen Ordner außerhalb von '%1'.")
+                                .arg(QDir::cleanPath(GetDirectory(Doc().CurrentFile()))),
+                            windowTitle());
+        return;
+    }
     Cmd_Control[0]->setEnabled(false);
     Cmd_Control[2]->setEnabled(false);
     const TransferPlan plan = PlanTransfer(m_files, Doc().CurrentFile());

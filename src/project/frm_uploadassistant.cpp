@@ -391,6 +391,12 @@ void Frm_UploadAssistant::CancelRun()
 
 void Frm_UploadAssistant::done(int result)
 {
+    // Closing during a run ends the run, not the window: the log tells what
+    // reached the server and which file was cut off.
+    if (running()) {
+        m_ftp->cancel = true;
+        return;
+    }
     m_closing = true;
     // Ends a collection that runs meanwhile.
     if (m_collector)

@@ -123,7 +123,16 @@ size_t Discard(char *, size_t size, size_t count, void *) { return size * count;
 
 int Progress(void *ftp, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
-    return static_cast<Ftp *>(ftp)->cancel.load() ? 1 : 0;
+    return static_cast<Ftp *>(ftp)->cancelled() ? 1 : 0;
+}
+
+// Notes whether the store command went out: from then on the server holds
+// (or has cut) a file under the remote name.
+int WatchCommands(CURL *, curl_infotype type, char *data, size_t size, void *storeSent)
+{
+    if (type == CURLINFO_HEADER_OUT && size >= 5 && QByteArray::fromRawData(data, 5) == "STOR ")
+        *static_cast<bool *>(storeSent) = true;
+    return 0;
 }
 
 } // namespace
@@ -207,7 +216,21 @@ bool DataConnectionFailed(CURL *curl, CURLcode code)
 
 bool Ftp::putFile(const QString &localPath, const QString &remotePath)
 {
-    return run(remotePath, QString(), true, localPath);
+    m_storeSent = false;
+    m_partialLeft = false;
+    if (run(remotePath, QString(), true, localPath))
+        return true;
+    if (cancel && m_storeSent) {
+        // The server has already cut the old file at this name: what is
+        // there now is the cancelled part, which nobody should mistake for
+        // the page.
+        const QString error = m_error;
+        m_cleaningUp = true;
+        m_partialLeft = !run(QStringLiteral("/"), QStringLiteral("DELE ") + remotePath, false, QString());
+        m_cleaningUp = false;
+        m_error = error;
+    }
+    return false;
 }
 
 bool Ftp::run(const QString &path, const QString &quoteCommand, bool upload, const QString &localPath)
@@ -270,6 +293,9 @@ bool Ftp::run(const QString &path, const QString &quoteCommand, bool upload, con
             Curl().easy_setopt(curl, CURLOPT_QUOTE, quote);
         }
         if (upload) {
+            Curl().easy_setopt(curl, CURLOPT_DEBUGFUNCTION, WatchCommands);
+            Curl().easy_setopt(curl, CURLOPT_DEBUGDATA, &m_storeSent);
+            Curl().easy_setopt(curl, CURLOPT_VERBOSE, 1L);
             file.seek(0);
             Curl().easy_setopt(curl, CURLOPT_UPLOAD, 1L);
             Curl().easy_setopt(curl, CURLOPT_READFUNCTION, ReadFromFile);
@@ -290,7 +316,7 @@ bool Ftp::run(const QString &path, const QString &quoteCommand, bool upload, con
         // Active mode failed on the data connection, whether the server
         // refused PORT or accepted it and then could not connect back (425):
         // this file again, and every later one of the run, in passive mode.
-        if (upload && !m_passive && !cancel && DataConnectionFailed(curl, code)) {
+        if (upload && !m_passive && !cancelled() && DataConnectionFailed(curl, code)) {
             m_passive = true;
             continue;
         }

@@ -445,8 +445,17 @@ bool Frm_ZTR::EnsureWritable()
     if (ClipLibraryPath.isEmpty())
         ClipLibraryPath = own;
     NoClipLibrary = false;
-    if (old != NoClipsMarker && SelectedClipFile.startsWith(old + u'/'))
-        SelectedClipFile = ClipLibraryPath + SelectedClipFile.mid(old.size());
+    // The grid and the selection now name the copies: the shipped folder is
+    // never written, also by a command given later on a cell shown before.
+    if (old != NoClipsMarker) {
+        const auto moved = [&](QString &path) {
+            if (path.startsWith(old + u'/'))
+                path = ClipLibraryPath + path.mid(old.size());
+        };
+        moved(SelectedClipFile);
+        for (const ClipCell &cell : std::as_const(Cells))
+            moved(cell.Shp_Frame->path);
+    }
     return true;
 }
 

@@ -19,7 +19,9 @@
 #include "wizards/ui_wizards.h"
 
 #include <QAction>
+#include <QDirIterator>
 #include <QImage>
+#include <QScopeGuard>
 #include <QListWidget>
 #include <QMenu>
 #include <QMovie>
@@ -64,6 +66,29 @@ class TestZintaro : public QObject {
                 return cell.Shp_Frame;
         return nullptr;
     }
+    // Every file and folder below root with its bytes, to see that nothing changed.
+    static QMap<QString, QByteArray> tree(const QString &root)
+    {
+        QMap<QString, QByteArray> all;
+        QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            all.insert(QDir(root).relativeFilePath(file), it.fileInfo().isDir() ? QByteArray("<dir>") : ReadBytes(file));
+        }
+        return all;
+    }
+    static void setWritable(const QString &root, bool writable)
+    {
+        QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        QStringList all{root};
+        while (it.hasNext())
+            all << it.next();
+        const QFileDevice::Permissions write = QFileDevice::WriteOwner | QFileDevice::WriteUser;
+        for (const QString &file : all) {
+            QFile f(file);
+            f.setPermissions(writable ? f.permissions() | write : f.permissions() & ~write);
+        }
+    }
     static QListWidgetItem *category(Frm_ZTR *w, const QString &name)
     {
         const auto found = w->Lvw_Folders->findItems(name, Qt::MatchExactly);
@@ -82,6 +107,7 @@ private slots:
     void categoryNameChecks_data();
     void categoryNameChecks();
     void trashResultsAreChecked();
+    void shippedLibraryIsNeverWritten();
     void insertsCopyBesideThePage();
     void insertAddsTheClipsExtension();
     void noLibraryAndNoneCreatable();
@@ -439,6 +465,67 @@ void TestZintaro::trashResultsAreChecked()
                  .arg(ownLibrary() + "/Tiere"));
     QVERIFY(category(w, "Tiere"));
     QCOMPARE(w->CurrentClipFolder, QStringLiteral("Tiere"));
+}
+
+// The first change copies the shipped sample into the author's folder; from
+// then on every command works on the copy, also on the cells shown before.
+// Root ignores the read-only rights, so the sample's bytes are compared.
+void TestZintaro::shippedLibraryIsNeverWritten()
+{
+    setWritable(sample(), false);
+    const auto writableAgain = qScopeGuard([this] { setWritable(sample(), true); });
+    const QMap<QString, QByteArray> shipped = tree(sample());
+    Frm_Code::instance()->Txt_Code->SetText(QString());
+    Doc().SetCurrentFile(path("web/index.htm"));
+    QVERIFY(QDir().mkpath(path("web")));
+    Frm_ZTR *w = open();
+    QVERIFY(w);
+    emit w->Lvw_Folders->itemClicked(category(w, "Tiere"));
+    emit w->Lvw_Folders->itemDoubleClicked(category(w, "Tiere"));
+    QVERIFY(built(w));
+
+    // A new category is the first change; the grid still shows "Tiere".
+    w->CreateClipFolderNamed(QStringLiteral("Neu"));
+    QCOMPARE(w->ClipLibraryPath, ownLibrary());
+    QVERIFY(QFileInfo(ownLibrary() + "/Neu").isDir());
+    QCOMPARE(w->Cells.size(), 7);
+    for (const auto &cell : std::as_const(w->Cells))
+        QVERIFY2(cell.Shp_Frame->path.startsWith(ownLibrary() + "/Tiere/"), qPrintable(cell.Shp_Frame->path));
+
+    // Removing a clip of that grid removes the author's copy, and it stays gone.
+    QTest::mouseClick(frame(w, "affe.bmp"), Qt::LeftButton);
+    QCOMPARE(w->SelectedClipFile, ownLibrary() + "/Tiere/affe.bmp");
+    MsgBox::queueAnswer(QMessageBox::Yes);
+    emit w->Mnu_File->aboutToShow();
+    w->Act_KillFile->trigger();
+    QVERIFY(!QFileInfo::exists(ownLibrary() + "/Tiere/affe.bmp"));
+    QVERIFY(!frame(w, "affe.bmp"));
+    emit w->Lvw_Folders->itemDoubleClicked(category(w, "Tiere"));
+    QVERIFY(built(w));
+    QVERIFY(!frame(w, "affe.bmp"));
+
+    // Inserting copies the author's clip.
+    QVERIFY(WriteBytes(ownLibrary() + "/Tiere/readme.txt", "eigener Text"));
+    QTest::mouseClick(frame(w, "readme.txt"), Qt::LeftButton);
+    chosenFile = path("web/readme.txt");
+    w->Act_FileName->trigger();
+    QCOMPARE(ReadBytes(chosenFile), QByteArray("eigener Text"));
+
+    // Importing and removing a whole category work on the copy as well.
+    chosenFile = path("neu.gif");
+    QVERIFY(WriteBytes(chosenFile, "neu"));
+    w->ImportClipFile();
+    QVERIFY(QFileInfo::exists(ownLibrary() + "/Tiere/neu.gif"));
+    emit w->Lvw_Folders->itemClicked(category(w, "Drei"));
+    MsgBox::queueAnswer(QMessageBox::Yes);
+    emit w->Mnu_File->aboutToShow();
+    w->Act_KillFolder->trigger();
+    QVERIFY(!QFileInfo::exists(ownLibrary() + "/Drei"));
+
+    QCOMPARE(tree(sample()), shipped);
+    // Nothing in the trash came from the shipped folder.
+    for (const QString &info : QDir(path("data/Trash/info")).entryList(QDir::Files))
+        QVERIFY2(!ReadBytes(path("data/Trash/info/") + info).contains(sample().toUtf8()), qPrintable(info));
 }
 
 void TestZintaro::insertsCopyBesideThePage()
