@@ -4,6 +4,7 @@
 
 #include "platform/folders.h"
 #include "platform/ui_msgbox.h"
+#include "platform/ui_window_hints.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -67,6 +68,7 @@ int main(int argc, char **argv)
     // Folders of earlier runs that ended without their shutdown (a crash, a kill).
     Folders::removeStaleTempDirs();
     MsgBox::installGermanTranslation();
+    WindowHints::Install();
     // The parts that build other windows connect them to the main window.
     InstallParts();
 

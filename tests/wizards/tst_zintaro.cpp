@@ -678,7 +678,8 @@ void TestZintaro::previewWindow()
     picture(path("klein.bmp"), 10, 10);
     QVERIFY(Frm_ZTRPreView::Preview(&owner, path("klein.bmp")));
     QVERIFY(p->width() > 10);
-    QCOMPARE(p->minimumSize(), QSize(Twips::toPixels(1000) - 7, Twips::toPixels(500) - 26));
+    QCOMPARE(p->minimumHeight(), Twips::toPixels(500) - 26);
+    QVERIFY(p->minimumWidth() >= Twips::toPixels(1000) - 7);
 
     // Not a picture, or gone: the message says which, and no window stays.
     QVERIFY(WriteBytes(path("bild.gif"), "kein Bild"));
