@@ -8,7 +8,7 @@
 #include "editor/frm_code.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_twips.h"
-#include "platform/ui_webbrowser.h"
+#include "platform/ui_browser_control.h"
 #include "base/global.h"
 #include "editor/ui_documents.h"
 #include "base/registry.h"
@@ -29,7 +29,9 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QUdpSocket>
+#include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -114,7 +116,7 @@ class TestBrowser : public QObject {
     {
         QVariant result;
         bool done = false;
-        browser()->page()->runJavaScript(script, [&](const QVariant &v) {
+        view()->page()->runJavaScript(script, [&](const QVariant &v) {
             result = v;
             done = true;
         });
@@ -130,13 +132,15 @@ class TestBrowser : public QObject {
         return path;
     }
 
-    WebBrowser *browser() { return Frm_Browser::instance()->Browser; }
+    BrowserControl *browser() { return Frm_Browser::instance()->Browser; }
+    // The engine's view inside the control, for what only the engine can tell.
+    QWebEngineView *view() { return browser()->findChild<QWebEngineView *>(); }
 
     // Navigates and waits for the page and its title.
     bool load(const QString &path)
     {
-        WebBrowser *b = browser();
-        QSignalSpy titles(b, &WebBrowser::TitleChange);
+        BrowserControl *b = browser();
+        QSignalSpy titles(b, &BrowserControl::TitleChange);
         b->Navigate(path);
         return QTest::qWaitFor([&] { return b->LocationName() == path && !titles.isEmpty(); }, LoadTimeout);
     }
@@ -197,7 +201,7 @@ private slots:
         QVERIFY(Frm_Browser::IsLoaded());
         QCOMPARE(form->windowTitle(), QStringLiteral("HTML Vorschau"));
         QVERIFY(form->Browser->Offline());
-        QVERIFY(form->Browser->page()->profile()->isOffTheRecord());
+        QVERIFY(view()->page()->profile()->isOffTheRecord());
         QCOMPARE(Frm_Browser::SimWindowState, short(0));
         QCOMPARE(shell->count(QStringLiteral("ActivateFunktions")), 1);
         QVERIFY(shell->area->subWindowList().contains(form->subWindow()));
@@ -280,7 +284,7 @@ private slots:
         const QString path = page(QString::fromLatin1(QTest::currentDataTag()) + ".htm", html);
         QVERIFY(load(path));
         QTRY_COMPARE_WITH_TIMEOUT(Frm_Browser::instance()->windowTitle(), caption, LoadTimeout);
-        QCOMPARE(browser()->ReadyState(), WebBrowser::Complete);
+        QCOMPARE(browser()->ReadyState(), BrowserControl::Complete);
     }
 
     void backAndForwardThroughTheBar()
@@ -295,7 +299,7 @@ private slots:
         // A fresh preview has nowhere to go back to: nothing happens, no message.
         bar->Tlb_Navigation_ButtonClick(QStringLiteral("Back"));
         bar->Tlb_Navigation_ButtonClick(QStringLiteral("Next"));
-        QCOMPARE(form->Browser->url(), QUrl());
+        QCOMPARE(view()->url(), QUrl());
 
         QVERIFY(load(first));
         QVERIFY(load(second));
@@ -331,7 +335,7 @@ private slots:
                                       + "bild.gif\"><script>fetch('" + address.toLatin1()
                                       + "daten');</script></body></html>");
         QVERIFY(load(path));
-        QSignalSpy finished(browser(), &WebBrowser::DocumentComplete);
+        QSignalSpy finished(browser(), &BrowserControl::DocumentComplete);
         browser()->Navigate(address);
         QVERIFY(finished.wait(LoadTimeout));
         QTest::qWait(500);
@@ -418,12 +422,12 @@ private slots:
         form->subWindow()->resize(600, 500);
         QVERIFY(load(path));
         // A script that follows the link by itself opens nothing.
-        form->Browser->page()->runJavaScript(QStringLiteral("document.getElementById('l').click()"));
+        view()->page()->runJavaScript(QStringLiteral("document.getElementById('l').click()"));
         QTest::qWait(800);
         QVERIFY(opened.urls.isEmpty());
         QCOMPARE(form->Browser->LocationName(), path);
 
-        QWidget *surface = form->Browser->focusProxy();
+        QWidget *surface = view()->focusProxy();
         QVERIFY(surface);
         QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(30, 30));
         QTRY_COMPARE_WITH_TIMEOUT(opened.urls, (QList<QUrl>{QUrl(QStringLiteral("https://example.org/"))}), 10000);
@@ -455,10 +459,10 @@ private slots:
         QVERIFY(load(first));
         QVERIFY(load(second));
         evaluate(QStringLiteral("window.getSelection().selectAllChildren(document.body)"));
-        QTRY_VERIFY_WITH_TIMEOUT(form->Browser->hasSelection(), LoadTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(form->Browser->HasSelection(), LoadTimeout);
 
         // A right click on the page opens the preview's own menu.
-        QWidget *surface = form->Browser->focusProxy();
+        QWidget *surface = view()->focusProxy();
         QVERIFY(surface);
         QTest::mouseClick(surface, Qt::RightButton, {}, QPoint(40, 40));
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QMenu *>(QApplication::activePopupWidget()), 10000);
