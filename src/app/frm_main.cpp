@@ -17,6 +17,7 @@
 #include "base/startup_rules.h"
 #include "base/ui_shell_services.h"
 #include "base/registry.h"
+#include "platform/ui_late_icons.h"
 #include "platform/ui_picture_cache.h"
 #include "editor/ui_documents.h"
 #include "editor/ui_text_commands.h"
@@ -430,4 +431,5 @@ void SetApplicationIdentity()
     QCoreApplication::setApplicationName(QStringLiteral("kuvedit"));
     QGuiApplication::setDesktopFileName(QStringLiteral("kuvedit"));
     QApplication::setWindowIcon(PictureCache::SvgIcon(QStringLiteral(":/resources/icons/kuvedit.svg")));
+    LateIcons::Install();
 }

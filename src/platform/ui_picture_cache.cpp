@@ -4,9 +4,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QIconEngine>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QSaveFile>
@@ -118,7 +120,18 @@ QPixmap Picture(const QString &name, const std::function<QPixmap()> &draw)
     if (QPixmapCache::find(key, &pixmap))
         return pixmap;
     const QString file = MadeFolder() + u'/' + name + QStringLiteral(".png");
-    if (!pixmap.load(file, "PNG")) {
+    // Only the built-in PNG reader: a reader left to guess asks every picture
+    // plugin there is, which loads them all and their libraries.
+    QFile in(file);
+    QImage stored;
+    if (in.open(QIODevice::ReadOnly)) {
+        QImageReader reader(&in, "PNG");
+        reader.setAutoDetectImageFormat(false);
+        stored = reader.read();
+    }
+    if (!stored.isNull()) {
+        pixmap = QPixmap::fromImage(stored);
+    } else {
         pixmap = draw();
         // Written whole or not at all: a start at the same time never reads half a file.
         QSaveFile out(file);

@@ -249,6 +249,9 @@ double Frm_Assistant::Now() const
 void Frm_Assistant::LoadAnimation(int file)
 {
     m_movie->stop();
+    // The animations are GIF files under a suffix of their own: named, the
+    // format spares asking the picture plugins after GIF's about the file.
+    m_movie->setFormat("gif");
     m_movie->setFileName(Folders::dataFile(AnimationFileName(file)));
     m_animFile = file;
 }

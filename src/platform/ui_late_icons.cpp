@@ -1,0 +1,129 @@
+#include "platform/ui_late_icons.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QIconEngine>
+#include <QImageReader>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOption>
+
+namespace {
+
+// The style's own pictures of a toolbar's overflow arrows (shown whenever a
+// toolbar is narrower than its buttons), the same files and sizes, read with
+// the built-in PNG reader alone.
+QIcon Arrows(const QString &stem, const QList<int> &sizes)
+{
+    QIcon icon;
+    for (int size : sizes) {
+        QImageReader reader(QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png").arg(stem).arg(size),
+                            "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage image = reader.read();
+        if (!image.isNull())
+            icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
+}
+
+QIcon OverflowArrows(QStyle::StandardPixmap which, const QStyleOption &option)
+{
+    if (which == QStyle::SP_ToolBarHorizontalExtensionButton)
+        return Arrows(option.direction == Qt::RightToLeft ? QStringLiteral("toolbar-ext-h-rtl")
+                                                          : QStringLiteral("toolbar-ext-h"),
+                      {8, 16, 32});
+    if (which == QStyle::SP_ToolBarVerticalExtensionButton)
+        return Arrows(QStringLiteral("toolbar-ext-v"), {5, 10, 20});
+    return QIcon();
+}
+
+// Asks the style for its picture at the first use that needs it.
+class LateStandardIcon : public QIconEngine {
+public:
+    LateStandardIcon(const QStyle *style, QStyle::StandardPixmap which, const QStyleOption &option, const QWidget *widget)
+        : m_style(style), m_which(which), m_option(option), m_widget(widget)
+    {
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, 1.0, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        return icon().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().availableSizes(mode, state);
+    }
+    QString iconName() override { return icon().name(); }
+    // Asked while painting, before anything is drawn: the style has a
+    // picture for each of its standard kinds, so it is not read for this.
+    bool isNull() override { return m_made ? m_icon.isNull() : false; }
+    QString key() const override { return QStringLiteral("kuv-late-standard"); }
+    QIconEngine *clone() const override
+    {
+        auto *copy = new LateStandardIcon(m_style, m_which, m_option, m_widget);
+        copy->m_icon = m_icon;
+        copy->m_made = m_made;
+        return copy;
+    }
+
+private:
+    const QIcon &icon()
+    {
+        if (!m_made) {
+            m_made = true;
+            m_icon = OverflowArrows(m_which, m_option);
+            if (m_icon.isNull() && m_style)
+                m_icon = m_style->standardIcon(m_which, &m_option, m_widget);
+        }
+        return m_icon;
+    }
+
+    QPointer<const QStyle> m_style;
+    QStyle::StandardPixmap m_which;
+    QStyleOption m_option;
+    QPointer<const QWidget> m_widget;
+    QIcon m_icon;
+    bool m_made = false;
+};
+
+class LateIconStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    QIcon standardIcon(StandardPixmap which, const QStyleOption *option, const QWidget *widget) const override
+    {
+        QStyleOption copy;
+        if (option)
+            copy = *option;
+        else if (widget)
+            copy.initFrom(widget);
+        return QIcon(new LateStandardIcon(baseStyle(), which, copy, widget));
+    }
+};
+
+}
+
+namespace LateIcons {
+
+void Install()
+{
+    // The style chosen for the application; only its standard pictures come later.
+    QApplication::setStyle(new LateIconStyle(QApplication::style()->name()));
+}
+
+}
