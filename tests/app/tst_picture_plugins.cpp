@@ -1,0 +1,115 @@
+// The start builds and paints its windows without loading Qt's picture
+// plugins (each reading asks them all, which maps every one and its
+// libraries): the menu bar, an overflowing toolbar, a document window's
+// title bar and the cached pictures need none of them. The style's standard
+// pictures, read later, are the style's own.
+#include "app/frm_main.h"
+#include "platform/ui_picture_cache.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPixmapCache>
+#include <QProxyStyle>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QToolBar>
+#include <QtTest>
+
+namespace {
+
+QStringList MappedPicturePlugins()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {QStringLiteral("<no maps>")};
+    QStringList found;
+    for (const QByteArray &line : maps.readAll().split('\n'))
+        if (line.contains("/imageformats/")) {
+            const QString library = QString::fromUtf8(line.mid(line.lastIndexOf('/') + 1));
+            if (!found.contains(library))
+                found << library;
+        }
+    return found;
+}
+
+}
+
+class TestPicturePlugins : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        SetApplicationIdentity();
+        // The program's icon is drawn into the picture cache at a first run,
+        // and writing a picture asks the plugins too: one drawn here instead.
+        QPixmap icon(16, 16);
+        icon.fill(Qt::blue);
+        QApplication::setWindowIcon(QIcon(icon));
+    }
+
+    void windowsWithoutPlugins()
+    {
+        // A picture kept by an earlier run (writing one asks the plugins too).
+        const QString kept = PictureCache::Folder() + QStringLiteral("/plugins-probe.png");
+        QFile::remove(kept);
+        QVERIFY(QFile::copy(QStringLiteral(":/qt-project.org/styles/commonstyle/images/toolbar-ext-h-16.png"), kept));
+        int draws = 0;
+        const QPixmap read = PictureCache::Picture(QStringLiteral("plugins-probe"), [&draws] {
+            ++draws;
+            return QPixmap();
+        });
+        QCOMPARE(draws, 0);
+        QCOMPARE(read.size(), QSize(16, 10));
+
+        QMainWindow window;
+        window.menuBar()->addMenu(QStringLiteral("&Datei"))->addAction(QStringLiteral("Öffnen"));
+        QToolBar *bar = window.addToolBar(QStringLiteral("Werkzeuge"));
+        for (int i = 0; i < 60; ++i)
+            bar->addAction(QStringLiteral("Knopf %1").arg(i));
+        auto *area = new QMdiArea;
+        window.setCentralWidget(area);
+        area->addSubWindow(new QWidget)->show();
+        window.resize(400, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.setEnabled(false);   // as during the start: greyed pictures
+        window.repaint();
+        QCoreApplication::processEvents();
+
+        QCOMPARE(MappedPicturePlugins(), QStringList());
+    }
+
+    // Read when asked for, the pictures are those of the style itself.
+    void standardPictures_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::newRow("toolbar overflow, across") << int(QStyle::SP_ToolBarHorizontalExtensionButton);
+        QTest::newRow("toolbar overflow, down") << int(QStyle::SP_ToolBarVerticalExtensionButton);
+        QTest::newRow("title bar close") << int(QStyle::SP_TitleBarCloseButton);
+        QTest::newRow("title bar maximise") << int(QStyle::SP_TitleBarMaxButton);
+        QTest::newRow("warning") << int(QStyle::SP_MessageBoxWarning);
+    }
+    void standardPictures()
+    {
+        QFETCH(int, which);
+        const auto sp = QStyle::StandardPixmap(which);
+        auto *proxy = qobject_cast<QProxyStyle *>(QApplication::style());
+        QVERIFY(proxy);
+        std::unique_ptr<QStyle> plain(QStyleFactory::create(proxy->baseStyle()->name()));
+        QVERIFY(plain);
+        const QIcon ours = QApplication::style()->standardIcon(sp);
+        const QIcon theirs = plain->standardIcon(sp);
+        QVERIFY(!ours.isNull());
+        QCOMPARE(ours.availableSizes(), theirs.availableSizes());
+        for (int size : {8, 16, 32})
+            for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled})
+                QCOMPARE(ours.pixmap(QSize(size, size), mode).toImage(), theirs.pixmap(QSize(size, size), mode).toImage());
+    }
+};
+
+QTEST_MAIN(TestPicturePlugins)
+#include "tst_picture_plugins.moc"
