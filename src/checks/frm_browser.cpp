@@ -4,7 +4,11 @@
 #include "editor/frm_code.h"
 #include "platform/ui_twips.h"
 #include "platform/ui_webbrowser.h"
+#include "base/file_helpers.h"
 #include "base/global.h"
+#include "editor/document.h"
+#include "editor/text_commands.h"
+#include "platform/folders.h"
 #include "base/links.h"
 #include "base/ui_shell_services.h"
 #include "editor/ui_documents.h"
@@ -12,7 +16,10 @@
 #include "base/ui_shell.h"
 
 #include <QCloseEvent>
+#include <algorithm>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
@@ -92,6 +99,8 @@ Frm_Browser::Frm_Browser(QWidget *parent)
     Browser = new WebBrowser(this);
     Browser->setObjectName(QStringLiteral("Browser"));
     Browser->move(0, 0);
+    // A page reads the files of its site, as its root-relative links do.
+    Browser->SetSiteResolver([](const QString &page) { return SiteRootFolder(page); });
     connect(Browser, &WebBrowser::TitleChange, this,
             [this](const QString &text) { setWindowTitle(PreviewLayout::BrowserCaption(text)); });
     connect(Browser, &WebBrowser::DocumentComplete, this, &Frm_Browser::BrowserDocumentComplete);
@@ -180,13 +189,31 @@ QMenu *Frm_Browser::CreatePageMenu()
                                     [this] { Browser->page()->triggerAction(QWebEnginePage::Copy); });
     copy->setEnabled(Browser->hasSelection());
     menu->addSeparator();
-    // The source of what the preview shows is the open document.
-    QAction *source = menu->addAction(QStringLiteral("Quelltext anzeigen"), this, [] {
-        if (Frm_Code::IsLoaded())
+    // The open document is the source only of the page that shows it.
+    QAction *source = menu->addAction(QStringLiteral("Quelltext anzeigen"), this, [this] {
+        if (ShowsOpenDocument())
             TheRegistry().RunCommand(QStringLiteral("Menu_View_Code"));
     });
-    source->setEnabled(Frm_Code::IsLoaded());
+    source->setEnabled(ShowsOpenDocument());
     return menu;
+}
+
+bool Frm_Browser::ShowsOpenDocument() const
+{
+    const QUrl url = Browser->url();
+    if (!Frm_Code::IsLoaded() || !url.isLocalFile())
+        return false;
+    const QString shown = QFileInfo(url.toLocalFile()).canonicalFilePath();
+    if (shown.isEmpty())
+        return false;
+    // The saved page, or the open text as the temporary and the WAP preview write it.
+    const QString current = Doc().CurrentFile();
+    const QDir temp(Folders::tempDir());
+    QStringList pages{temp.filePath(TempPreviewFileName(current))};
+    if (!current.isEmpty())
+        pages << current << temp.filePath(QStringLiteral("tmp/") + WapPreviewFileName(current));
+    return std::any_of(pages.cbegin(), pages.cend(),
+                       [&shown](const QString &page) { return QFileInfo(page).canonicalFilePath() == shown; });
 }
 
 void Frm_Browser::ShowPageMenu(const QPoint &pos)
