@@ -18,6 +18,9 @@
 #include "editor/ui_documents.h"
 #include "app/ui_parts.h"
 
+#include "pages.h"
+#include "shipped.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -35,36 +38,11 @@
 
 namespace {
 
-// A page of real-looking lines: markup, German text with umlauts, links.
-QString GeneratePage(qsizetype chars, const QString &lineEnd)
-{
-    QString page = QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">") + lineEnd
-                   + QStringLiteral("<html>") + lineEnd + QStringLiteral("<head><title>Test</title></head>") + lineEnd
-                   + QStringLiteral("<body>") + lineEnd;
-    page.reserve(chars + 200);
-    int n = 0;
-    while (page.size() < chars) {
-        page += QStringLiteral("<p class=\"x%1\">Zeile %1 mit etwas Text, Umlauten äöü und einem "
-                               "<a href=\"seite%1.htm\">Verweis</a>.</p>").arg(n++);
-        page += lineEnd;
-        if (n % 7 == 0)
-            page += QStringLiteral("  <td>Größe</td><td>%1</td>").arg(n) + lineEnd;
-    }
-    page += QStringLiteral("</body>") + lineEnd + QStringLiteral("</html>") + lineEnd;
-    return page;
-}
-
-enum class Bytes { Utf8, Latin1 };
-
-QString WritePage(const QString &path, qsizetype chars, const QString &lineEnd, Bytes bytes)
-{
-    const QString page = GeneratePage(chars, lineEnd);
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        qFatal("cannot write %s", qPrintable(path));
-    f.write(bytes == Bytes::Utf8 ? page.toUtf8() : page.toLatin1());
-    return path;
-}
+using bench::Bytes;
+using bench::GeneratePage;
+using bench::ResidentKb;
+using bench::ShippedResultsShown;
+using bench::WritePage;
 
 double Ms(qint64 ns) { return double(ns) / 1e6; }
 
@@ -252,17 +230,6 @@ TypeResult TypeBoth(Sides &s, int count)
     return TypeResult{Median(o) / Median(b), Percentile(o, 0.99)};
 }
 
-long ResidentKb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
-
 // The bare side of a memory child: open the page, type the keys, print the
 // resident memory in kB.
 int BareMemoryChild(const QString &path, int keyCount)
@@ -303,14 +270,6 @@ void ShippedOptions()
     G().MaxLinkDeep = 1;
     G().ListLinkErrors = true;
     G().ShowExternLinks = true;
-}
-
-bool ShippedResultsShown()
-{
-    const bool searching = Frm_ProjectManager::exists()
-                           && (Frm_ProjectManager::instance()->searching() || !Frm_ProjectManager::SearchDone);
-    const bool checking = Frm_DeBug::exists() && Frm_DeBug::instance()->CheckRunning();
-    return !searching && !checking;
 }
 
 // Runs the event loop until both results are shown. With measureStalls, a

@@ -5,8 +5,11 @@
 // pass over the same 5 MB page; the worst of LF and CR LF pages decoded from
 // Latin-1 and UTF-8 bytes), print_runs_5mb_ms (the colour runs for printing)
 // speedcheck_pictures_2mb_ms (the download-time estimate of a 2 MB page of
-// pictures without a background attribute) and hunspell_over_spelling (hunspell -d de_DE -l on 1 MB of German text,
+// pictures without a background attribute), speedcheck_dialog_10000_pictures_ms
+// (the estimate's dialog on a page of 10,000 pictures, from its activation to
+// its last row shown; median of three) and hunspell_over_spelling (hunspell -d de_DE -l on 1 MB of German text,
 // divided by our check of the same text with our word list loaded).
+#include "checks/frm_speedcheck.h"
 #include "checks/frm_spellingcheck.h"
 #include "checks/print_colours.h"
 #include "checks/spelling.h"
@@ -14,14 +17,18 @@
 #include "checks/umlauts.h"
 #include "editor/text_routines.h"
 #include "platform/textfile.h"
+#include "editor/document.h"
 #include "editor/documents.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QTreeView>
+#include <QTreeWidget>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -149,6 +156,44 @@ int main(int argc, char **argv)
                                [](const QString &) { return std::optional<qint64>(100); }};
         const qint64 ns = TimeNs([&] { RunSpeedCheck(QStringLiteral("/site/index.htm"), files); });
         std::printf("speedcheck_pictures_2mb_ms %.1f\n", double(ns) / 1e6);
+    }
+
+    // The dialog of the estimate on a page of 10,000 distinct pictures: from
+    // its activation to the last row laid out and painted in the list.
+    {
+        QString page;
+        for (int i = 0; i < 10'000; ++i)
+            page += QStringLiteral("<p><img src=\"bilder/b%1.gif\" alt=\"Bild\"></p>\n").arg(i);
+        Frm_SpeedCheck::Files() = SpeedFiles{
+            [&](const QString &path) {
+                return path == QLatin1String("/site/index.htm") ? std::optional<QString>(page) : std::nullopt;
+            },
+            [](const QString &) { return std::optional<qint64>(1500); }};
+        Doc().SetCurrentFile(QStringLiteral("/site/index.htm"));
+        QList<double> times;
+        for (int r = 0; r < 3; ++r) {
+            Frm_SpeedCheck dialog;
+            QElapsedTimer t;
+            t.start();
+            dialog.show();
+            while (dialog.Lvw_Message->topLevelItemCount() < 6)
+                QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+            QTreeView *files = dialog.Lvw_Files;
+            const QModelIndex last = files->model()->index(files->model()->rowCount() - 1, 0);
+            files->scrollTo(last);
+            QCoreApplication::processEvents();
+            files->viewport()->repaint();
+            const double ms = double(t.nsecsElapsed()) / 1e6;
+            if (files->model()->rowCount() != 10'000 || !files->viewport()->rect().intersects(files->visualRect(last))) {
+                std::fprintf(stderr, "speedcheck dialog: %d rows, last row not shown\n", files->model()->rowCount());
+                return 1;
+            }
+            times << ms;
+        }
+        std::sort(times.begin(), times.end());
+        std::printf("speedcheck_dialog_10000_pictures_ms %.1f\n", times.at(1));
+        std::fflush(stdout);
+        Frm_SpeedCheck::Files() = DiskFiles();
     }
 
     // The spelling check against hunspell, on the same text.

@@ -15,6 +15,7 @@ import sys
 # them); a folder may include from these and from everything below them.
 BUILDS_ON = {
     'platform': [],
+    'webview': ['platform'],   # the module with the web engine, loaded at the first preview
     'base': ['platform'],
     'editor': ['base'],
     'shell': ['editor'],

@@ -6,7 +6,7 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
   qt6-svg-dev libqt6svg6 qt6-image-formats-plugins libgl-dev
-  qt6-webengine-dev libqt6webengine6-data libcurl4-openssl-dev
+  qt6-webengine-dev libqt6webengine6-data libcurl4-openssl-dev libxcb1-dev
   python3 python3-pyftpdlib wngerman
   xvfb xauth xdotool x11-utils openbox imagemagick fonts-liberation2
 )

@@ -244,7 +244,8 @@ void Frm_Main::closeEvent(QCloseEvent *event)
     }
     // Only "Ja" and "Nein": the program ends unless a wanted save failed,
     // which keeps it open with the document and its edits.
-    if (!Doc().AskSaveFirst({.title = QStringLiteral("Beenden"),
+    if (!quietEnd()
+        && !Doc().AskSaveFirst({.title = QStringLiteral("Beenden"),
                              .withCancel = false,
                              .owner = this,
                              .save = [] { TheRegistry().RunCommand(QStringLiteral("Menu_File_Save")); }})) {
@@ -258,14 +259,14 @@ void Frm_Main::closeEvent(QCloseEvent *event)
     rememberGeometry();
     if (m_startedUp) {
         if (!SaveOptions()) {
-            if (!m_optionsWarned) {
+            if (!m_optionsWarned && !quietEnd()) {
                 m_optionsWarned = true;
                 MsgBox::exclamation(this,
                                     QStringLiteral("Die Einstellungen können nicht gespeichert werden: %1")
                                         .arg(Folders::optionsFile()),
                                     QStringLiteral("Beenden"));
             }
-        } else if (OptionsLostCharacters()) {
+        } else if (OptionsLostCharacters() && !quietEnd()) {
             // The file holds only Windows-1252: a path in another script
             // comes back with "?" in it.
             MsgBox::exclamation(this,
@@ -309,6 +310,8 @@ void Frm_Main::moveEvent(QMoveEvent *event)
 void Frm_Main::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
+    if (m_pendingMinimum.isValid())
+        applyMinimumSize(m_pendingMinimum);
     if (m_fitFrame)
         fitFrameIntoScreen();
     rememberGeometry();
@@ -318,8 +321,11 @@ void Frm_Main::resizeEvent(QResizeEvent *event)
 void Frm_Main::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
+    if (event->type() == QEvent::WindowStateChange) {
+        if (m_pendingMinimum.isValid())
+            applyMinimumSize(m_pendingMinimum);
         rememberGeometry();
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -369,10 +375,21 @@ void Frm_Main::updateMinimumSize(const QScreen *screen)
     // A screen smaller than the bars: the whole window on it comes first.
     if (screen)
         need = need.boundedTo(screen->availableGeometry().size() - frameExtra());
-    setMinimumSize(need);
+    applyMinimumSize(need);
     // A larger minimum widens the window to the right: back onto the screen.
     if (isVisible())
         fitFrameIntoScreen();
+}
+
+void Frm_Main::applyMinimumSize(QSize need)
+{
+    const bool maximised = windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    if (maximised && (need.width() > width() || need.height() > height())) {
+        m_pendingMinimum = need;
+        return;
+    }
+    m_pendingMinimum = QSize();
+    setMinimumSize(need);
 }
 
 QWidget *Frm_Main::mainWidget() { return this; }

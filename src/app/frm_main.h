@@ -39,6 +39,17 @@ public:
     // The window has been closed for good (also during start-up, before the
     // event loop runs: the program must then end instead of entering it).
     bool isClosing() const { return m_closing; }
+    // Ends the program through the normal shutdown without any question or
+    // message (a signal from the system): the options are written and the
+    // temporary folder removed, unsaved edits are dropped. During the
+    // start-up the end waits until the start-up steps have run.
+    void EndWithoutQuestions();
+    // The desktop session is about to end: asks about unsaved changes as the
+    // File menu's exit does when interaction is allowed. False when the
+    // author keeps the program open (a wanted save failed): the session's
+    // end is then cancelled. Otherwise the close that follows asks nothing,
+    // unless the text was edited since (the end was cancelled elsewhere).
+    bool CommitData(bool allowsInteraction);
 
     // --- controls other windows use ---
     QAction *action(const QString &name) const;      // menu item by name ("Menu_File_Open")
@@ -118,6 +129,8 @@ private:
     void splashText(const QString &text);
     bool fatalVocabulary(const QString &fileName);
     void warnOptionsNotSaved();
+    // The close ends the program without asking or telling anything.
+    bool quietEnd() const { return m_noQuestions || m_sessionAnswered; }
     void rememberGeometry();
     // Outer size minus client size: the window frame (empty before it is shown).
     QSize frameExtra() const;
@@ -126,6 +139,9 @@ private:
     void fitFrameIntoScreen();
     // Makes barsMinimumSize the window's minimum, bounded by the screen.
     void updateMinimumSize(const QScreen *screen);
+    // Sets the minimum, or keeps it for later while a maximised window is
+    // smaller than it (see m_pendingMinimum).
+    void applyMinimumSize(QSize need);
     void openAddress(const QString &address, const QString &title);
     void webCommand(const QString &address, const QString &title, const QString &assistantText = QString());
 
@@ -143,11 +159,19 @@ private:
     QList<QAction *> m_attributes;                      // context menu attribute items 1..n
     QPointer<Frm_Load> m_splash;
     QString m_commandLine;
+    // A minimum larger than a maximised window's size: resizing to it would
+    // un-maximise the window (its maximised size may simply not have
+    // arrived from the window manager yet).
+    QSize m_pendingMinimum;
     QRect m_storedOuter;        // Left, Top, Width, Height read at start-up (pixels, fitted to the screen)
     bool m_fitFrame = false;    // start-up: the frame may still change, keep it on the screen
     bool m_frameKnown = false;
     bool m_optionsWarned = false;
     bool m_closing = false;
+    bool m_noQuestions = false; // the shutdown asks and tells nothing (a signal)
+    bool m_sessionAnswered = false; // the session's end has asked; an edit since asks again
+    QMetaObject::Connection m_editAfterAnswer;
+    bool m_endPending = false;  // EndWithoutQuestions came during the start-up
     bool m_loading = false;     // start-up running, the window disabled
     bool m_startedUp = false;
 };

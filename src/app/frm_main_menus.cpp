@@ -1,6 +1,7 @@
 // The main window, part two: the menu tree, toolbar and status bar, and the
 // command table behind them.
 #include "app/frm_main.h"
+#include "app/ui_menu_access_keys.h"
 
 #include "editor/frm_code.h"
 #include "editor/ui_tool_windows.h"
@@ -393,6 +394,7 @@ void Frm_Main::buildMenus()
         connect(a, &QAction::toggled, this, [field](bool on) { G().*field = on; });
     }
     applyOptionMarks();
+    InstallSharedAccessKeys(menuBar());
 }
 
 void Frm_Main::applyOptionMarks()

@@ -224,9 +224,40 @@ bool Frm_Main::Load()
     setEnabled(true);
     m_loading = false;
     m_startedUp = true;
+    if (m_endPending) {
+        close();
+        return true;
+    }
 
     // 23.
     FinishStartUp();
+    return true;
+}
+
+void Frm_Main::EndWithoutQuestions()
+{
+    m_noQuestions = true;
+    if (m_loading) {
+        // A disabled, starting window refuses to close; the start-up ends it.
+        m_endPending = true;
+        return;
+    }
+    close();
+}
+
+bool Frm_Main::CommitData(bool allowsInteraction)
+{
+    if (allowsInteraction
+        && !Doc().AskSaveFirst({.title = QStringLiteral("Beenden"),
+                                .withCancel = false,
+                                .owner = this,
+                                .save = [] { TheRegistry().RunCommand(QStringLiteral("Menu_File_Save")); }}))
+        return false;
+    // Answered (or no question allowed): the close the session's end brings
+    // asks nothing more, which could otherwise hold up the logout.
+    m_sessionAnswered = true;
+    disconnect(m_editAfterAnswer);
+    m_editAfterAnswer = connect(&TheRegistry(), &Registry::modified, this, [this] { m_sessionAnswered = false; });
     return true;
 }
 

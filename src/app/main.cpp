@@ -2,11 +2,59 @@
 #include "app/frm_main.h"
 #include "app/ui_parts.h"
 
+#include "platform/folders.h"
 #include "platform/ui_msgbox.h"
+#include "platform/ui_window_hints.h"
 
 #include <QApplication>
+#include <QSessionManager>
+#include <QSocketNotifier>
+#include <QThread>
 
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
 #include <unistd.h>
+
+namespace {
+
+// SIGTERM, SIGHUP and SIGINT would end the process on the spot and leave the
+// private temporary folder behind. Their handler only writes the signal's
+// number into a pipe; the event loop reads it and runs the normal shutdown.
+int s_signalPipe[2] = {-1, -1};
+
+extern "C" void OnEndSignal(int number)
+{
+    const int saved = errno;
+    const char byte = static_cast<char>(number);
+    [[maybe_unused]] const ssize_t n = ::write(s_signalPipe[1], &byte, 1);
+    errno = saved;
+}
+
+void EndThroughShutdownOnSignals(Frm_Main &main)
+{
+    if (::pipe2(s_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(s_signalPipe[0], QSocketNotifier::Read, &main);
+    QObject::connect(notifier, &QSocketNotifier::activated, &main, [&main] {
+        char bytes[16];
+        while (::read(s_signalPipe[0], bytes, sizeof bytes) > 0) {
+        }
+        main.EndWithoutQuestions();
+        // Inside a dialog's own loop the code after it would go on with the
+        // window closed; the shutdown has run, so the process ends here.
+        if (main.isClosing() && QThread::currentThread()->loopLevel() > 1)
+            ::_exit(0);
+    });
+    struct sigaction action = {};
+    action.sa_handler = OnEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int number : {SIGTERM, SIGHUP, SIGINT})
+        ::sigaction(number, &action, nullptr);
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -17,7 +65,10 @@ int main(int argc, char **argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     SetApplicationIdentity();
+    // Folders of earlier runs that ended without their shutdown (a crash, a kill).
+    Folders::removeStaleTempDirs();
     MsgBox::installGermanTranslation();
+    WindowHints::Install();
     // The parts that build other windows connect them to the main window.
     InstallParts();
 
@@ -28,6 +79,15 @@ int main(int argc, char **argv)
     QCoreApplication::processEvents();
 
     Frm_Main main;
+    EndThroughShutdownOnSignals(main);
+    // Logging out asks about unsaved changes as the File menu's exit does.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &main,
+                     [&main](QSessionManager &manager) {
+                         if (!main.CommitData(manager.allowsInteraction()))
+                             manager.cancel();
+                         manager.release();
+                     },
+                     Qt::DirectConnection);
     main.setSplash(splash);
     main.setCommandLine(QCoreApplication::arguments().mid(1).join(u' '));
     if (!main.Load())

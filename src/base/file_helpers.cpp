@@ -151,3 +151,12 @@ bool IsPlainFolderName(const QString &name)
         return false;
     return std::none_of(name.begin(), name.end(), [](QChar c) { return c == u'/' || c.unicode() < 32; });
 }
+
+QString NameForMessage(const QString &name)
+{
+    constexpr qsizetype head = 40;
+    constexpr qsizetype tail = 16;
+    if (name.size() <= head + tail + 3)
+        return name;
+    return name.left(head) + QStringLiteral("...") + name.right(tail);
+}

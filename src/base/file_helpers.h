@@ -64,3 +64,7 @@ bool HasFileExtension(const QString &path);
 // A folder name typed by the author: one plain name, not empty, not "." or
 // "..", without "/" or control characters.
 bool IsPlainFolderName(const QString &name);
+
+// A name typed by the author as a message shows it: a long one is cut in
+// the middle, so that it cannot run past the edge of the message box.
+QString NameForMessage(const QString &name);

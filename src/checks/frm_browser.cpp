@@ -3,7 +3,8 @@
 #include "checks/preview_layout.h"
 #include "editor/frm_code.h"
 #include "platform/ui_twips.h"
-#include "platform/ui_webbrowser.h"
+#include "platform/ui_browser_control.h"
+#include "platform/ui_msgbox.h"
 #include "base/file_helpers.h"
 #include "base/global.h"
 #include "editor/document.h"
@@ -24,8 +25,6 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMdiSubWindow>
-#include <QWebEngineHistory>
-#include <QWebEnginePage>
 
 namespace {
 
@@ -54,6 +53,12 @@ Frm_Browser *Frm_Browser::instance()
 {
     if (s_instance)
         return s_instance;
+    QString cause;
+    if (!LoadBrowserModule(&cause)) {
+        MsgBox::critical(TheShell() ? TheShell()->mainWidget() : nullptr,
+                         QStringLiteral("Die Vorschau kann nicht gestartet werden: %1").arg(cause));
+        return nullptr;
+    }
     QMdiArea *area = TheShell() ? TheShell()->clientArea() : nullptr;
     auto *form = new Frm_Browser;
     s_instance = form;
@@ -96,18 +101,18 @@ Frm_Browser::Frm_Browser(QWidget *parent)
     : DocumentAreaWindow({SimWindowState, SavedLeft, SavedTop, SavedWidth, SavedHeight}, parent)
 {
     setWindowTitle(QStringLiteral("HTML Vorschau"));
-    Browser = new WebBrowser(this);
+    Browser = CreateBrowserControl(this);   // the module is loaded: instance() saw to it
     Browser->setObjectName(QStringLiteral("Browser"));
     Browser->move(0, 0);
     // A page reads the files of its site, as its root-relative links do.
     Browser->SetSiteResolver([](const QString &page) { return SiteRootFolder(page); });
-    connect(Browser, &WebBrowser::TitleChange, this,
+    connect(Browser, &BrowserControl::TitleChange, this,
             [this](const QString &text) { setWindowTitle(PreviewLayout::BrowserCaption(text)); });
-    connect(Browser, &WebBrowser::DocumentComplete, this, &Frm_Browser::BrowserDocumentComplete);
+    connect(Browser, &BrowserControl::DocumentComplete, this, &Frm_Browser::BrowserDocumentComplete);
     // A link that leaves the local files opens outside, and only on a click.
-    connect(Browser, &WebBrowser::ExternalLinkClicked, this,
+    connect(Browser, &BrowserControl::ExternalLinkClicked, this,
             [](const QUrl &url) { OpenExternalUrl(url, DesktopSchemes()); });
-    connect(Browser, &WebBrowser::NavigationBlocked, this, &Frm_Browser::BrowserNavigationBlocked);
+    connect(Browser, &BrowserControl::NavigationBlocked, this, &Frm_Browser::BrowserNavigationBlocked);
     // The engine's own menu offers saving and a source view that do nothing here.
     Browser->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Browser, &QWidget::customContextMenuRequested, this, &Frm_Browser::ShowPageMenu);
@@ -178,16 +183,14 @@ QMenu *Frm_Browser::CreatePageMenu()
 {
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("PageMenu"));
-    QWebEngineHistory *history = Browser->history();
-    QAction *back = menu->addAction(QStringLiteral("Zurück"), Browser, &WebBrowser::GoBack);
-    back->setEnabled(history->canGoBack());
-    QAction *forward = menu->addAction(QStringLiteral("Vorwärts"), Browser, &WebBrowser::GoForward);
-    forward->setEnabled(history->canGoForward());
-    menu->addAction(QStringLiteral("Neu laden"), Browser, &WebBrowser::Refresh);
+    QAction *back = menu->addAction(QStringLiteral("Zurück"), Browser, &BrowserControl::GoBack);
+    back->setEnabled(Browser->CanGoBack());
+    QAction *forward = menu->addAction(QStringLiteral("Vorwärts"), Browser, &BrowserControl::GoForward);
+    forward->setEnabled(Browser->CanGoForward());
+    menu->addAction(QStringLiteral("Neu laden"), Browser, &BrowserControl::Refresh);
     menu->addSeparator();
-    QAction *copy = menu->addAction(QStringLiteral("Kopieren"), Browser,
-                                    [this] { Browser->page()->triggerAction(QWebEnginePage::Copy); });
-    copy->setEnabled(Browser->hasSelection());
+    QAction *copy = menu->addAction(QStringLiteral("Kopieren"), Browser, &BrowserControl::Copy);
+    copy->setEnabled(Browser->HasSelection());
     menu->addSeparator();
     // The open document is the source only of the page that shows it.
     QAction *source = menu->addAction(QStringLiteral("Quelltext anzeigen"), this, [this] {
@@ -200,10 +203,10 @@ QMenu *Frm_Browser::CreatePageMenu()
 
 bool Frm_Browser::ShowsOpenDocument() const
 {
-    const QUrl url = Browser->url();
-    if (!Frm_Code::IsLoaded() || !url.isLocalFile())
+    if (!Frm_Code::IsLoaded())
         return false;
-    const QString shown = QFileInfo(url.toLocalFile()).canonicalFilePath();
+    // A web address is no file: it has no canonical path.
+    const QString shown = QFileInfo(Browser->LocationName()).canonicalFilePath();
     if (shown.isEmpty())
         return false;
     // The saved page, or the open text as the temporary and the WAP preview write it.
@@ -250,7 +253,10 @@ void Frm_Browser::FormResize()
 void InstallBrowserPreview()
 {
     Registry &r = TheRegistry();
-    r.RegisterWindow(WindowId::Frm_Browser, {.show = [] { Frm_Browser::instance()->BringToFront(); },
+    r.RegisterWindow(WindowId::Frm_Browser, {.show = [] {
+                                                 if (Frm_Browser *form = Frm_Browser::instance())
+                                                     form->BringToFront();
+                                             },
                                              .unload = [] { Frm_Browser::unload(); },
                                              .isLoaded = [] { return Frm_Browser::IsLoaded(); }});
 
@@ -259,6 +265,8 @@ void InstallBrowserPreview()
     QObject::disconnect(shown);
     shown = QObject::connect(&r, &Registry::previewRequested, [](const QString &path) {
         Frm_Browser *form = Frm_Browser::instance();
+        if (!form)
+            return;
         form->BringToFront();
         form->Browser->Navigate(path);
         QCoreApplication::processEvents();

@@ -16,18 +16,21 @@
 class QMdiSubWindow;
 class QMenu;
 class QUrl;
-class WebBrowser;
+class BrowserControl;
 
 class Frm_Browser : public DocumentAreaWindow {
     Q_OBJECT
 public:
-    static Frm_Browser *instance();   // loads the window when it is not loaded
+    // Loads the window when it is not loaded. The first one loads the web
+    // engine's module: when that fails, the author is told why and there is
+    // no window (nullptr); the editor goes on.
+    static Frm_Browser *instance();
     static bool exists();
     // Between its load and its unload; what the other windows ask.
     static bool IsLoaded();
     static void unload();
 
-    WebBrowser *Browser = nullptr;
+    BrowserControl *Browser = nullptr;
 
     // 2 while docked, else 0; only this window writes it.
     static short SimWindowState;

@@ -5,7 +5,7 @@
 #include "checks/preview_layout.h"
 #include "editor/layout.h"
 #include "platform/ui_twips.h"
-#include "platform/ui_webbrowser.h"
+#include "platform/ui_browser_control.h"
 #include "base/global.h"
 #include "base/ui_shell_services.h"
 #include "base/ui_shell.h"
@@ -152,13 +152,13 @@ void Frm_Navigation::FormLoad()
     // The page the preview shows already; from now on the bar follows the
     // preview's page and status text itself.
     if (Frm_Browser::exists()) {
-        WebBrowser *browser = Frm_Browser::instance()->Browser;
+        BrowserControl *browser = Frm_Browser::instance()->Browser;
         Cmb_Url->setText(browser->LocationName());
-        connect(browser, &WebBrowser::StatusTextChange, this, [this](const QString &text) {
+        connect(browser, &BrowserControl::StatusTextChange, this, [this](const QString &text) {
             if (!m_unloaded)
                 setWindowTitle(PreviewLayout::NavigationCaption(text));
         });
-        connect(browser, &WebBrowser::DocumentComplete, this, [this](const QString &url) {
+        connect(browser, &BrowserControl::DocumentComplete, this, [this](const QString &url) {
             if (!m_unloaded)
                 Cmb_Url->setText(url);
         });
@@ -196,7 +196,7 @@ void Frm_Navigation::Tlb_Navigation_ButtonClick(const QString &key)
 {
     if (!Frm_Browser::exists())
         return;
-    WebBrowser *browser = Frm_Browser::instance()->Browser;
+    BrowserControl *browser = Frm_Browser::instance()->Browser;
     if (key == QLatin1String("Back"))
         browser->GoBack();
     else if (key == QLatin1String("Next"))

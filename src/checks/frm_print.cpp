@@ -214,7 +214,12 @@ bool Frm_Print::PrintDocument(int fontSize, int copies)
 {
     std::unique_ptr<QTextDocument> doc = BuildPrint(fontSize);
     std::unique_ptr<QPrinter> printer = PrinterFactory()();
-    return printer && PrintPages(*doc, *printer, copies);
+    if (!printer)
+        return false;
+    // A queue that announces no colour (a raw or driverless one) would print grey.
+    if (Chk_PrintOption[2]->isChecked())
+        printer->setColorMode(QPrinter::Color);
+    return PrintPages(*doc, *printer, copies);
 }
 
 void Frm_Print::GenerateSyntaxHighLights(const QString &text, std::vector<CharLook> &looks, qint64 headerLength)

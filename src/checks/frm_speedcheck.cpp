@@ -7,7 +7,10 @@
 #include "base/global.h"
 #include "platform/ui_dialog_pictures.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QHash>
 #include <QHeaderView>
 #include <QPointer>
 #include <QPushButton>
@@ -31,19 +34,100 @@ QIcon ProgramIcon(const QString &key)
     return style->standardIcon(QStyle::SP_FileIcon);
 }
 
-QTreeWidget *ListView(QWidget *parent, const QString &name, const QStringList &columns, const QList<int> &widths)
+void SetUpList(QTreeView *list, const QString &name, const QList<int> &widths)
 {
-    auto *list = new QTreeWidget(parent);
     list->setObjectName(name);
     list->setRootIsDecorated(false);
-    list->setHeaderLabels(columns);
     list->setIconSize(QSize(16, 16));
     list->header()->setStretchLastSection(false);
     for (int i = 0; i < widths.size(); ++i)
         list->setColumnWidth(i, Twips::toPixels(widths[i]));
+}
+
+QTreeWidget *ListView(QWidget *parent, const QString &name, const QStringList &columns, const QList<int> &widths)
+{
+    auto *list = new QTreeWidget(parent);
+    list->setHeaderLabels(columns);
+    SetUpList(list, name, widths);
     return list;
 }
 }
+
+// The rows of the scan as they came; each cell is made when the view shows it.
+class SpeedRowModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(m_rows.size());
+    }
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : 3; }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= m_rows.size())
+            return QVariant();
+        const SpeedRow &row = m_rows.at(index.row());
+        const int column = index.column();
+        switch (role) {
+        case Qt::DisplayRole:
+            return column == 0 ? row.kind : column == 1 ? row.NameText() : row.SizeText();
+        case Qt::ToolTipRole: {
+            // The reference as written (an embedded picture only by its start),
+            // and each cell's whole text where a column is too narrow for it.
+            const QString written =
+                row.written.size() > 200 ? row.written.left(200) + QStringLiteral("...") : row.written;
+            return column == 0 ? row.kind + u'\n' + written
+                   : column == 1 ? written
+                                 : row.SizeText() + u'\n' + written;
+        }
+        case Qt::DecorationRole:
+            return column == 0 ? QVariant(icon(row.icon)) : QVariant();
+        case Qt::UserRole:   // the row's Tag
+            return column == 0 ? QVariant(row.path) : QVariant();
+        default:
+            return QVariant();
+        }
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        static const QStringList headers = {QStringLiteral("Typ"), QStringLiteral("Datei"), QStringLiteral("Größe")};
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < headers.size())
+            return headers.at(section);
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+    void clear()
+    {
+        beginResetModel();
+        m_rows = QList<SpeedRow>();
+        endResetModel();
+    }
+    // One insertion for the whole block.
+    void append(QList<SpeedRow> &rows)
+    {
+        if (rows.isEmpty())
+            return;
+        const int first = int(m_rows.size());
+        beginInsertRows(QModelIndex(), first, first + int(rows.size()) - 1);
+        m_rows.append(std::move(rows));
+        endInsertRows();
+        rows.clear();
+    }
+
+private:
+    // One drawn icon per key, shared by every row that shows it.
+    QIcon icon(const QString &key) const
+    {
+        auto it = m_icons.constFind(key);
+        if (it == m_icons.constEnd())
+            it = m_icons.insert(key, ProgramIcon(key));
+        return *it;
+    }
+
+    QList<SpeedRow> m_rows;
+    mutable QHash<QString, QIcon> m_icons;
+};
 
 SpeedFiles &Frm_SpeedCheck::Files()
 {
@@ -59,8 +143,11 @@ Frm_SpeedCheck::Frm_SpeedCheck(QWidget *parent) : QDialog(parent)
                    Qt::WindowCloseButtonHint);
     CheckTools::UseDialogFont(this);
 
-    Lvw_Files = ListView(this, QStringLiteral("Lvw_Files"),
-                         {QStringLiteral("Typ"), QStringLiteral("Datei"), QStringLiteral("Größe")}, {800, 4500, 900});
+    Lvw_Files = new QTreeView(this);
+    m_files = new SpeedRowModel(Lvw_Files);
+    Lvw_Files->setModel(m_files);
+    Lvw_Files->setUniformRowHeights(true);
+    SetUpList(Lvw_Files, QStringLiteral("Lvw_Files"), {800, 4500, 900});
     Lvw_Message = ListView(this, QStringLiteral("Lvw_Message"), {QStringLiteral("Meldung")}, {6200});
     Lvw_Message->header()->setStretchLastSection(true);
     Lvw_Message->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -126,37 +213,44 @@ void Frm_SpeedCheck::Form_Activate()
         "dieser Seite verknüpften Seiten geladen werden müssen?!?!? - Also, es zeigt Ihnen, welche Dateien geladen "
         "werden, wenn Sie diese Seite anzeigen. Außerdem berechnet es die Ladezeit dieser Seite für verschiedene "
         "Verbindungen."));
-    Lvw_Files->clear();
+    m_files->clear();
+    m_pending.clear();
     Lvw_Message->clear();
     m_running = true;
     m_stop = false;
 
+    // The rows reach the list in blocks, a few a second: a row and an event
+    // round for each reference would take minutes on a page of many pictures.
+    QElapsedTimer sinceShown;
+    sinceShown.start();
     SpeedCallbacks callbacks;
-    callbacks.rowAdded = [this](const SpeedRow &row) {
-        auto *item = new QTreeWidgetItem(Lvw_Files, {row.kind, row.NameText(), row.SizeText()});
-        item->setIcon(0, ProgramIcon(row.icon));
-        // The reference as written (an embedded picture only by its start),
-        // and each cell's whole text where a column is too narrow for it.
-        const QString written =
-            row.written.size() > 200 ? row.written.left(200) + QStringLiteral("...") : row.written;
-        item->setToolTip(0, row.kind + u'\n' + written);
-        item->setToolTip(1, written);
-        item->setToolTip(2, row.SizeText() + u'\n' + written);
-        item->setData(0, Qt::UserRole, row.path); // the row's Tag
-        // Keeps the dialog and its close button responsive on a large site.
-        QCoreApplication::processEvents();
+    callbacks.rowAdded = [this, &sinceShown](const SpeedRow &row) {
+        m_pending.append(row);
+        if (sinceShown.elapsed() >= 100) {
+            ShowPendingRows();
+            // Keeps the dialog and its close button responsive on a large site.
+            QCoreApplication::processEvents();
+            sinceShown.restart();
+        }
         return !m_stop;
     };
-    callbacks.unclosedValue = [this] { CheckTools::Message(this, QStringLiteral("Unerwarteter Fehler.")); };
+    callbacks.unclosedValue = [this] {
+        ShowPendingRows();
+        CheckTools::Message(this, QStringLiteral("Unerwarteter Fehler."));
+    };
     const SpeedResult result = RunSpeedCheck(Doc().CurrentFile(), Files(), callbacks);
+    ShowPendingRows();
     m_running = false;
     if (result.cancelled)
         return;
+    const QIcon info = ProgramIcon(QStringLiteral("Info"));
     for (const QString &text : SpeedMessages(result)) {
         auto *item = new QTreeWidgetItem(Lvw_Message, {text});
-        item->setIcon(0, ProgramIcon(QStringLiteral("Info")));
+        item->setIcon(0, info);
     }
 }
+
+void Frm_SpeedCheck::ShowPendingRows() { m_files->append(m_pending); }
 
 void Frm_SpeedCheck::done(int result)
 {

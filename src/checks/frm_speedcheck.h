@@ -5,9 +5,12 @@
 #include "checks/speed_check.h"
 
 #include <QDialog>
+#include <QList>
 
 class QPushButton;
+class QTreeView;
 class QTreeWidget;
+class SpeedRowModel;
 
 class Frm_SpeedCheck : public QDialog {
     Q_OBJECT
@@ -18,7 +21,8 @@ public:
     static void Unload();
     static Frm_SpeedCheck *current();
 
-    QTreeWidget *Lvw_Files = nullptr;
+    // One row per reference: kind, indented name, size; the row's path under Qt::UserRole.
+    QTreeView *Lvw_Files = nullptr;
     QTreeWidget *Lvw_Message = nullptr;
     QPushButton *Cmd_Control[1] = {};
 
@@ -35,6 +39,11 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Hands the rows found since the last block to the list.
+    void ShowPendingRows();
+
+    SpeedRowModel *m_files = nullptr;
+    QList<SpeedRow> m_pending;
     bool m_activated = false;
     bool m_running = false;
     bool m_stop = false;

@@ -66,12 +66,14 @@ void tempPreview(QWidget *owner)
     Documents::Encoding encoding = Doc().Memo().encoding;
     if (encoding == Documents::Encoding::Cp1252 && !Documents::CanEncode(text, encoding))
         encoding = Documents::Encoding::Utf8;
-    // The private folder may have been cleared by the system meanwhile.
+    const QString name = TempPreviewFileName(Doc().CurrentFile());
     const QString folder = Folders::tempDir();
-    QDir().mkpath(folder);
-    const QString path = QDir(folder).filePath(TempPreviewFileName(Doc().CurrentFile()));
+    // The private folder may have been cleared by the system meanwhile.
+    if (!folder.isEmpty())
+        QDir().mkpath(folder);
+    const QString path = folder.isEmpty() ? name : QDir(folder).filePath(name);
     QString error;
-    if (!Documents::WriteDocumentBytes(path, Documents::FileBytes(text, encoding), &error)) {
+    if (folder.isEmpty() || !Documents::WriteDocumentBytes(path, Documents::FileBytes(text, encoding), &error)) {
         // Never show an earlier preview as if it were the current text.
         MsgBox::critical(owner, QStringLiteral("Die Vorschaudatei '%1' kann nicht geschrieben werden.").arg(path),
                          QStringLiteral("Fehler"));
@@ -88,8 +90,9 @@ void wapPreview(QWidget *owner)
 {
     if (savedPreviewTarget(false).isEmpty())
         return;
-    const QString folder = QDir(Folders::tempDir()).filePath(QStringLiteral("tmp"));
-    if (!CreateDocumentWAPPreview(folder)) {
+    const QString own = Folders::tempDir();
+    const QString folder = own.isEmpty() ? QString() : QDir(own).filePath(QStringLiteral("tmp"));
+    if (folder.isEmpty() || !CreateDocumentWAPPreview(folder)) {
         MsgBox::critical(owner, QStringLiteral("Die WAP-Vorschau konnte nicht erstellt werden."),
                          QStringLiteral("Fehler"));
         return;

@@ -337,7 +337,7 @@ bool WriteDocumentBytes(const QString &path, const QByteArray &bytes, QString *e
     FileError reason;
     const bool ok = TextFile::writeBytes(path, bytes, &reason);
     if (!ok && error)
-        *error = WithFileErrorText(SaveErrorText(), reason);
+        *error = WithFileErrorText(SaveErrorText(reason.isWriteProtected()), reason);
     if (!ok && why)
         *why = reason;
     return ok;
@@ -452,8 +452,10 @@ QString OpenErrorText()
                           "nicht geschützt ist.");
 }
 
-QString SaveErrorText()
+QString SaveErrorText(bool writeProtected)
 {
+    if (!writeProtected)
+        return QStringLiteral("Fehler beim Speichern der Datei.");
     return QStringLiteral("Fehler beim Speichern der Datei. Stellen Sie sicher, dass die Datei nicht "
                           "schreibgeschützt ist.");
 }

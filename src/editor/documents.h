@@ -110,8 +110,8 @@ ReadResult ReadDocumentFile(const QString &path);
 // LF stays in its line) and every line, the last included, gets CR LF.
 QString ImportLines(const QString &text);
 
-// Writes bytes through QSaveFile: on failure the old file is untouched,
-// error holds the fixed message of a failed save with the system's reason
+// Writes bytes as TextFile::writeBytes does: on failure the old file is
+// whole, error holds the message of a failed save with the system's reason
 // below it, and why the reason itself.
 bool WriteDocumentBytes(const QString &path, const QByteArray &bytes, QString *error = nullptr,
                         FileError *why = nullptr);
@@ -169,7 +169,9 @@ QString QtFilter(const QString &filter);
 // --- messages ---
 
 QString OpenErrorText();       // the fixed message of a failed open
-QString SaveErrorText();       // the fixed message of a failed save
+// The message of a failed save; it asks to lift the write protection only
+// when the file itself refused to be written.
+QString SaveErrorText(bool writeProtected);
 QString UnsavedQuestionText(); // the save prompt before replacing a document
 // The question before a save overwrites a file that another program changed.
 QString ChangedOnDiskQuestionText(const QString &path);

@@ -5,6 +5,7 @@
 #include "platform/ui_picture_cache.h"
 
 #include "editor/typing.h"
+#include "editor/ui_tool_windows.h"
 #include "platform/folders.h"
 #include "platform/textfile.h"
 #include "platform/ui_richtextbox.h"
@@ -215,7 +216,7 @@ void Frm_Code::FormLoad()
         const PosArray &pos = G().*ToolStates[i].pos;
         if (pos[1] != QLatin1String("True"))
             continue;
-        reg.ShowWindow(ToolStates[i].window);
+        ReopenToolWindow(ToolStates[i].window);
         TwipsRect r = reg.Geometry(ToolStates[i].window);
         r.Left = OptionsValidation::LeadingNumber(pos[2]);
         r.Top = OptionsValidation::LeadingNumber(pos[3]);

@@ -67,10 +67,10 @@ Frm_KeyCombo::Frm_KeyCombo(QWidget *parent)
         menu->exec(globalPos);
     });
 
-    auto *line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    line->setGeometry(Place(1320, 2640, 4935, 120));
+    Frame1 = new QFrame(this);
+    Frame1->setFrameShape(QFrame::HLine);
+    Frame1->setFrameShadow(QFrame::Sunken);
+    Frame1->setGeometry(Place(1320, 2640, 4935, 120));
 
     Cmd_Control[1] = new QPushButton(QStringLiteral("S&chließen"), this);
     Cmd_Control[1]->setGeometry(Place(3000, 2865, 1575, 375));
@@ -84,8 +84,26 @@ Frm_KeyCombo::Frm_KeyCombo(QWidget *parent)
 
     // The prompt keeps its whole text beside the list of combinations.
     Twips::FitTexts(this);
+    KeepRightEdges();
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+}
+
+// A wider prompt pushes the list of combinations to the right: the text box
+// below, the line and the buttons move their right edges along with it, and
+// the window keeps its margin beside them, as in the design.
+void Frm_KeyCombo::KeepRightEdges()
+{
+    const int shift = Cmb_Keys->x() - Place(4440, 720, 1695, 315).x();
+    if (shift <= 0)
+        return;
+    Txt_InsertText->resize(Place(1440, 1140, 4695, 1425).width() + shift, Txt_InsertText->height());
+    Frame1->resize(Place(1320, 2640, 4935, 120).width() + shift, Frame1->height());
+    for (QPushButton *button : Cmd_Control)
+        button->move(button->x() + shift, button->y());
+    const int wanted = Twips::toPixels(6360) + shift;
+    if (wanted > width())
+        setFixedSize(wanted, height());
 }
 
 Frm_KeyCombo::~Frm_KeyCombo()

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QComboBox;
+class QFrame;
 class QLabel;
 class QPushButton;
 class RichTextBox;
@@ -17,6 +18,7 @@ public:
     QComboBox *Cmb_Keys = nullptr;
     RichTextBox *Txt_InsertText = nullptr;   // line breaks CR LF
     QPushButton *Cmd_Control[2] = {};        // 0 "Übernehmen", 1 "Schließen"
+    QFrame *Frame1 = nullptr;                // the line above the buttons
 
     void Cmd_Control_Click(int index);
 
@@ -26,6 +28,7 @@ protected:
 private:
     void Cmb_Keys_Click();
     int ChosenIndex() const;   // element of KeyCombos, 0 when none is chosen
+    void KeepRightEdges();
 };
 
 void InstallKeyCombo();

@@ -5,6 +5,7 @@
 
 #include "editor/frm_code.h"
 #include "editor/ui_text_routines.h"
+#include "platform/ui_file_dialog.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_richtextbox.h"
 #include "editor/documents.h"
@@ -132,7 +133,7 @@ void saveCurrent(bool refreshProject)
 QString defaultFileDialog(FileDialogKind kind, const QString &title, const QString &filter)
 {
     QFileDialog dialog(ownerWidget(), title, QString(), filter);
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    FileDialogs::Prepare(dialog);
     if (kind == FileDialogKind::Save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);

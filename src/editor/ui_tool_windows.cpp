@@ -10,10 +10,28 @@
 
 namespace {
 
+// Set while the document window brings a tool window back.
+bool s_reopening = false;
+
+template <class W>
+void ShowTool()
+{
+    if (!s_reopening) {
+        W::Show();
+        return;
+    }
+    W *w = W::instance();
+    // Mapped with a user time of 0: the window manager does not focus it.
+    w->setAttribute(Qt::WA_ShowWithoutActivating);
+    w->show();
+    w->raise();
+    w->setAttribute(Qt::WA_ShowWithoutActivating, false);
+}
+
 template <class W>
 void Register(WindowId id, std::function<void()> refresh = {})
 {
-    TheRegistry().RegisterWindow(id, {.show = [] { W::Show(); },
+    TheRegistry().RegisterWindow(id, {.show = [] { ShowTool<W>(); },
                                       .unload = [] { W::unload(); },
                                       .isLoaded = [] { return W::exists(); },
                                       .refresh = std::move(refresh)});
@@ -35,6 +53,13 @@ void UnloadToolWindows()
     for (WindowId id : {WindowId::Frm_Color, WindowId::Frm_QLS, WindowId::Frm_TagTools, WindowId::Frm_Events,
                         WindowId::Frm_Characters, WindowId::Frm_FormatSubClass})
         TheRegistry().UnloadWindow(id);
+}
+
+void ReopenToolWindow(WindowId id)
+{
+    s_reopening = true;
+    TheRegistry().ShowWindow(id);
+    s_reopening = false;
 }
 
 void InstallToolWindows()

@@ -12,9 +12,12 @@ struct FileError {
     };
 
     int code = 0;   // errno, or one of the reasons above; 0 when not known
-    QFileDevice::FileError kind = QFileDevice::NoError;   // what Qt reported
+    // What Qt reported; PermissionsError when the file itself refused to be
+    // written (write-protected), not its folder or its disk.
+    QFileDevice::FileError kind = QFileDevice::NoError;
 
     bool isError() const { return code != 0 || kind != QFileDevice::NoError; }
+    bool isWriteProtected() const { return kind == QFileDevice::PermissionsError; }
 
     // The error number the last failed system call left. Take it right after
     // the call: most other calls may overwrite it.

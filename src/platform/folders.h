@@ -15,9 +15,14 @@ QString userDataDir();
 // $XDG_CACHE_HOME/kuvedit (pictures drawn once and kept); created on demand.
 QString cacheDir();
 // A private temporary folder for previews, made on first use and removed by
-// removeTempDir() at exit.
+// removeTempDir() at exit; empty when it cannot be made (the shared
+// temporary folder full or not writable).
 QString tempDir();
 void removeTempDir();
+// Removes the private temporary folders that earlier runs of the program left
+// behind in the shared one (their process is gone: ended by a crash or the
+// system); folders it cannot tell for the program's own stay. The number removed.
+int removeStaleTempDirs();
 // A data file by name: the user's copy in userDataDir() wins over the shipped one.
 QString dataFile(const QString &name);
 // Path of the options file.

@@ -3,9 +3,16 @@
 #include "platform/cp1252.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 namespace TextFile {
 
@@ -42,6 +49,172 @@ std::optional<QStringList> readLines(const QString &path)
     return lines;
 }
 
+namespace {
+
+// A descriptor that closes itself.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : m_fd(fd) {}
+    ~Fd() { reset(); }
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+    int get() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
+    void reset(int fd = -1)
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = fd;
+    }
+
+private:
+    int m_fd;
+};
+
+// Writes all of data at offset; false with errno set when a write failed.
+bool writeAllAt(int fd, const char *data, qint64 size, off_t offset)
+{
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, data, size_t(size), offset);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        data += n;
+        size -= n;
+        offset += n;
+    }
+    return true;
+}
+
+bool readAll(int fd, QByteArray *out)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return false;
+    out->resize(qsizetype(st.st_size));
+    qsizetype done = 0;
+    while (done < out->size()) {
+        const ssize_t n = ::pread(fd, out->data() + done, size_t(out->size() - done), done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+// Writing past the process's file size limit would end the program with
+// SIGXFSZ: refuse such a size before a byte is written.
+bool withinSizeLimit(qint64 size)
+{
+    rlimit lim {};
+    if (::getrlimit(RLIMIT_FSIZE, &lim) != 0 || lim.rlim_cur == RLIM_INFINITY)
+        return true;
+    return rlim_t(size) <= lim.rlim_cur;
+}
+
+// The file the name finally stands for: a symbolic link is followed, so the
+// link stays a link and its target gets the text.
+QString finalPath(const QString &path)
+{
+    QFileInfo info(path);
+    int depth = 128;
+    while (--depth > 0 && info.isSymLink())
+        info.setFile(info.symLinkTarget());
+    return depth > 0 ? info.filePath() : path;
+}
+
+// A new, empty file beside target, named after it but short enough for any
+// folder (a name near the length limit leaves no room for a suffix).
+Fd createTemporary(const QString &target, QByteArray *tempName)
+{
+    const QFileInfo info(target);
+    QByteArray name = QFile::encodeName(info.fileName());
+    constexpr qsizetype maxName = NAME_MAX - 9;   // "." before, ".XXXXXXX" after
+    if (name.size() > maxName) {
+        name.truncate(maxName);
+        // Never cut a UTF-8 sequence in two.
+        while (!name.isEmpty() && (uchar(name.back()) & 0xC0) == 0x80)
+            name.chop(1);
+        if (!name.isEmpty() && uchar(name.back()) >= 0xC0)
+            name.chop(1);
+    }
+    const QByteArray folder = QFile::encodeName(info.absolutePath()) + '/';
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QByteArray suffix(7, '0');
+        for (char &c : suffix)
+            c = letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+        *tempName = folder + '.' + name + '.' + suffix;
+        // 0666: the system's umask gives a new file its usual mode.
+        const int fd = ::open(tempName->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return Fd(fd);
+    }
+    return Fd(-1);
+}
+
+// Makes a renamed folder entry last.
+void syncFolder(const QString &file)
+{
+    const Fd dir(::open(QFile::encodeName(QFileInfo(file).absolutePath()).constData(),
+                        O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.valid())
+        ::fsync(dir.get());
+}
+
+// What a rename would lose that a write into the file keeps: the file's
+// other names and its extended attributes (access lists among them).
+bool renameWouldLose(int fd, const struct stat &st)
+{
+    if (st.st_nlink > 1)
+        return true;
+    const ssize_t names = ::flistxattr(fd, nullptr, 0);
+    return names > 0;
+}
+
+// Gives the temporary file the owner, group and mode of the file it replaces;
+// false when that is not allowed (only root may give a file away).
+bool takeOver(int temp, const struct stat &st)
+{
+    struct stat own {};
+    if (::fstat(temp, &own) != 0)
+        return false;
+    if ((own.st_uid != st.st_uid || own.st_gid != st.st_gid) && ::fchown(temp, st.st_uid, st.st_gid) != 0)
+        return false;
+    // After the owner: a change of owner clears the set-id bits.
+    return ::fchmod(temp, st.st_mode & 07777) == 0;
+}
+
+// Overwrites the open file with bytes. Room is reserved first, so a full
+// disk refuses before the old text is touched; a write that still breaks
+// off puts the old bytes back.
+bool overwrite(int fd, const QByteArray &bytes, const QByteArray &old, bool haveOld)
+{
+    if (!bytes.isEmpty() && (!haveOld || bytes.size() > old.size())) {
+        if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, off_t(bytes.size())) != 0 && errno != EOPNOTSUPP
+            && errno != ENOSYS)
+            return false;
+    }
+    if (writeAllAt(fd, bytes.constData(), bytes.size(), 0) && ::ftruncate(fd, off_t(bytes.size())) == 0
+        && ::fsync(fd) == 0)
+        return true;
+    const int error = errno;
+    if (haveOld && writeAllAt(fd, old.constData(), old.size(), 0))
+        (void)(::ftruncate(fd, off_t(old.size())) == 0 && ::fsync(fd) == 0);
+    errno = error;
+    return false;
+}
+
+}
+
 bool writeBytes(const QString &path, const QByteArray &bytes, FileError *why)
 {
     auto fail = [why](const FileError &error) {
@@ -49,26 +222,76 @@ bool writeBytes(const QString &path, const QByteArray &bytes, FileError *why)
             *why = error;
         return false;
     };
-    // QSaveFile renames its temporary file over whatever bears the name: as
-    // root that would turn /dev/null into a plain file.
-    const FileError target = FileError::ofPath(path);
-    if (target.code == EISDIR || target.code == FileError::NoRegularFile)
-        return fail(target);
-    QSaveFile file(path);
-    // Writing straight into the file would lose it on a full disk; a folder
-    // without write rights refuses the temporary file, which is the answer we want.
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(FileError::of(file));
-    // commit() alone can report success after a short write (a full disk):
-    // flush first and look at the error it leaves.
-    if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
-        const FileError error = FileError::of(file);
-        file.cancelWriting();
-        return fail(error);
+    // A temporary file renamed over a device, pipe or folder would replace
+    // it: as root that turns /dev/null into a plain file.
+    const FileError kind = FileError::ofPath(path);
+    if (kind.code == EISDIR || kind.code == FileError::NoRegularFile)
+        return fail(kind);
+    if (!withinSizeLimit(bytes.size()))
+        return fail(FileError{EFBIG, QFileDevice::WriteError});
+
+    const QString target = finalPath(path);
+    const QByteArray native = QFile::encodeName(target);
+    // The file itself, when there is one: it must take writing, or it is
+    // write-protected, whatever its folder allows.
+    Fd file(::open(native.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat st {};
+    if (!file.valid()) {
+        if (errno != ENOENT)
+            return fail(FileError::last(errno == EACCES || errno == EPERM || errno == EROFS
+                                            ? QFileDevice::PermissionsError
+                                            : QFileDevice::OpenError));
+    } else if (::fstat(file.get(), &st) != 0) {
+        return fail(FileError::last(QFileDevice::OpenError));
+    } else if (!S_ISREG(st.st_mode)) {
+        return fail(FileError{FileError::NoRegularFile, QFileDevice::OpenError});
     }
-    if (!file.commit())
-        return fail(FileError::of(file));
-    return true;
+    const bool exists = file.valid();
+    bool inPlace = exists && renameWouldLose(file.get(), st);
+
+    // The new bytes go into a temporary file beside the old one and onto the
+    // disk first: a full disk or a crash then leaves the old file whole.
+    QByteArray tempName;
+    Fd temp = createTemporary(target, &tempName);
+    if (!temp.valid()) {
+        // A folder that takes no new files (a shared web folder) cannot
+        // refuse a file that may be written: that one is written in place.
+        if (!exists)
+            return fail(FileError::last(QFileDevice::OpenError));
+        inPlace = true;
+    } else {
+        auto dropTemp = [&]() {
+            const FileError error = FileError::last(QFileDevice::WriteError);
+            temp.reset();
+            ::unlink(tempName.constData());
+            return error;
+        };
+        if (!writeAllAt(temp.get(), bytes.constData(), bytes.size(), 0) || ::fsync(temp.get()) != 0)
+            return fail(dropTemp());
+        if (exists && !inPlace && !takeOver(temp.get(), st))
+            inPlace = true;
+        if (!inPlace) {
+            if (::rename(tempName.constData(), native.constData()) == 0) {
+                syncFolder(target);
+                return true;
+            }
+            // A sticky folder or a mounted file refuses the rename.
+            if (!exists)
+                return fail(dropTemp());
+            inPlace = true;
+        }
+    }
+
+    QByteArray old;
+    const Fd reader(::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const bool haveOld = reader.valid() && readAll(reader.get(), &old);
+    const bool ok = overwrite(file.get(), bytes, old, haveOld);
+    const FileError error = FileError::last(QFileDevice::WriteError);
+    if (temp.valid()) {
+        temp.reset();
+        ::unlink(tempName.constData());
+    }
+    return ok ? true : fail(error);
 }
 
 bool writeCp1252(const QString &path, const QString &text, FileError *why)

@@ -12,9 +12,14 @@ std::optional<QString> readCp1252(const QString &path);
 // The file's lines without their line ends (CR LF, LF or a lone CR end a line);
 // a final line end does not give an extra empty line. nullopt when unreadable.
 std::optional<QStringList> readLines(const QString &path);
-// Writes bytes through QSaveFile; false when any step failed, the old file
-// then untouched and why (when given) holding the system's reason. A folder,
-// device or pipe of that name is refused: the temporary file would replace it.
+// Writes bytes as the whole file; false when any step failed, the old file
+// then whole and why (when given) holding the system's reason. The bytes go
+// to a temporary file beside it and onto the disk first, which then takes
+// the old file's owner, group and mode and its place. Where that would lose
+// something (other hard links, extended attributes, an owner only root may
+// give) or the folder takes no new file or no rename, the file is written
+// in place; a file that exists stays the same file, a symbolic link stays a
+// link. A folder, device or pipe of that name is refused.
 bool writeBytes(const QString &path, const QByteArray &bytes, FileError *why = nullptr);
 // Writes text as Windows-1252 the same way.
 bool writeCp1252(const QString &path, const QString &text, FileError *why = nullptr);

@@ -1,10 +1,14 @@
 #include "platform/ui_msgbox.h"
 
+#include "platform/ui_twips.h"
+
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QQueue>
 #include <QTranslator>
 
@@ -53,6 +57,21 @@ private:
     }
 };
 
+// A box is at least as wide as the window manager needs to show its whole
+// caption beside the icon and the close box: Qt sizes it for the caption in a
+// smaller font with little room for the buttons. A box only grows through its
+// layout, which it fixes to its own size whenever it is shown.
+void FitCaption(QMessageBox &box)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    const QMargins m = grid->contentsMargins();
+    const int width = Twips::CaptionWidth(box.windowTitle(), 1) - m.left() - m.right();
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 QMessageBox::StandardButton run(QWidget *parent, QMessageBox::Icon icon, const QString &text,
                                 const QString &title, QMessageBox::StandardButtons buttons,
                                 QMessageBox::StandardButton defaultButton,
@@ -65,6 +84,7 @@ QMessageBox::StandardButton run(QWidget *parent, QMessageBox::Icon icon, const Q
     box.setDefaultButton(defaultButton);
     if (escapeButton != QMessageBox::NoButton)
         box.setEscapeButton(escapeButton);
+    FitCaption(box);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 }
@@ -77,6 +97,10 @@ void installGermanTranslation()
     if (done || !QCoreApplication::instance())
         return;
     done = true;
+    // A system that names no language (the C or POSIX locale) would give
+    // Qt's own sizes, dates and file types in English.
+    if (QLocale::system().language() == QLocale::C)
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     // Qt's own dialogs and the browser engine's texts.
     for (const char *name : {"qtbase_de", "qtwebengine_de"}) {
         auto *translator = new QTranslator(QCoreApplication::instance());

@@ -9,7 +9,8 @@ namespace MsgBox {
 // Loads Qt's German translation so that standard buttons read "Ja", "Nein",
 // "Abbrechen". Call once after the application object exists.
 // Also loads the browser engine's German texts (the preview's profile tells
-// the engine the language).
+// the engine the language), and makes German the default locale when the
+// system names no language.
 void installGermanTranslation();
 
 void critical(QWidget *parent, const QString &text, const QString &title = QStringLiteral("Fehler"));

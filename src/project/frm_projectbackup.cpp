@@ -283,7 +283,8 @@ void Frm_ProjectBackUp::NewFolder()
     if (!ok)
         return;
     if (!IsPlainFolderName(name)) {
-        MsgBox::exclamation(this, QStringLiteral("'%1' ist kein gültiger Ordnername.").arg(name), QStringLiteral("Neuer Ordner"));
+        MsgBox::exclamation(this, QStringLiteral("'%1' ist kein gültiger Ordnername.").arg(NameForMessage(name)),
+                            QStringLiteral("Neuer Ordner"));
         return;
     }
     const QString parent = targetFolder();
@@ -292,7 +293,8 @@ void Frm_ProjectBackUp::NewFolder()
     const bool made = QDir().mkdir(path);
     const FileError why = made ? FileError() : FileError::last();
     if (!made && !QFileInfo(path).isDir()) {
-        MsgBox::critical(this, WithFileErrorText(QStringLiteral("Der Ordner '%1' kann nicht erstellt werden.").arg(path), why));
+        const QString shown = parent.endsWith(u'/') ? parent + NameForMessage(name) : parent + u'/' + NameForMessage(name);
+        MsgBox::critical(this, WithFileErrorText(QStringLiteral("Der Ordner '%1' kann nicht erstellt werden.").arg(shown), why));
         return;
     }
     setTargetFolder(path);
@@ -303,6 +305,17 @@ void Frm_ProjectBackUp::CopyBackupFiles()
     const QString target = targetFolder();
     if (target.isEmpty()) {
         MsgBox::exclamation(this, QStringLiteral("Wählen Sie einen Speicherort aus."), windowTitle());
+        return;
+    }
+    // A copy into a folder of the site writes over the site's own files
+    // (b/index.htm by index.htm, b/b/index.htm by b/index.htm, ...).
+    if (LiesInsidePageFolder(target, Doc().CurrentFile())) {
+        MsgBox::exclamation(this,
+                            QStringLiteral("Das ProjektBackup kann nicht in einem Ordner innerhalb des Ordners der Seite "
+                                           "gespeichert werden, sonst würden Dateien der Seite überschrieben.\n"
+                                           "Wählen Sie einen Ordner außerhalb von '%1'.")
+                                .arg(QDir::cleanPath(GetDirectory(Doc().CurrentFile()))),
+                            windowTitle());
         return;
     }
     Cmd_Control[0]->setEnabled(false);

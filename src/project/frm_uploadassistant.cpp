@@ -142,11 +142,14 @@ Frm_UploadAssistant::Frm_UploadAssistant(QWidget *parent)
     Cmd_LoadNew = new QToolButton(files);
     Cmd_LoadNew->setObjectName(QStringLiteral("Cmd_LoadNew"));
     Cmd_LoadNew->setToolTip(QStringLiteral("Dateien wiederherstellen"));
+    // A picture alone tells a screen reader nothing.
+    Cmd_LoadNew->setAccessibleName(Cmd_LoadNew->toolTip());
     Cmd_LoadNew->setIcon(DialogPictures::PageIcon(QStringLiteral("↻"), QColor(40, 100, 190)));
     Cmd_LoadNew->setGeometry(px(4680), px(1920), px(495), px(495));
     Cmd_RemoveFile = new QToolButton(files);
     Cmd_RemoveFile->setObjectName(QStringLiteral("Cmd_RemoveFile"));
     Cmd_RemoveFile->setToolTip(QStringLiteral("Datei entfernen"));
+    Cmd_RemoveFile->setAccessibleName(Cmd_RemoveFile->toolTip());
     Cmd_RemoveFile->setIcon(DialogPictures::PageIcon(QStringLiteral("−"), QColor(200, 40, 40)));
     Cmd_RemoveFile->setGeometry(px(4680), px(2480), px(495), px(495));
     Cmd_RemoveFile->setEnabled(false);
@@ -391,6 +394,12 @@ void Frm_UploadAssistant::CancelRun()
 
 void Frm_UploadAssistant::done(int result)
 {
+    // Closing during a run ends the run, not the window: the log tells what
+    // reached the server and which file was cut off.
+    if (running()) {
+        m_ftp->cancel = true;
+        return;
+    }
     m_closing = true;
     // Ends a collection that runs meanwhile.
     if (m_collector)

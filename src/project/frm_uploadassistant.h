@@ -2,7 +2,7 @@
 // "Upload Assistent": a three-page wizard that sends the open page, alone or
 // with every file it needs, to a web server over FTP, with a coloured log.
 // The transfer runs on a worker thread; the window stays responsive and its
-// close button cancels the run.
+// close button cancels the run and keeps the window with its log.
 #include "project/file_collector.h"
 #include "project/upload.h"
 

@@ -3,6 +3,7 @@
 #include "base/helpers.h"
 
 #include <QFile>
+#include <QLibrary>
 #include <QUrl>
 
 #include <curl/curl.h>
@@ -52,9 +53,59 @@ bool FtpCreatePath(QString &Path, const std::function<bool(const QString &)> &cr
 
 namespace {
 
+// libcurl, and the many libraries it brings (TLS, Kerberos, LDAP, SSH), are
+// loaded with the first connection: most runs of the editor upload nothing,
+// and every library loaded at the start slows the start down.
+struct CurlApi {
+    CURLcode (*global_init)(long) = nullptr;
+    void (*global_cleanup)() = nullptr;
+    CURL *(*easy_init)() = nullptr;
+    void (*easy_cleanup)(CURL *) = nullptr;
+    void (*easy_reset)(CURL *) = nullptr;
+    CURLcode (*easy_setopt)(CURL *, CURLoption, ...) = nullptr;
+    CURLcode (*easy_getinfo)(CURL *, CURLINFO, ...) = nullptr;
+    CURLcode (*easy_perform)(CURL *) = nullptr;
+    const char *(*easy_strerror)(CURLcode) = nullptr;
+    curl_slist *(*slist_append)(curl_slist *, const char *) = nullptr;
+    void (*slist_free_all)(curl_slist *) = nullptr;
+    QString error;   // why it could not be loaded; empty when it was
+};
+
+const CurlApi &Curl()
+{
+    static const CurlApi api = [] {
+        CurlApi a;
+        QLibrary library(QStringLiteral("curl"), 4);   // stays loaded: QLibrary never unloads by itself
+        if (!library.load()) {
+            a.error = QStringLiteral("Die FTP-Bibliothek kann nicht geladen werden: %1").arg(library.errorString());
+            return a;
+        }
+        bool complete = true;
+        auto resolve = [&](auto &function, const char *name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(library.resolve(name));
+            complete = complete && function;
+        };
+        resolve(a.global_init, "curl_global_init");
+        resolve(a.global_cleanup, "curl_global_cleanup");
+        resolve(a.easy_init, "curl_easy_init");
+        resolve(a.easy_cleanup, "curl_easy_cleanup");
+        resolve(a.easy_reset, "curl_easy_reset");
+        resolve(a.easy_setopt, "curl_easy_setopt");
+        resolve(a.easy_getinfo, "curl_easy_getinfo");
+        resolve(a.easy_perform, "curl_easy_perform");
+        resolve(a.easy_strerror, "curl_easy_strerror");
+        resolve(a.slist_append, "curl_slist_append");
+        resolve(a.slist_free_all, "curl_slist_free_all");
+        if (!complete)
+            a.error = QStringLiteral("Die FTP-Bibliothek kann nicht geladen werden: %1").arg(library.fileName());
+        return a;
+    }();
+    return api;
+}
+
 struct CurlGlobal {
-    CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-    ~CurlGlobal() { curl_global_cleanup(); }
+    CurlGlobal() { Curl().global_init(CURL_GLOBAL_DEFAULT); }
+    ~CurlGlobal() { Curl().global_cleanup(); }
 };
 
 bool HasControlBreaks(const QString &text)
@@ -72,21 +123,32 @@ size_t Discard(char *, size_t size, size_t count, void *) { return size * count;
 
 int Progress(void *ftp, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
-    return static_cast<Ftp *>(ftp)->cancel.load() ? 1 : 0;
+    return static_cast<Ftp *>(ftp)->cancelled() ? 1 : 0;
+}
+
+// Notes whether the store command went out: from then on the server holds
+// (or has cut) a file under the remote name.
+int WatchCommands(CURL *, curl_infotype type, char *data, size_t size, void *storeSent)
+{
+    if (type == CURLINFO_HEADER_OUT && size >= 5 && QByteArray::fromRawData(data, 5) == "STOR ")
+        *static_cast<bool *>(storeSent) = true;
+    return 0;
 }
 
 } // namespace
 
 Ftp::Ftp()
 {
+    if (!Curl().error.isEmpty())
+        return;   // run() tells why
     static CurlGlobal global;
-    m_curl = curl_easy_init();
+    m_curl = Curl().easy_init();
 }
 
 Ftp::~Ftp()
 {
     if (m_curl)
-        curl_easy_cleanup(static_cast<CURL *>(m_curl));
+        Curl().easy_cleanup(static_cast<CURL *>(m_curl));
     m_password.fill('\0');
 }
 
@@ -135,7 +197,7 @@ namespace {
 bool CommandAccepted(CURL *curl)
 {
     long reply = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply);
+    Curl().easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply);
     return reply >= 200 && reply < 300;
 }
 
@@ -146,7 +208,7 @@ bool DataConnectionFailed(CURL *curl, CURLcode code)
     if (code == CURLE_FTP_ACCEPT_FAILED || code == CURLE_FTP_ACCEPT_TIMEOUT || code == CURLE_FTP_PORT_FAILED)
         return true;
     long reply = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply);
+    Curl().easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply);
     return reply == 425 || reply == 426;
 }
 
@@ -154,7 +216,21 @@ bool DataConnectionFailed(CURL *curl, CURLcode code)
 
 bool Ftp::putFile(const QString &localPath, const QString &remotePath)
 {
-    return run(remotePath, QString(), true, localPath);
+    m_storeSent = false;
+    m_partialLeft = false;
+    if (run(remotePath, QString(), true, localPath))
+        return true;
+    if (cancel && m_storeSent) {
+        // The server has already cut the old file at this name: what is
+        // there now is the cancelled part, which nobody should mistake for
+        // the page.
+        const QString error = m_error;
+        m_cleaningUp = true;
+        m_partialLeft = !run(QStringLiteral("/"), QStringLiteral("DELE ") + remotePath, false, QString());
+        m_cleaningUp = false;
+        m_error = error;
+    }
+    return false;
 }
 
 bool Ftp::run(const QString &path, const QString &quoteCommand, bool upload, const QString &localPath)
@@ -162,7 +238,7 @@ bool Ftp::run(const QString &path, const QString &quoteCommand, bool upload, con
     m_error.clear();
     CURL *curl = static_cast<CURL *>(m_curl);
     if (!curl || m_host.isEmpty()) {
-        m_error = QStringLiteral("Keine Verbindung zum Server.");
+        m_error = Curl().error.isEmpty() ? QStringLiteral("Keine Verbindung zum Server.") : Curl().error;
         return false;
     }
     if (HasControlBreaks(path) || HasControlBreaks(quoteCommand) || HasControlBreaks(localPath)) {
@@ -185,27 +261,27 @@ bool Ftp::run(const QString &path, const QString &quoteCommand, bool upload, con
         url += '/';
 
     for (int attempt = 0; attempt < 2; ++attempt) {
-        curl_easy_reset(curl);
-        curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-        curl_easy_setopt(curl, CURLOPT_USERNAME, m_user.constData());
-        curl_easy_setopt(curl, CURLOPT_PASSWORD, m_password.constData());
-        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
-        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, WaitSeconds * 2);
-        curl_easy_setopt(curl, CURLOPT_ACCEPTTIMEOUT_MS, WaitSeconds * 1000);
-        curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, WaitSeconds * 3);
+        Curl().easy_reset(curl);
+        Curl().easy_setopt(curl, CURLOPT_URL, url.constData());
+        Curl().easy_setopt(curl, CURLOPT_USERNAME, m_user.constData());
+        Curl().easy_setopt(curl, CURLOPT_PASSWORD, m_password.constData());
+        Curl().easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+        Curl().easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        Curl().easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, WaitSeconds * 2);
+        Curl().easy_setopt(curl, CURLOPT_ACCEPTTIMEOUT_MS, WaitSeconds * 1000);
+        Curl().easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, WaitSeconds * 3);
         // A dropped connection: less than one byte a second for a while.
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, WaitSeconds * 3);
-        curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
-        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
-        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
-        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Discard);
+        Curl().easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        Curl().easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, WaitSeconds * 3);
+        Curl().easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
+        Curl().easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
+        Curl().easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+        Curl().easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        Curl().easy_setopt(curl, CURLOPT_WRITEFUNCTION, Discard);
         if (m_passive)
-            curl_easy_setopt(curl, CURLOPT_FTPPORT, nullptr);
+            Curl().easy_setopt(curl, CURLOPT_FTPPORT, nullptr);
         else
-            curl_easy_setopt(curl, CURLOPT_FTPPORT, "-");
+            Curl().easy_setopt(curl, CURLOPT_FTPPORT, "-");
         // "*": a refused command does not end the transfer. Without it the
         // library drops the connection, and every folder test that fails
         // (the usual case for a new site) would cost a new login. The reply
@@ -213,21 +289,24 @@ bool Ftp::run(const QString &path, const QString &quoteCommand, bool upload, con
         curl_slist *quote = nullptr;
         const QByteArray command = '*' + quoteCommand.toUtf8();
         if (!quoteCommand.isEmpty()) {
-            quote = curl_slist_append(nullptr, command.constData());
-            curl_easy_setopt(curl, CURLOPT_QUOTE, quote);
+            quote = Curl().slist_append(nullptr, command.constData());
+            Curl().easy_setopt(curl, CURLOPT_QUOTE, quote);
         }
         if (upload) {
+            Curl().easy_setopt(curl, CURLOPT_DEBUGFUNCTION, WatchCommands);
+            Curl().easy_setopt(curl, CURLOPT_DEBUGDATA, &m_storeSent);
+            Curl().easy_setopt(curl, CURLOPT_VERBOSE, 1L);
             file.seek(0);
-            curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-            curl_easy_setopt(curl, CURLOPT_READFUNCTION, ReadFromFile);
-            curl_easy_setopt(curl, CURLOPT_READDATA, &file);
-            curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
+            Curl().easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+            Curl().easy_setopt(curl, CURLOPT_READFUNCTION, ReadFromFile);
+            Curl().easy_setopt(curl, CURLOPT_READDATA, &file);
+            Curl().easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
         } else {
-            curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+            Curl().easy_setopt(curl, CURLOPT_NOBODY, 1L);
         }
-        const CURLcode code = curl_easy_perform(curl);
+        const CURLcode code = Curl().easy_perform(curl);
         if (quote)
-            curl_slist_free_all(quote);
+            Curl().slist_free_all(quote);
         if (code == CURLE_OK && !quoteCommand.isEmpty() && !CommandAccepted(curl)) {
             m_error = QStringLiteral("Der Server hat den Befehl abgelehnt.");
             return false;
@@ -237,7 +316,7 @@ bool Ftp::run(const QString &path, const QString &quoteCommand, bool upload, con
         // Active mode failed on the data connection, whether the server
         // refused PORT or accepted it and then could not connect back (425):
         // this file again, and every later one of the run, in passive mode.
-        if (upload && !m_passive && !cancel && DataConnectionFailed(curl, code)) {
+        if (upload && !m_passive && !cancelled() && DataConnectionFailed(curl, code)) {
             m_passive = true;
             continue;
         }
@@ -257,7 +336,7 @@ bool Ftp::run(const QString &path, const QString &quoteCommand, bool upload, con
             m_error = QStringLiteral("Abgebrochen.");
             break;
         default:
-            m_error = QStringLiteral("Die Übertragung ist fehlgeschlagen (%1).").arg(QString::fromUtf8(curl_easy_strerror(code)));
+            m_error = QStringLiteral("Die Übertragung ist fehlgeschlagen (%1).").arg(QString::fromUtf8(Curl().easy_strerror(code)));
         }
         return false;
     }

@@ -33,13 +33,20 @@ public:
     // True when the remote folder exists (entering it is the test).
     bool changeDirectory(const QString &path);
     bool createDirectory(const QString &path);
-    // Sends the local file byte for byte to the absolute remote path.
+    // Sends the local file byte for byte to the absolute remote path. A
+    // transfer cancelled after the server took the file's name removes what
+    // arrived of it again: no cut-off file stays under the real name.
     bool putFile(const QString &localPath, const QString &remotePath);
+    // After a cancelled putFile: true when part of the file is left on the
+    // server because removing it failed.
+    bool partialFileLeft() const { return m_partialLeft; }
 
     // A German description of the last failure.
     QString lastError() const { return m_error; }
     // Set from any thread: the running call ends as soon as it can.
     std::atomic_bool cancel{false};
+    // Whether the running call is to end: not while it removes a cut-off file.
+    bool cancelled() const { return cancel && !m_cleaningUp; }
     // Seconds to wait for the server to connect back or to answer at all.
     static constexpr long WaitSeconds = 5;
 
@@ -50,5 +57,8 @@ private:
     int m_port = 21;
     QByteArray m_user, m_password;
     bool m_passive = false;   // active first; passive for the rest of the run when active fails
+    bool m_storeSent = false;   // the server was told the name of the file being sent
+    bool m_cleaningUp = false;
+    bool m_partialLeft = false;
     QString m_error;
 };

@@ -72,10 +72,14 @@ bool ExtendedFileList::append(const QString &path)
 
 void ExtendedFileList::remove(const QString &path)
 {
-    for (QString &entry : m_slots) {
-        if (!entry.isEmpty() && entry.compare(path, Qt::CaseInsensitive) == 0) {
-            entry.clear();
-            return;
+    // "X.txt" and "x.txt" are two files here: the exact name wins, and a
+    // name in another letter case is taken only when no entry is exact.
+    for (const Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
+        for (QString &entry : m_slots) {
+            if (!entry.isEmpty() && entry.compare(path, cs) == 0) {
+                entry.clear();
+                return;
+            }
         }
     }
 }

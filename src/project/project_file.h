@@ -21,7 +21,8 @@ public:
     bool save(QString *error = nullptr) const;
     // False when all slots are in use.
     bool append(const QString &path);
-    // Empties the first entry equal to path in any letter case.
+    // Empties the first entry equal to path; only when none is, the first
+    // equal to it in another letter case.
     void remove(const QString &path);
 
     QStringList entries() const;   // the non-empty entries in slot order

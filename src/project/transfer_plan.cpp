@@ -6,14 +6,40 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <cerrno>
+
+namespace {
+
+// The path with every symbolic link resolved; empty when it does not exist.
+QString Resolved(const QString &path) { return QFileInfo(path).canonicalFilePath(); }
+
+// True when path lies strictly below folder; both already resolved.
+bool StrictlyBelow(const QString &path, const QString &folder)
+{
+    if (path.isEmpty() || folder.isEmpty())
+        return false;
+    const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
+    return path.size() > prefix.size() && path.startsWith(prefix);
+}
+
+} // namespace
+
+bool LiesInsidePageFolder(const QString &folder, const QString &currentFile)
+{
+    return StrictlyBelow(Resolved(folder), Resolved(GetDirectory(currentFile)));
+}
 
 TransferPlan PlanTransfer(const QList<CollectedFile> &collected, const QString &currentFile)
 {
     TransferPlan plan;
     const QString folder = QDir::cleanPath(GetDirectory(currentFile)) + u'/';
+    // A symbolic link below the folder may lead anywhere: what counts is
+    // where it leads. The page itself is what the author chose to send.
+    const QString realFolder = Resolved(GetDirectory(currentFile));
+    const QString page = QDir::cleanPath(currentFile);
     QSet<QString> seen;
     for (const CollectedFile &f : collected) {
         // A start page of another kind (a .php page) is marked "Error" in the
@@ -24,7 +50,8 @@ TransferPlan PlanTransfer(const QList<CollectedFile> &collected, const QString &
             continue;
         }
         const QString path = QDir::cleanPath(f.path);
-        if (!path.startsWith(folder) || path.size() == folder.size()) {
+        if (!path.startsWith(folder) || path.size() == folder.size()
+            || (path != page && !StrictlyBelow(Resolved(path), realFolder))) {
             plan.outside.append(f.path);
             continue;
         }

@@ -19,7 +19,13 @@ struct TransferPlan {
     QStringList missing;   // files the page links to that do not exist
 };
 
+// Every existing file at or below the page's folder, spelled and resolved
+// (a symbolic link that leads elsewhere counts as outside).
 TransferPlan PlanTransfer(const QList<CollectedFile> &collected, const QString &currentFile);
+
+// True when folder, its links resolved, lies below the page's own folder: a
+// backup there would replace the site's files by copies of others.
+bool LiesInsidePageFolder(const QString &folder, const QString &currentFile);
 
 // Copies source to destination through a temporary file beside it, so that a
 // failed copy leaves an older copy as it was; a destination that is the

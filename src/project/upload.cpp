@@ -56,10 +56,17 @@ void UploadFile(Ftp &ftp, const UploadJob &job, const QString &file, UploadPathK
         remote = ReduceDoubled(target + name, QStringLiteral("//"));
     }
     log(QStringLiteral("Kopiere Datei '%1' (%2)...").arg(name, SizeText(local)), UploadLogKind::Step);
-    if (ftp.putFile(local, remote))
+    if (ftp.putFile(local, remote)) {
         log(QStringLiteral("> Kopiervorgang erfolgreich."), UploadLogKind::Success);
-    else
+    } else if (ftp.cancel) {
+        log(QStringLiteral("! Kopiervorgang abgebrochen: '%1' wurde nicht vollständig übertragen.").arg(remote),
+            UploadLogKind::Failure);
+        if (ftp.partialFileLeft())
+            log(QStringLiteral("! Der unvollständige Teil von '%1' konnte nicht vom Server entfernt werden.").arg(remote),
+                UploadLogKind::Failure);
+    } else {
         log(QStringLiteral("! Kopiervorgang fehlgeschlagen."), UploadLogKind::Failure);
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "project/transfer_plan.h"
 #include "base/helpers.h"
 #include "editor/text_commands.h"
+#include "platform/folders.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,7 +78,10 @@ bool CreateWAPPreview(const QList<CollectedFile> &files, const QString &currentF
         return false;
     };
     const QString root = QDir::cleanPath(folder);
-    if (root.isEmpty() || root == QLatin1String("/") || root == QDir::cleanPath(QDir::homePath()))
+    // The folder is emptied below: only a folder inside the program's own
+    // private temporary folder may be, never a shared or a relative one.
+    const QString own = Folders::tempDir();
+    if (own.isEmpty() || !QDir::isAbsolutePath(root) || !root.startsWith(QDir::cleanPath(own) + u'/'))
         return fail(QStringLiteral("Der Ordner '%1' ist kein gültiger Vorschauordner.").arg(folder));
     // Each run starts empty: no file of an earlier preview is shown as current.
     QDir dir(root);

@@ -9,7 +9,8 @@
 // except that ".wml" in any case becomes ".htm" wherever a card was found.
 QString ConvertWMLText(const QString &text);
 
-// Empties folder, copies into it every collected file at or below the page's
+// Empties folder, which must lie inside the private temporary folder
+// (Folders::tempDir()), copies into it every collected file at or below the page's
 // folder (sub-folders kept) and converts the page and every ".wml" file to
 // its ".htm" file. Writes nothing outside folder. False, with error set, when
 // the page's own ".htm" file could not be written.

@@ -165,7 +165,7 @@ QString ClipReference(const QString &copyPath, const QString &currentFile)
 {
     const qsizetype slash = currentFile.lastIndexOf(u'/');
     const QString base = slash >= 0 ? currentFile.left(slash + 1) : currentFile;
-    return GetRelativePath(copyPath, base);
+    return AddressOfPath(GetRelativePath(copyPath, base));
 }
 
 QString ClipImgTag(const QString &copyPath, const QString &currentFile, QSize size, bool xhtml)

@@ -69,7 +69,7 @@ QString ImportTarget(const QString &library, const QString &category, const QStr
 
 // The text that inserts a copied clip: its path relative to the page's
 // folder ("../" steps, "/" separators; the whole path for a page never
-// saved), or an img element with the clip's own size.
+// saved; a '%' written as "%25"), or an img element with the clip's own size.
 QString ClipReference(const QString &copyPath, const QString &currentFile);
 QString ClipImgTag(const QString &copyPath, const QString &currentFile, QSize size, bool xhtml);
 

@@ -59,6 +59,6 @@ DesignLink FindDesignLink(const QString &documentText, const QString &relativeUr
         return link;
     }
     link.position = close + 1;
-    link.text = QStringLiteral("\r\n\t\t<style> <!-- @import url(") + CssUrl(relativeUrl) + QStringLiteral("); --> </style>");
+    link.text = QStringLiteral("\r\n\t\t<style> <!-- @import url(") + CssUrl(AddressOfPath(relativeUrl)) + QStringLiteral("); --> </style>");
     return link;
 }

@@ -25,5 +25,6 @@ struct DesignLink {
     qsizetype position = 0;     // offset in the text, right after the head start tag's ">"
     QString text;               // CR LF, two tabs, the style element
 };
-// relativeUrl is the sheet's path relative to the page ("/" separators).
+// relativeUrl is the sheet's path relative to the page ("/" separators); a
+// '%' in it is written as "%25".
 DesignLink FindDesignLink(const QString &documentText, const QString &relativeUrl);

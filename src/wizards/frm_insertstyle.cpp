@@ -53,7 +53,13 @@ Frm_InsertStyle::Frm_InsertStyle(QWidget *parent)
     Cmd_Control[0] = addButton(QStringLiteral("&Einfügen"), true);
 
     connect(Cmb_Object, &QComboBox::currentTextChanged, this, [this] { FillProperties(); });
-    connect(Lst_AllAttributes, &QListWidget::itemClicked, this, [this] { ShowValue(); });
+    // The arrow keys walk the list with the value shown beside it; only a
+    // click moves on to the value, as in the meta tags dialog.
+    connect(Lst_AllAttributes, &QListWidget::itemClicked, this, [this] {
+        ShowValue();
+        if (Txt_AttributeValue->isEnabled())
+            Txt_AttributeValue->setFocus();
+    });
     connect(Lst_AllAttributes, &QListWidget::currentItemChanged, this, [this] { ShowValue(); });
     connect(Txt_AttributeValue, &QLineEdit::textChanged, this, [this](const QString &text) {
         QListWidgetItem *item = Lst_AllAttributes->currentItem();
@@ -119,7 +125,6 @@ void Frm_InsertStyle::ShowValue()
     Txt_AttributeValue->setEnabled(false);
     Txt_AttributeValue->setText(StyleEntryValue(item->text()));
     Txt_AttributeValue->setEnabled(true);
-    Txt_AttributeValue->setFocus();
 }
 
 QStringList Frm_InsertStyle::TickedEntries() const

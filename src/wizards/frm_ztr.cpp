@@ -445,8 +445,17 @@ bool Frm_ZTR::EnsureWritable()
     if (ClipLibraryPath.isEmpty())
         ClipLibraryPath = own;
     NoClipLibrary = false;
-    if (old != NoClipsMarker && SelectedClipFile.startsWith(old + u'/'))
-        SelectedClipFile = ClipLibraryPath + SelectedClipFile.mid(old.size());
+    // The grid and the selection now name the copies: the shipped folder is
+    // never written, also by a command given later on a cell shown before.
+    if (old != NoClipsMarker) {
+        const auto moved = [&](QString &path) {
+            if (path.startsWith(old + u'/'))
+                path = ClipLibraryPath + path.mid(old.size());
+        };
+        moved(SelectedClipFile);
+        for (const ClipCell &cell : std::as_const(Cells))
+            moved(cell.Shp_Frame->path);
+    }
     return true;
 }
 
@@ -489,12 +498,21 @@ void Frm_ZTR::CreateClipFolder()
 void Frm_ZTR::CreateClipFolderNamed(const QString &name)
 {
     const QString title = QStringLiteral("Neuer Ordner");
+    const QString shown = NameForMessage(name);
     // A name starting with "." makes a hidden folder that the category list never shows.
-    if (!IsPlainFolderName(name) || name.startsWith(u'.')) {
+    if (name.startsWith(u'.')) {
+        MsgBox::exclamation(this,
+                            QStringLiteral("'%1' ist kein gültiger Ordnername.\r\nDer Name darf nicht mit einem "
+                                           "Punkt beginnen.")
+                                .arg(shown),
+                            title);
+        return;
+    }
+    if (!IsPlainFolderName(name)) {
         MsgBox::exclamation(this,
                             QStringLiteral("'%1' ist kein gültiger Ordnername.\r\nGeben Sie einen einfachen Namen "
                                            "ohne \"/\" ein.")
-                                .arg(name),
+                                .arg(shown),
                             title);
         return;
     }
@@ -503,7 +521,10 @@ void Frm_ZTR::CreateClipFolderNamed(const QString &name)
     const QString path = QDir(ClipLibraryPath).filePath(name);
     // An existing category is what was asked for: nothing to do.
     if (!QFileInfo(path).isDir() && !QDir().mkdir(path)) {
-        MsgBox::critical(this, QStringLiteral("Der Ordner '%1' kann nicht angelegt werden.").arg(path), title);
+        MsgBox::critical(this,
+                         QStringLiteral("Der Ordner '%1' kann nicht angelegt werden.")
+                             .arg(QDir(ClipLibraryPath).filePath(shown)),
+                         title);
         return;
     }
     RefreshClipFolders();

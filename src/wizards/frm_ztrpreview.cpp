@@ -10,6 +10,8 @@
 #include <QMovie>
 #include <QPixmap>
 
+#include <algorithm>
+
 Frm_ZTRPreView::Frm_ZTRPreView(QWidget *owner) : QDialog(owner)
 {
     setWindowTitle(QStringLiteral("Vorschau"));
@@ -22,8 +24,11 @@ Frm_ZTRPreView::Frm_ZTRPreView(QWidget *owner) : QDialog(owner)
     Gif_PreView->setObjectName(QStringLiteral("Gif_PreView"));
     Gif_PreView->move(0, 0);
     Gif_PreView->hide();
-    // At least 1000 x 500 twips outside, of which 7 x 26 pixels are frame and caption.
-    setMinimumSize(std::max(1, Twips::toPixels(1000) - 7), std::max(1, Twips::toPixels(500) - 26));
+    // At least 1000 x 500 twips outside, of which 7 x 26 pixels are frame and
+    // caption; and wide enough for the caption "Vorschau" beside the close box
+    // (1000 twips leave no room for it).
+    setMinimumSize(std::max({1, Twips::toPixels(1000) - 7, Twips::CaptionWidth(windowTitle(), 1)}),
+                   std::max(1, Twips::toPixels(500) - 26));
 }
 
 bool Frm_ZTRPreView::LoadImage(const QString &FileName)

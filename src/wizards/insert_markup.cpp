@@ -135,20 +135,49 @@ QString MetaTagsMarkup(const QVector<MetaEntry> &entries, const QString &documen
         if (!e.ticked)
             continue;
         t += tabs(2) + QStringLiteral("<meta name=") + Q + e.name + Q
-             + attribute(QStringLiteral("content"), AttributeValue(e.value.left(MaxMetaValueLength), xhtml)) + end
+             + attribute(QStringLiteral("content"), AttributeValue(e.value.left(MaxMetaValueLength), xhtml, true))
+             + end
              + CRLF;
     }
     return t;
 }
 
-QString AttributeValue(const QString &value, bool xhtml)
+namespace {
+bool IsAsciiLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+bool IsAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool IsHexDigit(QChar c) { return IsAsciiDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
+
+// Whether the '&' at i starts a named, decimal or hexadecimal reference.
+bool StartsReference(const QString &text, qsizetype i)
+{
+    qsizetype j = i + 1;
+    bool (*digit)(QChar) = nullptr;
+    if (j < text.size() && text.at(j) == u'#') {
+        ++j;
+        digit = IsAsciiDigit;
+        if (j < text.size() && (text.at(j) == u'x' || text.at(j) == u'X')) {
+            ++j;
+            digit = IsHexDigit;
+        }
+    } else if (j >= text.size() || !IsAsciiLetter(text.at(j))) {
+        return false;
+    }
+    const qsizetype first = j;
+    while (j < text.size() && (digit ? digit(text.at(j)) : IsAsciiLetter(text.at(j)) || IsAsciiDigit(text.at(j))))
+        ++j;
+    return j > first && j < text.size() && text.at(j) == u';';
+}
+}
+
+QString AttributeValue(const QString &value, bool xhtml, bool keepReferences)
 {
     QString out;
     out.reserve(value.size());
-    for (const QChar c : value) {
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
         if (c == u'"')
             out += QStringLiteral("&quot;");
-        else if (xhtml && c == u'&')
+        else if (xhtml && c == u'&' && !(keepReferences && StartsReference(value, i)))
             out += QStringLiteral("&amp;");
         else if (xhtml && c == u'<')
             out += QStringLiteral("&lt;");
@@ -156,6 +185,11 @@ QString AttributeValue(const QString &value, bool xhtml)
             out += c;
     }
     return out;
+}
+
+QString AddressOfPath(const QString &path)
+{
+    return QString(path).replace(u'%', QLatin1String("%25"));
 }
 
 QString CssUrl(const QString &address)

@@ -37,15 +37,20 @@ struct MetaEntry {
 };
 // One line per ticked entry; " />" endings for documentType exactly "XHTML".
 // The value is cut to its first 255 characters and written as an attribute
-// value (see AttributeValue).
+// value (see AttributeValue) in which the references the author typed stay.
 QString MetaTagsMarkup(const QVector<MetaEntry> &entries, const QString &documentType);
 // The meta names of every "<m-metatags-" section of attribute.lst's text.
 QStringList MetaNames(const QString &attributeListText);
 inline constexpr int MaxMetaValueLength = 255;
 
 // A text as the value of a double-quoted attribute: '"' becomes &quot;, and
-// in XHTML '&' and '<' become &amp; and &lt;; everything else stays.
-QString AttributeValue(const QString &value, bool xhtml);
+// in XHTML '&' and '<' become &amp; and &lt;; everything else stays. With
+// keepReferences an '&' that starts a reference (&name;, &#228;, &#xE4;)
+// stays as typed, so that it is not escaped a second time.
+QString AttributeValue(const QString &value, bool xhtml, bool keepReferences = false);
+// A file path as an address: '%' is written as "%25", so that a browser
+// reads a name like "bild%2b.gif" as it stands and not as "bild+b.gif".
+QString AddressOfPath(const QString &path);
 // An address as the argument of a CSS url(): bare when it can stand so,
 // otherwise in double quotes (blanks, quotes, parentheses, backslashes).
 QString CssUrl(const QString &address);

@@ -4,11 +4,8 @@
 // activation, dialogs and window placement show only here.
 #include "common/real_program.h"
 
-class TestRealProgram : public QObject {
+class TestRealProgram : public QObject, RealProgramFixture {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> m_xHome;
-    std::unique_ptr<XServer> m_x;
-    std::unique_ptr<RealProgram> m_app;
 
     // The three ways a person opens a page at the start of a run; the
     // window with the page is active afterwards.
@@ -60,23 +57,10 @@ class TestRealProgram : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY2(QFileInfo(RealProgram::Program()).isExecutable(), qPrintable(RealProgram::Program()));
-        QString error;
-        QVERIFY2(StartXServer(&m_xHome, &m_x, &error), qPrintable(error));
-    }
-
-    void init() { m_app = std::make_unique<RealProgram>(); }
-    // Whatever a case left running ends here.
-    void cleanup() { m_app.reset(); }
-
-    void cleanupTestCase()
-    {
-        m_app.reset();
-        s_x = nullptr;
-        m_x.reset();
-    }
+    void initTestCase() { startServer(); }
+    void init() { newProgram(); }
+    void cleanup() { endProgram(); }
+    void cleanupTestCase() { stopServer(); }
 
     void openPaths_data()
     {

@@ -10,7 +10,7 @@
 #include "platform/folders.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_twips.h"
-#include "platform/ui_webbrowser.h"
+#include "platform/ui_browser_control.h"
 #include "base/file_helpers.h"
 #include "base/global.h"
 #include "editor/ui_documents.h"
@@ -34,7 +34,9 @@
 #include <QTcpServer>
 #include <QToolBar>
 #include <QUdpSocket>
+#include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -119,7 +121,7 @@ class TestBrowser : public QObject {
     {
         QVariant result;
         bool done = false;
-        browser()->page()->runJavaScript(script, [&](const QVariant &v) {
+        view()->page()->runJavaScript(script, [&](const QVariant &v) {
             result = v;
             done = true;
         });
@@ -135,7 +137,9 @@ class TestBrowser : public QObject {
         return path;
     }
 
-    WebBrowser *browser() { return Frm_Browser::instance()->Browser; }
+    BrowserControl *browser() { return Frm_Browser::instance()->Browser; }
+    // The engine's view inside the control, for what only the engine can tell.
+    QWebEngineView *view() { return browser()->findChild<QWebEngineView *>(); }
 
     // site/index.htm (the project's start page), site/daten.txt,
     // site/unten/seite.htm (the page, returned), site/unten/hier.txt, and
@@ -155,8 +159,8 @@ class TestBrowser : public QObject {
     // Navigates and waits for the page and its title.
     bool load(const QString &path)
     {
-        WebBrowser *b = browser();
-        QSignalSpy titles(b, &WebBrowser::TitleChange);
+        BrowserControl *b = browser();
+        QSignalSpy titles(b, &BrowserControl::TitleChange);
         b->Navigate(path);
         return QTest::qWaitFor([&] { return b->LocationName() == path && !titles.isEmpty(); }, LoadTimeout);
     }
@@ -218,7 +222,7 @@ private slots:
         QVERIFY(Frm_Browser::IsLoaded());
         QCOMPARE(form->windowTitle(), QStringLiteral("HTML Vorschau"));
         QVERIFY(form->Browser->Offline());
-        QVERIFY(form->Browser->page()->profile()->isOffTheRecord());
+        QVERIFY(view()->page()->profile()->isOffTheRecord());
         QCOMPARE(Frm_Browser::SimWindowState, short(0));
         QCOMPARE(shell->count(QStringLiteral("ActivateFunktions")), 1);
         QVERIFY(shell->area->subWindowList().contains(form->subWindow()));
@@ -301,7 +305,7 @@ private slots:
         const QString path = page(QString::fromLatin1(QTest::currentDataTag()) + ".htm", html);
         QVERIFY(load(path));
         QTRY_COMPARE_WITH_TIMEOUT(Frm_Browser::instance()->windowTitle(), caption, LoadTimeout);
-        QCOMPARE(browser()->ReadyState(), WebBrowser::Complete);
+        QCOMPARE(browser()->ReadyState(), BrowserControl::Complete);
     }
 
     void backAndForwardThroughTheBar()
@@ -316,7 +320,7 @@ private slots:
         // A fresh preview has nowhere to go back to: nothing happens, no message.
         bar->Tlb_Navigation_ButtonClick(QStringLiteral("Back"));
         bar->Tlb_Navigation_ButtonClick(QStringLiteral("Next"));
-        QCOMPARE(form->Browser->url(), QUrl());
+        QCOMPARE(view()->url(), QUrl());
 
         QVERIFY(load(first));
         QVERIFY(load(second));
@@ -352,7 +356,7 @@ private slots:
                                       + "bild.gif\"><script>fetch('" + address.toLatin1()
                                       + "daten');</script></body></html>");
         QVERIFY(load(path));
-        QSignalSpy finished(browser(), &WebBrowser::DocumentComplete);
+        QSignalSpy finished(browser(), &BrowserControl::DocumentComplete);
         browser()->Navigate(address);
         QVERIFY(finished.wait(LoadTimeout));
         QTest::qWait(500);
@@ -439,14 +443,14 @@ private slots:
         form->subWindow()->resize(600, 500);
         QVERIFY(load(path));
         // A script that follows the link by itself opens nothing.
-        form->Browser->page()->runJavaScript(QStringLiteral("document.getElementById('l').click()"));
+        view()->page()->runJavaScript(QStringLiteral("document.getElementById('l').click()"));
         QTest::qWait(800);
         QVERIFY(opened.urls.isEmpty());
         QCOMPARE(form->Browser->LocationName(), path);
 
         Frm_Navigation::ShowWindow();
         Frm_Navigation *bar = Frm_Navigation::instance();
-        QWidget *surface = form->Browser->focusProxy();
+        QWidget *surface = view()->focusProxy();
         QVERIFY(surface);
         QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(30, 30));
         QTRY_COMPARE_WITH_TIMEOUT(opened.urls, (QList<QUrl>{QUrl(QStringLiteral("https://example.org/"))}), 10000);
@@ -579,10 +583,10 @@ private slots:
         QVERIFY(load(first));
         QVERIFY(load(second));
         evaluate(QStringLiteral("window.getSelection().selectAllChildren(document.body)"));
-        QTRY_VERIFY_WITH_TIMEOUT(form->Browser->hasSelection(), LoadTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(form->Browser->HasSelection(), LoadTimeout);
 
         // A right click on the page opens the preview's own menu.
-        QWidget *surface = form->Browser->focusProxy();
+        QWidget *surface = view()->focusProxy();
         QVERIFY(surface);
         QTest::mouseClick(surface, Qt::RightButton, {}, QPoint(40, 40));
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QMenu *>(QApplication::activePopupWidget()), 10000);

@@ -6,7 +6,7 @@
 #include "editor/document.h"
 #include "editor/frm_code.h"
 #include "platform/ui_richtextbox.h"
-#include "platform/ui_webbrowser.h"
+#include "platform/ui_browser_control.h"
 #include "app/frm_main.h"
 #include "base/global.h"
 #include "editor/ui_documents.h"
@@ -47,7 +47,7 @@ private slots:
         QCOMPARE(Doc().CurrentFile(), path);
         main->action("Menu_View_Browser_Once")->trigger();
         QVERIFY(Frm_Browser::exists());
-        WebBrowser *b = Frm_Browser::instance()->Browser;
+        BrowserControl *b = Frm_Browser::instance()->Browser;
         QVERIFY(QTest::qWaitFor([&] { return b->LocationName() == path && b->DocumentTitle() == "Startseite"; }, 30000));
         QTRY_COMPARE_WITH_TIMEOUT(Frm_Browser::instance()->windowTitle(), QStringLiteral("HTML Vorschau - Startseite"), 10000);
     }
@@ -60,7 +60,7 @@ private slots:
         OpenFile(path, false);
         Frm_Code::instance()->Txt_Code->SetText("<html><head><title>Ungespeichert</title></head></html>");
         main->action("Menu_View_Browser_Temp")->trigger();
-        WebBrowser *b = Frm_Browser::instance()->Browser;
+        BrowserControl *b = Frm_Browser::instance()->Browser;
         QVERIFY(QTest::qWaitFor([&] { return b->DocumentTitle() == "Ungespeichert"; }, 30000));
         // The document itself was not saved.
         QCOMPARE(ReadBytes(path), QByteArray("<html><head><title>Alt</title></head></html>\n"));

@@ -79,12 +79,14 @@ class TestPrinting : public QObject {
     QTemporaryDir dir;
     RichTextBox *box() { return DocumentBox(); }
 
-    void usePdf(const QString &path)
+    // mode: what the printer announces as its own setting.
+    void usePdf(const QString &path, QPrinter::ColorMode mode = QPrinter::Color)
     {
-        Frm_Print::PrinterFactory() = [path] {
+        Frm_Print::PrinterFactory() = [path, mode] {
             auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
             printer->setOutputFormat(QPrinter::PdfFormat);
             printer->setOutputFileName(path);
+            printer->setColorMode(mode);
             return printer;
         };
     }
@@ -278,9 +280,11 @@ private slots:
     }
 
     // A coloured page printed to PDF, and the same page rendered to a picture,
-    // shows the tag, comment and quote colours.
+    // shows the tag, comment and quote colours, also on a printer that
+    // announces no colour of its own.
     void colouredPage()
     {
+        usePdf(dir.filePath("out.pdf"), QPrinter::GrayScale);
         box()->SetText("<html>\r\n<!-- Kommentar Kommentar -->\r\n<a href=\"ziel.htm\">Link</a> Text\r\n</html>");
         Frm_Print dialog;
         dialog.Chk_PrintOption[2]->setChecked(true);

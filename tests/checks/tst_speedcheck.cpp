@@ -9,7 +9,9 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QIcon>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -39,6 +41,12 @@ struct Site {
 };
 
 QString bytes(int n) { return QString(n, u'x'); }
+
+// A cell of the dialog's file list.
+QVariant cell(QTreeView *list, int row, int column, int role = Qt::DisplayRole)
+{
+    return list->model()->index(row, column).data(role);
+}
 
 QStringList rowTexts(const SpeedResult &r)
 {
@@ -235,9 +243,10 @@ private slots:
             Frm_SpeedCheck dialog;
             dialog.show();
             dialog.Form_Activate();
-            QCOMPARE(dialog.Lvw_Files->topLevelItemCount(), 6);
-            QCOMPARE(dialog.Lvw_Files->topLevelItem(2)->text(1), QString("-----> a.gif"));
-            QCOMPARE(dialog.Lvw_Files->topLevelItem(2)->toolTip(1), QString("a.gif"));
+            QCOMPARE(dialog.Lvw_Files->model()->rowCount(), 6);
+            QCOMPARE(cell(dialog.Lvw_Files, 2, 1).toString(), QString("-----> a.gif"));
+            QCOMPARE(cell(dialog.Lvw_Files, 2, 1, Qt::ToolTipRole).toString(), QString("a.gif"));
+            QCOMPARE(cell(dialog.Lvw_Files, 2, 0, Qt::UserRole).toString(), dir.filePath("a.gif"));
             QCOMPARE(dialog.Lvw_Message->topLevelItemCount(), 6);
             QCOMPARE(dialog.Lvw_Message->topLevelItem(0)->text(0), QString("Gesamtgröße der Seite: 6 kB"));
             QCOMPARE(dialog.windowTitle(), QString("SpeedCheck"));
@@ -257,6 +266,36 @@ private slots:
         QCOMPARE(reads, (QStringList{"index.htm", "f.htm"}));
     }
 
+    // A page of many pictures reaches the list in a few blocks, and the rows
+    // of a kind share one drawn icon: a row, an event round and an icon for
+    // each picture made the dialog take minutes and a gigabyte.
+    void dialogShowsRowsInBlocks()
+    {
+        QTemporaryDir dir;
+        QByteArray page;
+        for (int i = 0; i < 3000; ++i)
+            page += "<img src=\"b" + QByteArray::number(i) + ".gif\">";
+        page += "<frame src=\"f.htm\">";
+        QVERIFY(WriteBytes(dir.filePath("index.htm"), page));
+        QVERIFY(WriteBytes(dir.filePath("f.htm"), "<img src=\"b1.gif\">"));
+        QVERIFY(WriteBytes(dir.filePath("b1.gif"), QByteArray(2048, 'g')));
+        Doc().SetCurrentFile(dir.filePath("index.htm"));
+        Frm_SpeedCheck dialog;
+        QSignalSpy blocks(dialog.Lvw_Files->model(), &QAbstractItemModel::rowsInserted);
+        dialog.show();
+        dialog.Form_Activate();
+        QTreeView *files = dialog.Lvw_Files;
+        QCOMPARE(files->model()->rowCount(), 3002);
+        QVERIFY2(blocks.size() <= 30, qPrintable(QString::number(blocks.size())));
+        QCOMPARE(cell(files, 1, 2).toString(), QString("2 kB"));
+        QCOMPARE(cell(files, 2999, 1).toString(), QString("> b2999.gif"));
+        QCOMPARE(cell(files, 3001, 1).toString(), QString("-----> b1.gif"));
+        const qint64 picture = cell(files, 0, 0, Qt::DecorationRole).value<QIcon>().cacheKey();
+        QCOMPARE(cell(files, 2999, 0, Qt::DecorationRole).value<QIcon>().cacheKey(), picture);
+        QVERIFY(cell(files, 3000, 0, Qt::DecorationRole).value<QIcon>().cacheKey() != picture);
+        QCOMPARE(dialog.Lvw_Message->topLevelItem(1)->text(0), QString("Downloadgröße der Seite: 2 kB"));
+    }
+
     // Every note and kind is readable whole, and all six result lines show
     // without scrolling.
     void dialogShowsWholeTexts()
@@ -269,18 +308,18 @@ private slots:
         Frm_SpeedCheck dialog;
         dialog.show();
         dialog.Form_Activate();
-        QTreeWidget *files = dialog.Lvw_Files;
-        QCOMPARE(files->topLevelItemCount(), 4);
+        QTreeView *files = dialog.Lvw_Files;
+        QCOMPARE(files->model()->rowCount(), 4);
         const QStringList sizes = {"0 kB (nicht gefunden)", "0 kB (extern)", "0 kB (bereits durchsucht)",
                                    "0 kB (eingebettet)"};
         for (int i = 0; i < 4; ++i) {
-            QTreeWidgetItem *item = files->topLevelItem(i);
-            QCOMPARE(item->text(2), sizes.at(i));
+            QCOMPARE(cell(files, i, 2).toString(), sizes.at(i));
             for (int c : {0, 2}) {
-                const int needed = files->fontMetrics().horizontalAdvance(item->text(c)) + (c == 0 ? 20 : 0);
-                QVERIFY2(files->columnWidth(c) > needed, qPrintable(item->text(c)));
+                const QString text = cell(files, i, c).toString();
+                const int needed = files->fontMetrics().horizontalAdvance(text) + (c == 0 ? 20 : 0);
+                QVERIFY2(files->columnWidth(c) > needed, qPrintable(text));
             }
-            QVERIFY(item->toolTip(2).contains(sizes.at(i)));
+            QVERIFY(cell(files, i, 2, Qt::ToolTipRole).toString().contains(sizes.at(i)));
         }
         QVERIFY(files->columnWidth(1) >= Twips::toPixels(4500) - 40);
         const int right = files->columnViewportPosition(2) + files->columnWidth(2);

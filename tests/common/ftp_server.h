@@ -21,6 +21,7 @@ public:
     // False when the server did not come up. options: "--refuse-active-data"
     // answers every STOR in active mode with 425, as a router does that lets
     // PORT through and then blocks the server's connection back.
+    // "--slow" takes at most 64 kB a second from the client.
     bool start(const QString &script, const QString &root, const QStringList &options = {})
     {
         m_server.setProcessChannelMode(QProcess::SeparateChannels);

@@ -444,6 +444,32 @@ private:
     QProcess m_app;
 };
 
+// What every test file of the real program holds: one X server for the
+// file and the program of the current case. The test class's
+// initTestCase, init, cleanup and cleanupTestCase call these in turn.
+class RealProgramFixture {
+protected:
+    void startServer()
+    {
+        QVERIFY2(QFileInfo(RealProgram::Program()).isExecutable(), qPrintable(RealProgram::Program()));
+        QString error;
+        QVERIFY2(StartXServer(&m_xHome, &m_x, &error), qPrintable(error));
+    }
+    void newProgram() { m_app = std::make_unique<RealProgram>(); }
+    // Whatever a case left running ends here.
+    void endProgram() { m_app.reset(); }
+    void stopServer()
+    {
+        m_app.reset();
+        s_x = nullptr;
+        m_x.reset();
+    }
+
+    std::unique_ptr<QTemporaryDir> m_xHome;
+    std::unique_ptr<XServer> m_x;
+    std::unique_ptr<RealProgram> m_app;
+};
+
 // Waits until the file holds exactly bytes.
 inline bool WaitForContent(const QString &path, const QByteArray &bytes, int timeoutMs = 10000)
 {

@@ -1,6 +1,7 @@
 // The answer boxes of the platform layer, opened for real: a box without a
 // way back takes its answer from its buttons only.
 #include "platform/ui_msgbox.h"
+#include "platform/ui_window_hints.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -62,6 +63,43 @@ private slots:
                                              QStringLiteral("Beenden"), withCancel);
         QCOMPARE(int(answer), expected);
         QCOMPARE(stayedOpen, !withCancel);
+    }
+
+    // Dialogs and tool windows ask for a close box alone; windows with
+    // minimise and maximise buttons and windows without a caption keep theirs.
+    void closeBoxOnly_data()
+    {
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<bool>("wanted");
+        QTest::newRow("dialog") << int(Qt::Dialog) << true;
+        QTest::newRow("fixed dialog") << int(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) << true;
+        QTest::newRow("tool window") << int(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                            | Qt::WindowCloseButtonHint) << true;
+        QTest::newRow("main window") << int(Qt::Window) << false;
+        QTest::newRow("dialog with maximise") << int(Qt::Dialog | Qt::WindowMaximizeButtonHint) << false;
+        QTest::newRow("frameless tool") << int(Qt::Tool | Qt::FramelessWindowHint) << false;
+        QTest::newRow("tool without caption") << int(Qt::Tool | Qt::CustomizeWindowHint) << false;
+        QTest::newRow("splash") << int(Qt::SplashScreen) << false;
+    }
+    void closeBoxOnly()
+    {
+        QFETCH(int, flags);
+        QFETCH(bool, wanted);
+        QWidget owner;
+        QWidget window(&owner, Qt::WindowFlags(flags));
+        QCOMPARE(WindowHints::WantsCloseBoxOnly(&window), wanted);
+        QWidget child(&owner);
+        QVERIFY(!WindowHints::WantsCloseBoxOnly(&child));
+    }
+
+    // With a system that names no language, Qt's own formats are German.
+    void germanWhenTheSystemNamesNoLanguage()
+    {
+        if (QLocale::system().language() != QLocale::C)
+            QSKIP("the system names a language");
+        MsgBox::installGermanTranslation();
+        QCOMPARE(QLocale().formattedDataSize(74), QStringLiteral("74 Bytes"));
+        QCOMPARE(QLocale().toString(QDate(2026, 12, 15), QLocale::ShortFormat), QStringLiteral("15.12.26"));
     }
 
     // A box with OK alone is closed by Escape as before.

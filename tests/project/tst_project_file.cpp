@@ -12,6 +12,8 @@ private slots:
     void path();
     void roundTrip();
     void emptyLineAndOldEncoding();
+    void removeExactFirst_data();
+    void removeExactFirst();
     void savedOnlyWhereLoaded();
     void unwritable();
 
@@ -87,6 +89,37 @@ void TstProjectFile::emptyLineAndOldEncoding()
     QCOMPARE(list.entries(), (QStringList{QString::fromUtf8("/a/Über.gif"), "/b.gif"}));
     QVERIFY(list.save());
     QCOMPARE(read(tmp.path() + "/index..prj"), QString::fromUtf8("/a/Über.gif\r\n/b.gif\r\n").toUtf8());
+}
+
+void TstProjectFile::removeExactFirst_data()
+{
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QString>("removed");
+    QTest::addColumn<QStringList>("left");
+    // Two files on Linux: the one named exactly goes, wherever it stands.
+    QTest::newRow("lower case after upper") << QStringList{"/s/X.txt", "/s/x.txt"} << "/s/x.txt" << QStringList{"/s/X.txt"};
+    QTest::newRow("upper case before lower") << QStringList{"/s/X.txt", "/s/x.txt"} << "/s/X.txt" << QStringList{"/s/x.txt"};
+    QTest::newRow("only another case") << QStringList{"/s/A.txt", "/s/b.txt"} << "/s/a.TXT" << QStringList{"/s/b.txt"};
+    QTest::newRow("added twice") << QStringList{"/s/a.gif", "/s/a.gif"} << "/s/a.gif" << QStringList{"/s/a.gif"};
+    QTest::newRow("not listed") << QStringList{"/s/a.gif"} << "/s/b.gif" << QStringList{"/s/a.gif"};
+}
+
+void TstProjectFile::removeExactFirst()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(QString, removed);
+    QFETCH(QStringList, left);
+    QTemporaryDir tmp;
+    const QString page = tmp.path() + "/index.htm";
+    write(page, "");
+    ExtendedFileList list;
+    list.load(page, page);
+    for (const QString &path : stored)
+        QVERIFY(list.append(path));
+    list.remove(removed);
+    QCOMPARE(list.entries(), left);
+    QVERIFY(list.save());
+    QCOMPARE(read(tmp.path() + "/index..prj"), (left.join("\r\n") + "\r\n").toUtf8());
 }
 
 void TstProjectFile::savedOnlyWhereLoaded()

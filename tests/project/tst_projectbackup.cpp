@@ -19,6 +19,8 @@ class TstProjectBackup : public QObject {
 private slots:
     void treeStatisticsAndCopy();
     void intoOwnFolder();
+    void intoSiteFolderRefused_data();
+    void intoSiteFolderRefused();
     void copyFailureNamesTheReason();
     void enterNeedsAChosenFolder_data();
     void enterNeedsAChosenFolder();
@@ -108,6 +110,57 @@ void TstProjectBackup::intoOwnFolder()
     QTRY_VERIFY(!w.isVisible());
     QCOMPARE(ReadBytes(tmp.path() + "/index.htm"), QByteArray("<img src=\"a.gif\">"));
     QCOMPARE(ReadBytes(tmp.path() + "/a.gif"), QByteArray("GIF"));
+}
+
+void TstProjectBackup::intoSiteFolderRefused_data()
+{
+    QTest::addColumn<QString>("target");   // below the test's folder
+    QTest::newRow("sub-folder b") << "site/b";
+    QTest::newRow("link to b") << "zu-b";
+}
+
+// Three pages that differ, each linking the next one folder deeper: a backup
+// into b would copy index.htm over b/index.htm and that over b/b/index.htm.
+// It is refused before anything is written, and the window stays open.
+void TstProjectBackup::intoSiteFolderRefused()
+{
+    QFETCH(QString, target);
+    QTemporaryDir tmp;
+    const QString s = tmp.path() + "/site";
+    const QMap<QString, QByteArray> pages = {{"index.htm", "<a href=\"b/index.htm\">oben</a>"},
+                                             {"b/index.htm", "<a href=\"b/index.htm\">mitte</a>"},
+                                             {"b/b/index.htm", "<p>unten</p>"}};
+    for (auto it = pages.begin(); it != pages.end(); ++it)
+        QVERIFY(WriteBytes(s + u'/' + it.key(), it.value()));
+    QVERIFY(QFile::link(s + "/b", tmp.path() + "/zu-b"));
+
+    Frm_ProjectBackUp w;
+    QVERIFY(openFor(w, s + "/index.htm"));
+    QCOMPARE(w.Lvw_Files->topLevelItemCount(), 3);
+    w.setTargetFolder(tmp.path() + u'/' + target);
+    MsgBox::clearShownTexts();
+    MsgBox::queueAnswer(QMessageBox::Ok);
+    w.Cmd_Control[0]->click();
+    for (auto it = pages.begin(); it != pages.end(); ++it)
+        QCOMPARE(ReadBytes(s + u'/' + it.key()), it.value());
+    QVERIFY(!QFileInfo::exists(s + "/b/b/b"));
+    QCOMPARE(MsgBox::shownTexts(),
+             QStringList{"Das ProjektBackup kann nicht in einem Ordner innerhalb des Ordners der Seite gespeichert "
+                         "werden, sonst würden Dateien der Seite überschrieben.\nWählen Sie einen Ordner außerhalb von '"
+                         + s + "'."});
+    QVERIFY(w.isVisible());
+    QVERIFY(w.Cmd_Control[0]->isEnabled());
+
+    // Beside the site the same backup goes through.
+    w.setTargetFolder(tmp.path());
+    QVERIFY(QDir().mkpath(tmp.path() + "/kopie"));
+    w.setTargetFolder(tmp.path() + "/kopie");
+    w.Cmd_Control[0]->click();
+    QTRY_VERIFY(!w.isVisible());
+    for (auto it = pages.begin(); it != pages.end(); ++it) {
+        QCOMPARE(ReadBytes(s + u'/' + it.key()), it.value());
+        QCOMPARE(ReadBytes(tmp.path() + "/kopie/" + it.key()), it.value());
+    }
 }
 
 // A file that cannot be copied is named with the system's reason; the others are copied.

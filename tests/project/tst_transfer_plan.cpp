@@ -1,4 +1,5 @@
 #include "common/test_files.h"
+#include "project/outside_links.h"
 #include "base/file_helpers.h"
 #include "project/transfer_plan.h"
 
@@ -11,6 +12,9 @@ class TstTransferPlan : public QObject {
     Q_OBJECT
 private slots:
     void plan();
+    void symbolicLinks();
+    void insidePageFolder_data();
+    void insidePageFolder();
     void copyIntoOwnFolder();
     void copyReplacesOlder();
     void copyFailures_data();
@@ -40,6 +44,60 @@ void TstTransferPlan::plan()
     const TransferPlan php = PlanTransfer(collector.collect(s + "/seite.php"), s + "/seite.php");
     QCOMPARE(php.files.size(), 2);
     QCOMPARE(php.files.at(0).relative, QStringLiteral("seite.php"));
+}
+
+// What a link below the page's folder leads to decides: a file elsewhere is
+// outside, whatever the spelled path says; a link within the site is sent
+// under the name the page uses.
+void TstTransferPlan::symbolicLinks()
+{
+    QTemporaryDir tmp;
+    const QString s = tmp.path() + "/site";
+    QVERIFY(MakeSiteWithOutsideLinks(tmp.path(), "<img src=\"img/tot.gif\">"));
+    QVERIFY(QFile::link("nirgends.gif", s + "/img/tot.gif"));
+    FileCollector collector;
+    const TransferPlan plan = PlanTransfer(collector.collect(s + "/index.htm"), s + "/index.htm");
+    QStringList sent;
+    for (const FileTransfer &f : plan.files)
+        sent << f.relative;
+    QCOMPARE(sent, (QStringList{"index.htm", "img/innen.gif"}));
+    QCOMPARE(plan.outside, (QStringList{s + "/img/logo.gif", s + "/assets/geheim.txt"}));
+    QCOMPARE(plan.missing, QStringList{s + "/img/tot.gif"});
+
+    // The page's folder reached through a link of its own is still the site.
+    QVERIFY(QFile::link(s, tmp.path() + "/verweis"));
+    const TransferPlan linked = PlanTransfer(collector.collect(tmp.path() + "/verweis/index.htm"),
+                                             tmp.path() + "/verweis/index.htm");
+    QCOMPARE(linked.files.size(), 2);
+    QCOMPARE(linked.files.at(1).relative, QStringLiteral("img/innen.gif"));
+    QCOMPARE(linked.outside.size(), 2);
+}
+
+void TstTransferPlan::insidePageFolder_data()
+{
+    QTest::addColumn<QString>("folder");   // below the test's folder
+    QTest::addColumn<bool>("inside");
+    QTest::newRow("sub-folder") << "site/b" << true;
+    QTest::newRow("deeper") << "site/b/b" << true;
+    QTest::newRow("spelled with ..") << "site/b/../b" << true;
+    QTest::newRow("link into the site") << "zur-site" << true;
+    QTest::newRow("the page's own folder") << "site" << false;
+    QTest::newRow("beside the site") << "site-backup" << false;
+    QTest::newRow("above the site") << "" << false;
+    QTest::newRow("link out of the site") << "site/raus" << false;
+}
+
+void TstTransferPlan::insidePageFolder()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, inside);
+    QTemporaryDir tmp;
+    QVERIFY(WriteBytes(tmp.path() + "/site/index.htm", "<p>"));
+    QVERIFY(QDir().mkpath(tmp.path() + "/site/b/b"));
+    QVERIFY(QDir().mkpath(tmp.path() + "/site-backup"));
+    QVERIFY(QFile::link(tmp.path() + "/site/b", tmp.path() + "/zur-site"));
+    QVERIFY(QFile::link(tmp.path() + "/site-backup", tmp.path() + "/site/raus"));
+    QCOMPARE(LiesInsidePageFolder(tmp.path() + u'/' + folder, tmp.path() + "/site/index.htm"), inside);
 }
 
 void TstTransferPlan::copyIntoOwnFolder()

@@ -1,6 +1,7 @@
 #include "common/activation.h"
 #include "common/ftp_server.h"
 #include "common/test_files.h"
+#include "project/outside_links.h"
 #include "editor/document.h"
 #include "editor/frm_code.h"
 #include "platform/ui_msgbox.h"
@@ -37,8 +38,11 @@ private slots:
     void siteFilesByName();
     void faults_data();
     void faults();
+    void leftOutsideNamed();
+    void cancelKeepsLog();
     void behindRouter();
     void listAndLogin();
+    void pictureButtonsHaveNames();
     void fileMenuOpensWindows();
     void asksToSaveFirst_data();
     void asksToSaveFirst();
@@ -53,9 +57,10 @@ private:
         return QTest::qWaitFor([&] { return w.collected(); }, 10000);
     }
     // Fills page 1 and 2 and presses "F&ertigstellen"; the log when the run ended.
-    QStringList run(Frm_UploadAssistant &w, const QString &password, const QString &target, bool subFiles)
+    QStringList run(Frm_UploadAssistant &w, const QString &password, const QString &target, bool subFiles,
+                    const QString &server = QString())
     {
-        w.Txt_Address->setText(address());
+        w.Txt_Address->setText(server.isEmpty() ? address() : server);
         w.Txt_UserName->setText(QStringLiteral("autor"));
         w.Txt_Password->setText(password);
         w.Cmd_Control[0]->click();
@@ -248,6 +253,79 @@ void TstUploadAssistant::faults()
     QVERIFY(!QFileInfo::exists(m_root.path() + "/gesperrt/neu"));
 }
 
+// Files that lie outside the page's folder, spelled so or reached through a
+// symbolic link, are not sent; the log names each of them.
+void TstUploadAssistant::leftOutsideNamed()
+{
+    QTemporaryDir tmp;
+    QTemporaryDir root;
+    LoopbackFtpServer server;
+    QVERIFY(server.start(QStringLiteral(KUV_TEST_DIR "/fixtures/ftp_server.py"), root.path()));
+    const QString s = tmp.path() + "/site";
+    QVERIFY(MakeSiteWithOutsideLinks(tmp.path(), "<link rel=\"stylesheet\" href=\"../other/sib.css\">"));
+    QVERIFY(WriteBytes(tmp.path() + "/other/sib.css", "p { color: red }"));
+
+    Frm_UploadAssistant w;
+    QVERIFY(openFor(w, s + "/index.htm"));
+    QCOMPARE(w.Lvw_Files->topLevelItemCount(), 2);
+    const QStringList log = run(w, QStringLiteral("geheim"), QStringLiteral("/web"), true, server.address());
+
+    QCOMPARE(ReadBytes(root.path() + "/web/img/innen.gif"), QByteArray("GIF innen"));
+    QVERIFY(ReadBytes(root.path() + "/web/index.htm").startsWith("<link"));
+    QVERIFY(!QFileInfo::exists(root.path() + "/web/img/logo.gif"));
+    QVERIFY(!QFileInfo::exists(root.path() + "/web/assets"));
+    QVERIFY(!QFileInfo::exists(root.path() + "/other"));
+    QCOMPARE(log.count(QStringLiteral("> Kopiervorgang erfolgreich.")), 2);
+    for (const QString &left : {tmp.path() + "/other/sib.css", s + "/img/logo.gif", s + "/assets/geheim.txt"})
+        QVERIFY2(log.contains("! Nicht gesendet (liegt außerhalb des Ordners der Seite): " + left),
+                 qPrintable(log.join(u'\n')));
+    QCOMPARE(log.last(), QStringLiteral("Upload abgeschlossen."));
+}
+
+// Closing the wizard while a file is being sent ends the run but not the
+// window: the log names the file that was cut off, and the server keeps no
+// part of it under its name. The next close closes.
+void TstUploadAssistant::cancelKeepsLog()
+{
+    QTemporaryDir root;
+    LoopbackFtpServer slow;
+    QVERIFY(slow.start(QStringLiteral(KUV_TEST_DIR "/fixtures/ftp_server.py"), root.path(), {QStringLiteral("--slow")}));
+    QTemporaryDir tmp;
+    QByteArray big;
+    for (int i = 0; big.size() < 494216; ++i)
+        big += QByteArray::number(i) + " <p>Puffer</p>\n";
+    big.truncate(494216);
+    QVERIFY(WriteBytes(tmp.path() + "/buffer.html", big));
+    // An older version on the server is replaced as the sending begins.
+    QVERIFY(WriteBytes(root.path() + "/buffer.html", "alt"));
+
+    Frm_UploadAssistant w;
+    QVERIFY(openFor(w, tmp.path() + "/buffer.html"));
+    w.Txt_Address->setText(slow.address());
+    w.Txt_UserName->setText(QStringLiteral("autor"));
+    w.Txt_Password->setText(QStringLiteral("geheim"));
+    w.Cmd_Control[0]->click();
+    QSignalSpy finished(&w, &Frm_UploadAssistant::uploadFinished);
+    w.Cmd_Control[0]->click();
+    QVERIFY(w.running());
+    const QString remote = root.path() + "/buffer.html";
+    QVERIFY(QTest::qWaitFor([&] { return QFileInfo(remote).size() > 100000; }, 20000));
+    w.Cmd_Control[1]->click();
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(finished.first().first().toBool(), false);
+    QVERIFY(w.isVisible());
+    QTest::qWait(100);
+    const QStringList log = w.Txt_Status->toPlainText().split(u'\n');
+    QVERIFY2(log.contains(QStringLiteral("! Kopiervorgang abgebrochen: '/buffer.html' wurde nicht vollständig übertragen.")),
+             qPrintable(log.join(u'\n')));
+    QCOMPARE(log.last(), QStringLiteral("! Upload abgebrochen."));
+    QVERIFY(!log.contains(QStringLiteral("> Kopiervorgang erfolgreich.")));
+    QVERIFY(!QFileInfo::exists(remote));
+    QVERIFY(w.Cmd_Control[1]->isEnabled());
+    w.Cmd_Control[1]->click();
+    QTRY_VERIFY(!w.isVisible());
+}
+
 // A router lets PORT through and blocks the server's connection back, so
 // every STOR in active mode is answered 425; the site is new on the server,
 // so every folder test fails first.
@@ -273,16 +351,7 @@ void TstUploadAssistant::behindRouter()
     Frm_UploadAssistant w;
     QVERIFY(openFor(w, tmp.path() + "/site/index.htm"));
     QCOMPARE(w.Lvw_Files->topLevelItemCount(), 8);
-    w.Txt_Address->setText(router.address());
-    w.Txt_UserName->setText(QStringLiteral("autor"));
-    w.Txt_Password->setText(QStringLiteral("geheim"));
-    w.Cmd_Control[0]->click();
-    w.Txt_Path->setText(QStringLiteral("/web"));
-    w.Chk_SubFiles->setChecked(true);
-    QSignalSpy finished(&w, &Frm_UploadAssistant::uploadFinished);
-    w.Cmd_Control[0]->click();
-    QVERIFY(finished.wait(60000));
-    const QStringList log = w.Txt_Status->toPlainText().split(u'\n');
+    const QStringList log = run(w, QStringLiteral("geheim"), QStringLiteral("/web"), true, router.address());
 
     QCOMPARE(log.count(QStringLiteral("> Kopiervorgang erfolgreich.")), 8);
     QCOMPARE(log.count(QStringLiteral("! Kopiervorgang fehlgeschlagen.")), 0);
@@ -291,6 +360,17 @@ void TstUploadAssistant::behindRouter()
         QCOMPARE(ReadBytes(root.path() + "/web/" + name), name.toUtf8());
     QCOMPARE(router.count(QStringLiteral("login")), 1);
     QCOMPARE(router.count(QStringLiteral("425")), 1);
+}
+
+// A button that shows only a picture is named for a screen reader.
+void TstUploadAssistant::pictureButtonsHaveNames()
+{
+    Frm_UploadAssistant w;
+    QCOMPARE(w.Cmd_LoadNew->accessibleName(), QStringLiteral("Dateien wiederherstellen"));
+    QCOMPARE(w.Cmd_RemoveFile->accessibleName(), QStringLiteral("Datei entfernen"));
+    for (const QAbstractButton *button : w.findChildren<QAbstractButton *>())
+        if (button->text().isEmpty())
+            QVERIFY2(!button->accessibleName().isEmpty(), qPrintable(button->objectName()));
 }
 
 void TstUploadAssistant::listAndLogin()

@@ -1,6 +1,7 @@
 #include "common/test_files.h"
 #include "project/file_collector.h"
 #include "project/wap_preview.h"
+#include "platform/folders.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,6 +13,9 @@ private slots:
     void convert();
     void previewFolder();
     void pageNotConverted();
+    void foreignFolderNeverEmptied_data();
+    void foreignFolderNeverEmptied();
+    void cleanup() { Folders::removeTempDir(); }
 };
 
 namespace {
@@ -55,7 +59,7 @@ void TstWapPreview::previewFolder()
     QVERIFY(WriteBytes(s + "/index.htm", "<p>andere Seite</p>"));
     QVERIFY(WriteBytes(s + "/img/logo.gif", gif));
     QVERIFY(WriteBytes(tmp.path() + "/aussen.gif", "GIF"));
-    const QString out = tmp.path() + "/vorschau/tmp";
+    const QString out = Folders::tempDir() + "/tmp";
     QVERIFY(WriteBytes(out + "/alt.htm", "alte Vorschau"));
 
     auto item = [](const QString &path) {
@@ -77,14 +81,14 @@ void TstWapPreview::previewFolder()
     const QStringList written = QDir(out).entryList(QDir::Files | QDir::NoDotAndDotDot);
     QCOMPARE(written, QStringList({"index.htm", "menu.htm"}));
     QCOMPARE(QDir(out + "/img").entryList(QDir::Files), QStringList({"logo.gif"}));
-    QVERIFY(!QFileInfo::exists(tmp.path() + "/vorschau/aussen.gif"));
+    QVERIFY(!QFileInfo::exists(Folders::tempDir() + "/aussen.gif"));
     QVERIFY(!QFileInfo::exists(out + "/aussen.gif"));
 }
 
 void TstWapPreview::pageNotConverted()
 {
     QTemporaryDir tmp;
-    const QString out = tmp.path() + "/tmp";
+    const QString out = Folders::tempDir() + "/tmp";
     QVERIFY(WriteBytes(out + "/index.htm", "alte Vorschau"));
     CollectedFile page;
     page.path = tmp.path() + "/site/index.wml";
@@ -95,8 +99,47 @@ void TstWapPreview::pageNotConverted()
     QVERIFY(!error.isEmpty());
     // The older preview is not shown as if it were this page.
     QVERIFY(!QFileInfo::exists(out + "/index.htm"));
-    // A folder that is no preview folder is never emptied.
-    QVERIFY(!CreateWAPPreview({page}, page.path, QStringLiteral("/"), &error));
+}
+
+void TstWapPreview::foreignFolderNeverEmptied_data()
+{
+    QTest::addColumn<QString>("folder");   // "<shared>" and "<own>" stand for the two temporary folders
+    QTest::newRow("tmp in the shared temporary folder") << "<shared>/tmp";
+    QTest::newRow("the shared temporary folder") << "<shared>";
+    QTest::newRow("the private folder itself") << "<own>";
+    QTest::newRow("out of the private folder") << "<own>/../tmp";
+    QTest::newRow("beside the private folder") << "<own>-x/tmp";
+    QTest::newRow("relative") << "tmp";
+    QTest::newRow("root") << "/";
+}
+
+// Emptying the preview folder deletes recursively: never anything but a
+// folder inside the program's own private temporary folder.
+void TstWapPreview::foreignFolderNeverEmptied()
+{
+    QFETCH(QString, folder);
+    QTemporaryDir shared;
+    const QByteArray oldTmpDir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", shared.path().toLocal8Bit());
+    Folders::removeTempDir();
+    const QString own = Folders::tempDir();
+    QVERIFY(!own.isEmpty());
+    folder.replace("<shared>", shared.path()).replace("<own>", own);
+    const QString foreign = (QDir::isAbsolutePath(folder) && folder != "/") ? folder + "/fremd.txt" : QString();
+    if (!foreign.isEmpty())
+        QVERIFY(WriteBytes(foreign, "jemand anderes"));
+    QVERIFY(WriteBytes(shared.path() + "/site/index.wml", "<wml><card><p>x</p></card></wml>"));
+    CollectedFile page;
+    page.path = page.tag = shared.path() + "/site/index.wml";
+    QString error;
+    const bool made = CreateWAPPreview({page}, page.path, folder, &error);
+    const QByteArray left = foreign.isEmpty() ? QByteArray() : ReadBytes(foreign);
+    Folders::removeTempDir();
+    qputenv("TMPDIR", oldTmpDir);
+    QVERIFY(!made);
+    QCOMPARE(error, "Der Ordner '" + folder + "' ist kein gültiger Vorschauordner.");
+    if (!foreign.isEmpty())
+        QCOMPARE(left, QByteArray("jemand anderes"));
 }
 
 QTEST_MAIN(TstWapPreview)

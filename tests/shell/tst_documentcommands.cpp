@@ -319,7 +319,7 @@ private slots:
             Menu_File_Save_Click();
         }
         QVERIFY(!Doc().SaveDone());
-        QCOMPARE(MsgBox::shownTexts().constLast(), QStringLiteral("Fehler beim Speichern der Datei. Stellen Sie sicher, dass die Datei nicht schreibgeschützt ist.\nDie Datei ist zu groß."));
+        QCOMPARE(MsgBox::shownTexts().constLast(), QStringLiteral("Fehler beim Speichern der Datei.\nDie Datei ist zu groß."));
         QCOMPARE(Doc().CurrentFile(), path);
         QVERIFY(Doc().DocumentModified());
         QCOMPARE(ReadBytes(path), ReadBytes(fixturePath(QStringLiteral("cp1252.htm"))));
@@ -334,7 +334,7 @@ private slots:
         QCOMPARE(Doc().CurrentFile(), path);
         QCOMPARE(caption(), QStringLiteral("KUV HTML Editor 3.0 [voll.htm]"));
         QCOMPARE(MsgBox::shownTexts().constLast(),
-                 QStringLiteral("Fehler beim Speichern der Datei. Stellen Sie sicher, dass die Datei nicht schreibgeschützt ist.\nDie Datei oder der Ordner wurde nicht gefunden."));
+                 QStringLiteral("Fehler beim Speichern der Datei.\nDie Datei oder der Ordner wurde nicht gefunden."));
 
         // Save As with a name longer than the file system takes.
         m_dialogAnswers << tmp(QString(296, u'n') + QStringLiteral(".htm"));
@@ -342,7 +342,7 @@ private slots:
         Menu_File_SaveAs_Click();
         QVERIFY(!Doc().SaveDone());
         QCOMPARE(Doc().CurrentFile(), path);
-        QCOMPARE(MsgBox::shownTexts().constLast(), QStringLiteral("Fehler beim Speichern der Datei. Stellen Sie sicher, dass die Datei nicht schreibgeschützt ist.\nDer Dateiname ist zu lang."));
+        QCOMPARE(MsgBox::shownTexts().constLast(), QStringLiteral("Fehler beim Speichern der Datei.\nDer Dateiname ist zu lang."));
     }
 
     void failedOpenChangesNothing_data()

@@ -361,7 +361,7 @@ private slots:
             FileSizeLimit full(64);
             QVERIFY(!WriteDocumentBytes(path, QByteArray(4096, 'x'), &error));
         }
-        QCOMPARE(error, QStringLiteral("Fehler beim Speichern der Datei. Stellen Sie sicher, dass die Datei nicht schreibgeschützt ist.\nDie Datei ist zu groß."));
+        QCOMPARE(error, QStringLiteral("Fehler beim Speichern der Datei.\nDie Datei ist zu groß."));
         QCOMPARE(ReadBytes(path), QByteArray("neu\r\n"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("index.htm")});
 

@@ -33,6 +33,7 @@ private slots:
     void tempPreviewFileNotWritable();
     void wapPreview_data();
     void wapPreview();
+    void noPrivateFolder();
 
 private:
     void open(const QString &file, const QString &text);
@@ -211,6 +212,40 @@ void TestPreviewCommands::wapPreview()
                                  "told:Das ist die Vorschau der aktuellen Seite mit einem WAP-Emulator.",
                                  "show:" + folder + "/" + shown}));
     QVERIFY(QFile::exists(folder + "/" + shown));
+}
+
+// The private temporary folder cannot be made: each preview says so in its
+// own words, shows nothing, and writes nothing anywhere else (neither the
+// shared temporary folder nor the current folder).
+void TestPreviewCommands::noPrivateFolder()
+{
+    QTemporaryDir scratch;
+    QVERIFY(WriteBytes(scratch.filePath("datei"), "x"));
+    const QByteArray oldTmpDir = qgetenv("TMPDIR");
+    Folders::removeTempDir();
+    qputenv("TMPDIR", scratch.filePath("datei/tmp").toLocal8Bit());
+    const QStringList before = QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    QTemporaryDir site;
+    const QString page = site.filePath("start.wml");
+    QVERIFY(WriteBytes(page, "<wml><card><p>x</p></card></wml>"));
+    open(page, "<wml><card><p>x</p></card></wml>");
+    TheRegistry().SetCommand(QStringLiteral("Menu_File_Save"), [this] {
+        calls << "save";
+        Doc().SetSaveDone(true);
+    });
+    MsgBox::queueAnswer(QMessageBox::Ok);
+    main->runCommand("Menu_View_Browser_Temp");
+    MsgBox::queueAnswer(QMessageBox::Ok);
+    main->runCommand("Menu_View_Browser_WAP");
+    const QStringList after = QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    qputenv("TMPDIR", oldTmpDir);
+    Folders::removeTempDir();
+
+    QCOMPARE(MsgBox::shownTexts(), (QStringList{"Die Vorschaudatei 'temp.wml' kann nicht geschrieben werden.",
+                                                "Die WAP-Vorschau konnte nicht erstellt werden."}));
+    QCOMPARE(calls, (QStringList{"check", "save"}));
+    QCOMPARE(after, before);
 }
 
 QTEST_MAIN(TestPreviewCommands)

@@ -11,10 +11,20 @@
 #include "base/global.h"
 #include "base/registry.h"
 #include "app/ui_parts.h"
+#include "editor/documents.h"
+#include "editor/frm_keycombo.h"
+#include "editor/ui_documents.h"
+#include "platform/ui_richtextbox.h"
+#include "platform/ui_twips.h"
+#include "wizards/frm_ztrpreview.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QImage>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -27,8 +37,10 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 #include <QTemporaryDir>
@@ -152,18 +164,22 @@ private:
     void title(QWidget *win)
     {
         const QString text = win->windowTitle();
-        // A message box sizes itself for its caption.
-        if (text.isEmpty() || qobject_cast<QMessageBox *>(win))
+        if (text.isEmpty())
             return;
         // The caption bar carries the caption and the close button (a full
         // window also the minimise and maximise buttons) beside it.
         const QFontMetrics fm(QApplication::font());
         const bool small = win->windowFlags().testFlag(Qt::Tool) || qobject_cast<QDialog *>(win);
         const int buttons = small ? 1 : 3;
-        const int needed = TextWidth(QApplication::font(), text) + (buttons + 1) * (fm.height() + 8);
-        if (needed > win->width())
+        // Window managers often draw the caption bold.
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        const int needed = TextWidth(bold, text) + (buttons + 1) * (fm.height() + 8);
+        // The caption bar runs across the frame.
+        const int width = win->frameGeometry().width();
+        if (needed > width)
             add(QStringLiteral("%1 caption \"%2\": needs %3 px, window %4 px wide")
-                    .arg(QString::fromLatin1(win->metaObject()->className()), text).arg(needed).arg(win->width()));
+                    .arg(QString::fromLatin1(win->metaObject()->className()), text).arg(needed).arg(width));
     }
 
     void label(QLabel *l)
@@ -259,7 +275,7 @@ private:
             return;
         auto *tree = qobject_cast<QTreeView *>(v);
         const QRect viewport = v->viewport()->rect();
-        QList<QModelIndex> parents{QModelIndex()};
+        QList<QModelIndex> parents{v->rootIndex()};   // a file list shows one folder
         int rowsSeen = 0;
         while (!parents.isEmpty() && rowsSeen < 300) {
             const QModelIndex parent = parents.takeFirst();
@@ -458,6 +474,107 @@ private slots:
                 w->close();
         QTest::qWait(50);
 
+        QVERIFY2(inspect.faults.isEmpty(), qPrintable(u'\n' + inspect.faults.join(u'\n')));
+    }
+
+    // Boxes with a short message and a long caption.
+    void messageBoxShowsWhole_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("page alert") << QStringLiteral("Meldung der Seite") << QStringLiteral("a");
+        QTest::newRow("spelling ready") << QStringLiteral("KUV HTML Editor 3.0") << QStringLiteral("Bereit");
+        QTest::newRow("spelling done") << QStringLiteral("KUV HTML Editor 3.0") << QStringLiteral("Fertig");
+    }
+    void messageBoxShowsWhole()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        Inspector inspect;
+        QTimer::singleShot(100, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            inspect.window(box);
+            box->accept();
+        });
+        MsgBox::exclamation(m_main.get(), text, title);
+        QVERIFY2(inspect.faults.isEmpty(), qPrintable(u'\n' + inspect.faults.join(u'\n')));
+    }
+
+    // A clip narrower than its caption: the preview stays wide enough for "Vorschau".
+    void clipPreviewShowsWhole()
+    {
+        const QString clip = m_dir.filePath(QStringLiteral("klein.png"));
+        QImage picture(10, 10, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(clip));
+        QVERIFY(Frm_ZTRPreView::Preview(m_main.get(), clip));
+        Frm_ZTRPreView *preview = Frm_ZTRPreView::instance(m_main.get());
+        QTest::qWait(50);
+        Inspector inspect;
+        inspect.window(preview);
+        preview->close();
+        QVERIFY2(inspect.faults.isEmpty(), qPrintable(u'\n' + inspect.faults.join(u'\n')));
+    }
+
+    // The list of combinations and the text box below it end at one right
+    // edge (6135 twips in the design), with the window's margin beside them.
+    void keyComboListEndsWithTextBox()
+    {
+        Frm_KeyCombo dialog(m_main.get());
+        const int listRight = dialog.Cmb_Keys->geometry().right();
+        QCOMPARE(listRight, dialog.Txt_InsertText->geometry().right());
+        QVERIFY2(dialog.width() - listRight >= Twips::toPixels(6360) - Twips::toPixels(6135) - 1,
+                 qPrintable(QStringLiteral("the list ends %1 px before the window's edge").arg(dialog.width() - listRight)));
+    }
+
+    // The open dialog at the small main window's size: German sizes, dates
+    // and types, each cell and caption whole.
+    void fileDialogShowsWhole()
+    {
+        if (QLocale::system().language() != QLocale::C)
+            QSKIP("the system names a language");
+        const QString folder = m_dir.filePath(QStringLiteral("dateien"));
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/Unterverzeichnis")));
+        QFile text(folder + QStringLiteral("/notiz.txt"));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write(QByteArray(74, 'x'));
+        text.close();
+
+        // Column widths a dialog of an earlier run left behind.
+        QFile::remove(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                      + QStringLiteral("/QtProject.conf"));
+        Inspector inspect;
+        QStringList row;
+        QTimer poll;
+        poll.setInterval(50);
+        int waited = 0;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            auto *list = dialog ? dialog->findChild<QTreeView *>() : nullptr;
+            if (!list)
+                return;
+            QAbstractItemModel *model = list->model();
+            const QModelIndex root = list->rootIndex();
+            if (model->rowCount(root) < 2 && ++waited < 60)
+                return;
+            QTest::qWait(100);   // the columns fit their texts once the folder is read
+            poll.stop();
+            for (int r = 0; r < model->rowCount(root); ++r)
+                if (model->index(r, 0, root).data().toString() == QLatin1String("notiz.txt"))
+                    for (int c = 0; c < 4; ++c)
+                        row << model->index(r, c, root).data().toString();
+            inspect.window(dialog);
+            dialog->reject();
+        });
+        poll.start();
+        AskFile(FileDialogKind::Open, QStringLiteral("Öffnen"), Documents::OpenFilter(), folder + u'/');
+        poll.stop();
+        QCOMPARE(row.size(), 4);
+        QCOMPARE(row[1], QStringLiteral("74 Bytes"));
+        QCOMPARE(row[2], QStringLiteral("Einfaches Textdokument"));
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d\\d \\d\\d:\\d\\d$")).match(row[3]).hasMatch(),
+                 qPrintable(row[3]));
         QVERIFY2(inspect.faults.isEmpty(), qPrintable(u'\n' + inspect.faults.join(u'\n')));
     }
 };

@@ -155,8 +155,12 @@ void TestClipLibrary::insertedText_data()
                            << "<img src=\"../../bilder/blume.gif\" width=\"120\" height=\"80\">";
     // A quote would end the src attribute; "%2" is no marker to fill in.
     QTest::newRow("quote and percent in the name")
-        << "/web/\"Rose\" 100%2.gif" << "/web/index.htm" << false << "\"Rose\" 100%2.gif"
-        << "<img src=\"&quot;Rose&quot; 100%2.gif\" width=\"120\" height=\"80\">";
+        << "/web/\"Rose\" 100%2.gif" << "/web/index.htm" << false << "\"Rose\" 100%252.gif"
+        << "<img src=\"&quot;Rose&quot; 100%252.gif\" width=\"120\" height=\"80\">";
+    // A browser would read "%2b" as "+": the name stands as it is on disk.
+    QTest::newRow("percent escape in the name")
+        << "/web/bilder/bild%2b.gif" << "/web/index.htm" << true << "bilder/bild%252b.gif"
+        << "<img src=\"bilder/bild%252b.gif\" width=\"120\" height=\"80\" />";
     QTest::newRow("ampersand in XHTML") << "/web/A&B.gif" << "/web/index.htm" << true << "A&B.gif"
                                         << "<img src=\"A&amp;B.gif\" width=\"120\" height=\"80\" />";
     QTest::newRow("never saved") << "/home/a/blume.gif" << "" << false << "/home/a/blume.gif"

@@ -193,6 +193,19 @@ void TestInsertMarkup::metaTags_data()
         << quoted << "XHTML"
         << lines({"→→<meta name=\"description\" content=\"&quot;Brötchen&quot; &amp; &lt;Kuchen> 'frisch'\" />"},
                  true);
+    // References the author typed are already escaped: only a bare "&" is.
+    const QVector<MetaEntry> references = {
+        {"description", "Gr&uuml;&szlig;e &#228; &#xE4; &#XE4; Tom & Jerry &#; &#xZ; &uuml &1a; &#12a; &", true}};
+    QTest::newRow("references in XHTML")
+        << references << "XHTML"
+        << lines({"→→<meta name=\"description\" content=\"Gr&uuml;&szlig;e &#228; &#xE4; &#XE4; Tom &amp; Jerry "
+                  "&amp;#; &amp;#xZ; &amp;uuml &amp;1a; &amp;#12a; &amp;\" />"},
+                 true);
+    QTest::newRow("references in HTML")
+        << references << "HTML"
+        << lines({"→→<meta name=\"description\" content=\"Gr&uuml;&szlig;e &#228; &#xE4; &#XE4; Tom & Jerry &#; "
+                  "&#xZ; &uuml &1a; &#12a; &\">"},
+                 true);
     QTest::newRow("value cut to 255")
         << QVector<MetaEntry>{{"robots", longValue, true}} << "HTML"
         << QStringLiteral("\t\t<meta name=\"robots\" content=\"") + QString(255, u'v') + QStringLiteral("\">\r\n");

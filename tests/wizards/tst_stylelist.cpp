@@ -177,6 +177,7 @@ void TestStyleList::designLinkAddress_data()
     QTest::newRow("parenthesis") << "stil(2).css" << "url(\"stil(2).css\")";
     QTest::newRow("apostrophe") << "Annas stil's.css" << "url(\"Annas stil's.css\")";
     QTest::newRow("quote and backslash") << "a\"b\\c.css" << "url(\"a\\\"b\\\\c.css\")";
+    QTest::newRow("percent") << "stil%2b100%.css" << "url(stil%252b100%25.css)";
     QTest::newRow("whole path of a page never saved") << "/home/ich/Eigene Seiten/stil.css"
                                                       << "url(\"/home/ich/Eigene Seiten/stil.css\")";
 }

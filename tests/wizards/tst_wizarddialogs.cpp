@@ -82,6 +82,7 @@ private slots:
     void scriptLeavesCaretInside();
     void styleBuilderInsertsAndResets();
     void styleBuilderKeepsStateOnReactivation();
+    void styleBuilderKeysWalkTheList();
     void styleBuilderWithNothingToInsert();
     void styleBuilderWithBrokenList();
     void defaultStylesCopiesAndLinks();
@@ -496,6 +497,34 @@ void TestWizardDialogs::styleBuilderKeepsStateOnReactivation()
                                                             "Attribute, die Sie haben möchten, und geben Sie die Werte "
                                                             "ein. Klicken Sie auf Einfügen und Wiederholen Sie diesen "
                                                             "Vorgang mit einem anderen Element."))));
+}
+
+// The arrow keys walk the property list and show each value; the keyboard
+// stays in the list, so Space ticks the entry. A click goes on to the value.
+void TestWizardDialogs::styleBuilderKeysWalkTheList()
+{
+    Frm_InsertStyle s;
+    s.show();
+    QVERIFY(QTest::qWaitForWindowActive(&s));
+    s.Cmb_Object->setCurrentText(QStringLiteral("body"));
+    QListWidget *list = s.Lst_AllAttributes;
+    QCOMPARE(list->item(0)->text(), QStringLiteral("color:black"));
+    list->setFocus();
+    list->setCurrentRow(0);
+    for (int row = 1; row <= 3; ++row) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), list);
+        QCOMPARE(list->currentRow(), row);
+        QCOMPARE(s.Txt_AttributeValue->text(), list->item(row)->text().section(u':', 1));
+    }
+    QCOMPARE(list->item(3)->text(), QStringLiteral("font-size:12pt"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(list->item(3)->checkState(), Qt::Checked);
+    QCOMPARE(list->item(3)->text(), QStringLiteral("font-size:12pt"));
+    QCOMPARE(s.Txt_AttributeValue->text(), QStringLiteral("12pt"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    QCOMPARE(QApplication::focusWidget(), s.Txt_AttributeValue);
+    QCOMPARE(s.Txt_AttributeValue->text(), QStringLiteral("transparent"));
 }
 
 void TestWizardDialogs::styleBuilderWithNothingToInsert()

@@ -19,7 +19,14 @@
 #include "wizards/ui_wizards.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDirIterator>
+#include <QLabel>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QTimer>
 #include <QImage>
+#include <QScopeGuard>
 #include <QListWidget>
 #include <QMenu>
 #include <QMovie>
@@ -64,6 +71,29 @@ class TestZintaro : public QObject {
                 return cell.Shp_Frame;
         return nullptr;
     }
+    // Every file and folder below root with its bytes, to see that nothing changed.
+    static QMap<QString, QByteArray> tree(const QString &root)
+    {
+        QMap<QString, QByteArray> all;
+        QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            all.insert(QDir(root).relativeFilePath(file), it.fileInfo().isDir() ? QByteArray("<dir>") : ReadBytes(file));
+        }
+        return all;
+    }
+    static void setWritable(const QString &root, bool writable)
+    {
+        QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        QStringList all{root};
+        while (it.hasNext())
+            all << it.next();
+        const QFileDevice::Permissions write = QFileDevice::WriteOwner | QFileDevice::WriteUser;
+        for (const QString &file : all) {
+            QFile f(file);
+            f.setPermissions(writable ? f.permissions() | write : f.permissions() & ~write);
+        }
+    }
     static QListWidgetItem *category(Frm_ZTR *w, const QString &name)
     {
         const auto found = w->Lvw_Folders->findItems(name, Qt::MatchExactly);
@@ -81,7 +111,9 @@ private slots:
     void writesGoToTheAuthorsOwnLibrary();
     void categoryNameChecks_data();
     void categoryNameChecks();
+    void longNameStaysInItsBox();
     void trashResultsAreChecked();
+    void shippedLibraryIsNeverWritten();
     void insertsCopyBesideThePage();
     void insertAddsTheClipsExtension();
     void noLibraryAndNoneCreatable();
@@ -338,34 +370,70 @@ void TestZintaro::writesGoToTheAuthorsOwnLibrary()
                               .arg(chosenFile)}));
 }
 
+// A folder name too long for the file system: the box that says so shows
+// the whole of its text within its own edges.
+void TestZintaro::longNameStaysInItsBox()
+{
+    Frm_ZTR *w = open();
+    QVERIFY(w);
+    const QString name(300, u'x');
+    QString text;
+    bool fits = false;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        text = box->text();
+        const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        if (label) {
+            // The longest run without a break opportunity must fit the label.
+            int widest = 0;
+            for (const QString &word : text.split(QRegularExpression(QStringLiteral("[\\s/]")), Qt::SkipEmptyParts))
+                widest = std::max(widest, label->fontMetrics().horizontalAdvance(word));
+            fits = widest <= label->width() && box->rect().contains(label->geometry());
+        }
+        box->accept();
+    });
+    w->CreateClipFolderNamed(name);
+    QVERIFY2(fits, qPrintable(text));
+    QCOMPARE(text, QStringLiteral("Der Ordner '%1' kann nicht angelegt werden.")
+                       .arg(ownLibrary() + u'/' + QString(40, u'x') + QStringLiteral("...") + QString(16, u'x')));
+}
+
 void TestZintaro::categoryNameChecks_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("accepted");
-    QTest::newRow("plain") << "Neue Bilder" << true;
-    QTest::newRow("umlaut") << "Bäume" << true;
-    QTest::newRow("parent") << ".." << false;
-    QTest::newRow("here") << "." << false;
-    QTest::newRow("slash") << "a/b" << false;
-    QTest::newRow("absolute") << "/tmp" << false;
-    QTest::newRow("blanks") << "   " << false;
-    QTest::newRow("hidden") << ".versteckt" << false;
+    QTest::addColumn<QString>("refusal"); // empty: accepted
+    const QString plain = QStringLiteral("'%1' ist kein gültiger Ordnername.\r\nGeben Sie einen einfachen Namen "
+                                         "ohne \"/\" ein.");
+    const QString dot = QStringLiteral("'%1' ist kein gültiger Ordnername.\r\nDer Name darf nicht mit einem Punkt "
+                                       "beginnen.");
+    QTest::newRow("plain") << "Neue Bilder" << "";
+    QTest::newRow("umlaut") << "Bäume" << "";
+    QTest::newRow("parent") << ".." << dot.arg("..");
+    QTest::newRow("here") << "." << dot.arg(".");
+    QTest::newRow("slash") << "a/b" << plain.arg("a/b");
+    QTest::newRow("absolute") << "/tmp" << plain.arg("/tmp");
+    QTest::newRow("blanks") << "   " << plain.arg("   ");
+    QTest::newRow("hidden") << ".versteckt" << dot.arg(".versteckt");
+    // A long name is shown cut in the middle.
+    const QString longName = QString(150, u'a') + u'/' + QString(149, u'b');
+    QTest::newRow("300 characters with a slash")
+        << longName << plain.arg(QString(40, u'a') + QStringLiteral("...") + QString(16, u'b'));
 }
 
 void TestZintaro::categoryNameChecks()
 {
     QFETCH(QString, name);
-    QFETCH(bool, accepted);
+    QFETCH(QString, refusal);
+    const bool accepted = refusal.isEmpty();
     Frm_ZTR *w = open();
     QVERIFY(w);
     if (!accepted)
         MsgBox::queueAnswer(QMessageBox::Ok);
     w->CreateClipFolderNamed(name);
     if (!accepted) {
-        QCOMPARE(MsgBox::shownTexts(),
-                 QStringList({QStringLiteral("'%1' ist kein gültiger Ordnername.\r\nGeben Sie einen einfachen Namen "
-                                             "ohne \"/\" ein.")
-                                  .arg(name)}));
+        QCOMPARE(MsgBox::shownTexts(), QStringList{refusal});
         QVERIFY(!QFileInfo::exists(ownLibrary()));
         return;
     }
@@ -439,6 +507,67 @@ void TestZintaro::trashResultsAreChecked()
                  .arg(ownLibrary() + "/Tiere"));
     QVERIFY(category(w, "Tiere"));
     QCOMPARE(w->CurrentClipFolder, QStringLiteral("Tiere"));
+}
+
+// The first change copies the shipped sample into the author's folder; from
+// then on every command works on the copy, also on the cells shown before.
+// Root ignores the read-only rights, so the sample's bytes are compared.
+void TestZintaro::shippedLibraryIsNeverWritten()
+{
+    setWritable(sample(), false);
+    const auto writableAgain = qScopeGuard([this] { setWritable(sample(), true); });
+    const QMap<QString, QByteArray> shipped = tree(sample());
+    Frm_Code::instance()->Txt_Code->SetText(QString());
+    Doc().SetCurrentFile(path("web/index.htm"));
+    QVERIFY(QDir().mkpath(path("web")));
+    Frm_ZTR *w = open();
+    QVERIFY(w);
+    emit w->Lvw_Folders->itemClicked(category(w, "Tiere"));
+    emit w->Lvw_Folders->itemDoubleClicked(category(w, "Tiere"));
+    QVERIFY(built(w));
+
+    // A new category is the first change; the grid still shows "Tiere".
+    w->CreateClipFolderNamed(QStringLiteral("Neu"));
+    QCOMPARE(w->ClipLibraryPath, ownLibrary());
+    QVERIFY(QFileInfo(ownLibrary() + "/Neu").isDir());
+    QCOMPARE(w->Cells.size(), 7);
+    for (const auto &cell : std::as_const(w->Cells))
+        QVERIFY2(cell.Shp_Frame->path.startsWith(ownLibrary() + "/Tiere/"), qPrintable(cell.Shp_Frame->path));
+
+    // Removing a clip of that grid removes the author's copy, and it stays gone.
+    QTest::mouseClick(frame(w, "affe.bmp"), Qt::LeftButton);
+    QCOMPARE(w->SelectedClipFile, ownLibrary() + "/Tiere/affe.bmp");
+    MsgBox::queueAnswer(QMessageBox::Yes);
+    emit w->Mnu_File->aboutToShow();
+    w->Act_KillFile->trigger();
+    QVERIFY(!QFileInfo::exists(ownLibrary() + "/Tiere/affe.bmp"));
+    QVERIFY(!frame(w, "affe.bmp"));
+    emit w->Lvw_Folders->itemDoubleClicked(category(w, "Tiere"));
+    QVERIFY(built(w));
+    QVERIFY(!frame(w, "affe.bmp"));
+
+    // Inserting copies the author's clip.
+    QVERIFY(WriteBytes(ownLibrary() + "/Tiere/readme.txt", "eigener Text"));
+    QTest::mouseClick(frame(w, "readme.txt"), Qt::LeftButton);
+    chosenFile = path("web/readme.txt");
+    w->Act_FileName->trigger();
+    QCOMPARE(ReadBytes(chosenFile), QByteArray("eigener Text"));
+
+    // Importing and removing a whole category work on the copy as well.
+    chosenFile = path("neu.gif");
+    QVERIFY(WriteBytes(chosenFile, "neu"));
+    w->ImportClipFile();
+    QVERIFY(QFileInfo::exists(ownLibrary() + "/Tiere/neu.gif"));
+    emit w->Lvw_Folders->itemClicked(category(w, "Drei"));
+    MsgBox::queueAnswer(QMessageBox::Yes);
+    emit w->Mnu_File->aboutToShow();
+    w->Act_KillFolder->trigger();
+    QVERIFY(!QFileInfo::exists(ownLibrary() + "/Drei"));
+
+    QCOMPARE(tree(sample()), shipped);
+    // Nothing in the trash came from the shipped folder.
+    for (const QString &info : QDir(path("data/Trash/info")).entryList(QDir::Files))
+        QVERIFY2(!ReadBytes(path("data/Trash/info/") + info).contains(sample().toUtf8()), qPrintable(info));
 }
 
 void TestZintaro::insertsCopyBesideThePage()
@@ -591,7 +720,8 @@ void TestZintaro::previewWindow()
     picture(path("klein.bmp"), 10, 10);
     QVERIFY(Frm_ZTRPreView::Preview(&owner, path("klein.bmp")));
     QVERIFY(p->width() > 10);
-    QCOMPARE(p->minimumSize(), QSize(Twips::toPixels(1000) - 7, Twips::toPixels(500) - 26));
+    QCOMPARE(p->minimumHeight(), Twips::toPixels(500) - 26);
+    QVERIFY(p->minimumWidth() >= Twips::toPixels(1000) - 7);
 
     // Not a picture, or gone: the message says which, and no window stays.
     QVERIFY(WriteBytes(path("bild.gif"), "kein Bild"));

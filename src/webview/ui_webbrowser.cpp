@@ -1,4 +1,4 @@
-#include "platform/ui_webbrowser.h"
+#include "webview/ui_webbrowser.h"
 
 #include "platform/ui_msgbox.h"
 

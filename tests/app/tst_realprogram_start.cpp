@@ -1,0 +1,121 @@
+// The real kuvedit under Xvfb and openbox (a 1600x1000 screen): how the main
+// window comes up and is stored again, the access keys of its menu bar and
+// what the assistant pane shows after a command.
+#include "common/real_program.h"
+
+class TestRealProgramStart : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> m_xHome;
+    std::unique_ptr<XServer> m_x;
+    std::unique_ptr<RealProgram> m_app;
+
+    static bool maximised(const QString &window)
+    {
+        return s_x->run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_STATE")})
+            .contains(QLatin1String("_NET_WM_STATE_MAXIMIZED_HORZ"));
+    }
+
+    static QString describe(const QString &window)
+    {
+        const QRect r = FrameGeometry(window);
+        return QStringLiteral("frame %1,%2 %3x%4, %5")
+            .arg(r.x())
+            .arg(r.y())
+            .arg(r.width())
+            .arg(r.height())
+            .arg(s_x->run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_STATE")}));
+    }
+
+    QString storedOptions() const { return QString::fromLatin1(ReadBytes(m_app->optionsFile())); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(QFileInfo(RealProgram::Program()).isExecutable(), qPrintable(RealProgram::Program()));
+        QString error;
+        QVERIFY2(StartXServer(&m_xHome, &m_x, &error), qPrintable(error));
+    }
+
+    void init() { m_app = std::make_unique<RealProgram>(); }
+    void cleanup() { m_app.reset(); }
+
+    void cleanupTestCase()
+    {
+        m_app.reset();
+        s_x = nullptr;
+        m_x.reset();
+    }
+
+    // Without an options file the defaults are written and the window comes
+    // up maximised; a stored maximised window, with the assistant pane on,
+    // comes back maximised. Either way "WindowState=2" is stored at the end.
+    void startsMaximised_data()
+    {
+        QTest::addColumn<bool>("firstStart");
+        QTest::newRow("no options file") << true;
+        QTest::newRow("stored maximised, assistant on") << false;
+    }
+    void startsMaximised()
+    {
+        QFETCH(bool, firstStart);
+        RealProgram &app = *m_app;
+        if (!firstStart)
+            app.writeOptions({QStringLiteral("WindowState=2"), QStringLiteral("Assistant=True"),
+                              QStringLiteral("Left=1"), QStringLiteral("Top=1"), QStringLiteral("Width=12000"),
+                              QStringLiteral("Height=9000")});
+        QVERIFY(app.start(app.writeFile(QStringLiteral("page.htm"), kPage)));
+        const QString window = app.waitActive(OpenedTitle(QStringLiteral("page.htm")), 60000);
+        QVERIFY(!window.isEmpty());
+        QTRY_VERIFY2_WITH_TIMEOUT(maximised(window), qPrintable(describe(window)), 5000);
+        // Still so once the start-up and the docked panels have settled.
+        Sleep(1500);
+        QVERIFY2(maximised(window), qPrintable(describe(window)));
+        QVERIFY(app.quit());
+        QVERIFY2(storedOptions().contains(QLatin1String("\r\nWindowState=2\r\n")), qPrintable(storedOptions()));
+    }
+
+    // "&Datei" and "&Debugger" share D. Whenever no menu is open, Alt+D
+    // opens "Datei", whose C closes the document; only the letter alone,
+    // while the menu bar is active, moves on to "Debugger", whose C
+    // switches "CSS debuggen".
+    void sharedAccessKey_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<bool>("documentClosed");
+        QTest::addColumn<QString>("debugCss");
+        QTest::newRow("menu closed in between")
+            << QStringList{QStringLiteral("alt+d"), QStringLiteral("Escape"), QStringLiteral("Escape"),
+                           QStringLiteral("alt+d"), QStringLiteral("c")}
+            << true << QStringLiteral("DebugCSS=True");
+        QTest::newRow("twice in a row")
+            << QStringList{QStringLiteral("alt+d"), QStringLiteral("alt+d"), QStringLiteral("c")} << true
+            << QStringLiteral("DebugCSS=True");
+        QTest::newRow("D while the menu bar is active")
+            << QStringList{QStringLiteral("alt+d"), QStringLiteral("Escape"), QStringLiteral("d"),
+                           QStringLiteral("Down"), QStringLiteral("c")}
+            << false << QStringLiteral("DebugCSS=False");
+    }
+    void sharedAccessKey()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(bool, documentClosed);
+        QFETCH(QString, debugCss);
+        RealProgram &app = *m_app;
+        app.writeOptions({QStringLiteral("DebugCSS=True")});
+        QVERIFY(app.start(app.writeFile(QStringLiteral("page.htm"), kPage)));
+        QVERIFY(!app.waitActive(OpenedTitle(QStringLiteral("page.htm")), 60000).isEmpty());
+        app.keys(keys);
+        if (documentClosed) {
+            QVERIFY2(!app.findWindow(kMainTitle + QStringLiteral(" 3\\.0$"), 5000).isEmpty(), "the document stayed open");
+        } else {
+            Sleep(500);
+            QVERIFY(!app.findWindow(OpenedTitle(QStringLiteral("page.htm")), 1000).isEmpty());
+        }
+        QVERIFY(app.quit());
+        QVERIFY2(storedOptions().contains(QStringLiteral("\r\n") + debugCss + QStringLiteral("\r\n")),
+                 qPrintable(storedOptions()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRealProgramStart)
+#include "tst_realprogram_start.moc"

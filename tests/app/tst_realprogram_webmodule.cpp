@@ -1,0 +1,139 @@
+// The web engine is loaded at the first preview, not at the start: the real
+// program, from the build and from an installed copy, maps no engine until
+// F5, and then shows the page. Without its module it says so and goes on.
+#include "common/real_program.h"
+
+#include <QFile>
+
+namespace {
+
+// The libraries of the engine and of what it pulls in (Qt Quick, QML).
+QStringList EngineLibraries(const QString &pid)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {QStringLiteral("<no maps for pid %1>").arg(pid)};
+    QStringList found;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        for (const char *name : {"libQt6WebEngine", "libQt6Quick", "libQt6Qml"}) {
+            // Without the version behind ".so.6".
+            const QString library = QString::fromUtf8(line.mid(line.lastIndexOf('/') + 1)).section(u'.', 0, 1);
+            if (line.contains(name) && !found.contains(library))
+                found << library;
+        }
+    }
+    return found;
+}
+
+// Shown when the preview fills a large part of the screen with the page's green.
+bool PreviewShown(int timeoutMs)
+{
+    QRect last;
+    for (QDeadlineTimer deadline(timeoutMs); !deadline.hasExpired(); Sleep(200)) {
+        const QRect area = GreenArea(Grab(QStringLiteral("root")));
+        if (area.width() > 100 && area.height() > 100 && area == last)
+            return true;
+        last = area;
+    }
+    return false;
+}
+
+} // namespace
+
+class TestRealProgramWebModule : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> m_xHome;
+    std::unique_ptr<XServer> m_x;
+    std::unique_ptr<RealProgram> m_app;
+    QTemporaryDir m_installed;
+    const QByteArray m_page = "<html><head><title>Gruen</title></head>\r\n<body bgcolor=\"#00FF00\">\r\nhello\r\n</body>\r\n</html>\r\n";
+
+    // Starts the program on a page; the id of its process.
+    QString startOn(const QString &page)
+    {
+        m_app->writeOptions({});
+        if (!m_app->start(page))
+            return QString();
+        const QString main = m_app->waitActive(OpenedTitle(QFileInfo(page).fileName()));
+        return main.isEmpty() ? QString() : s_x->run(QStringLiteral("xdotool"), {QStringLiteral("getwindowpid"), main});
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // The program finds its module itself, as it does for a person.
+        qunsetenv("KUV_WEBVIEW_MODULE");
+        qunsetenv("KUV_PROGRAM");
+        QVERIFY2(QFileInfo(RealProgram::Program()).isExecutable(), qPrintable(RealProgram::Program()));
+        // The installed layout: the README's install step into a folder of our own.
+        QProcess install;
+        install.start(QStringLiteral("cmake"), {QStringLiteral("--install"),
+                                                QFileInfo(RealProgram::Program()).absolutePath() + QStringLiteral("/.."),
+                                                QStringLiteral("--prefix"), m_installed.path()});
+        QVERIFY(install.waitForFinished(120000));
+        QVERIFY2(install.exitCode() == 0, install.readAllStandardError().constData());
+        QString error;
+        QVERIFY2(StartXServer(&m_xHome, &m_x, &error), qPrintable(error));
+    }
+
+    void init() { m_app = std::make_unique<RealProgram>(); }
+    void cleanup()
+    {
+        m_app.reset();
+        qunsetenv("KUV_PROGRAM");
+        qunsetenv("KUV_WEBVIEW_MODULE");
+        qunsetenv("KUV_DATA_DIR");
+    }
+
+    void cleanupTestCase()
+    {
+        m_app.reset();
+        s_x = nullptr;
+        m_x.reset();
+    }
+
+    void engineLoadsAtTheFirstPreview_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("build") << false;
+        QTest::newRow("installed") << true;
+    }
+    void engineLoadsAtTheFirstPreview()
+    {
+        QFETCH(bool, installed);
+        if (installed) {
+            qputenv("KUV_PROGRAM", (m_installed.path() + QStringLiteral("/bin/kuvedit")).toLocal8Bit());
+            qunsetenv("KUV_DATA_DIR");   // the installed program reads its installed data
+        }
+        const QString page = m_app->writeFile(QStringLiteral("gruen.htm"), m_page);
+        const QString pid = startOn(page);
+        QVERIFY2(!pid.isEmpty(), "the program did not open the page");
+        QCOMPARE(EngineLibraries(pid), QStringList());
+
+        m_app->keys({QStringLiteral("F5")});
+        QVERIFY2(PreviewShown(30000), "F5 showed no preview of the page");
+        const QStringList loaded = EngineLibraries(pid);
+        QVERIFY2(loaded.contains(QStringLiteral("libQt6WebEngineCore.so")), qPrintable(loaded.join(u' ')));
+    }
+
+    // Without its module the preview says why (a box, Enter closes it) and
+    // the author goes on writing: the keys reach the page, Strg+S saves it.
+    void missingModuleLeavesTheEditorWorking()
+    {
+        qputenv("KUV_WEBVIEW_MODULE", "/nirgends/kuvedit_webview.so");
+        const QString page = m_app->writeFile(QStringLiteral("gruen.htm"), m_page);
+        QVERIFY2(!startOn(page).isEmpty(), "the program did not open the page");
+        m_app->keys({QStringLiteral("F5")});
+        QVERIFY2(!m_app->waitActive(QStringLiteral("^Fehler$")).isEmpty(), "no message about the preview");
+        m_app->keys({QStringLiteral("Return")});
+        QVERIFY(m_app->windowGone(QStringLiteral("^Fehler$")));
+        QVERIFY(!m_app->waitActive(OpenedTitle(QStringLiteral("gruen.htm"))).isEmpty());
+        m_app->keys({QStringLiteral("End"), QStringLiteral("x"), QStringLiteral("ctrl+s")});
+        QByteArray edited = m_page;
+        edited.insert(edited.indexOf("\r\n"), 'x');
+        QVERIFY2(WaitForContent(page, edited), ReadBytes(page).constData());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRealProgramWebModule)
+#include "tst_realprogram_webmodule.moc"

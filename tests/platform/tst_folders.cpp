@@ -1,0 +1,142 @@
+// The private temporary folder: never the shared one in its place, marked as
+// the program's own, and swept at the next start once its process is gone.
+#include "platform/folders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+namespace {
+
+bool Write(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// A pid no process has: the largest the kernel hands out.
+QByteArray DeadPid()
+{
+    QFile f(QStringLiteral("/proc/sys/kernel/pid_max"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray("4194304");
+}
+
+} // namespace
+
+class TestFolders : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> m_shared;
+
+private slots:
+    void init()
+    {
+        Folders::removeTempDir();
+        m_shared = std::make_unique<QTemporaryDir>();
+        qputenv("TMPDIR", m_shared->path().toLocal8Bit());
+    }
+    void cleanup()
+    {
+        Folders::removeTempDir();
+        qunsetenv("TMPDIR");
+        m_shared.reset();
+    }
+
+    // The folder lies in the shared one, carries the process id in its name
+    // and in a file inside, and goes at exit.
+    void privateFolder()
+    {
+        const QString dir = Folders::tempDir();
+        QVERIFY(!dir.isEmpty());
+        QCOMPARE(QFileInfo(dir).absolutePath(), QFileInfo(m_shared->path()).absoluteFilePath());
+        const QString pid = QString::number(QCoreApplication::applicationPid());
+        // The name the sweep of a later start recognises.
+        QVERIFY2(QRegularExpression(QStringLiteral("^kuvedit-%1-[A-Za-z0-9]{6}$").arg(pid))
+                     .match(QFileInfo(dir).fileName())
+                     .hasMatch(),
+                 qPrintable(dir));
+        QFile mark(dir + QStringLiteral("/kuvedit.pid"));
+        QVERIFY(mark.open(QIODevice::ReadOnly));
+        QCOMPARE(mark.readAll(), pid.toLatin1());
+        QCOMPARE(Folders::tempDir(), dir);
+        Folders::removeTempDir();
+        QVERIFY(!QFileInfo::exists(dir));
+    }
+
+    // When the folder cannot be made, no folder is given: above all not the
+    // shared one, whose contents belong to others.
+    void noFolderWhenItCannotBeMade()
+    {
+        QVERIFY(Write(m_shared->filePath(QStringLiteral("datei")), "x"));
+        // A "folder" below a file: making anything in it fails, also for root.
+        qputenv("TMPDIR", m_shared->filePath(QStringLiteral("datei/tmp")).toLocal8Bit());
+        QCOMPARE(Folders::tempDir(), QString());
+        // Once the shared folder is usable again, the next call makes it.
+        qputenv("TMPDIR", m_shared->path().toLocal8Bit());
+        QVERIFY(!Folders::tempDir().isEmpty());
+    }
+
+    // Only folders of this program (name, owner and the pid file agree)
+    // whose process is gone are removed.
+    void staleFolders_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("mark");   // content of kuvedit.pid; empty: no such file
+        QTest::addColumn<bool>("removed");
+        const QByteArray dead = DeadPid();
+        const QByteArray live = QByteArray::number(QCoreApplication::applicationPid());
+        const QString deadName = QStringLiteral("kuvedit-%1-aB3dE9").arg(QString::fromLatin1(dead));
+        QTest::newRow("process gone") << deadName << dead << true;
+        QTest::newRow("process running") << QStringLiteral("kuvedit-%1-aB3dE9").arg(QString::fromLatin1(live))
+                                         << live << false;
+        QTest::newRow("parent process running")
+            << QStringLiteral("kuvedit-%1-aB3dE9").arg(qint64(getppid())) << QByteArray::number(qint64(getppid()))
+            << false;
+        QTest::newRow("no pid file") << deadName << QByteArray() << false;
+        QTest::newRow("other pid in the file") << deadName << QByteArray("1") << false;
+        QTest::newRow("older name without pid") << QStringLiteral("kuvedit-aB3dE9") << dead << false;
+        QTest::newRow("other name") << QStringLiteral("kuvedit-%1-aB3dE9-mein").arg(QString::fromLatin1(dead))
+                                    << dead << false;
+    }
+    void staleFolders()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, mark);
+        QFETCH(bool, removed);
+        const QString folder = m_shared->filePath(name);
+        QVERIFY(Write(folder + QStringLiteral("/temp.htm"), "<p>ungespeichert</p>"));
+        if (!mark.isEmpty())
+            QVERIFY(Write(folder + QStringLiteral("/kuvedit.pid"), mark));
+        QCOMPARE(Folders::removeStaleTempDirs(), removed ? 1 : 0);
+        QCOMPARE(QFileInfo::exists(folder), !removed);
+    }
+
+    // A link of the folder's name to elsewhere is never followed.
+    void staleLinkNotFollowed()
+    {
+        QTemporaryDir elsewhere;
+        const QByteArray dead = DeadPid();
+        QVERIFY(Write(elsewhere.filePath(QStringLiteral("kuvedit.pid")), dead));
+        const QString link = m_shared->filePath(QStringLiteral("kuvedit-%1-aB3dE9").arg(QString::fromLatin1(dead)));
+        QVERIFY(QFile::link(elsewhere.path(), link));
+        QCOMPARE(Folders::removeStaleTempDirs(), 0);
+        QVERIFY(QFileInfo::exists(elsewhere.filePath(QStringLiteral("kuvedit.pid"))));
+    }
+
+    // The running program's own folder stays.
+    void ownFolderStays()
+    {
+        const QString dir = Folders::tempDir();
+        QCOMPARE(Folders::removeStaleTempDirs(), 0);
+        QVERIFY(QFileInfo::exists(dir + QStringLiteral("/kuvedit.pid")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFolders)
+#include "tst_folders.moc"
