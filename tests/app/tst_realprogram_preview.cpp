@@ -2,42 +2,11 @@
 // the navigation bar opens, and a page that opens message boxes without end.
 #include "common/real_program.h"
 
-class TestRealProgramPreview : public QObject {
+class TestRealProgramPreview : public QObject, RealProgramFixture {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> m_xHome;
-    std::unique_ptr<XServer> m_x;
-    std::unique_ptr<RealProgram> m_app;
-
-    // Waits until the green of the page shown stands still and is large.
-    static QRect WaitForGreenPage(int timeoutMs = 30000)
-    {
-        QRect shown;
-        for (QDeadlineTimer deadline(timeoutMs); !deadline.hasExpired(); Sleep(200)) {
-            const QRect again = GreenArea(Grab(QStringLiteral("root")));
-            if (again.width() > 100 && again.height() > 100 && again == shown)
-                return shown;
-            shown = again;
-        }
-        return QRect();
-    }
-
 private slots:
-    void initTestCase()
-    {
-        QVERIFY2(QFileInfo(RealProgram::Program()).isExecutable(), qPrintable(RealProgram::Program()));
-        QString error;
-        QVERIFY2(StartXServer(&m_xHome, &m_x, &error), qPrintable(error));
-    }
-
-    void init() { m_app = std::make_unique<RealProgram>(); }
-
-    void cleanupTestCase()
-    {
-        m_app.reset();
-        s_x = nullptr;
-        m_x.reset();
-    }
-
+    void initTestCase() { startServer(); }
+    void init() { newProgram(); }
     void cleanup()
     {
         if (m_app && QTest::currentTestFailed()) {
@@ -45,8 +14,9 @@ private slots:
             Grab(QStringLiteral("root")).save(shot);
             qWarning("screen at the failure: %s", qPrintable(shot));
         }
-        m_app.reset();
+        endProgram();
     }
+    void cleanupTestCase() { stopServer(); }
 
     // Browser mode from the start dialog, with the main window in the top
     // left corner: the navigation bar keeps clear of the toolbar. A page
@@ -152,12 +122,7 @@ private slots:
         QVERIFY2(!preview.isNull(), "the page is not shown");
         const QPoint box = SubWindowCloseBox(Grab(QStringLiteral("root")), preview);
         QVERIFY2(!box.isNull(), "the preview shows no active title bar");
-        s_x->run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")});
-        Sleep(100);
-        s_x->run(QStringLiteral("xdotool"),
-                 {QStringLiteral("mousemove"), QString::number(box.x()), QString::number(box.y())});
-        Sleep(100);
-        s_x->run(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+        ClickOnScreen(box);
         QTRY_VERIFY2_WITH_TIMEOUT(GreenArea(Grab(QStringLiteral("root"))).isNull(), "the preview stayed open", 10000);
 
         // The keyboard is back in the document: an edit saved with Strg+S.
