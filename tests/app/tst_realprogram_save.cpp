@@ -73,12 +73,14 @@ private slots:
             QVERIFY(S_ISLNK(Stat(opened).st_mode));
             QCOMPARE(ReadBytes(opened), kPageWithX);
         }
-        // No temporary file is left beside the page.
+        // No temporary file is left beside the page. A save in place removes
+        // its synced copy only after the page is written: wait for that.
         QStringList expected{QStringLiteral("page.htm")};
         if (kind != QLatin1String("owner"))
             expected << QFileInfo(kind == QLatin1String("hard link") ? second : opened).fileName();
         expected.sort();
-        QCOMPARE(QDir(app.path(QString())).entryList(QDir::Files | QDir::Hidden | QDir::System), expected);
+        auto files = [&app] { return QDir(app.path(QString())).entryList(QDir::Files | QDir::Hidden | QDir::System); };
+        QTRY_COMPARE_WITH_TIMEOUT(files(), expected, 5000);
     }
 };
 
