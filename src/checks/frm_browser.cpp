@@ -5,7 +5,11 @@
 #include "platform/ui_twips.h"
 #include "platform/ui_browser_control.h"
 #include "platform/ui_msgbox.h"
+#include "base/file_helpers.h"
 #include "base/global.h"
+#include "editor/document.h"
+#include "editor/text_commands.h"
+#include "platform/folders.h"
 #include "base/links.h"
 #include "base/ui_shell_services.h"
 #include "editor/ui_documents.h"
@@ -13,7 +17,10 @@
 #include "base/ui_shell.h"
 
 #include <QCloseEvent>
+#include <algorithm>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
@@ -97,6 +104,8 @@ Frm_Browser::Frm_Browser(QWidget *parent)
     Browser = CreateBrowserControl(this);   // the module is loaded: instance() saw to it
     Browser->setObjectName(QStringLiteral("Browser"));
     Browser->move(0, 0);
+    // A page reads the files of its site, as its root-relative links do.
+    Browser->SetSiteResolver([](const QString &page) { return SiteRootFolder(page); });
     connect(Browser, &BrowserControl::TitleChange, this,
             [this](const QString &text) { setWindowTitle(PreviewLayout::BrowserCaption(text)); });
     connect(Browser, &BrowserControl::DocumentComplete, this, &Frm_Browser::BrowserDocumentComplete);
@@ -183,13 +192,31 @@ QMenu *Frm_Browser::CreatePageMenu()
     QAction *copy = menu->addAction(QStringLiteral("Kopieren"), Browser, &BrowserControl::Copy);
     copy->setEnabled(Browser->HasSelection());
     menu->addSeparator();
-    // The source of what the preview shows is the open document.
-    QAction *source = menu->addAction(QStringLiteral("Quelltext anzeigen"), this, [] {
-        if (Frm_Code::IsLoaded())
+    // The open document is the source only of the page that shows it.
+    QAction *source = menu->addAction(QStringLiteral("Quelltext anzeigen"), this, [this] {
+        if (ShowsOpenDocument())
             TheRegistry().RunCommand(QStringLiteral("Menu_View_Code"));
     });
-    source->setEnabled(Frm_Code::IsLoaded());
+    source->setEnabled(ShowsOpenDocument());
     return menu;
+}
+
+bool Frm_Browser::ShowsOpenDocument() const
+{
+    if (!Frm_Code::IsLoaded())
+        return false;
+    // A web address is no file: it has no canonical path.
+    const QString shown = QFileInfo(Browser->LocationName()).canonicalFilePath();
+    if (shown.isEmpty())
+        return false;
+    // The saved page, or the open text as the temporary and the WAP preview write it.
+    const QString current = Doc().CurrentFile();
+    const QDir temp(Folders::tempDir());
+    QStringList pages{temp.filePath(TempPreviewFileName(current))};
+    if (!current.isEmpty())
+        pages << current << temp.filePath(QStringLiteral("tmp/") + WapPreviewFileName(current));
+    return std::any_of(pages.cbegin(), pages.cend(),
+                       [&shown](const QString &page) { return QFileInfo(page).canonicalFilePath() == shown; });
 }
 
 void Frm_Browser::ShowPageMenu(const QPoint &pos)

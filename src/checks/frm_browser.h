@@ -46,6 +46,9 @@ public:
     // Quelltext anzeigen, each enabled only where it can do something.
     // The caller owns the menu.
     QMenu *CreatePageMenu();
+    // Whether the page shown is the open document (saved, or its text in
+    // the temporary or the WAP preview), not a page reached from it.
+    bool ShowsOpenDocument() const;
 
 protected:
     void closeEvent(QCloseEvent *e) override;

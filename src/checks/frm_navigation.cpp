@@ -15,8 +15,10 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -39,6 +41,24 @@ QList<QRect> AvailableScreens()
         if (s != QGuiApplication::primaryScreen())
             screens << s->availableGeometry();
     return screens;
+}
+
+// The main window's menu bar and toolbars, which the bar must not hide.
+QList<QRect> MainWindowBars()
+{
+    QList<QRect> bars;
+    QWidget *main = TheShell() ? TheShell()->mainWidget() : nullptr;
+    if (!main)
+        return bars;
+    QList<QWidget *> widgets;
+    for (QMenuBar *menu : main->findChildren<QMenuBar *>())
+        widgets << menu;
+    for (QToolBar *tools : main->findChildren<QToolBar *>())
+        widgets << tools;
+    for (QWidget *w : widgets)
+        if (w->isVisible() && w->window() == main)   // not the bars of other windows it owns
+            bars << QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    return bars;
 }
 
 } // namespace
@@ -112,6 +132,8 @@ Frm_Navigation::Frm_Navigation(QWidget *parent)
     Cmb_Url->setMaxLength(1 << 20);   // long addresses are not cut
     Cmb_Url->setGeometry(urlLeft, 0, barWidth - urlLeft, barHeight);
     Cmb_Url->installEventFilter(this);
+    if (parent)
+        parent->installEventFilter(this);
     // The whole address stays readable where the box is too narrow.
     connect(Cmb_Url, &QLineEdit::textChanged, Cmb_Url, &QLineEdit::setToolTip);
 
@@ -147,7 +169,8 @@ void Frm_Navigation::FormLoad()
     // A place off every screen (another screen layout, a hand-edited file)
     // would leave the bar where nobody can reach it.
     const QSize outer(width() + Twips::toPixels(FrameWidth), std::max(height(), Twips::toPixels(OuterHeight)));
-    move(PreviewLayout::VisiblePlace(stored, outer, AvailableScreens()));
+    move(PreviewLayout::VisiblePlace(PreviewLayout::PlaceBelow(stored, outer, MainWindowBars()), outer,
+                                     AvailableScreens()));
 }
 
 void Frm_Navigation::closeEvent(QCloseEvent *e)
@@ -192,6 +215,20 @@ bool Frm_Navigation::eventFilter(QObject *watched, QEvent *e)
             Frm_Browser::instance()->Browser->Navigate(Cmb_Url->text());
             return true;
         }
+    }
+    // The main window gets a new native window when the first page view
+    // appears in it; the bar, shown before, would stay tied to the old one
+    // and fall behind the main window: shown again, it stays above it.
+    if (watched == parentWidget() && e->type() == QEvent::WinIdChange && isVisible()) {
+        QTimer::singleShot(0, this, [this] {
+            if (!isVisible() || m_unloaded)
+                return;
+            const QPoint place = pos();
+            hide();
+            show();
+            move(place);
+            raise();
+        });
     }
     return QWidget::eventFilter(watched, e);
 }

@@ -37,4 +37,22 @@ QPoint VisiblePlace(QPoint wanted, QSize size, const QList<QRect> &screens)
     return QPoint(x, y);
 }
 
+QPoint PlaceBelow(QPoint wanted, QSize size, const QList<QRect> &keepFree)
+{
+    QPoint place = wanted;
+    // Each pass moves below one more bar; bars lower down may be met on the way.
+    for (qsizetype pass = 0; pass <= keepFree.size(); ++pass) {
+        bool moved = false;
+        for (const QRect &bar : keepFree) {
+            if (QRect(place, size).intersects(bar)) {
+                place.setY(bar.bottom() + 1);
+                moved = true;
+            }
+        }
+        if (!moved)
+            break;
+    }
+    return place;
+}
+
 }

@@ -23,4 +23,9 @@ double StoredPosition(const QString &text);
 // onto the screen it overlaps most (the first one when it overlaps none).
 QPoint VisiblePlace(QPoint wanted, QSize size, const QList<QRect> &screens);
 
+// Where a window of Size wanted at Wanted covers none of KeepFree (the main
+// window's menu bar and toolbar, screen coordinates): moved straight down
+// below each one it would cover.
+QPoint PlaceBelow(QPoint wanted, QSize size, const QList<QRect> &keepFree);
+
 }

@@ -10,6 +10,8 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <functional>
+
 class BrowserControl : public QWidget {
     Q_OBJECT
 public:
@@ -38,6 +40,11 @@ public:
     virtual QString DocumentTitle() const = 0;
     // The address of the last finished document, a local path for a file.
     virtual QString LocationName() const = 0;
+
+    // The folder (with its sub-folders) whose files a page may read, given
+    // the path of a page that the program shows; unset, the page's own
+    // folder. Other files, and folder listings, are refused as offline.
+    virtual void SetSiteResolver(std::function<QString(const QString &pagePath)> resolver) = 0;
 
 signals:
     void DocumentComplete(const QString &url);

@@ -4,6 +4,7 @@
 
 #include <QChildEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
 #include <QWebEngineLoadingInfo>
@@ -19,15 +20,47 @@ class LocalOnlyInterceptor : public QWebEngineUrlRequestInterceptor {
 public:
     using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
     std::atomic<bool> offline{true};
+    QPointer<WebBrowser> owner;
 
     void interceptRequest(QWebEngineUrlRequestInfo &info) override
     {
-        if (offline && !WebBrowser::IsLocalUrl(info.requestUrl()))
+        const QUrl url = info.requestUrl();
+        if (offline && !WebBrowser::IsLocalUrl(url)) {
             info.block(true);
+            return;
+        }
+        // Whatever asks for a file (a picture, a frame, a script's request):
+        // only files of the site are read.
+        if (owner && !owner->MayRead(url)) {
+            info.block(true);
+            QPointer<WebBrowser> target = owner;
+            QMetaObject::invokeMethod(
+                target, [target, url] { if (target) target->ReportRefused(url); }, Qt::QueuedConnection);
+        }
     }
 };
 
 namespace {
+
+// The path as the system reads it: symbolic links followed, also where the
+// file itself is missing (its deepest existing folder is resolved).
+QString ResolvedPath(const QString &path)
+{
+    const QString clean = QDir::cleanPath(QDir::current().absoluteFilePath(path));
+    QString head = clean, rest;
+    while (true) {
+        const QString real = QFileInfo(head).canonicalFilePath();
+        if (!real.isEmpty())
+            return rest.isEmpty() ? real : QDir::cleanPath(real + u'/' + rest);
+        const qsizetype cut = head.lastIndexOf(u'/');
+        if (cut < 0 || head == QLatin1String("/"))
+            return clean;
+        rest = rest.isEmpty() ? head.mid(cut + 1) : head.mid(cut + 1) + u'/' + rest;
+        head = cut == 0 ? QStringLiteral("/") : head.left(cut);
+    }
+}
+
+QString AsFolder(const QString &path) { return path.endsWith(u'/') ? path : path + u'/'; }
 
 // Ways out that the request interceptor never sees: peer connections open
 // UDP (STUN) and TCP (TURN) sockets of their own, web transport speaks QUIC
@@ -147,8 +180,10 @@ protected:
             // preview itself (local) or outside (a clicked link), never both.
             if (url.isEmpty() || url == QUrl(QStringLiteral("about:blank")))
                 return true;
-            if (local || !m_owner->Offline())
+            if ((local || !m_owner->Offline()) && m_owner->MayRead(url))
                 m_owner->load(url);
+            else if (local)
+                m_owner->ReportRefused(url);
             else if (type == NavigationTypeLinkClicked && m_owner->UserJustActed())
                 emit m_owner->ExternalLinkClicked(url);
             deleteLater();
@@ -161,6 +196,16 @@ protected:
         if (!local && m_owner->Offline() && type == NavigationTypeLinkClicked) {
             if (m_owner->UserJustActed())
                 emit m_owner->ExternalLinkClicked(url);
+            // The engine ends the refused click as a failed load: the bar
+            // says what was not loaded instead.
+            m_owner->ReportBlocked(url);
+            return false;
+        }
+        if (!m_owner->AcceptPage(url, type, isMainFrame)) {
+            if (isMainFrame)
+                m_owner->ReportBlocked(url);
+            else
+                m_owner->ReportRefused(url);
             return false;
         }
         return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
@@ -201,16 +246,22 @@ QString ScriptDialogTitle() { return QStringLiteral("Meldung der Seite"); }
 
 void PreviewPage::javaScriptAlert(const QUrl &, const QString &msg)
 {
+    if (!m_owner->ScriptDialogAllowed())
+        return;
     MsgBox::exclamation(m_owner, msg, ScriptDialogTitle());
 }
 
 bool PreviewPage::javaScriptConfirm(const QUrl &, const QString &msg)
 {
+    if (!m_owner->ScriptDialogAllowed())
+        return false;   // as Abbrechen
     return MsgBox::okCancel(m_owner, msg, ScriptDialogTitle(), QMessageBox::Question) == QMessageBox::Ok;
 }
 
 bool PreviewPage::javaScriptPrompt(const QUrl &, const QString &msg, const QString &defaultValue, QString *result)
 {
+    if (!m_owner->ScriptDialogAllowed())
+        return false;   // as Abbrechen: the page gets null
     bool ok = false;
     const QString text = MsgBox::input(m_owner, msg, ScriptDialogTitle(), defaultValue, &ok);
     if (ok && result)
@@ -223,9 +274,80 @@ bool PreviewPage::javaScriptPrompt(const QUrl &, const QString &msg, const QStri
 void WebBrowser::ReportBlocked(const QUrl &url)
 {
     m_blockedUrl = url;
+    ReportRefused(url);
+}
+
+void WebBrowser::ReportRefused(const QUrl &url)
+{
     const QString text = QStringLiteral("Offline: %1 wurde nicht geladen.").arg(url.toDisplayString());
-    emit StatusTextChange(text);
+    SetStatus(text, true);
     emit NavigationBlocked(url, text);
+}
+
+void WebBrowser::SetStatus(const QString &text, bool keep)
+{
+    // What is said while the page loads would be hidden by the end of the load.
+    if (keep && m_readyState == Loading)
+        m_loadNotice = text;
+    emit StatusTextChange(text);
+}
+
+bool WebBrowser::ScriptDialogAllowed()
+{
+    constexpr int ShownPerLoad = 3;
+    if (m_scriptDialogs >= ShownPerLoad + 1)
+        return false;
+    if (++m_scriptDialogs <= ShownPerLoad)
+        return true;
+    SetStatus(QStringLiteral("Weitere Meldungen der Seite werden nicht angezeigt."), true);
+    return false;
+}
+
+void WebBrowser::SetSiteResolver(std::function<QString(const QString &)> resolver)
+{
+    m_siteResolver = std::move(resolver);
+}
+
+void WebBrowser::SetSiteOf(const QString &pagePath)
+{
+    const QString page = ResolvedPath(pagePath);
+    const QString own = AsFolder(ResolvedPath(QFileInfo(pagePath).absolutePath()));
+    const QString site = m_siteResolver ? m_siteResolver(pagePath) : QString();
+    m_site = site.isEmpty() ? own : AsFolder(ResolvedPath(site));
+    // A site that does not hold the page (the page reached through a link
+    // to another folder) says nothing about it.
+    if (!page.startsWith(m_site))
+        m_site = own;
+}
+
+bool WebBrowser::MayRead(const QUrl &url) const
+{
+    if (!url.isLocalFile())
+        return true;
+    const QString path = ResolvedPath(url.toLocalFile());
+    return !m_site.isEmpty() && path.startsWith(m_site) && !QFileInfo(path).isDir();
+}
+
+bool WebBrowser::AcceptPage(const QUrl &url, int type, bool mainFrame)
+{
+    const QUrl page = url.adjusted(QUrl::RemoveFragment);
+    bool own = false;   // a page that brings its own site
+    if (mainFrame && url.isLocalFile()) {
+        if (type == QWebEnginePage::NavigationTypeTyped)
+            own = page == m_programUrl.adjusted(QUrl::RemoveFragment);
+        else if (type == QWebEnginePage::NavigationTypeBackForward || type == QWebEnginePage::NavigationTypeReload)
+            own = m_pageSites.contains(page);
+    }
+    if (own && type != QWebEnginePage::NavigationTypeTyped)
+        m_site = m_pageSites.value(page);
+    if (!own && !MayRead(url))
+        return false;
+    if (mainFrame) {
+        m_scriptDialogs = 0;   // a new load counts its boxes again
+        if (url.isLocalFile())
+            m_pageSites.insert(page, m_site);
+    }
+    return true;
 }
 
 void WebBrowser::KeepBlockedStatus(const QWebEngineLoadingInfo &info)
@@ -247,11 +369,13 @@ WebBrowser::WebBrowser(QWidget *parent)
     m_profile = PreviewProfile();
     auto *page = new PreviewPage(m_profile, this);
     m_interceptor = new LocalOnlyInterceptor(page);
+    m_interceptor->owner = this;
     page->setUrlRequestInterceptor(m_interceptor);
     setPage(page);
 
     connect(this, &QWebEngineView::loadStarted, this, [this] {
         m_readyState = Loading;
+        m_loadNotice.clear();
         emit StatusTextChange(QStringLiteral("Seite wird geladen ..."));
     });
     connect(this, &QWebEngineView::loadFinished, this, &WebBrowser::LoadFinished);
@@ -276,8 +400,18 @@ void WebBrowser::Navigate(const QString &address)
     if (address.trimmed().isEmpty())
         return;
     const QUrl url = QUrl::fromUserInput(address.trimmed(), QDir::currentPath(), QUrl::AssumeLocalFile);
-    if (url.isValid())
-        load(url);
+    if (!url.isValid())
+        return;
+    if (url.isLocalFile()) {
+        // A folder is no page: the engine would list its files.
+        if (QFileInfo(url.toLocalFile()).isDir()) {
+            ReportRefused(url);
+            return;
+        }
+        SetSiteOf(url.toLocalFile());
+        m_programUrl = url;
+    }
+    load(url);
 }
 
 void WebBrowser::GoBack() { back(); }
@@ -328,6 +462,8 @@ void WebBrowser::LoadFinished(bool ok)
     const QUrl u = url();
     m_location = u.isLocalFile() ? QDir::toNativeSeparators(u.toLocalFile()) : u.toString();
     emit StatusTextChange(ok ? QStringLiteral("Fertig") : QStringLiteral("Die Seite konnte nicht geladen werden."));
+    if (!m_loadNotice.isEmpty())
+        emit StatusTextChange(m_loadNotice);
     emit DocumentComplete(m_location);
     ReadTitle();
 }
@@ -337,9 +473,12 @@ void WebBrowser::ReadTitle()
     // Only the answer to the latest question counts: an older one may
     // belong to the page before.
     const quint64 request = ++m_titleRequest;
-    QPointer<WebBrowser> self(this);
-    page()->runJavaScript(QStringLiteral("document.title"), [self, request](const QVariant &v) {
-        if (!self || request != self->m_titleRequest)
+    // A page busy in a script answers only when it goes, which may be while
+    // this control is already half gone: the token is gone before that.
+    std::weak_ptr<int> alive = m_alive;
+    WebBrowser *self = this;
+    page()->runJavaScript(QStringLiteral("document.title"), [alive, self, request](const QVariant &v) {
+        if (alive.expired() || request != self->m_titleRequest)
             return;
         self->m_title = v.toString();
         emit self->TitleChange(self->m_title);

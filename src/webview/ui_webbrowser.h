@@ -10,10 +10,20 @@
 // interceptor never sees is off in the engine and the pages: peer
 // connections (STUN over UDP, TURN over TCP) and web transport. Web sockets
 // and connection hints pass the interceptor and are refused there.
+//
+// Local files, online or not, are read only inside the site of the page the
+// program showed (SetSiteResolver): a page cannot read other files of the
+// machine or list a folder. A page's own message boxes are shown three
+// times a load; the rest of that load's boxes are answered unseen, so that
+// a page cannot hold the author in an endless row of boxes.
 #include <QElapsedTimer>
+#include <QHash>
 #include <QString>
 #include <QUrl>
 #include <QWebEngineView>
+
+#include <functional>
+#include <memory>
 
 class LocalOnlyInterceptor;
 class QWebEngineLoadingInfo;
@@ -53,6 +63,24 @@ public:
     // A navigation refused while offline: the page stays, the status text says why.
     void ReportBlocked(const QUrl &url);
 
+    // The folder (with its sub-folders) whose files a page may read, given
+    // the path of a page that the program shows; unset, the page's own folder.
+    void SetSiteResolver(std::function<QString(const QString &pagePath)> resolver);
+    // The site of the page shown: a folder without symbolic links, ending "/".
+    QString SiteFolder() const { return m_site; }
+    // Whether a page may load this address: anything but a local file, or a
+    // file (not a folder) inside the site, symbolic links followed.
+    bool MayRead(const QUrl &url) const;
+    // Whether a page or frame may go to this address (Type: the engine's
+    // navigation type): a page that the program loads, or one gone back or
+    // forward to, brings its own site; any other local one must lie in the site.
+    bool AcceptPage(const QUrl &url, int type, bool mainFrame);
+    // A read of the page refused: the status text says so.
+    void ReportRefused(const QUrl &url);
+    // Counts the page's message boxes of this load: false from the fourth on,
+    // when the status text says that no more are shown.
+    bool ScriptDialogAllowed();
+
 protected:
     bool event(QEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
@@ -69,6 +97,8 @@ private:
     void ReadTitle();
     void LoadFinished(bool ok);
     void KeepBlockedStatus(const QWebEngineLoadingInfo &info);
+    void SetSiteOf(const QString &pagePath);
+    void SetStatus(const QString &text, bool keep);
 
     QWebEngineProfile *m_profile = nullptr;
     LocalOnlyInterceptor *m_interceptor = nullptr;
@@ -76,6 +106,13 @@ private:
     QString m_title;
     QString m_location;
     quint64 m_titleRequest = 0;
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);   // ends with this control's members
     QElapsedTimer m_userInput;
     QUrl m_blockedUrl;   // the last navigation refused offline, until the engine ends it
+    std::function<QString(const QString &)> m_siteResolver;
+    QString m_site;
+    QUrl m_programUrl;              // the page the program asked for last
+    QHash<QUrl, QString> m_pageSites;   // the site each page was shown with, for back and forward
+    int m_scriptDialogs = 0;        // message boxes of the page's current load
+    QString m_loadNotice;           // said during a load; said again when it ends
 };

@@ -126,25 +126,13 @@ private slots:
 
         // "Ansicht" > "Vorschau" > "Diese Seite"; the preview has the keyboard then.
         app.keys({QStringLiteral("F5")});
-        QRect preview;
-        for (QDeadlineTimer deadline(20000); !deadline.hasExpired(); Sleep(200)) {
-            const QRect again = GreenArea(Grab(QStringLiteral("root")));
-            if (again.width() > 100 && again.height() > 100 && again == preview)
-                break;
-            preview = again;
-        }
-        QVERIFY2(preview.width() > 100 && preview.height() > 100, "F5 showed no preview of the page");
+        const QRect preview = WaitForGreenPage(20000);
+        QVERIFY2(!preview.isNull(), "F5 showed no preview of the page");
 
-        // Its close box, as a person clicks it: the pointer comes from
-        // elsewhere, or the title bar does not know the box is under it.
+        // Its close box, as a person clicks it.
         const QPoint box = SubWindowCloseBox(Grab(QStringLiteral("root")), preview);
         QVERIFY2(!box.isNull(), "the preview shows no active title bar");
-        s_x->run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")});
-        Sleep(100);
-        s_x->run(QStringLiteral("xdotool"),
-                 {QStringLiteral("mousemove"), QString::number(box.x()), QString::number(box.y())});
-        Sleep(100);
-        s_x->run(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+        ClickOnScreen(box);
         QTRY_VERIFY2_WITH_TIMEOUT(GreenArea(Grab(QStringLiteral("root"))).isNull(),
                                   qPrintable(QStringLiteral("a click at %1,%2 left the preview open")
                                                  .arg(box.x())

@@ -25,19 +25,6 @@ QStringList EngineLibraries(const QString &pid)
     return found;
 }
 
-// Shown when the preview fills a large part of the screen with the page's green.
-bool PreviewShown(int timeoutMs)
-{
-    QRect last;
-    for (QDeadlineTimer deadline(timeoutMs); !deadline.hasExpired(); Sleep(200)) {
-        const QRect area = GreenArea(Grab(QStringLiteral("root")));
-        if (area.width() > 100 && area.height() > 100 && area == last)
-            return true;
-        last = area;
-    }
-    return false;
-}
-
 } // namespace
 
 class TestRealProgramWebModule : public QObject {
@@ -111,7 +98,7 @@ private slots:
         QCOMPARE(EngineLibraries(pid), QStringList());
 
         m_app->keys({QStringLiteral("F5")});
-        QVERIFY2(PreviewShown(30000), "F5 showed no preview of the page");
+        QVERIFY2(!WaitForGreenPage(30000).isNull(), "F5 showed no preview of the page");
         const QStringList loaded = EngineLibraries(pid);
         QVERIFY2(loaded.contains(QStringLiteral("libQt6WebEngineCore.so")), qPrintable(loaded.join(u' ')));
     }

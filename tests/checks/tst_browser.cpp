@@ -6,15 +6,19 @@
 #include "common/test_files.h"
 #include "editor/document.h"
 #include "editor/frm_code.h"
+#include "editor/text_commands.h"
+#include "platform/folders.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_twips.h"
 #include "platform/ui_browser_control.h"
+#include "base/file_helpers.h"
 #include "base/global.h"
 #include "editor/ui_documents.h"
 #include "base/registry.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QImage>
@@ -28,6 +32,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QToolBar>
 #include <QUdpSocket>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -136,6 +141,21 @@ class TestBrowser : public QObject {
     // The engine's view inside the control, for what only the engine can tell.
     QWebEngineView *view() { return browser()->findChild<QWebEngineView *>(); }
 
+    // site/index.htm (the project's start page), site/daten.txt,
+    // site/unten/seite.htm (the page, returned), site/unten/hier.txt, and
+    // outside the site aussen/geheim.txt, reached from the page's folder by
+    // the links verweis.txt (the file) and ordner (its folder).
+    QString SiteWithSecret()
+    {
+        WriteBytes(dir.filePath(QStringLiteral("site/index.htm")), "<title>Start</title>");
+        WriteBytes(dir.filePath(QStringLiteral("site/daten.txt")), "Daten");
+        WriteBytes(dir.filePath(QStringLiteral("site/unten/hier.txt")), "hier");
+        WriteBytes(dir.filePath(QStringLiteral("aussen/geheim.txt")), "geheim");
+        QFile::link(dir.filePath(QStringLiteral("aussen/geheim.txt")), dir.filePath(QStringLiteral("site/unten/verweis.txt")));
+        QFile::link(dir.filePath(QStringLiteral("aussen")), dir.filePath(QStringLiteral("site/unten/ordner")));
+        return page(QStringLiteral("site/unten/seite.htm"), "<title>Seite</title><body>x</body>");
+    }
+
     // Navigates and waits for the page and its title.
     bool load(const QString &path)
     {
@@ -164,6 +184,7 @@ private slots:
     {
         ResetGlobal();
         Doc().Reset();
+        SetProjectIndexFile(nullptr);
         FakeLoaded(WindowId::Frm_Assistant, true);
         FakeLoaded(WindowId::Frm_DeBug, false);
         FakeLoaded(WindowId::Frm_ProjectManager, false);
@@ -427,11 +448,114 @@ private slots:
         QVERIFY(opened.urls.isEmpty());
         QCOMPARE(form->Browser->LocationName(), path);
 
+        Frm_Navigation::ShowWindow();
+        Frm_Navigation *bar = Frm_Navigation::instance();
         QWidget *surface = view()->focusProxy();
         QVERIFY(surface);
         QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(30, 30));
         QTRY_COMPARE_WITH_TIMEOUT(opened.urls, (QList<QUrl>{QUrl(QStringLiteral("https://example.org/"))}), 10000);
         QCOMPARE(form->Browser->LocationName(), path);
+        // The bar says what the preview did not load, not that the page failed.
+        const QString status = QStringLiteral("Navigation - Offline: https://example.org/ wurde nicht geladen.");
+        QTRY_COMPARE_WITH_TIMEOUT(bar->windowTitle(), status, LoadTimeout);
+        QTest::qWait(500);
+        QCOMPARE(bar->windowTitle(), status);
+    }
+
+    // A page reads the files of its site only: its own folder and below, or
+    // the folder of the project's start page; symbolic links are followed
+    // to where they lead, and no folder is listed.
+    void pageReadsOnlyItsSite_data()
+    {
+        QTest::addColumn<bool>("project");
+        QTest::addColumn<QString>("how");   // a script's XMLHttpRequest or fetch
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("read");  // the text read, "verweigert" when refused
+        QTest::newRow("own folder") << false << "xhr" << "hier.txt" << "hier";
+        QTest::newRow("own folder by fetch") << false << "fetch" << "hier.txt" << "hier";
+        QTest::newRow("folder above, no project") << false << "xhr" << "../daten.txt" << "verweigert";
+        QTest::newRow("folder above, in the project") << true << "xhr" << "../daten.txt" << "Daten";
+        QTest::newRow("outside the project") << true << "xhr" << "../../aussen/geheim.txt" << "verweigert";
+        QTest::newRow("system file") << false << "xhr" << "file:///etc/passwd" << "verweigert";
+        QTest::newRow("system file by fetch") << true << "fetch" << "file:///etc/passwd" << "verweigert";
+        QTest::newRow("link to a file outside") << false << "xhr" << "verweis.txt" << "verweigert";
+        QTest::newRow("through a linked folder") << false << "xhr" << "ordner/geheim.txt" << "verweigert";
+        QTest::newRow("own folder listed") << false << "xhr" << "./" << "verweigert";
+        QTest::newRow("system folder listed") << false << "fetch" << "file:///etc/" << "verweigert";
+    }
+    void pageReadsOnlyItsSite()
+    {
+        QFETCH(bool, project);
+        QFETCH(QString, how);
+        QFETCH(QString, address);
+        QFETCH(QString, read);
+        const QString page = SiteWithSecret();
+        if (project)
+            SetProjectIndexFile([this] { return dir.filePath(QStringLiteral("site/index.htm")); });
+        QVERIFY(load(page));
+        const QString script = how == QLatin1String("xhr")
+            ? QStringLiteral("(function () { try { var r = new XMLHttpRequest(); r.open('GET', '%1', false); r.send();"
+                             " window.gelesen = r.responseText; } catch (e) { window.gelesen = 'verweigert'; } })()")
+            : QStringLiteral("fetch('%1').then(function (r) { return r.text(); })"
+                             ".then(function (t) { window.gelesen = t; }, function () { window.gelesen = 'verweigert'; })");
+        evaluate(script.arg(address));
+        QString result;
+        QVERIFY(QTest::qWaitFor(
+            [&] { return !(result = evaluate(QStringLiteral("String(window.gelesen)")).toString()).startsWith(u'u'); },
+            LoadTimeout));
+        QCOMPARE(result, read);
+    }
+
+    // The page's own pictures, style sheets, scripts and frames load from
+    // the whole site, also through "../"; a frame or page elsewhere is
+    // refused and the page stays, and the navigation bar says so.
+    void pageLoadsItsSiteAndStays()
+    {
+        const QString page = SiteWithSecret();
+        SetProjectIndexFile([this] { return dir.filePath(QStringLiteral("site/index.htm")); });
+        WriteBytes(dir.filePath(QStringLiteral("site/stil.css")), "body { color: rgb(1, 2, 3); }");
+        WriteBytes(dir.filePath(QStringLiteral("site/skript.js")), "var ausSkript = 7;");
+        QImage picture(5, 3, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        QVERIFY(picture.save(dir.filePath(QStringLiteral("site/bild.png"))));
+        WriteBytes(page, "<html><head><title>Teile</title><link rel=\"stylesheet\" href=\"../stil.css\">"
+                         "<script src=\"../skript.js\"></script></head><body><img id=\"b\" src=\"../bild.png\">"
+                         "<iframe id=\"f\" src=\"../index.htm\"></iframe><script>var eigene = 1;</script>"
+                         "</body></html>");
+        Frm_Browser::instance();
+        Frm_Navigation::ShowWindow();
+        Frm_Navigation *bar = Frm_Navigation::instance();
+        QVERIFY(load(page));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            evaluate(QStringLiteral("[document.getElementById('b').naturalWidth, getComputedStyle(document.body).color,"
+                                    " typeof ausSkript, document.getElementById('f').contentDocument.title].join()"))
+                .toString(),
+            QStringLiteral("5,rgb(1, 2, 3),number,Start"), LoadTimeout);
+
+        const QString secret = QUrl::fromLocalFile(dir.filePath(QStringLiteral("aussen/geheim.txt"))).toString();
+        const QStringList cases{
+            "location.href = 'file:///etc/'",
+            "location.href = '" + secret + "'",
+            "location.href = './'",
+            "var f = document.createElement('iframe'); f.src = 'file:///etc/passwd'; document.body.appendChild(f)",
+        };
+        const QStringList targets{"file:///etc/", secret, QUrl::fromLocalFile(QFileInfo(page).absolutePath() + "/").toString(),
+                                  "file:///etc/passwd"};
+        for (qsizetype i = 0; i < cases.size(); ++i) {
+            const QString status = QStringLiteral("Navigation - Offline: ") + targets[i]
+                + QStringLiteral(" wurde nicht geladen.");
+            bar->setWindowTitle(QStringLiteral("Navigation"));
+            evaluate(cases[i]);
+            QTRY_COMPARE_WITH_TIMEOUT(bar->windowTitle(), status, LoadTimeout);
+            QTest::qWait(300);
+            QCOMPARE(bar->windowTitle(), status);
+            QCOMPARE(evaluate(QStringLiteral("typeof eigene + ' ' + location.href")).toString(),
+                     QStringLiteral("number ") + QUrl::fromLocalFile(page).toString());
+        }
+        // A page of the site is no trouble.
+        evaluate(QStringLiteral("location.href = '../index.htm'"));
+        QTRY_COMPARE_WITH_TIMEOUT(Frm_Browser::instance()->windowTitle(), QStringLiteral("HTML Vorschau - Start"),
+                                  LoadTimeout);
     }
 
     // --- German texts where the engine would speak English ---
@@ -486,10 +610,12 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(), QStringLiteral("zweite Seite"), 10000);
         menu->close();
 
-        // With a document open, the source item brings the document window forward.
+        // With a document open, the source item brings the document window
+        // forward while the preview shows that document, and only then.
         int shown = 0;
         TheRegistry().SetCommand(QStringLiteral("Menu_View_Code"), [&shown] { ++shown; });
         Frm_Code::instance();
+        Doc().SetCurrentFile(second);
         std::unique_ptr<QMenu> withDocument(form->CreatePageMenu());
         const QList<QAction *> items = withDocument->actions();
         QAction *source = items.last();
@@ -497,9 +623,23 @@ private slots:
         QVERIFY(source->isEnabled());
         source->trigger();
         QCOMPARE(shown, 1);
-        Frm_Code::unload();
+
+        // A page reached from it (here: back) is not the document.
         items.first()->trigger();   // Zurück
         QTRY_COMPARE_WITH_TIMEOUT(form->windowTitle(), QStringLiteral("HTML Vorschau - Eins"), LoadTimeout);
+        std::unique_ptr<QMenu> otherPage(form->CreatePageMenu());
+        QCOMPARE(otherPage->actions().last()->text(), QStringLiteral("Quelltext anzeigen"));
+        QVERIFY(!otherPage->actions().last()->isEnabled());
+        source->trigger();   // a menu left open from before does nothing either
+        QCOMPARE(shown, 1);
+
+        // The unsaved text in the temporary preview is the document too.
+        const QString temp = QDir(Folders::tempDir()).filePath(TempPreviewFileName(second));
+        QVERIFY(WriteBytes(temp, "<title>Temp</title>"));
+        QVERIFY(load(temp));
+        std::unique_ptr<QMenu> tempPage(form->CreatePageMenu());
+        QVERIFY(tempPage->actions().last()->isEnabled());
+        Frm_Code::unload();
         TheRegistry().SetCommand(QStringLiteral("Menu_View_Code"), [] {});
     }
 
@@ -522,8 +662,9 @@ private slots:
             {"String(prompt('Ihr Name?', 'Anna'))", true, "Bernd", "Ihr Name?", okCancel, "Bernd"},
             {"String(prompt('Ihr Name?', 'Anna'))", false, "Bernd", "Ihr Name?", okCancel, "null"},
         };
-        QVERIFY(load(page(QStringLiteral("script.htm"), "<title>Skript</title><body>x</body>")));
+        const QString path = page(QStringLiteral("script.htm"), "<title>Skript</title><body>x</body>");
         for (const Case &c : cases) {
+            QVERIFY(load(path));   // a load shows three boxes at most
             const QString script = QString::fromUtf8(c.script);
             BoxAnswerer answerer(c.accept, QString::fromUtf8(c.input));
             QCOMPARE(evaluate(script).toString(), QString::fromUtf8(c.result));
@@ -532,6 +673,60 @@ private slots:
             QCOMPARE(answerer.text, QString::fromUtf8(c.text));
             QCOMPARE(answerer.buttons, c.buttons);
         }
+    }
+
+    // Three boxes a load are shown; the rest of that load are answered
+    // unseen (OK, Abbrechen, nothing) and the bar says so. The next load
+    // counts again. A page that asks without end does not hold the program.
+    void scriptDialogsStopAfterThreeALoad()
+    {
+        const QString path = page(QStringLiteral("fragen.htm"), "<title>Fragen</title><body>x</body>");
+        Frm_Browser::instance();
+        Frm_Navigation::ShowWindow();
+        Frm_Navigation *bar = Frm_Navigation::instance();
+        int shown = 0;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&shown] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                ++shown;
+                box->button(QMessageBox::Ok)->click();
+            } else if (auto *input = qobject_cast<QInputDialog *>(QApplication::activeModalWidget())) {
+                ++shown;
+                input->setTextValue(QStringLiteral("Anna"));
+                input->accept();
+            }
+        });
+        answer.start(20);
+        const QString script = QStringLiteral(
+            "[alert('a'), confirm('b'), prompt('c'), confirm('d'), prompt('e'), alert('f')].map(String).join()");
+        QVERIFY(load(path));
+        QCOMPARE(evaluate(script).toString(), QStringLiteral("undefined,true,Anna,false,null,undefined"));
+        QCOMPARE(shown, 3);
+        QCOMPARE(bar->windowTitle(), QStringLiteral("Navigation - Weitere Meldungen der Seite werden nicht angezeigt."));
+
+        // A new load shows boxes again.
+        QVERIFY(load(path));
+        QCOMPARE(evaluate(QStringLiteral("String(confirm('g'))")).toString(), QStringLiteral("true"));
+        QCOMPARE(shown, 4);
+
+        // Without end: three boxes, then the program goes on and the preview closes.
+        const QString endless = page(QStringLiteral("endlos.htm"),
+                                     "<title>Endlos</title><body><script>setTimeout(function () {"
+                                     " for (;;) alert('x'); }, 0);</script></body>");
+        shown = 0;
+        browser()->Navigate(endless);
+        QTRY_COMPARE_WITH_TIMEOUT(bar->windowTitle(),
+                                  QStringLiteral("Navigation - Weitere Meldungen der Seite werden nicht angezeigt."),
+                                  LoadTimeout);
+        int ticks = 0;
+        QTimer tick;
+        connect(&tick, &QTimer::timeout, this, [&ticks] { ++ticks; });
+        tick.start(50);
+        QTest::qWait(1000);
+        QVERIFY2(ticks >= 10, "the program's own events wait behind the page");
+        QCOMPARE(shown, 3);
+        Frm_Browser::unload();
+        QVERIFY(!Frm_Browser::exists());
     }
 
     void blockedNavigationKeepsThePage()
@@ -721,6 +916,30 @@ private slots:
         QVERIFY2(screen.contains(bar->frameGeometry()), "the bar lies on the screen");
         if (placed != QPoint(-1, -1))
             QCOMPARE(bar->pos(), QPoint(Twips::toPixels(placed.x()), Twips::toPixels(placed.y())));
+    }
+
+    // Browser mode opens the bar at the stored 600/600 twips: with the main
+    // window in the screen's corner, that is over its toolbar buttons.
+    void barKeepsClearOfTheToolbar()
+    {
+        const QPoint mainPlace = shell->window.pos();
+        shell->window.move(0, 0);
+        auto *tools = shell->window.addToolBar(QStringLiteral("Werkzeuge"));
+        for (int i = 0; i < 12; ++i)
+            tools->addAction(QStringLiteral("Knopf %1").arg(i));
+        tools->setMinimumHeight(60);   // as tall as a menu bar and the toolbar together
+        QTest::qWait(50);
+        const QRect toolRect(tools->mapToGlobal(QPoint(0, 0)), tools->size());
+        G().NavigationPos[2] = QStringLiteral("600");
+        G().NavigationPos[3] = QStringLiteral("600");
+        Frm_Browser::instance();
+        Frm_Navigation::ShowWindow();
+        const QRect barRect = Frm_Navigation::instance()->frameGeometry();
+        delete tools;
+        shell->window.move(mainPlace);
+        QVERIFY2(toolRect.contains(QPoint(Twips::toPixels(600), Twips::toPixels(600))), "the case shows the fault");
+        QVERIFY2(!barRect.intersects(toolRect), "the bar covers the toolbar");
+        QCOMPARE(barRect.left(), Twips::toPixels(600));
     }
 
     void barStoresItsPlace()

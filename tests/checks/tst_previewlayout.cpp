@@ -52,6 +52,26 @@ private slots:
         QCOMPARE(PreviewLayout::VisiblePlace(wanted, QSize(480, 44), screens), placed);
     }
 
+    void placeBelowTheMainWindowsBars_data()
+    {
+        QTest::addColumn<QPoint>("wanted");
+        QTest::addColumn<QPoint>("placed");
+        // A main window at 0, 0 with its menu bar (0..21) and toolbar (22..57),
+        // 1000 wide; the bar is 480 x 44.
+        QTest::newRow("over the toolbar buttons") << QPoint(40, 40) << QPoint(40, 58);
+        QTest::newRow("over the menu bar") << QPoint(40, 0) << QPoint(40, 58);
+        QTest::newRow("reaching into the menu bar from above") << QPoint(300, -30) << QPoint(300, 58);
+        QTest::newRow("below the bars") << QPoint(40, 58) << QPoint(40, 58);
+        QTest::newRow("beside the bars") << QPoint(1000, 10) << QPoint(1000, 10);
+    }
+    void placeBelowTheMainWindowsBars()
+    {
+        QFETCH(QPoint, wanted);
+        QFETCH(QPoint, placed);
+        const QList<QRect> bars{QRect(0, 22, 1000, 36), QRect(0, 0, 1000, 22)};
+        QCOMPARE(PreviewLayout::PlaceBelow(wanted, QSize(480, 44), bars), placed);
+    }
+
     void largerThanTheScreenKeepsItsCorner()
     {
         const QList<QRect> screens{QRect(0, 0, 400, 300)};

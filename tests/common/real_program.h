@@ -228,6 +228,34 @@ inline QRect GreenArea(const QImage &shot)
     return area;
 }
 
+// The page's green in the preview once it stands still and is large (the
+// page has loaded and the window no longer moves); null when it does not
+// come in time.
+inline QRect WaitForGreenPage(int timeoutMs = 30000)
+{
+    QRect shown;
+    for (QDeadlineTimer deadline(timeoutMs); !deadline.hasExpired(); Sleep(200)) {
+        const QRect again = GreenArea(Grab(QStringLiteral("root")));
+        if (again.width() > 100 && again.height() > 100 && again == shown)
+            return shown;
+        shown = again;
+    }
+    return QRect();
+}
+
+// A left click at a point of the screen, as a person clicks a small box in
+// a title bar: the pointer comes from elsewhere and rests there a moment
+// first, or the title bar does not know the box is under it.
+inline void ClickOnScreen(const QPoint &at)
+{
+    s_x->run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")});
+    Sleep(100);
+    s_x->run(QStringLiteral("xdotool"),
+             {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+    Sleep(100);
+    s_x->run(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+}
+
 // The centre of the close box of the active sub-window whose client area is
 // client, on the screen; null when no active title bar stands above it. The
 // bar is the run of rows in the highlight colour right above the client

@@ -1,0 +1,136 @@
+// The preview in the real kuvedit: what a page shown there may read, where
+// the navigation bar opens, and a page that opens message boxes without end.
+#include "common/real_program.h"
+
+class TestRealProgramPreview : public QObject, RealProgramFixture {
+    Q_OBJECT
+private slots:
+    void initTestCase() { startServer(); }
+    void init() { newProgram(); }
+    void cleanup()
+    {
+        if (m_app && QTest::currentTestFailed()) {
+            const QString shot = QDir::tempPath() + QStringLiteral("/kuv-realprogram-preview-failed.png");
+            Grab(QStringLiteral("root")).save(shot);
+            qWarning("screen at the failure: %s", qPrintable(shot));
+        }
+        endProgram();
+    }
+    void cleanupTestCase() { stopServer(); }
+
+    // Browser mode from the start dialog, with the main window in the top
+    // left corner: the navigation bar keeps clear of the toolbar. A page
+    // typed into its address box reads the files of its own folder only:
+    // not the folder above, not the system's files, not a file elsewhere
+    // through a symbolic link, and it lists no folder. The page turns green
+    // only when every read went as it should (red otherwise).
+    void browserModeAndWhatAPageMayRead()
+    {
+        RealProgram &app = *m_app;
+        const QString secret = app.writeFile(QStringLiteral("geheim.txt"), "geheim");
+        app.writeFile(QStringLiteral("seite/daten.txt"), "eigene Daten");
+        QVERIFY(QFile::link(secret, app.path(QStringLiteral("seite/verweis.txt"))));
+        const QString page = app.writeFile(
+            QStringLiteral("seite/seite.htm"),
+            "<html><head><title>Lesen</title><script>\n"
+            "function read(u) {\n"
+            "  try { var r = new XMLHttpRequest(); r.open('GET', u, false); r.send(); return r.responseText; }\n"
+            "  catch (e) { return null; }\n"
+            "}\n"
+            "window.onload = function () {\n"
+            "  var ok = read('daten.txt') === 'eigene Daten' && read('../geheim.txt') === null\n"
+            "    && read('file:///etc/passwd') === null && read('verweis.txt') === null && read('./') === null;\n"
+            "  document.body.style.background = ok ? '#00FF00' : '#FF0000';\n"
+            "  setTimeout(function () { location.href = 'file:///etc/'; }, 1000);\n"
+            "};\n"
+            "</script></head><body style=\"background:#FFFFFF\">Seite</body></html>");
+        app.writeOptions({QStringLiteral("Left=0"), QStringLiteral("Top=0"), QStringLiteral("NavigationLeft=600"),
+                          QStringLiteral("NavigationTop=600")});
+        QVERIFY(app.start());
+
+        // "Weitere", "Browser starten".
+        QVERIFY2(!app.waitActive(QStringLiteral("^Neues Dokument$")).isEmpty(), "no start dialog");
+        app.keys({QStringLiteral("shift+Tab"), QStringLiteral("Right"), QStringLiteral("Right"), QStringLiteral("Tab"),
+                  QStringLiteral("Return")});
+        const QString bar = app.findWindow(QStringLiteral("^Navigation"));
+        QVERIFY2(!bar.isEmpty(), "browser mode shows no navigation bar");
+        const QString main = app.findWindow(kMainTitle + QStringLiteral(".*\\[Browser\\]$"));
+        QVERIFY2(!main.isEmpty(), "the main window is not in browser mode");
+
+        // The menu bar and the toolbar stand at the top of the main window's
+        // client area, together more than 40 pixels high.
+        const QRect barFrame = FrameGeometry(bar);
+        const QRect client = ClientGeometry(main);
+        QVERIFY2(barFrame.top() >= client.top() + 40,
+                 qPrintable(QStringLiteral("the navigation bar (%1,%2) covers the toolbar of the main window at %3,%4")
+                                .arg(barFrame.left())
+                                .arg(barFrame.top())
+                                .arg(client.left())
+                                .arg(client.top())));
+
+        // The address box, as a person clicks into it.
+        const QRect barClient = ClientGeometry(bar);
+        app.click(bar, QPoint(barClient.width() - 40, barClient.height() / 2));
+        app.keys({QStringLiteral("ctrl+a")});
+        app.type(page);
+        app.keys({QStringLiteral("Return")});
+        const QRect green = WaitForGreenPage();
+        QVERIFY2(!green.isNull(), "the page read what it must not, or was not shown");
+
+        // The page's own try to list a folder is refused; the page stays.
+        QVERIFY2(!app.findWindow(QStringLiteral("^Navigation - Offline: file:///etc/ wurde nicht geladen\\.$"), 15000)
+                      .isEmpty(),
+                 "the navigation bar does not say that the folder was not loaded");
+        Sleep(500);
+        QCOMPARE(GreenArea(Grab(QStringLiteral("root"))), green);
+        // The bar has the keyboard: the main window is clicked for the menu.
+        QVERIFY(app.activate(app.findWindow(kMainTitle)));
+        QVERIFY(app.quit());
+    }
+
+    // A page that opens message boxes without end: three are shown, then
+    // none of that load, and the program is the author's again: the preview
+    // closes with its close box, the text is edited and saved, and the
+    // program ends through its menu.
+    void endlessMessageBoxes()
+    {
+        RealProgram &app = *m_app;
+        const QByteArray tail("\r\n<body bgcolor=\"#00FF00\">\r\n"
+                              "<script>setTimeout(function () { for (;;) alert('Endlos'); }, 500);</script>\r\n"
+                              "</body>\r\n</html>\r\n");
+        const QString page = app.writeFile(QStringLiteral("endlos.htm"), "<html>" + tail);
+        app.writeOptions({});
+        QVERIFY(app.start(page));
+        QVERIFY(!app.waitActive(OpenedTitle(QStringLiteral("endlos.htm"))).isEmpty());
+
+        app.keys({QStringLiteral("F5")});
+        for (int box = 1; box <= 3; ++box) {
+            const QString shown = app.waitActive(QStringLiteral("^Meldung der Seite$"));
+            QVERIFY2(!shown.isEmpty(), qPrintable(QStringLiteral("message box %1 did not come").arg(box)));
+            app.keys({QStringLiteral("Escape")});
+            // The next box, if any, is a window of its own.
+            QDeadlineTimer deadline(5000);
+            while (app.windows(QStringLiteral("^Meldung der Seite$")).contains(shown) && !deadline.hasExpired())
+                Sleep(50);
+            QVERIFY2(!deadline.hasExpired(), "Escape did not close the message box");
+        }
+        // No fourth box, also a while later.
+        Sleep(1500);
+        QVERIFY2(app.windows(QStringLiteral("^Meldung der Seite$")).isEmpty(), "a fourth message box came");
+        // The preview's close box closes it while the page still runs.
+        const QRect preview = WaitForGreenPage();
+        QVERIFY2(!preview.isNull(), "the page is not shown");
+        const QPoint box = SubWindowCloseBox(Grab(QStringLiteral("root")), preview);
+        QVERIFY2(!box.isNull(), "the preview shows no active title bar");
+        ClickOnScreen(box);
+        QTRY_VERIFY2_WITH_TIMEOUT(GreenArea(Grab(QStringLiteral("root"))).isNull(), "the preview stayed open", 10000);
+
+        // The keyboard is back in the document: an edit saved with Strg+S.
+        app.keys({QStringLiteral("End"), QStringLiteral("x"), QStringLiteral("ctrl+s")});
+        QVERIFY2(WaitForContent(page, "<html>x" + tail), ReadBytes(page).left(40).constData());
+        QVERIFY(app.quit());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRealProgramPreview)
+#include "tst_realprogram_preview.moc"
