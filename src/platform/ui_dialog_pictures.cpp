@@ -2,8 +2,11 @@
 
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QIconEngine>
 #include <QLinearGradient>
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <functional>
 #include <QPainter>
 #include <QPainterPath>
@@ -20,24 +23,98 @@ QPixmap canvas(int size)
     return pm;
 }
 
+constexpr int kSizes[] = {16, 24, 32, 48};
+
+QPixmap drawnAt(const std::function<void(QPainter &, int)> &draw, int size)
+{
+    QPixmap pm = canvas(size);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    draw(p, size);
+    p.end();
+    return pm;
+}
+
 QIcon scaled(const std::function<void(QPainter &, int)> &draw)
 {
     QIcon icon;
-    for (int size : {16, 24, 32, 48}) {
-        QPixmap pm = canvas(size);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        draw(p, size);
-        p.end();
-        icon.addPixmap(pm);
-    }
+    for (int size : kSizes)
+        icon.addPixmap(drawnAt(draw, size));
     return icon;
 }
+
+// Draws one of its sizes when it is first asked for at that size: a dialog
+// shows one of the four. Any other use gets the icon with all four drawn.
+class LateSizesEngine : public QIconEngine {
+public:
+    explicit LateSizesEngine(std::function<void(QPainter &, int)> draw) : m_draw(std::move(draw)) {}
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        if (const int i = drawnIndex(size, mode, state, scale); i >= 0)
+            return drawn(i);
+        return full().pixmap(size, scale, mode, state);
+    }
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        if (const int i = drawnIndex(rect.size(), mode, state, scale); i >= 0)
+            painter->drawPixmap(rect, drawn(i));
+        else
+            full().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return drawnIndex(size, mode, state, 1.0) >= 0 ? size : full().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return full().availableSizes(mode, state);
+    }
+    bool isNull() override { return false; }
+    QString key() const override { return QStringLiteral("kuv-late-sizes"); }
+    QIconEngine *clone() const override
+    {
+        auto *copy = new LateSizesEngine(m_draw);
+        std::copy(std::begin(m_drawn), std::end(m_drawn), std::begin(copy->m_drawn));
+        copy->m_full = m_full;
+        return copy;
+    }
+
+private:
+    static int drawnIndex(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale)
+    {
+        if (mode != QIcon::Normal || state != QIcon::Off || scale != 1.0 || size.width() != size.height())
+            return -1;
+        const auto at = std::find(std::begin(kSizes), std::end(kSizes), size.width());
+        return at == std::end(kSizes) ? -1 : int(at - std::begin(kSizes));
+    }
+    const QPixmap &drawn(int i)
+    {
+        if (m_drawn[i].isNull())
+            m_drawn[i] = drawnAt(m_draw, kSizes[i]);
+        return m_drawn[i];
+    }
+    const QIcon &full()
+    {
+        if (m_full.isNull())
+            m_full = scaled(m_draw);
+        return m_full;
+    }
+
+    std::function<void(QPainter &, int)> m_draw;
+    QPixmap m_drawn[std::size(kSizes)];
+    QIcon m_full;
+};
 }
 
 QIcon PageIcon(const QString &label, const QColor &band)
 {
-    return scaled([label, band](QPainter &p, int s) {
+    return QIcon(new LateSizesEngine([label, band](QPainter &p, int s) {
         const qreal m = s / 8.0;
         const QRectF sheet(m, s / 16.0, s - 2 * m, s - s / 8.0);
         const qreal fold = s / 4.0;
@@ -79,7 +156,7 @@ QIcon PageIcon(const QString &label, const QColor &band)
             p.setPen(Qt::white);
             p.drawText(bandRect, Qt::AlignCenter, label);
         }
-    });
+    }));
 }
 
 int BannerLength()

@@ -1,0 +1,51 @@
+// The page pictures of the small dialogs: drawn at the size asked for, they
+// behave as an icon holding all four sizes.
+#include "platform/ui_dialog_pictures.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
+#include <QtTest>
+
+class TestDialogPictures : public QObject {
+    Q_OBJECT
+private slots:
+    void pageIcon_data()
+    {
+        QTest::addColumn<int>("size");
+        for (int size : {16, 24, 32, 48})
+            QTest::addRow("%d", size) << size;
+    }
+    void pageIcon()
+    {
+        QFETCH(int, size);
+        const QIcon icon = DialogPictures::PageIcon(QStringLiteral("HTML"), QColor(200, 80, 30));
+        QVERIFY(!icon.isNull());
+        const QImage normal = icon.pixmap(size, size).toImage();
+        QCOMPARE(normal.size(), QSize(size, size));
+        QVERIFY(normal.pixelColor(size / 2, size / 2).alpha() > 0);   // something drawn
+
+        // Painted, it is the same picture.
+        QImage painted(size, size, QImage::Format_ARGB32_Premultiplied);
+        painted.fill(Qt::transparent);
+        QPainter p(&painted);
+        icon.paint(&p, QRect(0, 0, size, size));
+        p.end();
+        QCOMPARE(painted, normal.convertToFormat(painted.format()));
+
+        // Disabled, it is the style's greyed picture of it.
+        QStyleOption option;
+        option.palette = QGuiApplication::palette();
+        const QImage greyed
+            = QApplication::style()->generatedIconPixmap(QIcon::Disabled, QPixmap::fromImage(normal), &option).toImage();
+        QCOMPARE(icon.pixmap(size, size, QIcon::Disabled).toImage(), greyed);
+
+        QCOMPARE(icon.availableSizes(), (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}}));
+        QCOMPARE(icon.actualSize(QSize(size, size)), QSize(size, size));
+        QCOMPARE(icon.actualSize(QSize(100, 100)), QSize(48, 48));
+    }
+};
+
+QTEST_MAIN(TestDialogPictures)
+#include "tst_dialog_pictures.moc"
