@@ -69,7 +69,8 @@ public:
     }
     QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
     {
-        return drawnIndex(size, mode, state, 1.0) >= 0 ? size : full().actualSize(size, mode, state);
+        // Every mode and state falls back on the normal pictures' sizes.
+        return drawnIndex(size, QIcon::Normal, QIcon::Off, 1.0) >= 0 ? size : full().actualSize(size, mode, state);
     }
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
     {

@@ -42,7 +42,9 @@ private slots:
         QCOMPARE(icon.pixmap(size, size, QIcon::Disabled).toImage(), greyed);
 
         QCOMPARE(icon.availableSizes(), (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}}));
-        QCOMPARE(icon.actualSize(QSize(size, size)), QSize(size, size));
+        for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected})
+            for (QIcon::State state : {QIcon::Off, QIcon::On})
+                QCOMPARE(icon.actualSize(QSize(size, size), mode, state), QSize(size, size));
         QCOMPARE(icon.actualSize(QSize(100, 100)), QSize(48, 48));
     }
 };
