@@ -89,7 +89,9 @@ public:
 private:
     static int drawnIndex(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale)
     {
-        if (mode != QIcon::Normal || state != QIcon::Off || scale != 1.0 || size.width() != size.height())
+        // Only the one state is drawn: "on" shows it too.
+        Q_UNUSED(state);
+        if (mode != QIcon::Normal || scale != 1.0 || size.width() != size.height())
             return -1;
         const auto at = std::find(std::begin(kSizes), std::end(kSizes), size.width());
         return at == std::end(kSizes) ? -1 : int(at - std::begin(kSizes));

@@ -26,6 +26,8 @@ private slots:
         QCOMPARE(normal.size(), QSize(size, size));
         QVERIFY(normal.pixelColor(size / 2, size / 2).alpha() > 0);   // something drawn
 
+        QCOMPARE(icon.pixmap(QSize(size, size), QIcon::Normal, QIcon::On).toImage(), normal);   // a selected tab
+
         // Painted, it is the same picture.
         QImage painted(size, size, QImage::Format_ARGB32_Premultiplied);
         painted.fill(Qt::transparent);
