@@ -224,6 +224,7 @@ QToolButton *ButtonBar::AddButton(const QString &key, const QString &toolTip, co
     auto *b = new QToolButton(this);
     b->setObjectName(key);
     b->setToolTip(toolTip);
+    b->setAccessibleName(toolTip);   // the picture is all it shows
     b->setIcon(QIcon(picture));
     b->setIconSize(QSize(16, 16));
     b->setAutoRaise(true);

@@ -151,6 +151,7 @@ Frm_ProjectBackUp::Frm_ProjectBackUp(QWidget *parent)
     auto *newFolder = new QToolButton(this);
     newFolder->setObjectName(QStringLiteral("NewFolder"));
     newFolder->setToolTip(QStringLiteral("Neuer Ordner"));
+    newFolder->setAccessibleName(newFolder->toolTip());
     newFolder->setIcon(DialogPictures::PageIcon(QStringLiteral("+"), QColor(220, 160, 40)));
     newFolder->setGeometry(px(4800), px(3300), px(420), px(375));
     connect(newFolder, &QToolButton::clicked, this, &Frm_ProjectBackUp::NewFolder);

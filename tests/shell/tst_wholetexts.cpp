@@ -19,6 +19,7 @@
 #include "wizards/frm_ztrpreview.h"
 
 #include <QAbstractItemView>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -123,11 +124,24 @@ public:
                 groupBox(g);
             else if (auto *v = qobject_cast<QAbstractItemView *>(w))
                 itemView(v);
+            if (auto *b = qobject_cast<QAbstractButton *>(w))
+                named(b);
         }
         overlaps(children);
     }
 
 private:
+    // A button that shows a picture only, with its tooltip, is read out by
+    // its accessible name. (Qt's own helpers, such as a tool bar's overflow
+    // button, name themselves; a gap of the tool bar has neither.)
+    void named(const QAbstractButton *b)
+    {
+        if (b->text().isEmpty() && !b->toolTip().isEmpty() && b->accessibleName().isEmpty()
+            && !b->objectName().startsWith(QLatin1String("qt_")))
+            faults << where(b) + QStringLiteral(" %1 (%2): a button without a caption has no accessible name")
+                                     .arg(b->objectName(), b->toolTip());
+    }
+
     QWidget *m_window = nullptr;
     // Where each checked text is drawn (window coordinates); a label's text
     // reaches two pixels further, as it must not touch what stands beside it.
