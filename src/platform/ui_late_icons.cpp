@@ -122,6 +122,8 @@ namespace LateIcons {
 
 void Install()
 {
+    if (dynamic_cast<LateIconStyle *>(QApplication::style()))
+        return;
     // The style chosen for the application; only its standard pictures come later.
     QApplication::setStyle(new LateIconStyle(QApplication::style()->name()));
 }
