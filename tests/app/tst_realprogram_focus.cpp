@@ -8,11 +8,8 @@
 #include <csignal>
 #include <sys/types.h>
 
-class TestRealProgramFocus : public QObject {
+class TestRealProgramFocus : public QObject, RealProgramFixture {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> m_xHome;
-    std::unique_ptr<XServer> m_x;
-    std::unique_ptr<RealProgram> m_app;
     // The shared temporary folder the program makes its own folder in.
     std::unique_ptr<QTemporaryDir> m_tmp;
 
@@ -56,33 +53,23 @@ class TestRealProgramFocus : public QObject {
     void letWindowsSettle() const { Sleep(1000); }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY2(QFileInfo(RealProgram::Program()).isExecutable(), qPrintable(RealProgram::Program()));
-        QString error;
-        QVERIFY2(StartXServer(&m_xHome, &m_x, &error), qPrintable(error));
-    }
+    void initTestCase() { startServer(); }
 
     void init()
     {
         m_tmp = std::make_unique<QTemporaryDir>();
         // The program takes its temporary folder from TMPDIR of the environment it inherits.
         qputenv("TMPDIR", m_tmp->path().toLocal8Bit());
-        m_app = std::make_unique<RealProgram>();
+        newProgram();
     }
     void cleanup()
     {
-        m_app.reset();
+        endProgram();
         qunsetenv("TMPDIR");
         m_tmp.reset();
     }
 
-    void cleanupTestCase()
-    {
-        m_app.reset();
-        s_x = nullptr;
-        m_x.reset();
-    }
+    void cleanupTestCase() { stopServer(); }
 
     // With tool windows open, Datei > Schließen and Strg+O of a page: the
     // document window brings them back, and End, x, Strg+S still go into the page.

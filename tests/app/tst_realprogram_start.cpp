@@ -3,11 +3,8 @@
 // what the assistant pane shows after a command.
 #include "common/real_program.h"
 
-class TestRealProgramStart : public QObject {
+class TestRealProgramStart : public QObject, RealProgramFixture {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> m_xHome;
-    std::unique_ptr<XServer> m_x;
-    std::unique_ptr<RealProgram> m_app;
 
     static bool maximised(const QString &window)
     {
@@ -29,22 +26,12 @@ class TestRealProgramStart : public QObject {
     QString storedOptions() const { return QString::fromLatin1(ReadBytes(m_app->optionsFile())); }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY2(QFileInfo(RealProgram::Program()).isExecutable(), qPrintable(RealProgram::Program()));
-        QString error;
-        QVERIFY2(StartXServer(&m_xHome, &m_x, &error), qPrintable(error));
-    }
+    void initTestCase() { startServer(); }
 
-    void init() { m_app = std::make_unique<RealProgram>(); }
-    void cleanup() { m_app.reset(); }
+    void init() { newProgram(); }
+    void cleanup() { endProgram(); }
 
-    void cleanupTestCase()
-    {
-        m_app.reset();
-        s_x = nullptr;
-        m_x.reset();
-    }
+    void cleanupTestCase() { stopServer(); }
 
     // Without an options file the defaults are written and the window comes
     // up maximised; a stored maximised window, with the assistant pane on,

@@ -27,11 +27,8 @@ QStringList EngineLibraries(const QString &pid)
 
 } // namespace
 
-class TestRealProgramWebModule : public QObject {
+class TestRealProgramWebModule : public QObject, RealProgramFixture {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> m_xHome;
-    std::unique_ptr<XServer> m_x;
-    std::unique_ptr<RealProgram> m_app;
     QTemporaryDir m_installed;
     const QByteArray m_page = "<html><head><title>Gruen</title></head>\r\n<body bgcolor=\"#00FF00\">\r\nhello\r\n</body>\r\n</html>\r\n";
 
@@ -59,25 +56,19 @@ private slots:
                                                 QStringLiteral("--prefix"), m_installed.path()});
         QVERIFY(install.waitForFinished(120000));
         QVERIFY2(install.exitCode() == 0, install.readAllStandardError().constData());
-        QString error;
-        QVERIFY2(StartXServer(&m_xHome, &m_x, &error), qPrintable(error));
+        startServer();
     }
 
-    void init() { m_app = std::make_unique<RealProgram>(); }
+    void init() { newProgram(); }
     void cleanup()
     {
-        m_app.reset();
+        endProgram();
         qunsetenv("KUV_PROGRAM");
         qunsetenv("KUV_WEBVIEW_MODULE");
         qunsetenv("KUV_DATA_DIR");
     }
 
-    void cleanupTestCase()
-    {
-        m_app.reset();
-        s_x = nullptr;
-        m_x.reset();
-    }
+    void cleanupTestCase() { stopServer(); }
 
     void engineLoadsAtTheFirstPreview_data()
     {
