@@ -37,29 +37,130 @@ private:
     QSet<QString> m_entries;
 };
 
+// The tag names a scan meets. A page repeats a few dozen names tens of
+// thousands of times: a name is looked up by its characters in the page,
+// without a string or a lower-case copy of its own, and what the lists say
+// of it is worked out the first time only.
+class TagNames {
+public:
+    // A name in lower case (LCaseChars): the key of the open-tag list.
+    struct Key {
+        std::deque<qsizetype> open;   // its open entries, earliest first
+        bool noClose = false;          // in the list of tags without an end tag
+        bool marker = false;           // the closed entries' marker in lower case
+    };
+    // A name as written.
+    struct Spelling {
+        QString text;
+        bool listed = false;    // in the tag list
+        qsizetype key = -1;     // of the name; for an end tag, of what it closes
+    };
+
+    TagNames(const EntryList &tags, const EntryList &noClose) : m_tags(tags), m_noClose(noClose) {}
+
+    Spelling &Find(QStringView name)
+    {
+        if (2 * (m_spellings.size() + 1) > m_slots.size())
+            Grow();
+        const size_t hash = Hash(name);
+        const size_t mask = m_slots.size() - 1;
+        for (size_t at = hash & mask;; at = (at + 1) & mask) {
+            const qsizetype index = m_slots[at] - 1;
+            if (index < 0) {
+                m_slots[at] = m_spellings.size() + 1;
+                return Add(name, hash);
+            }
+            if (m_hashes[index] == hash && QStringView(m_spellings[index].text) == name)
+                return m_spellings[index];
+        }
+    }
+
+    Key &At(qsizetype key) { return m_keys[key]; }
+    const Key &At(qsizetype key) const { return m_keys[key]; }
+
+private:
+    static size_t Hash(QStringView name)
+    {
+        size_t h = 14695981039346656037ull;
+        for (const QChar c : name)
+            h = (h ^ c.unicode()) * 1099511628211ull;
+        return h;
+    }
+
+    Spelling &Add(QStringView name, size_t hash)
+    {
+        Spelling s;
+        s.text = name.toString();
+        s.listed = m_tags.Contains(LCaseChars(s.text));
+        // An end tag closes the name after its "/", cut to 255 characters.
+        s.key = KeyOf(LCaseChars(s.text.startsWith(u'/') ? s.text.mid(1, 255) : s.text));
+        m_hashes.push_back(hash);
+        m_spellings.push_back(std::move(s));
+        return m_spellings.back();
+    }
+
+    qsizetype KeyOf(const QString &lower)
+    {
+        const auto found = m_keyIndex.constFind(lower);
+        if (found != m_keyIndex.constEnd())
+            return *found;
+        static const QString lowerMarker = LCaseChars(ClosedMarker);
+        Key k;
+        k.noClose = m_noClose.Contains(lower);
+        k.marker = lower == lowerMarker;
+        m_keys.push_back(std::move(k));
+        m_keyIndex.insert(lower, qsizetype(m_keys.size()) - 1);
+        return qsizetype(m_keys.size()) - 1;
+    }
+
+    void Grow()
+    {
+        std::vector<qsizetype> table(std::max<size_t>(64, 2 * m_slots.size()), 0);
+        const size_t mask = table.size() - 1;
+        for (size_t index = 0; index < m_spellings.size(); ++index) {
+            size_t at = m_hashes[index] & mask;
+            while (table[at] != 0)
+                at = (at + 1) & mask;
+            table[at] = qsizetype(index) + 1;
+        }
+        m_slots = std::move(table);
+    }
+
+    const EntryList &m_tags;
+    const EntryList &m_noClose;
+    std::vector<qsizetype> m_slots;   // index + 1 of a spelling, 0 free; a power of two long
+    std::deque<Spelling> m_spellings;   // stays in place as it grows: callers keep references
+    std::vector<size_t> m_hashes;
+    std::vector<Key> m_keys;
+    QHash<QString, qsizetype> m_keyIndex;
+};
+
 // The open-tag list, with the earliest open entry of each name at hand.
 class OpenTags {
 public:
     QList<OpenTag> entries;
+    std::vector<qsizetype> keys;   // each entry's key in the names
 
-    // key: the name in lower case (LCaseChars).
-    void Add(const QString &name, const QString &key, qint64 pos)
+    void Add(const QString &name, qsizetype key, qint64 pos)
     {
-        m_open[key].push_back(entries.size());
+        m_names.At(key).open.push_back(entries.size());
         entries.append({name, pos});
+        keys.push_back(key);
     }
 
+    explicit OpenTags(TagNames &names) : m_names(names) {}
+
     // Closes the earliest entry whose text matches name without regard to case.
-    bool MarkTagClosed(const QString &key)
+    bool MarkTagClosed(qsizetype key)
     {
-        auto it = m_open.find(key);
-        const qsizetype firstOpen = it == m_open.end() || it->empty() ? NoEntry : it->front();
+        std::deque<qsizetype> &open = m_names.At(key).open;
+        const qsizetype firstOpen = open.empty() ? NoEntry : open.front();
         // Closed entries read as the marker and so match a name that is the marker.
-        const qsizetype firstClosed = key == LowerMarker() ? m_firstClosed : NoEntry;
+        const qsizetype firstClosed = m_names.At(key).marker ? m_firstClosed : NoEntry;
         if (firstOpen == NoEntry && firstClosed == NoEntry)
             return false;
         if (firstOpen < firstClosed) {
-            it->pop_front();
+            open.pop_front();
             entries[firstOpen].Name = ClosedMarker;
             m_closed.resize(entries.size());
             m_closed[firstOpen] = true;
@@ -75,12 +176,7 @@ public:
 
 private:
     static constexpr qsizetype NoEntry = std::numeric_limits<qsizetype>::max();
-    static const QString &LowerMarker()
-    {
-        static const QString m = LCaseChars(ClosedMarker);
-        return m;
-    }
-    QHash<QString, std::deque<qsizetype>> m_open;
+    TagNames &m_names;
     QList<bool> m_closed;
     qsizetype m_firstClosed = NoEntry;
 };
@@ -96,15 +192,15 @@ void Add(QList<FaultLine> &lines, const char16_t *icon, const QString &text, con
 }
 
 // Cuts a name before the first occurrence of mark when that is not its first character.
-void CutAt(QString &name, QStringView mark)
+void CutAt(QStringView &name, QStringView mark)
 {
     const qsizetype at = name.indexOf(mark);
     if (at > 0)
         name.truncate(at);
 }
 
-void TagScan(const QString &text, qint64 k, bool full, const EntryList &tags, const EntryList &noClose,
-             OpenTags &open, Counts &n, QList<FaultLine> &lines)
+void TagScan(const QString &text, qint64 k, bool full, TagNames &names, OpenTags &open, Counts &n,
+             QList<FaultLine> &lines)
 {
     const qsizetype L = text.size();
     ForwardSearch lt(text, u"<"), gt(text, u">"), blank(text, u" "), commentEnd(text, u"-->");
@@ -129,48 +225,45 @@ void TagScan(const QString &text, qint64 k, bool full, const EntryList &tags, co
         if (e == 0)
             break;
 
-        QString name = text.mid(p, e - p - 1);
+        QStringView name = view.mid(p, e - p - 1);
         if (name.endsWith(u'/'))
             name.chop(1);
         CutAt(name, u"\r\n");
         CutAt(name, u"\t");
 
-        const QString lowerName = LCaseChars(name);
+        TagNames::Spelling &spelling = names.Find(name);
         if (!name.startsWith(u'/')) {
-            open.Add(name, lowerName, p);
+            open.Add(spelling.text, spelling.key, p);
         } else {
-            const QString bare = name.mid(1, 255);
-            const QString lowerBare = LCaseChars(bare);
             // The shown name is built for a fault line only: most end tags give none.
-            if (!open.MarkTagClosed(lowerBare) && full) {
-                const QString shown = u'/' + bare;
+            const auto shown = [&spelling] { return QString(spelling.text.left(256)); };
+            if (!open.MarkTagClosed(spelling.key) && full) {
                 ++n.wronglyClosed;
-                Add(lines, u"Error3", QStringLiteral("     Der Tag <") + shown + QStringLiteral("> wurde zu oft geschlossen"),
-                    FaultTag(shown), p);
+                Add(lines, u"Error3", QStringLiteral("     Der Tag <") + shown() + QStringLiteral("> wurde zu oft geschlossen"),
+                    FaultTag(shown()), p);
             }
-            if (full && noClose.Contains(lowerBare)) {
-                const QString shown = u'/' + bare;
+            if (full && names.At(spelling.key).noClose) {
                 ++n.wronglyClosed;
                 Add(lines, u"Error3",
-                    QStringLiteral("     Der Tag <") + shown + QStringLiteral("> muss nicht geschlossen werden"),
-                    FaultTag(shown), p);
+                    QStringLiteral("     Der Tag <") + shown() + QStringLiteral("> muss nicht geschlossen werden"),
+                    FaultTag(shown()), p);
             }
         }
-        if (!tags.Contains(lowerName)) {
+        if (!spelling.listed) {
             ++n.unlisted;
-            Add(lines, u"Error3", QStringLiteral("     unbekannter Tag: <") + name + u'>', FaultTag(name), p);
+            Add(lines, u"Error3", QStringLiteral("     unbekannter Tag: <") + spelling.text + u'>', FaultTag(spelling.text), p);
         }
         i = e + k;
     }
 }
 
-void OpenTagCheck(const OpenTags &open, const EntryList &noClose, Counts &n, QList<FaultLine> &lines)
+void OpenTagCheck(const OpenTags &open, const TagNames &names, Counts &n, QList<FaultLine> &lines)
 {
     for (qsizetype x = 0; x < open.entries.size(); ++x) {
         if (open.IsClosed(x))
             continue;
         const OpenTag &t = open.entries[x];
-        if (noClose.Contains(LCaseChars(t.Name)))
+        if (names.At(open.keys[size_t(x)]).noClose)
             continue;
         ++n.unclosed;
         Add(lines, u"Error3", QStringLiteral("     Der Tag <") + t.Name + QStringLiteral("> wurde nicht geschlossen."),
@@ -313,14 +406,16 @@ SyntaxCheckResult CheckSyntax(const SyntaxCheckInput &in)
             Add(lines, u"Info", QStringLiteral("HTML-Code wurde geprüft."));
         const EntryList tags(LCaseChars(in.TagList) + u'-', u'-');
         const EntryList noClose(LCaseChars(in.NoCloseTagList), u'ß');
-        OpenTags open;
+        TagNames names(tags, noClose);
+        OpenTags open(names);
         // Pages hold a start tag in about every few dozen characters: room
         // for them at once spares the list growing step by step, each step
         // a copy into fresh memory; what is left over goes back below.
         open.entries.reserve(text.size() / 32);
-        TagScan(text, k, full, tags, noClose, open, n, lines);
+        open.keys.reserve(size_t(text.size() / 32));
+        TagScan(text, k, full, names, open, n, lines);
         if (full) {
-            OpenTagCheck(open, noClose, n, lines);
+            OpenTagCheck(open, names, n, lines);
             QuoteCount(text, n, lines);
             CommentBalance(text, n, lines);
         }

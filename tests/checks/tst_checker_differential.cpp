@@ -316,7 +316,9 @@ const QStringList Pieces = {
     "<", ">", " ", "\"", "'", "<!--", "-->", "<!-->", "<style>", "</style>", "<STYLE type=\"t\">", "</Style",
     " style=\"", "style=\"", "p{", "}", "{", ":", ";", ";;", "color", "12", ".5", "-3", "px", "/*", "*/", "\r\n",
     "\t", "a", "Text", "<[NOTHING]-", "</<[NOTHING]-", "ß", "-", "<b-/b>", "@import x;", "<b\r\nclass=x>", "/",
-    "<p\t", "\u017Ftyle=\"", "<\u017Ftyle>", "</p>", "<p>", ": ", "width:1", "top: 2px"};
+    "<p\t", "\u017Ftyle=\"", "<\u017Ftyle>", "</p>", "<p>", ": ", "width:1", "top: 2px",
+    // letters outside ASCII in both cases, and end tags whose name is cut at 255 characters
+    "<Äx>", "</äX>", "</ÄX>", "<" + QString(255, u'x'), "</" + QString(300, u'X'), "</" + QString(255, u'x') + "y"};
 
 QString Soup(QRandomGenerator &rng, int maxPieces)
 {
@@ -361,8 +363,9 @@ void TestCheckerDifferential::sameAsTheReference()
         SyntaxCheckInput in;
         in.Text = Soup(rng, doc % 10 == 9 ? 400 : 60);
         in.CurrentFile = files[int(rng.bounded(int(files.size())))];
-        in.TagList = QStringLiteral("-b-/b-i-/i-p-/p-br-/br-style-/style-img-/img-b-/b");
-        in.NoCloseTagList = rng.bounded(2) ? QStringLiteral("ßbrßßimgß") : QStringLiteral("ßbrß");
+        in.TagList = QStringLiteral("-b-/b-i-/i-p-/p-br-/br-style-/style-img-/img-b-/b-Äx-/äX");
+        const QString noClose[] = {QStringLiteral("ßbrßßimgß"), QStringLiteral("ßbrß"), QStringLiteral("ßbrßßäxß")};
+        in.NoCloseTagList = noClose[rng.bounded(3)];
         in.DebugAccuracy = accuracy;
         in.ShowDebugReport = rng.bounded(4) != 0;
         in.DebugHTML = rng.bounded(6) != 0;
