@@ -146,6 +146,11 @@ public:
     // project manager and the checker panel take them over when they ask.
     void PageRead(const QString &path, const QString &text) { emit pageRead(path, text); }
     void DocumentTextComing(const IncomingText &text) { emit documentTextComing(text); }
+    // From then until the text is in the document window, the window still
+    // holds the previous text: a check asked for meanwhile (a panel shown by
+    // the open, activated) waits for the open's own refresh.
+    void SetDocumentTextPending(bool pending) { m_textPending = pending; }
+    bool DocumentTextPending() const { return m_textPending; }
     // The preview window comes to the front and shows the file.
     void ShowInPreview(const QString &path) { emit previewRequested(path); }
     // The main window's size or a docked panel changed: the docked windows
@@ -172,6 +177,7 @@ private:
     std::array<WindowEntry, size_t(WindowId::Count)> m_windows;
     std::array<PlaceEntry, size_t(WindowId::Count)> m_places;
     QHash<QString, std::function<void()>> m_commands;
+    bool m_textPending = false;
 };
 
 // The one registry of the program.

@@ -421,6 +421,8 @@ void Frm_DeBug::Apply(const SyntaxCheckResult &result)
 
 void Frm_DeBug::CheckSyntax()
 {
+    if (TheRegistry().DocumentTextPending())
+        return;
     ++m_request;
     SyntaxCheckInput input = CurrentInput();
     if (input.Text.size() < AsyncThreshold) {

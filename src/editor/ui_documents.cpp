@@ -177,23 +177,27 @@ void UnloadDocumentTools()
         TheRegistry().UnloadWindow(id);
 }
 
-void refreshToolsAfterOpen()
+// The tool windows an open brings up take their places before the text
+// arrives: the document window then lays the text out once, at its final
+// width, instead of again over the whole text for each window that narrows
+// it. A panel already open is not shown again: that would make it the
+// active window and take the keyboard from the document until the document
+// takes it back, drawing both windows twice.
+void showToolsForOpen()
 {
-    if (TheRegistry().IsLoaded(WindowId::Frm_DeBug))
-        TheRegistry().RefreshWindow(WindowId::Frm_DeBug);
-    if (TheRegistry().IsLoaded(WindowId::Frm_ProjectManager))
-        TheRegistry().RefreshWindow(WindowId::Frm_ProjectManager);
-    if (TheRegistry().IsLoaded(WindowId::Frm_FormatSubClass))
-        TheRegistry().RefreshWindow(WindowId::Frm_FormatSubClass);
-    // An open panel has checked the new page above; showing it again would
-    // make it the active window and take the keyboard from the document
-    // until the document takes it back, drawing both windows twice.
     if (G().AutoDebug && !TheRegistry().IsLoaded(WindowId::Frm_DeBug))
         TheRegistry().ShowWindow(WindowId::Frm_DeBug);
-    if (G().AutoProjectManager && !TheRegistry().IsLoaded(WindowId::Frm_ProjectManager)) {
+    if (G().AutoProjectManager && !TheRegistry().IsLoaded(WindowId::Frm_ProjectManager))
         TheRegistry().ShowWindow(WindowId::Frm_ProjectManager);
-        TheRegistry().RefreshWindow(WindowId::Frm_ProjectManager);
-    }
+}
+
+// Once the text is in the document window: the check and the link search of
+// the new page, in the panels shown before it or open already.
+void refreshToolsAfterOpen()
+{
+    for (WindowId id : {WindowId::Frm_DeBug, WindowId::Frm_ProjectManager, WindowId::Frm_FormatSubClass})
+        if (TheRegistry().IsLoaded(id))
+            TheRegistry().RefreshWindow(id);
 }
 }
 
@@ -409,10 +413,17 @@ void OpenFile(const QString &FileName, bool ViewPage)
         IncomingText text = RichTextBox::CrLfBeside(read.text);
         read.text = QString();
         TheRegistry().DocumentTextComing(text);
+        // A page shown in the preview keeps the tool windows coming up after
+        // the preview, as they always did.
+        const bool inPreview = Doc().CurrentExtension().toUpper() == QLatin1String("HTM") && ViewPage;
+        if (!inPreview) {
+            TheRegistry().SetDocumentTextPending(true);
+            showToolsForOpen();
+        }
         box->SetText(std::move(text));
+        TheRegistry().SetDocumentTextPending(false);
         memo.text = box->Text();
         Doc().SetMemo(std::move(memo));
-        const bool inPreview = Doc().CurrentExtension().toUpper() == QLatin1String("HTM") && ViewPage;
         if (inPreview)
             TheRegistry().ShowInPreview(path);
         else
@@ -421,6 +432,7 @@ void OpenFile(const QString &FileName, bool ViewPage)
         // After the kind is known: with the previous document's kind a page
         // opened after a new script would show as script, without preview.
         Frm_Code::instance()->ActivateToolBar();
+        showToolsForOpen();
         refreshToolsAfterOpen();
         if (!inPreview)
             FocusDocument();

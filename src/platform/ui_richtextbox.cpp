@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QMimeData>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -153,6 +154,19 @@ bool HasLineLongerThan(const QString &text, qsizetype limit)
     return n - start > limit;
 }
 
+// True when text has more than count lines; only LF counts as a line end
+// here, so a text whose lines end otherwise may count as fewer, never more.
+bool HasMoreLinesThan(const QString &text, qsizetype count)
+{
+    qsizetype at = -1;
+    for (qsizetype n = 0; n < count; ++n) {
+        at = text.indexOf(u'\n', at + 1);
+        if (at < 0)
+            return false;
+    }
+    return true;
+}
+
 // Paragraph ends of the document's raw text as CR LF.
 QString WithCrLf(const QString &raw)
 {
@@ -237,9 +251,18 @@ void RichTextBox::SetText(IncomingText &&text)
         document()->clear();    // nothing of the old text is laid out again
         SetWrapAnywhere(anywhere);
     }
+    // So is the vertical scroll bar: a text with more lines than the window
+    // has room for needs it, and appearing only after the text, it would
+    // narrow the window and so lay the whole text out again.
+    const int rows = viewport()->height() / std::max(1, fontMetrics().lineSpacing()) + 1;
+    const bool barAhead = verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded && HasMoreLinesThan(text.text, rows);
+    if (barAhead)
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The document makes the same paragraphs of every kind of line end, so
     // a text as read is laid out while its CR LF form is still being made.
     QPlainTextEdit::setPlainText(text.text);
+    if (barAhead)
+        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     QString normalized = text.CrLf();
     text = IncomingText{};
     m_resetting = false;

@@ -12,6 +12,7 @@
 #include "editor/frm_code.h"
 #include "editor/ui_documents.h"
 #include "platform/ui_msgbox.h"
+#include "platform/ui_richtextbox.h"
 #include "project/frm_projectmanager.h"
 
 #include <QTemporaryDir>
@@ -19,6 +20,8 @@
 #include <QAbstractItemView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QResizeEvent>
+#include <QScrollBar>
 #include <memory>
 
 class TestOpenAsShipped : public QObject {
@@ -26,6 +29,7 @@ class TestOpenAsShipped : public QObject {
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void firstOpenLaysTheTextOutOnce();
     void resultsAreThoseAskedForLater();
     void failedOpenKeepsTheLists();
     void installingAgainHandsOnOnce();
@@ -126,6 +130,36 @@ void TestOpenAsShipped::cleanupTestCase()
 {
     Doc().SetDocumentModified(false);
     main.reset();
+}
+
+// The first open shows the checker panel and the project manager, which
+// narrow the document window, and a page of many lines brings its scroll
+// bar. Each change of the window's width once the text is in lays the whole
+// text out again: the width must be final before the text arrives.
+void TestOpenAsShipped::firstOpenLaysTheTextOutOnce()
+{
+    QVERIFY(!Frm_DeBug::exists() && !Frm_ProjectManager::IsLoaded());
+    struct WidthWatch : QObject {
+        QStringList changes;   // width changes of the document window's text area with text in it
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            if (e->type() == QEvent::Resize && o->objectName() == QLatin1String("qt_scrollarea_viewport"))
+                if (auto *box = qobject_cast<RichTextBox *>(o->parent()); box && box->objectName() == QLatin1String("Txt_Code")) {
+                    const auto *r = static_cast<QResizeEvent *>(e);
+                    if (r->oldSize().width() != r->size().width() && box->document()->blockCount() > 1)
+                        changes << QStringLiteral("%1 -> %2").arg(r->oldSize().width()).arg(r->size().width());
+                }
+            return false;
+        }
+    } watch;
+    qApp->installEventFilter(&watch);
+    openShipped(page);
+    QCoreApplication::processEvents();
+    qApp->removeEventFilter(&watch);
+    QCOMPARE(watch.changes, QStringList());
+    QVERIFY(Frm_Code::instance()->Txt_Code->verticalScrollBar()->isVisible());
+    QVERIFY(!faults().isEmpty());
+    QVERIFY(rows().size() > 40);
 }
 
 void TestOpenAsShipped::resultsAreThoseAskedForLater()
