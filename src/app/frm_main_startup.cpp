@@ -115,8 +115,11 @@ bool Frm_Main::Load()
             action(QStringLiteral("Menu_Help_Assistant"))->setChecked(on);
         warnOptionsNotSaved();
     }
-    // 2. Disabled until the start-up has run.
+    // 2. Disabled until the start-up has run. Not drawn meanwhile either:
+    // the splash covers it, and every greyed picture drawn now would be
+    // drawn again enabled a moment later.
     setEnabled(false);
+    setUpdatesEnabled(false);
     // Steps 3 to 6 take their keys from one reading of the (possibly rebuilt) file.
     const auto stored = ReadOptionLines();
     auto option = [&stored](const char *key, const QVariant &fallback) {
@@ -222,6 +225,7 @@ bool Frm_Main::Load()
     splashText(QStringLiteral("Lade Editor..."));
     CloseSplash();
     setEnabled(true);
+    setUpdatesEnabled(true);
     m_loading = false;
     m_startedUp = true;
     if (m_endPending) {

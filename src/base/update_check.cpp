@@ -57,7 +57,6 @@ QString UpdateLogPath()
 
 UpdateCheck::UpdateCheck(QObject *parent)
     : QObject(parent)
-    , m_manager(new QNetworkAccessManager(this))
     , m_timer(new QTimer(this))
 {
     m_timer->setSingleShot(true);
@@ -87,6 +86,9 @@ bool UpdateCheck::start(const QString &address, int timeoutMs, qint64 maxBytes)
 
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    // Made for a real request only: a start without an address sets up no network.
+    if (!m_manager)
+        m_manager = new QNetworkAccessManager(this);
     m_reply = m_manager->get(request);
     connect(m_reply, &QNetworkReply::readyRead, this, &UpdateCheck::onReadyRead);
     connect(m_reply, &QNetworkReply::finished, this, &UpdateCheck::onFinished);

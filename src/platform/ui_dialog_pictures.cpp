@@ -1,5 +1,7 @@
 #include "platform/ui_dialog_pictures.h"
 
+#include "platform/ui_picture_cache.h"
+
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QIconEngine>
@@ -25,21 +27,31 @@ QPixmap canvas(int size)
 
 constexpr int kSizes[] = {16, 24, 32, 48};
 
-QPixmap drawnAt(const std::function<void(QPainter &, int)> &draw, int size)
+// The pictures' texts are in the application's font: another font is
+// another picture.
+QString FontName()
 {
-    QPixmap pm = canvas(size);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    draw(p, size);
-    p.end();
-    return pm;
+    return QString::number(qHash(QGuiApplication::font().key()), 16);
 }
 
-QIcon scaled(const std::function<void(QPainter &, int)> &draw)
+// Drawn once and kept: drawing the labels costs a font of their own.
+QPixmap drawnAt(const QString &name, const std::function<void(QPainter &, int)> &draw, int size)
+{
+    return PictureCache::Picture(QStringLiteral("%1-%2-%3").arg(name, FontName()).arg(size), [&] {
+        QPixmap pm = canvas(size);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        draw(p, size);
+        p.end();
+        return pm;
+    });
+}
+
+QIcon scaled(const QString &name, const std::function<void(QPainter &, int)> &draw)
 {
     QIcon icon;
     for (int size : kSizes)
-        icon.addPixmap(drawnAt(draw, size));
+        icon.addPixmap(drawnAt(name, draw, size));
     return icon;
 }
 
@@ -47,7 +59,10 @@ QIcon scaled(const std::function<void(QPainter &, int)> &draw)
 // shows one of the four. Any other use gets the icon with all four drawn.
 class LateSizesEngine : public QIconEngine {
 public:
-    explicit LateSizesEngine(std::function<void(QPainter &, int)> draw) : m_draw(std::move(draw)) {}
+    LateSizesEngine(QString name, std::function<void(QPainter &, int)> draw)
+        : m_name(std::move(name)), m_draw(std::move(draw))
+    {
+    }
 
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
     {
@@ -80,7 +95,7 @@ public:
     QString key() const override { return QStringLiteral("kuv-late-sizes"); }
     QIconEngine *clone() const override
     {
-        auto *copy = new LateSizesEngine(m_draw);
+        auto *copy = new LateSizesEngine(m_name, m_draw);
         std::copy(std::begin(m_drawn), std::end(m_drawn), std::begin(copy->m_drawn));
         copy->m_full = m_full;
         return copy;
@@ -99,16 +114,17 @@ private:
     const QPixmap &drawn(int i)
     {
         if (m_drawn[i].isNull())
-            m_drawn[i] = drawnAt(m_draw, kSizes[i]);
+            m_drawn[i] = drawnAt(m_name, m_draw, kSizes[i]);
         return m_drawn[i];
     }
     const QIcon &full()
     {
         if (m_full.isNull())
-            m_full = scaled(m_draw);
+            m_full = scaled(m_name, m_draw);
         return m_full;
     }
 
+    QString m_name;
     std::function<void(QPainter &, int)> m_draw;
     QPixmap m_drawn[std::size(kSizes)];
     QIcon m_full;
@@ -117,7 +133,8 @@ private:
 
 QIcon PageIcon(const QString &label, const QColor &band)
 {
-    return QIcon(new LateSizesEngine([label, band](QPainter &p, int s) {
+    const QString name = QStringLiteral("page-%1-%2").arg(label, QString::number(band.rgba(), 16));
+    return QIcon(new LateSizesEngine(name, [label, band](QPainter &p, int s) {
         const qreal m = s / 8.0;
         const QRectF sheet(m, s / 16.0, s - 2 * m, s - s / 8.0);
         const qreal fold = s / 4.0;
@@ -168,7 +185,8 @@ int BannerLength()
     return int(std::ceil(fm.horizontalAdvance(kTitle) / 0.85)) + 1;
 }
 
-QPixmap Banner(int width, int height, bool vertical)
+namespace {
+QPixmap DrawBanner(int width, int height, bool vertical)
 {
     QPixmap pm(width, height);
     QPainter p(&pm);
@@ -204,5 +222,13 @@ QPixmap Banner(int width, int height, bool vertical)
     p.end();
     return pm;
 }
+}
+
+QPixmap Banner(int width, int height, bool vertical)
+{
+    const QString name = QStringLiteral("banner-%1x%2-%3-%4").arg(width).arg(height).arg(vertical ? 1 : 0).arg(FontName());
+    return PictureCache::Picture(name, [&] { return DrawBanner(width, height, vertical); });
+}
+
 
 }

@@ -8,13 +8,13 @@
 #include <QFileInfo>
 #include <QIconEngine>
 #include <QImage>
-#include <QImageReader>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QSaveFile>
 #include <QStyle>
 #include <QStyleOption>
 #include <QSvgRenderer>
+#include <cstring>
 
 namespace {
 
@@ -42,6 +42,70 @@ QString MadeFolder()
         return dir.filePath(name);
     }();
     return folder;
+}
+
+// A kept picture is its pixels as they lie in memory behind a small head:
+// reading it is one read and one copy, where a compressed file cost more to
+// unpack than most pictures cost to draw. The folder belongs to one build on
+// one machine, so the byte order never changes under it.
+constexpr char kSuffix[] = ".pix";
+constexpr char kMagic[8] = {'K', 'U', 'V', 'P', 'I', 'X', '1', '\n'};
+struct KeptHead {
+    char magic[8];
+    qint32 width;
+    qint32 height;
+    qint32 format;
+};
+
+bool KeptFormat(int format)
+{
+    return format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_RGB32
+           || format == QImage::Format_ARGB32;
+}
+
+// The picture of a kept file, or a null picture for a missing, short or
+// foreign one (it is drawn again then).
+QImage ReadKept(const QString &file)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return QImage();
+    KeptHead head{};
+    if (in.read(reinterpret_cast<char *>(&head), sizeof head) != qint64(sizeof head)
+        || std::memcmp(head.magic, kMagic, sizeof kMagic) != 0 || !KeptFormat(head.format) || head.width <= 0
+        || head.height <= 0 || head.width > 8192 || head.height > 8192)
+        return QImage();
+    const qint64 bytes = qint64(head.width) * head.height * 4;
+    if (in.size() != qint64(sizeof head) + bytes)
+        return QImage();
+    QImage image(head.width, head.height, QImage::Format(head.format));
+    if (image.isNull())
+        return QImage();
+    const qsizetype line = qsizetype(head.width) * 4;
+    for (int y = 0; y < head.height; ++y)
+        if (in.read(reinterpret_cast<char *>(image.scanLine(y)), line) != line)
+            return QImage();
+    return image;
+}
+
+// Written whole or not at all: a start at the same time never reads half a file.
+void WriteKept(const QString &file, QImage image)
+{
+    if (!KeptFormat(image.format()))
+        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    KeptHead head{};
+    std::memcpy(head.magic, kMagic, sizeof kMagic);
+    head.width = image.width();
+    head.height = image.height();
+    head.format = int(image.format());
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(reinterpret_cast<const char *>(&head), sizeof head) != qint64(sizeof head))
+        return;
+    const qsizetype line = qsizetype(image.width()) * 4;
+    for (int y = 0; y < image.height(); ++y)
+        if (out.write(reinterpret_cast<const char *>(image.constScanLine(y)), line) != line)
+            return;
+    out.commit();
 }
 
 QPixmap DrawSvg(const QString &path, const QSize &size)
@@ -119,24 +183,14 @@ QPixmap Picture(const QString &name, const std::function<QPixmap()> &draw)
     QPixmap pixmap;
     if (QPixmapCache::find(key, &pixmap))
         return pixmap;
-    const QString file = MadeFolder() + u'/' + name + QStringLiteral(".png");
-    // Only the built-in PNG reader: a reader left to guess asks every picture
-    // plugin there is, which loads them all and their libraries.
-    QFile in(file);
-    QImage stored;
-    if (in.open(QIODevice::ReadOnly)) {
-        QImageReader reader(&in, "PNG");
-        reader.setAutoDetectImageFormat(false);
-        stored = reader.read();
-    }
+    const QString file = MadeFolder() + u'/' + name + QLatin1String(kSuffix);
+    QImage stored = ReadKept(file);
     if (!stored.isNull()) {
-        pixmap = QPixmap::fromImage(stored);
+        pixmap = QPixmap::fromImage(std::move(stored));
     } else {
         pixmap = draw();
-        // Written whole or not at all: a start at the same time never reads half a file.
-        QSaveFile out(file);
-        if (!pixmap.isNull() && out.open(QIODevice::WriteOnly) && pixmap.save(&out, "PNG"))
-            out.commit();
+        if (!pixmap.isNull())
+            WriteKept(file, pixmap.toImage());
     }
     QPixmapCache::insert(key, pixmap);
     return pixmap;

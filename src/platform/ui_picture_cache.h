@@ -1,7 +1,7 @@
 #pragma once
 // Pictures drawn the same way on every start (the toolbar's and the start
 // dialog's icons from their SVG files, the start picture) are drawn once and
-// kept as PNG files in the cache folder, in a folder of their own for each
+// kept as files in the cache folder, in a folder of their own for each
 // build of the program; a start reads them instead of drawing them again.
 // Nothing is lost when the folder cannot be written: they are drawn again.
 #include <QIcon>

@@ -59,5 +59,9 @@ Frm_Load::Frm_Load(QWidget *parent)
 void Frm_Load::showText(const QString &text)
 {
     Lbl_LoadText->setText(text);
+    constexpr qint64 frameMs = 16;
+    if (m_drawn.isValid() && !m_drawn.hasExpired(frameMs))
+        return;
     QCoreApplication::processEvents();
+    m_drawn.start();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The splash window shown while the main window starts. Its label receives
 // the progress texts of the start-up.
+#include <QElapsedTimer>
 #include <QWidget>
 
 class QLabel;
@@ -12,6 +13,11 @@ public:
 
     QLabel *Lbl_LoadText = nullptr;
 
-    // Sets the progress text and lets the window draw it.
+    // Sets the progress text and lets the window draw it. A text that
+    // follows the last one drawn within a frame of the screen is drawn with
+    // the next: it could not be seen before it is replaced anyway.
     void showText(const QString &text);
+
+private:
+    QElapsedTimer m_drawn;
 };

@@ -53,16 +53,19 @@ private slots:
 
     void windowsWithoutPlugins()
     {
-        // A picture kept by an earlier run (writing one asks the plugins too).
-        const QString kept = PictureCache::Folder() + QStringLiteral("/plugins-probe.png");
-        QFile::remove(kept);
-        QVERIFY(QFile::copy(QStringLiteral(":/qt-project.org/styles/commonstyle/images/toolbar-ext-h-16.png"), kept));
+        // A picture kept by an earlier run, read back as at the next start.
+        QFile::remove(PictureCache::Folder() + QStringLiteral("/plugins-probe.pix"));
         int draws = 0;
-        const QPixmap read = PictureCache::Picture(QStringLiteral("plugins-probe"), [&draws] {
+        const auto draw = [&draws] {
             ++draws;
-            return QPixmap();
-        });
-        QCOMPARE(draws, 0);
+            QPixmap drawn(16, 10);
+            drawn.fill(Qt::darkGreen);
+            return drawn;
+        };
+        PictureCache::Picture(QStringLiteral("plugins-probe"), draw);
+        QPixmapCache::clear();
+        const QPixmap read = PictureCache::Picture(QStringLiteral("plugins-probe"), draw);
+        QCOMPARE(draws, 1);
         QCOMPARE(read.size(), QSize(16, 10));
 
         QMainWindow window;

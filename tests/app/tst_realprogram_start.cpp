@@ -61,6 +61,47 @@ private slots:
         QVERIFY2(storedOptions().contains(QLatin1String("\r\nWindowState=2\r\n")), qPrintable(storedOptions()));
     }
 
+    // Started without a page, the start dialog comes up over a main window
+    // that is drawn, not left blank or greyed by the start-up; a second start
+    // reads the kept pictures and shows the same screen.
+    void startDialogOverDrawnWindow()
+    {
+        RealProgram &app = *m_app;
+        app.writeOptions({QStringLiteral("Assistant=True")});
+        QImage shots[2];
+        for (QImage &shot : shots) {
+            QVERIFY(app.start());
+            const QString dialog = app.waitActive(QStringLiteral("^Neues Dokument$"), 60000);
+            QVERIFY(!dialog.isEmpty());
+            const QString main = app.findWindow(kMainTitle + QStringLiteral(" 3\\.0$"), 5000);
+            QVERIFY(!main.isEmpty());
+            Sleep(500);
+            shot = Grab(main);
+            QVERIFY(!shot.isNull());
+            // The menu bar: light ground with the dark letters of its titles.
+            int light = 0, dark = 0;
+            const QRect bar(0, 0, std::min(shot.width(), 400), 20);
+            for (int y = bar.top(); y <= bar.bottom(); ++y)
+                for (int x = bar.left(); x <= bar.right(); ++x) {
+                    const int grey = qGray(shot.pixel(x, y));
+                    light += grey > 200 ? 1 : 0;
+                    dark += grey < 90 ? 1 : 0;
+                }
+            QVERIFY2(light > bar.width() * bar.height() / 2 && dark > 40,
+                     qPrintable(QStringLiteral("menu bar: %1 light, %2 dark pixels").arg(light).arg(dark)));
+            // The "Datei" title is drawn enabled: its letters are black, not greyed.
+            int black = 0;
+            for (int y = bar.top(); y <= bar.bottom(); ++y)
+                for (int x = 0; x < 60; ++x)
+                    black += qGray(shot.pixel(x, y)) < 40 ? 1 : 0;
+            QVERIFY2(black > 10, qPrintable(QStringLiteral("%1 black pixels in \"Datei\"").arg(black)));
+            app.keys({QStringLiteral("Escape")});
+            QVERIFY(!app.waitActive(kMainTitle, 5000).isEmpty());
+            QVERIFY(app.quit());
+        }
+        QCOMPARE(shots[1], shots[0]);
+    }
+
     // "&Datei" and "&Debugger" share D. Whenever no menu is open, Alt+D
     // opens "Datei", whose C closes the document; only the letter alone,
     // while the menu bar is active, moves on to "Debugger", whose C

@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -80,6 +81,8 @@ private slots:
     void missingVocabularyEndsCleanly();
     void unwritableOptionsSaidOnce();
     void startUpMessageNotUnderSplash();
+    void startUpDrawnOnceEnabled();
+    void splashTextsWithinAFrame();
     void closeDuringStartUp();
 
     void shutdownWithFailedSaveStaysOpen();
@@ -768,6 +771,68 @@ void TestMainWindow::startUpMessageNotUnderSplash()
     QVERIFY(boxText.startsWith("Die Einstellungen können nicht gespeichert werden: "));
     QVERIFY(!splashShownUnderBox);
     QVERIFY(QDir().rmdir(Folders::optionsFile()));
+}
+
+namespace {
+// Counts the paints of one window's widgets, apart by whether the window was
+// enabled then.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget *window) : m_window(window) { qApp->installEventFilter(this); }
+    int enabled = 0;
+    int disabled = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()
+            && static_cast<QWidget *>(watched)->window() == m_window)
+            ++(m_window->isEnabled() ? enabled : disabled);
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+};
+}
+
+void TestMainWindow::startUpDrawnOnceEnabled()
+{
+    // Behind the splash the starting window is not drawn greyed, only to be
+    // drawn again a moment later: its first paint is the enabled one.
+    writeOptions({"WindowState=0"});
+    auto *splash = new Frm_Load;
+    splash->show();
+    Frm_Main w;
+    PaintCount paints(&w);
+    w.setSplash(splash);
+    QVERIFY(w.Load());
+    QVERIFY(w.isEnabled() && w.updatesEnabled());
+    QTRY_VERIFY(paints.enabled > 0);
+    QCOMPARE(paints.disabled, 0);
+}
+
+void TestMainWindow::splashTextsWithinAFrame()
+{
+    Frm_Load splash;
+    splash.show();
+    bool ran = false;
+    QTimer::singleShot(0, this, [&ran] { ran = true; });
+    splash.showText(QStringLiteral("Lade HTML-Elemente..."));
+    QVERIFY(ran);   // the first text is drawn at once
+
+    // A text following within a frame of the screen is set but drawn with the next.
+    QElapsedTimer sinceDrawn;
+    sinceDrawn.start();
+    ran = false;
+    QTimer::singleShot(0, this, [&ran] { ran = true; });
+    splash.showText(QStringLiteral("Lade WordChange-Liste..."));
+    QCOMPARE(splash.Lbl_LoadText->text(), QStringLiteral("Lade WordChange-Liste..."));
+    if (sinceDrawn.elapsed() < 10)
+        QVERIFY(!ran);
+    QTest::qSleep(20);
+    splash.showText(QStringLiteral("Lade JavaScript-Informationen..."));
+    QVERIFY(ran);
 }
 
 void TestMainWindow::closeDuringStartUp()

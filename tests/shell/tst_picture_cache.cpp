@@ -36,7 +36,7 @@ private slots:
         };
         const QImage first = PictureCache::Picture(QStringLiteral("probe"), draw).toImage();
         QCOMPARE(draws, 1);
-        QVERIFY(QFileInfo::exists(PictureCache::Folder() + QStringLiteral("/probe.png")));
+        QVERIFY(QFileInfo::exists(PictureCache::Folder() + QStringLiteral("/probe.pix")));
         QCOMPARE(PictureCache::Picture(QStringLiteral("probe"), draw).toImage(), first);
         QPixmapCache::clear();     // as in the next run of the program
         const QImage again = PictureCache::Picture(QStringLiteral("probe"), draw).toImage();
@@ -45,7 +45,7 @@ private slots:
 
         // A kept file that cannot be read is drawn again.
         QPixmapCache::clear();
-        QFile broken(PictureCache::Folder() + QStringLiteral("/probe.png"));
+        QFile broken(PictureCache::Folder() + QStringLiteral("/probe.pix"));
         QVERIFY(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
         broken.write("kein Bild");
         broken.close();
@@ -72,7 +72,7 @@ private slots:
         const QIcon icon = PictureCache::SvgIcon(path);
         QVERIFY(!icon.isNull());
         QCOMPARE(icon.pixmap(size, size).toImage().convertToFormat(expected.format()), expected);
-        QVERIFY(QFileInfo::exists(PictureCache::Folder() + QStringLiteral("/icon-%1-%2x%2.png").arg(name).arg(size)));
+        QVERIFY(QFileInfo::exists(PictureCache::Folder() + QStringLiteral("/icon-%1-%2x%2.pix").arg(name).arg(size)));
         QPixmapCache::clear();
         QCOMPARE(icon.pixmap(size, size).toImage().convertToFormat(expected.format()), expected);
         QVERIFY(icon.pixmap(size, size, QIcon::Disabled).toImage() != icon.pixmap(size, size).toImage());

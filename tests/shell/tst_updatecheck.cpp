@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -214,6 +215,8 @@ private Q_SLOTS:
         QVERIFY(!check.running());
         QTest::qWait(20);
         QCOMPARE(spy.size(), 0);
+        // Nothing of the network is set up for a check that is never sent.
+        QVERIFY(check.findChildren<QNetworkAccessManager *>().isEmpty());
     }
 
     // The start-up check returns at once and shows the dialog only when the
