@@ -141,8 +141,17 @@ void TestOpenAsShipped::firstOpenLaysTheTextOutOnce()
     QVERIFY(!Frm_DeBug::exists() && !Frm_ProjectManager::IsLoaded());
     struct WidthWatch : QObject {
         QStringList changes;   // width changes of the document window's text area with text in it
+        int filled = 0;        // fillings of the checker panel's list once it is shown
         bool eventFilter(QObject *o, QEvent *e) override
         {
+            // The panel shown by the open checks the new page only, never the
+            // text the document window held before it.
+            if (e->type() == QEvent::Show && o->objectName() == QLatin1String("Lvw_Errors") && filled == 0)
+                if (auto *list = qobject_cast<QAbstractItemView *>(o)) {
+                    filled = -1;
+                    connect(list->model(), &QAbstractItemModel::modelReset, this,
+                            [this] { filled = filled < 0 ? 1 : filled + 1; });
+                }
             if (e->type() == QEvent::Resize && o->objectName() == QLatin1String("qt_scrollarea_viewport"))
                 if (auto *box = qobject_cast<RichTextBox *>(o->parent()); box && box->objectName() == QLatin1String("Txt_Code")) {
                     const auto *r = static_cast<QResizeEvent *>(e);
@@ -157,6 +166,7 @@ void TestOpenAsShipped::firstOpenLaysTheTextOutOnce()
     QCoreApplication::processEvents();
     qApp->removeEventFilter(&watch);
     QCOMPARE(watch.changes, QStringList());
+    QCOMPARE(watch.filled, 1);
     QVERIFY(Frm_Code::instance()->Txt_Code->verticalScrollBar()->isVisible());
     QVERIFY(!faults().isEmpty());
     QVERIFY(rows().size() > 40);
