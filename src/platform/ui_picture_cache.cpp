@@ -10,10 +10,11 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmapCache>
-#include <QSaveFile>
+#include <QTemporaryFile>
 #include <QStyle>
 #include <QStyleOption>
 #include <QSvgRenderer>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -88,7 +89,9 @@ QImage ReadKept(const QString &file)
     return image;
 }
 
-// Written whole or not at all: a start at the same time never reads half a file.
+// Written whole or not at all: a start at the same time never reads half a
+// file. A copy lost to a crash is only drawn again, so nothing waits for the
+// disk: the first start draws every picture while it paints.
 void WriteKept(const QString &file, QImage image)
 {
     if (!KeptFormat(image.format()))
@@ -98,14 +101,17 @@ void WriteKept(const QString &file, QImage image)
     head.width = image.width();
     head.height = image.height();
     head.format = int(image.format());
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(reinterpret_cast<const char *>(&head), sizeof head) != qint64(sizeof head))
+    QTemporaryFile out(file + QStringLiteral(".XXXXXX"));
+    if (!out.open() || out.write(reinterpret_cast<const char *>(&head), sizeof head) != qint64(sizeof head))
         return;
     const qsizetype line = qsizetype(image.width()) * 4;
     for (int y = 0; y < image.height(); ++y)
         if (out.write(reinterpret_cast<const char *>(image.constScanLine(y)), line) != line)
             return;
-    out.commit();
+    if (!out.flush())
+        return;
+    if (std::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(file).constData()) == 0)
+        out.setAutoRemove(false);
 }
 
 QPixmap DrawSvg(const QString &path, const QSize &size)

@@ -63,21 +63,27 @@ private slots:
 
     // Started without a page, the start dialog comes up over a main window
     // that is drawn, not left blank or greyed by the start-up; a second start
-    // reads the kept pictures and shows the same screen.
+    // reads the kept pictures and shows the same windows. (Without the
+    // assistant: its animations are chosen at random.)
     void startDialogOverDrawnWindow()
     {
         RealProgram &app = *m_app;
-        app.writeOptions({QStringLiteral("Assistant=True")});
-        QImage shots[2];
-        for (QImage &shot : shots) {
+        app.writeOptions({});
+        // The first start draws the pictures: none kept from other cases.
+        QDir kept(QDir::tempPath() + QStringLiteral("/kuv-realprogram-cache/kuvedit"));
+        for (const QString &folder : kept.entryList({QStringLiteral("pictures-*")}, QDir::Dirs))
+            QVERIFY(QDir(kept.filePath(folder)).removeRecursively());
+        QImage mains[2], dialogs[2];
+        for (int run = 0; run < 2; ++run) {
             QVERIFY(app.start());
             const QString dialog = app.waitActive(QStringLiteral("^Neues Dokument$"), 60000);
             QVERIFY(!dialog.isEmpty());
             const QString main = app.findWindow(kMainTitle + QStringLiteral(" 3\\.0$"), 5000);
             QVERIFY(!main.isEmpty());
             Sleep(500);
-            shot = Grab(main);
-            QVERIFY(!shot.isNull());
+            const QImage shot = mains[run] = Grab(main);
+            dialogs[run] = Grab(dialog);
+            QVERIFY(!shot.isNull() && !dialogs[run].isNull());
             // The menu bar: light ground with the dark letters of its titles.
             int light = 0, dark = 0;
             const QRect bar(0, 0, std::min(shot.width(), 400), 20);
@@ -99,7 +105,8 @@ private slots:
             QVERIFY(!app.waitActive(kMainTitle, 5000).isEmpty());
             QVERIFY(app.quit());
         }
-        QCOMPARE(shots[1], shots[0]);
+        QCOMPARE(mains[1], mains[0]);
+        QCOMPARE(dialogs[1], dialogs[0]);
     }
 
     // "&Datei" and "&Debugger" share D. Whenever no menu is open, Alt+D
