@@ -4,6 +4,8 @@
 #include <QIcon>
 #include <QIconEngine>
 #include <QImageReader>
+#include <QLinearGradient>
+#include <QMainWindow>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
@@ -105,6 +107,45 @@ class LateIconStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
 
+    // The ground of a toolbar along the top of a main window, as the
+    // Fusion style draws it, with its edge lines filled as rows: the style
+    // draws a line a pixel at a time, and the painter hands a line that long
+    // to its worker threads, so that every paint of the bar, or of a button
+    // on it, waited for them. Any other case is the style's own.
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        const auto *bar = qstyleoption_cast<const QStyleOptionToolBar *>(option);
+        if (element != CE_ToolBar || !bar || bar->toolBarArea != Qt::TopToolBarArea
+            || !(option->state & State_Horizontal) || !isFusion() || !painter->device()
+            || painter->device()->devicePixelRatioF() != 1.0 || painter->transform().type() > QTransform::TxTranslate
+            || painter->testRenderHint(QPainter::Antialiasing)) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        // Only a main window's toolbars have a ground.
+        if (widget && !qobject_cast<const QMainWindow *>(widget->parentWidget()))
+            return;
+        const QRect r = option->rect;
+        QLinearGradient gradient(r.topLeft(), r.bottomLeft());
+        gradient.setColorAt(0, option->palette.window().color().lighter(104));
+        gradient.setColorAt(1, option->palette.window().color());
+        painter->fillRect(r, gradient);
+        const QColor light(255, 255, 255, 90);
+        const QColor shadow(0, 0, 0, 60);
+        const auto row = [painter, &r](int y, const QColor &color) {
+            painter->fillRect(QRect(r.left(), y, r.width(), 1), color);
+        };
+        // The last line of bars draws a double line above the central widget.
+        if (bar->positionOfLine == QStyleOptionToolBar::End || bar->positionOfLine == QStyleOptionToolBar::OnlyOne) {
+            row(r.bottom(), light);
+            row(r.bottom() - 1, shadow);
+        } else {
+            row(r.bottom(), shadow);
+        }
+        row(r.top(), light);
+    }
+
     QIcon standardIcon(StandardPixmap which, const QStyleOption *option, const QWidget *widget) const override
     {
         QStyleOption copy;
@@ -114,6 +155,9 @@ public:
             copy.initFrom(widget);
         return QIcon(new LateStandardIcon(baseStyle(), which, copy, widget));
     }
+
+private:
+    bool isFusion() const { return baseStyle()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0; }
 };
 
 }

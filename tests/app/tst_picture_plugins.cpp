@@ -13,7 +13,9 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPixmapCache>
+#include <QPainter>
 #include <QProxyStyle>
+#include <QStyleOption>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QToolBar>
@@ -84,6 +86,53 @@ private slots:
         QCoreApplication::processEvents();
 
         QCOMPARE(MappedPicturePlugins(), QStringList());
+    }
+
+    // A toolbar's ground, drawn without the painter's worker threads, is the
+    // style's own to the pixel, on a clear and on a filled ground, in and
+    // outside a main window.
+    void toolBarGround_data()
+    {
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("clear");
+        QTest::newRow("only line") << int(QStyleOptionToolBar::OnlyOne) << 796 << false;
+        QTest::newRow("only line, clear") << int(QStyleOptionToolBar::OnlyOne) << 1600 << true;
+        QTest::newRow("first of two") << int(QStyleOptionToolBar::Beginning) << 796 << false;
+        QTest::newRow("middle") << int(QStyleOptionToolBar::Middle) << 300 << true;
+        QTest::newRow("last of two") << int(QStyleOptionToolBar::End) << 796 << false;
+    }
+    void toolBarGround()
+    {
+        QFETCH(int, line);
+        QFETCH(int, width);
+        QFETCH(bool, clear);
+        auto *proxy = qobject_cast<QProxyStyle *>(QApplication::style());
+        QVERIFY(proxy);
+        std::unique_ptr<QStyle> plain(QStyleFactory::create(proxy->baseStyle()->name()));
+        QVERIFY(plain);
+        QMainWindow window;
+        QToolBar *bar = window.addToolBar(QStringLiteral("Werkzeuge"));
+        QWidget loose;
+        QToolBar *other = new QToolBar(&loose);
+        for (QToolBar *shown : {bar, other}) {
+            QStyleOptionToolBar option;
+            option.initFrom(shown);
+            option.rect = QRect(0, 0, width, 33);
+            option.state |= QStyle::State_Horizontal;
+            option.toolBarArea = Qt::TopToolBarArea;
+            option.positionOfLine = QStyleOptionToolBar::ToolBarPosition(line);
+            option.positionWithinLine = QStyleOptionToolBar::OnlyOne;
+            const auto drawn = [&](const QStyle *style) {
+                QImage image(width + 20, 53, QImage::Format_ARGB32_Premultiplied);
+                image.fill(clear ? QColor(Qt::transparent) : QColor(40, 90, 160));
+                QPainter p(&image);
+                p.translate(10, 10);
+                style->drawControl(QStyle::CE_ToolBar, &option, &p, shown);
+                return image;
+            };
+            QCOMPARE(drawn(QApplication::style()), drawn(plain.get()));
+        }
     }
 
     // Read when asked for, the pictures are those of the style itself.
