@@ -63,7 +63,7 @@ private slots:
 
     // Started without a page, the start dialog comes up over a main window
     // that is drawn, not left blank or greyed by the start-up; a second start
-    // reads the kept pictures and shows the same windows. (Without the
+    // reads the kept pictures and shows the same bars and dialog. (Without the
     // assistant: its animations are chosen at random.)
     void startDialogOverDrawnWindow()
     {
@@ -105,7 +105,10 @@ private slots:
             QVERIFY(!app.waitActive(kMainTitle, 5000).isEmpty());
             QVERIFY(app.quit());
         }
-        QCOMPARE(mains[1], mains[0]);
+        // The menu bar and the toolbar; the window manager may place the
+        // dialog, which hides the rest, elsewhere on the second start.
+        const QRect bars(0, 0, mains[0].width(), 50);
+        QCOMPARE(mains[1].copy(bars), mains[0].copy(bars));
         QCOMPARE(dialogs[1], dialogs[0]);
     }
 
