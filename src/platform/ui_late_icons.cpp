@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QIconEngine>
+#include <QImage>
 #include <QImageReader>
 #include <QLinearGradient>
 #include <QMainWindow>
@@ -11,6 +12,8 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOption>
+
+#include <algorithm>
 
 namespace {
 
@@ -146,6 +149,39 @@ public:
         row(r.top(), light);
     }
 
+    // A scroll bar taller than a band is drawn band by band down its length,
+    // each into a picture of its own that is then copied: the same pixels
+    // within the bar, but no line or fill of so many rows that the painter
+    // hands it to its worker threads and waits for them, at every paint of
+    // the bar. (Across, the rounded ends of the handle come out a shade
+    // apart when cut into bands: those bars stay the style's.)
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
+                            const QWidget *widget) const override
+    {
+        const auto *bar = qstyleoption_cast<const QStyleOptionSlider *>(option);
+        const QRect r = option->rect;
+        if (control != CC_ScrollBar || !bar || bar->orientation != Qt::Vertical || r.height() <= kBand || !isFusion()
+            || !painter->device()
+            || painter->device()->devicePixelRatioF() != 1.0 || painter->transform().type() > QTransform::TxTranslate) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        for (int at = 0; at < r.height(); at += kBand) {
+            const QRect band(r.left(), r.top() + at, r.width(), std::min(kBand, r.height() - at));
+            QImage tile(band.size(), QImage::Format_ARGB32_Premultiplied);
+            tile.fill(Qt::transparent);
+            QPainter p(&tile);
+            p.setRenderHints(painter->renderHints());
+            p.setFont(painter->font());
+            p.setPen(painter->pen());
+            p.setBrush(painter->brush());
+            p.translate(-band.topLeft());
+            QProxyStyle::drawComplexControl(control, option, &p, widget);
+            p.end();
+            painter->drawImage(band.topLeft(), tile);
+        }
+    }
+
     QIcon standardIcon(StandardPixmap which, const QStyleOption *option, const QWidget *widget) const override
     {
         QStyleOption copy;
@@ -157,6 +193,10 @@ public:
     }
 
 private:
+    // The painter hands a line or fill of 96 spans or more (a span is a row
+    // of a fill, or a pixel of a line) to its worker threads and waits.
+    static constexpr int kBand = 64;
+
     bool isFusion() const { return baseStyle()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0; }
 };
 

@@ -15,6 +15,7 @@
 #include <QPixmapCache>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QScrollBar>
 #include <QStyleOption>
 #include <QStyle>
 #include <QStyleFactory>
@@ -133,6 +134,67 @@ private slots:
             };
             QCOMPARE(drawn(QApplication::style()), drawn(plain.get()));
         }
+    }
+
+    // A long scroll bar, drawn band by band, is the style's own to the pixel
+    // within the bar: across and along, at either end and in the middle,
+    // pressed, and under a clip of the painter's own.
+    void scrollBars_data()
+    {
+        QTest::addColumn<bool>("vertical");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("active");
+        QTest::addColumn<bool>("clipped");
+        QTest::newRow("down, top") << true << 600 << 0 << int(QStyle::SC_None) << false;
+        QTest::newRow("down, middle, handle pressed") << true << 611 << 450 << int(QStyle::SC_ScrollBarSlider) << false;
+        QTest::newRow("down, end, clipped") << true << 130 << 1000 << int(QStyle::SC_None) << true;
+        QTest::newRow("down, a band") << true << 64 << 500 << int(QStyle::SC_None) << false;
+        QTest::newRow("down, long, arrow pressed") << true << 999 << 123 << int(QStyle::SC_ScrollBarSubLine) << false;
+        QTest::newRow("across, arrow pressed") << false << 796 << 300 << int(QStyle::SC_ScrollBarAddLine) << false;
+        QTest::newRow("across, clipped") << false << 1600 << 700 << int(QStyle::SC_None) << true;
+    }
+    void scrollBars()
+    {
+        QFETCH(bool, vertical);
+        QFETCH(int, length);
+        QFETCH(int, value);
+        QFETCH(int, active);
+        QFETCH(bool, clipped);
+        auto *proxy = qobject_cast<QProxyStyle *>(QApplication::style());
+        QVERIFY(proxy);
+        std::unique_ptr<QStyle> plain(QStyleFactory::create(proxy->baseStyle()->name()));
+        QVERIFY(plain);
+        QScrollBar bar(vertical ? Qt::Vertical : Qt::Horizontal);
+        QStyleOptionSlider option;
+        option.initFrom(&bar);
+        const int thickness = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        option.rect = vertical ? QRect(0, 0, thickness, length) : QRect(0, 0, length, thickness);
+        option.orientation = vertical ? Qt::Vertical : Qt::Horizontal;
+        if (!vertical)
+            option.state |= QStyle::State_Horizontal;
+        option.minimum = 0;
+        option.maximum = 1000;
+        option.sliderPosition = option.sliderValue = value;
+        option.pageStep = 100;
+        option.singleStep = 1;
+        option.subControls = QStyle::SC_All;
+        option.activeSubControls = QStyle::SubControl(active);
+        if (active != QStyle::SC_None)
+            option.state |= QStyle::State_Sunken;
+        const QRect clip = clipped ? option.rect.adjusted(3, 5, -2, -40) : option.rect;
+        const auto drawn = [&](const QStyle *style) {
+            QImage image(option.rect.size() + QSize(20, 20), QImage::Format_ARGB32_Premultiplied);
+            image.fill(QColor(40, 90, 160));
+            QPainter p(&image);
+            p.translate(10, 10);
+            p.setClipRect(clip);
+            style->drawComplexControl(QStyle::CC_ScrollBar, &option, &p, &bar);
+            return image;
+        };
+        // What shows is what lies within the clip: the style may draw beyond it.
+        const QRect shown = clip.translated(10, 10);
+        QCOMPARE(drawn(QApplication::style()).copy(shown), drawn(plain.get()).copy(shown));
     }
 
     // Read when asked for, the pictures are those of the style itself.
