@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <grp.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -39,6 +40,31 @@ QStringList Entries(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
+
+// A small file system of its own, so that a test can fill it up.
+class SmallDisk {
+public:
+    explicit SmallDisk(const char *size)
+    {
+        const QByteArray options = QByteArray("size=") + size;
+        m_mounted = m_dir.isValid()
+                    && ::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0, options.constData()) == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            ::umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk &) = delete;
+    SmallDisk &operator=(const SmallDisk &) = delete;
+    bool mounted() const { return m_mounted; }
+    QString filePath(const QString &name) const { return m_dir.filePath(name); }
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_mounted = false;
+};
 
 struct Outcome {
     bool ok = false;
@@ -154,6 +180,26 @@ private slots:
         QCOMPARE(ReadBytes(single), QByteArray("neu"));
         char value[4] = {};
         QCOMPARE(::getxattr(native.constData(), "user.kuv", value, sizeof value), ssize_t(1));
+    }
+
+    // A file with a second name is written in place: on a nearly full disk
+    // it takes the new text as long as the growth fits, with no copy of the
+    // whole text beside it first.
+    void linkedFileOnNearlyFullDisk()
+    {
+        const SmallDisk disk("64k");
+        if (!disk.mounted())
+            QSKIP("no small file system can be mounted here");
+        const QString page = disk.filePath(QStringLiteral("index.htm"));
+        const QString second = disk.filePath(QStringLiteral("start.htm"));
+        QVERIFY(WriteBytes(page, QByteArray(40 * 1024, 'a')));
+        QCOMPARE(::link(QFile::encodeName(page).constData(), QFile::encodeName(second).constData()), 0);
+        const QByteArray grown = QByteArray(40 * 1024, 'a') + QByteArray(4 * 1024, 'b');
+        FileError why;
+        QVERIFY2(TextFile::writeBytes(second, grown, &why), qPrintable(FileErrorText(why)));
+        QCOMPARE(ReadBytes(page), grown);
+        QCOMPARE(Stat(page).st_nlink, nlink_t(2));
+        QCOMPARE(Entries(disk.path()), (QStringList{QStringLiteral("index.htm"), QStringLiteral("start.htm")}));
     }
 
     // A name near the length limit leaves no room for a temporary name
