@@ -289,13 +289,15 @@ void Frm_ProjectBackUp::NewFolder()
         return;
     }
     const QString parent = targetFolder();
-    const QString path = parent.endsWith(u'/') ? parent + name : parent + u'/' + name;
+    const QString prefix = parent.endsWith(u'/') ? parent : parent + u'/';
+    const QString path = prefix + name;
     // The system's reason before the look at the folder overwrites it.
     const bool made = QDir().mkdir(path);
     const FileError why = made ? FileError() : FileError::last();
     if (!made && !QFileInfo(path).isDir()) {
-        const QString shown = parent.endsWith(u'/') ? parent + NameForMessage(name) : parent + u'/' + NameForMessage(name);
-        MsgBox::critical(this, WithFileErrorText(QStringLiteral("Der Ordner '%1' kann nicht erstellt werden.").arg(shown), why));
+        MsgBox::critical(this, WithFileErrorText(QStringLiteral("Der Ordner '%1' kann nicht erstellt werden.")
+                                                     .arg(prefix + NameForMessage(name)),
+                                                 why));
         return;
     }
     setTargetFolder(path);
