@@ -2,10 +2,6 @@
 #include "app/frm_main.h"
 #include "app/ui_parts.h"
 
-#include "platform/folders.h"
-#include "platform/ui_msgbox.h"
-#include "platform/ui_window_hints.h"
-
 #include <QApplication>
 #include <QSessionManager>
 #include <QSocketNotifier>
@@ -67,13 +63,7 @@ int main(int argc, char **argv)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    SetApplicationIdentity();
-    // Folders of earlier runs that ended without their shutdown (a crash, a kill).
-    Folders::removeStaleTempDirs();
-    MsgBox::installGermanTranslation();
-    WindowHints::Install();
-    // The parts that build other windows connect them to the main window.
-    InstallParts();
+    PrepareApplication();
 
     // The splash stays on top while the main window starts.
     auto *splash = new Frm_Load;
