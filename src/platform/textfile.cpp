@@ -247,40 +247,57 @@ bool writeBytes(const QString &path, const QByteArray &bytes, FileError *why)
         return fail(FileError{FileError::NoRegularFile, QFileDevice::OpenError});
     }
     const bool exists = file.valid();
+    bool inPlace = exists && renameWouldLose(file.get(), st);
 
     // The new bytes go into a temporary file beside the old one and onto the
-    // disk first: a full disk or a crash then leaves the old file whole. A
-    // file that a rename would rob is written in place at once: a copy
-    // beside it would only take the room its new text needs.
-    if (!exists || !renameWouldLose(file.get(), st)) {
-        QByteArray tempName;
-        const Fd temp = createTemporary(target, &tempName);
-        if (temp.valid()) {
-            const bool written = writeAllAt(temp.get(), bytes.constData(), bytes.size(), 0) && ::fsync(temp.get()) == 0;
-            if (written && (!exists || takeOver(temp.get(), st))
-                && ::rename(tempName.constData(), native.constData()) == 0) {
+    // disk first: a full disk or a crash then leaves the old file whole, and
+    // a file written in place has its new text on the disk until it is.
+    QByteArray tempName;
+    Fd temp = createTemporary(target, &tempName);
+    if (!temp.valid()) {
+        // A folder that takes no new files (a shared web folder) cannot
+        // refuse a file that may be written: that one is written in place.
+        if (!exists)
+            return fail(FileError::last(QFileDevice::OpenError));
+        inPlace = true;
+    } else {
+        auto dropTemp = [&]() {
+            const FileError error = FileError::last(QFileDevice::WriteError);
+            temp.reset();
+            ::unlink(tempName.constData());
+            return error;
+        };
+        if (!writeAllAt(temp.get(), bytes.constData(), bytes.size(), 0) || ::fsync(temp.get()) != 0) {
+            const FileError error = dropTemp();
+            // A file that a rename would rob is written in place anyway: a
+            // disk without room for the whole copy may still hold its growth.
+            if (!inPlace)
+                return fail(error);
+        } else if (exists && !inPlace && !takeOver(temp.get(), st)) {
+            inPlace = true;
+        }
+        if (!inPlace) {
+            if (::rename(tempName.constData(), native.constData()) == 0) {
                 syncFolder(target);
                 return true;
             }
-            const FileError error = FileError::last(QFileDevice::WriteError);
-            ::unlink(tempName.constData());
-            // An owner only root may give, a sticky folder or a mounted file
-            // refuses the copy its place: a file that exists is then written
-            // in place.
-            if (!written || !exists)
-                return fail(error);
-        } else if (!exists) {
-            return fail(FileError::last(QFileDevice::OpenError));
+            // A sticky folder or a mounted file refuses the rename.
+            if (!exists)
+                return fail(dropTemp());
+            inPlace = true;
         }
-        // A folder that takes no new files (a shared web folder) cannot
-        // refuse a file that may be written: that one is written in place.
     }
 
     QByteArray old;
     const Fd reader(::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     const bool haveOld = reader.valid() && readAll(reader.get(), &old);
     const bool ok = overwrite(file.get(), bytes, old, haveOld);
-    return ok ? true : fail(FileError::last(QFileDevice::WriteError));
+    const FileError error = FileError::last(QFileDevice::WriteError);
+    if (temp.valid()) {
+        temp.reset();
+        ::unlink(tempName.constData());
+    }
+    return ok ? true : fail(error);
 }
 
 bool writeCp1252(const QString &path, const QString &text, FileError *why)

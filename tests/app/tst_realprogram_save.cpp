@@ -73,7 +73,8 @@ private slots:
             QVERIFY(S_ISLNK(Stat(opened).st_mode));
             QCOMPARE(ReadBytes(opened), kPageWithX);
         }
-        // No temporary file is left beside the page once the save is done.
+        // No temporary file is left beside the page. A save in place removes
+        // its synced copy only after the page is written: wait for that.
         QStringList expected{QStringLiteral("page.htm")};
         if (kind != QLatin1String("owner"))
             expected << QFileInfo(kind == QLatin1String("hard link") ? second : opened).fileName();

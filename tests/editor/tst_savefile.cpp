@@ -182,9 +182,9 @@ private slots:
         QCOMPARE(::getxattr(native.constData(), "user.kuv", value, sizeof value), ssize_t(1));
     }
 
-    // A file with a second name is written in place: on a nearly full disk
-    // it takes the new text as long as the growth fits, with no copy of the
-    // whole text beside it first.
+    // A file with a second name is written in place: on a disk without room
+    // for a copy of the whole text beside it, it still takes the new text as
+    // long as the growth fits, and no copy is left.
     void linkedFileOnNearlyFullDisk()
     {
         const SmallDisk disk("64k");
