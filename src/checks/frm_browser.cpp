@@ -113,8 +113,8 @@ Frm_Browser::Frm_Browser(QWidget *parent)
     connect(Browser, &BrowserControl::ExternalLinkClicked, this,
             [](const QUrl &url) { OpenExternalUrl(url, DesktopSchemes()); });
     connect(Browser, &BrowserControl::NavigationBlocked, this, &Frm_Browser::BrowserNavigationBlocked);
-    // The engine's own menu offers saving and a source view that do nothing here.
-    Browser->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The control leaves the page menu to its owner: the engine's own offers
+    // saving and a source view that do nothing here.
     connect(Browser, &QWidget::customContextMenuRequested, this, &Frm_Browser::ShowPageMenu);
 }
 
