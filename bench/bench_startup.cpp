@@ -24,7 +24,6 @@
 #include "checks/frm_browser.h"
 #include "editor/frm_code.h"
 #include "platform/ui_browser_control.h"
-#include "platform/ui_msgbox.h"
 #include "platform/ui_richtextbox.h"
 #include "shell/frm_assistant.h"
 #include "shell/frm_load.h"
@@ -140,9 +139,7 @@ int OursChild(QApplication &app, const QString &commandLine)
 {
     Q_UNUSED(app);
     Mark("application");
-    SetApplicationIdentity();
-    MsgBox::installGermanTranslation();
-    InstallParts();
+    PrepareApplication();
     Frm_Main *main = nullptr;
     const auto welcome = TheRegistry().Window(WindowId::Frm_Welcome).show;
     TheRegistry().RegisterWindow(WindowId::Frm_Welcome, {.show = [&main, welcome] {

@@ -2,10 +2,6 @@
 #include "app/frm_main.h"
 #include "app/ui_parts.h"
 
-#include "platform/folders.h"
-#include "platform/ui_msgbox.h"
-#include "platform/ui_window_hints.h"
-
 #include <QApplication>
 #include <QSessionManager>
 #include <QSocketNotifier>
@@ -31,19 +27,22 @@ extern "C" void OnEndSignal(int number)
     errno = saved;
 }
 
-void EndThroughShutdownOnSignals(Frm_Main &main)
+// mainLoopRunning: set once the application's own event loop runs.
+void EndThroughShutdownOnSignals(Frm_Main &main, const bool &mainLoopRunning)
 {
     if (::pipe2(s_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
     auto *notifier = new QSocketNotifier(s_signalPipe[0], QSocketNotifier::Read, &main);
-    QObject::connect(notifier, &QSocketNotifier::activated, &main, [&main] {
+    QObject::connect(notifier, &QSocketNotifier::activated, &main, [&main, &mainLoopRunning] {
         char bytes[16];
         while (::read(s_signalPipe[0], bytes, sizeof bytes) > 0) {
         }
         main.EndWithoutQuestions();
-        // Inside a dialog's own loop the code after it would go on with the
-        // window closed; the shutdown has run, so the process ends here.
-        if (main.isClosing() && QThread::currentThread()->loopLevel() > 1)
+        // Inside a dialog's own loop (the start dialog's runs before the
+        // application's loop, which alone a quit ends) the code after it
+        // would go on with the window closed; the shutdown has run, so the
+        // process ends here.
+        if (main.isClosing() && (!mainLoopRunning || QThread::currentThread()->loopLevel() > 1))
             ::_exit(0);
     });
     struct sigaction action = {};
@@ -64,13 +63,7 @@ int main(int argc, char **argv)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    SetApplicationIdentity();
-    // Folders of earlier runs that ended without their shutdown (a crash, a kill).
-    Folders::removeStaleTempDirs();
-    MsgBox::installGermanTranslation();
-    WindowHints::Install();
-    // The parts that build other windows connect them to the main window.
-    InstallParts();
+    PrepareApplication();
 
     // The splash stays on top while the main window starts.
     auto *splash = new Frm_Load;
@@ -79,7 +72,8 @@ int main(int argc, char **argv)
     QCoreApplication::processEvents();
 
     Frm_Main main;
-    EndThroughShutdownOnSignals(main);
+    bool mainLoopRunning = false;
+    EndThroughShutdownOnSignals(main, mainLoopRunning);
     // Logging out asks about unsaved changes as the File menu's exit does.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &main,
                      [&main](QSessionManager &manager) {
@@ -96,5 +90,6 @@ int main(int argc, char **argv)
     // event loop would run on without a window.
     if (main.isClosing())
         return 0;
+    mainLoopRunning = true;
     return app.exec();
 }

@@ -1,5 +1,6 @@
 #include "app/ui_parts.h"
 
+#include "app/frm_main.h"
 #include "app/ui_docked_layout.h"
 
 #include "checks/frm_browser.h"
@@ -15,6 +16,9 @@
 #include "shell/frm_assistant.h"
 #include "shell/ui_dialogs.h"
 #include "editor/ui_documents.h"
+#include "platform/folders.h"
+#include "platform/ui_msgbox.h"
+#include "platform/ui_window_hints.h"
 #include "wizards/ui_wizards.h"
 
 void InstallParts()
@@ -34,4 +38,15 @@ void InstallParts()
     InstallProjectBackup();
     InstallUploadAssistant();
     InstallWizards();
+}
+
+void PrepareApplication()
+{
+    SetApplicationIdentity();
+    // Folders of earlier runs that ended without their shutdown (a crash, a kill).
+    Folders::removeStaleTempDirs();
+    MsgBox::installGermanTranslation();
+    WindowHints::Install();
+    // The parts that build other windows connect them to the main window.
+    InstallParts();
 }

@@ -432,7 +432,8 @@ void OpenFile(const QString &FileName, bool ViewPage)
         // After the kind is known: with the previous document's kind a page
         // opened after a new script would show as script, without preview.
         Frm_Code::instance()->ActivateToolBar();
-        showToolsForOpen();
+        if (inPreview)
+            showToolsForOpen();
         refreshToolsAfterOpen();
         if (!inPreview)
             FocusDocument();

@@ -55,8 +55,9 @@ QIcon scaled(const QString &name, const std::function<void(QPainter &, int)> &dr
     return icon;
 }
 
-// Draws one of its sizes when it is first asked for at that size: a dialog
-// shows one of the four. Any other use gets the icon with all four drawn.
+// Draws one of its sizes when it is first asked for at that size (the
+// picture cache keeps it): a dialog shows one of the four. Any other use
+// gets the icon with all four drawn.
 class LateSizesEngine : public QIconEngine {
 public:
     LateSizesEngine(QString name, std::function<void(QPainter &, int)> draw)
@@ -71,14 +72,14 @@ public:
     QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
     {
         if (const int i = drawnIndex(size, mode, state, scale); i >= 0)
-            return drawn(i);
+            return drawnAt(m_name, m_draw, kSizes[i]);
         return full().pixmap(size, scale, mode, state);
     }
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
     {
         const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
         if (const int i = drawnIndex(rect.size(), mode, state, scale); i >= 0)
-            painter->drawPixmap(rect, drawn(i));
+            painter->drawPixmap(rect, drawnAt(m_name, m_draw, kSizes[i]));
         else
             full().paint(painter, rect, Qt::AlignCenter, mode, state);
     }
@@ -96,7 +97,6 @@ public:
     QIconEngine *clone() const override
     {
         auto *copy = new LateSizesEngine(m_name, m_draw);
-        std::copy(std::begin(m_drawn), std::end(m_drawn), std::begin(copy->m_drawn));
         copy->m_full = m_full;
         return copy;
     }
@@ -111,12 +111,6 @@ private:
         const auto at = std::find(std::begin(kSizes), std::end(kSizes), size.width());
         return at == std::end(kSizes) ? -1 : int(at - std::begin(kSizes));
     }
-    const QPixmap &drawn(int i)
-    {
-        if (m_drawn[i].isNull())
-            m_drawn[i] = drawnAt(m_name, m_draw, kSizes[i]);
-        return m_drawn[i];
-    }
     const QIcon &full()
     {
         if (m_full.isNull())
@@ -126,7 +120,6 @@ private:
 
     QString m_name;
     std::function<void(QPainter &, int)> m_draw;
-    QPixmap m_drawn[std::size(kSizes)];
     QIcon m_full;
 };
 }
@@ -229,6 +222,5 @@ QPixmap Banner(int width, int height, bool vertical)
     const QString name = QStringLiteral("banner-%1x%2-%3-%4").arg(width).arg(height).arg(vertical ? 1 : 0).arg(FontName());
     return PictureCache::Picture(name, [&] { return DrawBanner(width, height, vertical); });
 }
-
 
 }

@@ -106,9 +106,20 @@ private:
     bool m_made = false;
 };
 
+// A painter on a device of one pixel a point, moved at most: what is drawn
+// through a picture of our own or as filled rows comes out as the style's.
+bool PlainPainter(const QPainter *painter)
+{
+    return painter->device() && painter->device()->devicePixelRatioF() == 1.0
+           && painter->transform().type() <= QTransform::TxTranslate;
+}
+
 class LateIconStyle : public QProxyStyle {
 public:
-    using QProxyStyle::QProxyStyle;
+    explicit LateIconStyle(const QString &key)
+        : QProxyStyle(key), m_fusion(baseStyle()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0)
+    {
+    }
 
     // The ground of a toolbar along the top of a main window, as the
     // Fusion style draws it, with its edge lines filled as rows: the style
@@ -120,8 +131,7 @@ public:
     {
         const auto *bar = qstyleoption_cast<const QStyleOptionToolBar *>(option);
         if (element != CE_ToolBar || !bar || bar->toolBarArea != Qt::TopToolBarArea
-            || !(option->state & State_Horizontal) || !isFusion() || !painter->device()
-            || painter->device()->devicePixelRatioF() != 1.0 || painter->transform().type() > QTransform::TxTranslate
+            || !(option->state & State_Horizontal) || !m_fusion || !PlainPainter(painter)
             || painter->testRenderHint(QPainter::Antialiasing)) {
             QProxyStyle::drawControl(element, option, painter, widget);
             return;
@@ -160,9 +170,8 @@ public:
     {
         const auto *bar = qstyleoption_cast<const QStyleOptionSlider *>(option);
         const QRect r = option->rect;
-        if (control != CC_ScrollBar || !bar || bar->orientation != Qt::Vertical || r.height() <= kBand || !isFusion()
-            || !painter->device()
-            || painter->device()->devicePixelRatioF() != 1.0 || painter->transform().type() > QTransform::TxTranslate) {
+        if (control != CC_ScrollBar || !bar || bar->orientation != Qt::Vertical || r.height() <= kBand || !m_fusion
+            || !PlainPainter(painter)) {
             QProxyStyle::drawComplexControl(control, option, painter, widget);
             return;
         }
@@ -197,7 +206,7 @@ private:
     // of a fill, or a pixel of a line) to its worker threads and waits.
     static constexpr int kBand = 64;
 
-    bool isFusion() const { return baseStyle()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0; }
+    const bool m_fusion;   // the base style draws as the rows and bands above assume
 };
 
 }

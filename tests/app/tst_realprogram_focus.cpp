@@ -166,6 +166,27 @@ private slots:
         QCOMPARE(ReadBytes(page), kPage);
     }
 
+    // The same at the start dialog, which runs before the program's own
+    // event loop: the program ends and writes its options.
+    void signalAtStartDialog()
+    {
+        RealProgram &app = *m_app;
+        app.writeOptions({});
+        QVERIFY(app.start());
+        const QString dialog = app.waitActive(QStringLiteral("^Neues Dokument$"), 60000);
+        QVERIFY(!dialog.isEmpty());
+        const QString pid = s_x->run(QStringLiteral("xdotool"), {QStringLiteral("getwindowpid"), dialog});
+        QVERIFY2(pid.toLongLong() > 0, qPrintable(pid));
+        QFile::remove(app.optionsFile());
+        QCOMPARE(::kill(pid_t(pid.toLongLong()), SIGTERM), 0);
+        QDeadlineTimer end(10000);
+        while (app.running() && !end.hasExpired())
+            QTest::qWait(50);
+        QVERIFY2(!app.running(), "the program did not end");
+        QVERIFY2(QFileInfo::exists(app.optionsFile()), "no options written");
+        QCOMPARE(ownTempFolders(), QStringList());
+    }
+
     // A start removes the temporary folders that earlier runs of the program
     // left behind when their process is gone, and nothing else.
     void startRemovesStaleTempFolders()
