@@ -113,8 +113,8 @@ Frm_Browser::Frm_Browser(QWidget *parent)
     connect(Browser, &BrowserControl::ExternalLinkClicked, this,
             [](const QUrl &url) { OpenExternalUrl(url, DesktopSchemes()); });
     connect(Browser, &BrowserControl::NavigationBlocked, this, &Frm_Browser::BrowserNavigationBlocked);
-    // The engine's own menu offers saving and a source view that do nothing here.
-    Browser->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The control leaves the page menu to its owner: the engine's own offers
+    // saving and a source view that do nothing here.
     connect(Browser, &QWidget::customContextMenuRequested, this, &Frm_Browser::ShowPageMenu);
 }
 
@@ -211,12 +211,12 @@ bool Frm_Browser::ShowsOpenDocument() const
         return false;
     // The saved page, or the open text as the temporary and the WAP preview write it.
     const QString current = Doc().CurrentFile();
-    const QDir temp(Folders::tempDir());
-    QStringList pages{temp.filePath(TempPreviewFileName(current))};
+    QStringList pages{TempPreviewPath(current)};
     if (!current.isEmpty())
-        pages << current << temp.filePath(QStringLiteral("tmp/") + WapPreviewFileName(current));
-    return std::any_of(pages.cbegin(), pages.cend(),
-                       [&shown](const QString &page) { return QFileInfo(page).canonicalFilePath() == shown; });
+        pages << current << QDir(WapPreviewFolder()).filePath(WapPreviewFileName(current));
+    return std::any_of(pages.cbegin(), pages.cend(), [&shown](const QString &page) {
+        return !page.isEmpty() && QFileInfo(page).canonicalFilePath() == shown;
+    });
 }
 
 void Frm_Browser::ShowPageMenu(const QPoint &pos)
@@ -249,6 +249,18 @@ void Frm_Browser::FormResize()
 }
 
 // --- registration ---
+
+QString TempPreviewPath(const QString &currentFile)
+{
+    const QString folder = Folders::tempDir();
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(TempPreviewFileName(currentFile));
+}
+
+QString WapPreviewFolder()
+{
+    const QString folder = Folders::tempDir();
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("tmp"));
+}
 
 void InstallBrowserPreview()
 {

@@ -73,3 +73,8 @@ private:
 // the registry's ShowInPreview asks for, and registers the preview's place
 // for the docked layout. Called from main().
 void InstallBrowserPreview();
+
+// Where the temporary preview writes the open text, and the folder the WAP
+// preview writes into: in the program's private folder, empty without one.
+QString TempPreviewPath(const QString &currentFile);
+QString WapPreviewFolder();

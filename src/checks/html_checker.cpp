@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <deque>
 #include <limits>
+#include <unordered_map>
 
 namespace {
 
@@ -60,43 +61,32 @@ public:
 
     Spelling &Find(QStringView name)
     {
-        if (2 * (m_spellings.size() + 1) > m_slots.size())
-            Grow();
-        const size_t hash = Hash(name);
-        const size_t mask = m_slots.size() - 1;
-        for (size_t at = hash & mask;; at = (at + 1) & mask) {
-            const qsizetype index = m_slots[at] - 1;
-            if (index < 0) {
-                m_slots[at] = m_spellings.size() + 1;
-                return Add(name, hash);
-            }
-            if (m_hashes[index] == hash && QStringView(m_spellings[index].text) == name)
-                return m_spellings[index];
+        auto found = m_spellings.find(name);
+        if (found == m_spellings.end()) {
+            const QString text = name.toString();
+            found = m_spellings.emplace(text, Describe(text)).first;
         }
+        return found->second;
     }
 
     Key &At(qsizetype key) { return m_keys[key]; }
     const Key &At(qsizetype key) const { return m_keys[key]; }
 
 private:
-    static size_t Hash(QStringView name)
-    {
-        size_t h = 14695981039346656037ull;
-        for (const QChar c : name)
-            h = (h ^ c.unicode()) * 1099511628211ull;
-        return h;
-    }
+    // Looks a name up by its characters, without a string of its own.
+    struct ViewHash {
+        using is_transparent = void;
+        size_t operator()(QStringView name) const { return qHash(name); }
+    };
 
-    Spelling &Add(QStringView name, size_t hash)
+    Spelling Describe(const QString &text)
     {
         Spelling s;
-        s.text = name.toString();
-        s.listed = m_tags.Contains(LCaseChars(s.text));
+        s.text = text;
+        s.listed = m_tags.Contains(LCaseChars(text));
         // An end tag closes the name after its "/", cut to 255 characters.
-        s.key = KeyOf(LCaseChars(s.text.startsWith(u'/') ? s.text.mid(1, 255) : s.text));
-        m_hashes.push_back(hash);
-        m_spellings.push_back(std::move(s));
-        return m_spellings.back();
+        s.key = KeyOf(LCaseChars(text.startsWith(u'/') ? text.mid(1, 255) : text));
+        return s;
     }
 
     qsizetype KeyOf(const QString &lower)
@@ -113,24 +103,10 @@ private:
         return qsizetype(m_keys.size()) - 1;
     }
 
-    void Grow()
-    {
-        std::vector<qsizetype> table(std::max<size_t>(64, 2 * m_slots.size()), 0);
-        const size_t mask = table.size() - 1;
-        for (size_t index = 0; index < m_spellings.size(); ++index) {
-            size_t at = m_hashes[index] & mask;
-            while (table[at] != 0)
-                at = (at + 1) & mask;
-            table[at] = qsizetype(index) + 1;
-        }
-        m_slots = std::move(table);
-    }
-
     const EntryList &m_tags;
     const EntryList &m_noClose;
-    std::vector<qsizetype> m_slots;   // index + 1 of a spelling, 0 free; a power of two long
-    std::deque<Spelling> m_spellings;   // stays in place as it grows: callers keep references
-    std::vector<size_t> m_hashes;
+    // Its entries stay in place as it grows: callers keep references.
+    std::unordered_map<QString, Spelling, ViewHash, std::equal_to<>> m_spellings;
     std::vector<Key> m_keys;
     QHash<QString, qsizetype> m_keyIndex;
 };

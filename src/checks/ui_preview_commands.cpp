@@ -1,7 +1,7 @@
+#include "checks/frm_browser.h"
 #include "editor/document.h"
 #include "editor/frm_code.h"
 #include "editor/text_routines.h"
-#include "platform/folders.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_richtextbox.h"
 #include "project/frm_projectmanager.h"
@@ -14,6 +14,7 @@
 #include "editor/ui_text_commands.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -66,16 +67,15 @@ void tempPreview(QWidget *owner)
     Documents::Encoding encoding = Doc().Memo().encoding;
     if (encoding == Documents::Encoding::Cp1252 && !Documents::CanEncode(text, encoding))
         encoding = Documents::Encoding::Utf8;
-    const QString name = TempPreviewFileName(Doc().CurrentFile());
-    const QString folder = Folders::tempDir();
+    const QString path = TempPreviewPath(Doc().CurrentFile());
     // The private folder may have been cleared by the system meanwhile.
-    if (!folder.isEmpty())
-        QDir().mkpath(folder);
-    const QString path = folder.isEmpty() ? name : QDir(folder).filePath(name);
+    if (!path.isEmpty())
+        QDir().mkpath(QFileInfo(path).path());
     QString error;
-    if (folder.isEmpty() || !Documents::WriteDocumentBytes(path, Documents::FileBytes(text, encoding), &error)) {
+    if (path.isEmpty() || !Documents::WriteDocumentBytes(path, Documents::FileBytes(text, encoding), &error)) {
         // Never show an earlier preview as if it were the current text.
-        MsgBox::critical(owner, QStringLiteral("Die Vorschaudatei '%1' kann nicht geschrieben werden.").arg(path),
+        const QString shown = path.isEmpty() ? TempPreviewFileName(Doc().CurrentFile()) : path;
+        MsgBox::critical(owner, QStringLiteral("Die Vorschaudatei '%1' kann nicht geschrieben werden.").arg(shown),
                          QStringLiteral("Fehler"));
         return;
     }
@@ -90,8 +90,7 @@ void wapPreview(QWidget *owner)
 {
     if (savedPreviewTarget(false).isEmpty())
         return;
-    const QString own = Folders::tempDir();
-    const QString folder = own.isEmpty() ? QString() : QDir(own).filePath(QStringLiteral("tmp"));
+    const QString folder = WapPreviewFolder();
     if (folder.isEmpty() || !CreateDocumentWAPPreview(folder)) {
         MsgBox::critical(owner, QStringLiteral("Die WAP-Vorschau konnte nicht erstellt werden."),
                          QStringLiteral("Fehler"));

@@ -280,14 +280,14 @@ void WebBrowser::ReportBlocked(const QUrl &url)
 void WebBrowser::ReportRefused(const QUrl &url)
 {
     const QString text = QStringLiteral("Offline: %1 wurde nicht geladen.").arg(url.toDisplayString());
-    SetStatus(text, true);
+    SetStatus(text);
     emit NavigationBlocked(url, text);
 }
 
-void WebBrowser::SetStatus(const QString &text, bool keep)
+void WebBrowser::SetStatus(const QString &text)
 {
     // What is said while the page loads would be hidden by the end of the load.
-    if (keep && m_readyState == Loading)
+    if (m_readyState == Loading)
         m_loadNotice = text;
     emit StatusTextChange(text);
 }
@@ -299,7 +299,7 @@ bool WebBrowser::ScriptDialogAllowed()
         return false;
     if (++m_scriptDialogs <= ShownPerLoad)
         return true;
-    SetStatus(QStringLiteral("Weitere Meldungen der Seite werden nicht angezeigt."), true);
+    SetStatus(QStringLiteral("Weitere Meldungen der Seite werden nicht angezeigt."));
     return false;
 }
 

@@ -98,7 +98,8 @@ private:
     void LoadFinished(bool ok);
     void KeepBlockedStatus(const QWebEngineLoadingInfo &info);
     void SetSiteOf(const QString &pagePath);
-    void SetStatus(const QString &text, bool keep);
+    // A status text that is said again at the end of a load it came during.
+    void SetStatus(const QString &text);
 
     QWebEngineProfile *m_profile = nullptr;
     LocalOnlyInterceptor *m_interceptor = nullptr;
