@@ -24,6 +24,14 @@
 
 namespace {
 
+// A fresh copy of the style the program's own style is made on; none when
+// the program's style is not the proxy of its own.
+std::unique_ptr<QStyle> BaseStyleAlone()
+{
+    auto *proxy = qobject_cast<QProxyStyle *>(QApplication::style());
+    return std::unique_ptr<QStyle>(proxy ? QStyleFactory::create(proxy->baseStyle()->name()) : nullptr);
+}
+
 QStringList MappedPicturePlugins()
 {
     QFile maps(QStringLiteral("/proc/self/maps"));
@@ -108,9 +116,7 @@ private slots:
         QFETCH(int, line);
         QFETCH(int, width);
         QFETCH(bool, clear);
-        auto *proxy = qobject_cast<QProxyStyle *>(QApplication::style());
-        QVERIFY(proxy);
-        std::unique_ptr<QStyle> plain(QStyleFactory::create(proxy->baseStyle()->name()));
+        const std::unique_ptr<QStyle> plain = BaseStyleAlone();
         QVERIFY(plain);
         QMainWindow window;
         QToolBar *bar = window.addToolBar(QStringLiteral("Werkzeuge"));
@@ -161,9 +167,7 @@ private slots:
         QFETCH(int, value);
         QFETCH(int, active);
         QFETCH(bool, clipped);
-        auto *proxy = qobject_cast<QProxyStyle *>(QApplication::style());
-        QVERIFY(proxy);
-        std::unique_ptr<QStyle> plain(QStyleFactory::create(proxy->baseStyle()->name()));
+        const std::unique_ptr<QStyle> plain = BaseStyleAlone();
         QVERIFY(plain);
         QScrollBar bar(vertical ? Qt::Vertical : Qt::Horizontal);
         QStyleOptionSlider option;
@@ -211,9 +215,7 @@ private slots:
     {
         QFETCH(int, which);
         const auto sp = QStyle::StandardPixmap(which);
-        auto *proxy = qobject_cast<QProxyStyle *>(QApplication::style());
-        QVERIFY(proxy);
-        std::unique_ptr<QStyle> plain(QStyleFactory::create(proxy->baseStyle()->name()));
+        const std::unique_ptr<QStyle> plain = BaseStyleAlone();
         QVERIFY(plain);
         const QIcon ours = QApplication::style()->standardIcon(sp);
         const QIcon theirs = plain->standardIcon(sp);
