@@ -321,9 +321,11 @@ public:
         WriteBytes(optionsFile(), (lines + defaults).join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
     }
 
-    // Starts build/src/kuvedit with the file (none: the start dialog comes up).
-    bool start(const QString &file = QString())
+    // Starts build/src/kuvedit with the file (none: the start dialog comes up),
+    // in the folder workingDir when one is given.
+    bool start(const QString &file = QString(), const QString &workingDir = QString())
     {
+        m_app.setWorkingDirectory(workingDir);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         env.insert(QStringLiteral("DISPLAY"), s_x->display());

@@ -26,6 +26,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <unistd.h>
+
 // The wizard against a real FTP server on 127.0.0.1 that the test starts.
 // The server's root is m_root; the login folder /login is not the root.
 class TstUploadAssistant : public QObject {
@@ -36,6 +38,7 @@ private slots:
     void uploadSite();
     void pageAlone();
     void siteFilesByName();
+    void secondNamesSent();
     void faults_data();
     void faults();
     void leftOutsideNamed();
@@ -204,6 +207,28 @@ void TstUploadAssistant::siteFilesByName()
     QCOMPARE(log.at(missing + 1), QStringLiteral("! Kopiervorgang fehlgeschlagen."));
     QVERIFY(!QFileInfo::exists(m_root.path() + "/namen/INDEX.HTML"));
     QCOMPARE(log.last(), QStringLiteral("Upload abgeschlossen."));
+}
+
+// A page under a second name (a symbolic link) and a picture under a second
+// name (a hard link) are sent under each name the page uses.
+void TstUploadAssistant::secondNamesSent()
+{
+    QTemporaryDir tmp;
+    const QString s = tmp.path() + "/site";
+    QVERIFY(WriteBytes(s + "/index.html", "<a href=\"a.html\">a</a><a href=\"b.html\">b</a>"
+                                          "<img src=\"img/x.gif\"><img src=\"img/y.gif\">"));
+    QVERIFY(WriteBytes(s + "/a.html", "<p>a</p>"));
+    QVERIFY(QFile::link("a.html", s + "/b.html"));
+    QVERIFY(WriteBytes(s + "/img/x.gif", "GIF"));
+    QVERIFY(::link(QFile::encodeName(s + "/img/x.gif").constData(), QFile::encodeName(s + "/img/y.gif").constData()) == 0);
+    Frm_UploadAssistant w;
+    QVERIFY(openFor(w, s + "/index.html"));
+    const QStringList log = run(w, QStringLiteral("geheim"), QStringLiteral("/zweit"), true);
+    for (const QString name : {"index.html", "a.html", "b.html", "img/x.gif", "img/y.gif"}) {
+        QVERIFY2(QFileInfo::exists(m_root.path() + "/zweit/" + name), qPrintable(name + "\n" + log.join(u'\n')));
+        QCOMPARE(ReadBytes(m_root.path() + "/zweit/" + name), ReadBytes(s + u'/' + name));
+    }
+    QCOMPARE(log.count(QStringLiteral("> Kopiervorgang erfolgreich.")), 5);
 }
 
 void TstUploadAssistant::faults_data()
