@@ -94,13 +94,19 @@ void ShowNotCopied(QWidget *parent, const QString &text, const QString &title)
         widest = std::max(widest, fm.horizontalAdvance(line));
     QScreen *screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
     const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
-    // Room for the frame the window manager draws around the box.
-    const int chrome = 80;
+    // At most three quarters of the screen, so that the frame the window
+    // manager draws around it fits too; placed over the window, within the screen.
     const int extra = side + buttons->sizeHint().height() + 4 * layout->spacing() + 2 * fm.height();
     const int width = std::min(widest + side + 4 * fm.averageCharWidth() + 2 * layout->spacing(), room.width() * 9 / 10);
-    const int height = std::min(int(lines.size()) * fm.lineSpacing() + extra, room.height() - chrome);
+    const int height = std::min(int(lines.size()) * fm.lineSpacing() + extra, room.height() * 3 / 4);
     box.resize(std::max(width, 360), std::max(height, side + buttons->sizeHint().height() + 2 * fm.height()));
-    box.setMaximumHeight(room.height() - chrome);
+    box.setMaximumHeight(room.height() * 3 / 4);
+    QRect place(QPoint(0, 0), box.size());
+    place.moveCenter(parent ? parent->frameGeometry().center() : room.center());
+    const int margin = room.height() / 8;
+    place.moveTop(std::clamp(place.top(), room.top() + margin / 2, std::max(room.top() + margin / 2, room.bottom() - margin - place.height())));
+    place.moveLeft(std::clamp(place.left(), room.left(), std::max(room.left(), room.right() - place.width())));
+    box.move(place.topLeft());
     buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     buttons->button(QDialogButtonBox::Ok)->setFocus();
     box.exec();

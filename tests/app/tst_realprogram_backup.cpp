@@ -98,12 +98,18 @@ private slots:
         QVERIFY(app.activate(box));
         app.keys({QStringLiteral("Return")});
         QVERIFY(app.windowGone(backupTitle, 20000));
+        // Every copy is the page's folder's file of its name.
+        int copied = 0;
+        for (QDirIterator it(offered, QDir::Files, QDirIterator::Subdirectories); it.hasNext(); ++copied) {
+            const QString copy = it.next();
+            QCOMPARE(ReadBytes(copy), ReadBytes(site + "/de/" + copy.mid(offered.size() + 1)));
+        }
+        QVERIFY2(copied > 5, qPrintable(QString::number(copied)));
         QCOMPARE(ReadBytes(offered + "/index.html"), ReadBytes(site + "/de/index.html"));
-        QVERIFY(QDir(offered).entryList(QDir::Files).size() > 20);
         QCOMPARE(TreeState(site), before);
 
         // The site's own folder, above the page's, is refused: the window stays.
-        QVERIFY(!app.waitActive(OpenedTitle(QStringLiteral("index.html"))).isEmpty());
+        QVERIFY(app.activate(app.findWindow(OpenedTitle(QStringLiteral("index.html")))));
         app.keys({QStringLiteral("alt+d"), QStringLiteral("p")});
         QVERIFY(!app.waitActive(backupTitle).isEmpty());
         const QString second = app.path(QStringLiteral("de-Backup-2"));
