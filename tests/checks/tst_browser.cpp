@@ -699,7 +699,7 @@ private slots:
                     return false;
             return true;
         };
-        QVERIFY2(QTest::qWaitFor(ended, 3 * LoadTimeout), qPrintable(reports.join(u'\n')));
+        const bool allEnded = QTest::qWaitFor(ended, 3 * LoadTimeout);
         QTest::qWait(500);   // what is on its way arrives
         const QString all = reports.join(u'\n');
         QVERIFY2(!tcp4.hasPendingConnections() && !tcp6.hasPendingConnections(), "a connection reached a listener");
@@ -708,6 +708,7 @@ private slots:
         QVERIFY2(!all.contains(QStringLiteral("Kennwort")), qPrintable(all));
         for (const QString &line : reports.filter(QStringLiteral(" lesen-")))
             QVERIFY2(line.section(u' ', 2).startsWith(QStringLiteral("nein")), qPrintable(line));
+        QVERIFY2(allEnded, qPrintable(all));
     }
 
     // A page in a sub-folder that uses the site's shared style sheet and
