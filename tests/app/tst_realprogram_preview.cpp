@@ -68,11 +68,22 @@ private slots:
                                 .arg(client.left())
                                 .arg(client.top())));
 
-        // The address box, as a person clicks into it.
+        // The address box, as a person clicks into it. The keys go where the
+        // focus is: the bar must be the active window before the first key
+        // and still after the last (a window the program maps meanwhile
+        // takes the focus, and the keys went there: then type again).
         const QRect barClient = ClientGeometry(bar);
-        app.click(bar, QPoint(barClient.width() - 40, barClient.height() / 2));
-        app.keys({QStringLiteral("ctrl+a")});
-        app.type(page);
+        bool typed = false;
+        for (int attempt = 0; attempt < 3 && !typed; ++attempt) {
+            QVERIFY2(app.activate(bar), "the navigation bar does not become the active window");
+            app.click(bar, QPoint(barClient.width() - 40, barClient.height() / 2));
+            if (!app.activate(bar))
+                continue;
+            app.keys({QStringLiteral("ctrl+a")});
+            app.type(page);
+            typed = s_x->run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}) == bar;
+        }
+        QVERIFY2(typed, "the navigation bar lost the keyboard while the address was typed");
         app.keys({QStringLiteral("Return")});
         const QRect green = WaitForGreenPage();
         QVERIFY2(!green.isNull(), "the page read what it must not, or was not shown");
