@@ -42,6 +42,9 @@ public:
     void Refresh();
     void Stop();
 
+    // Offline, addresses that are not local are refused before the engine
+    // asks for them, and the bar says so; online, the page may ask, and the
+    // engine, which has no route out, gets nothing either way.
     bool Offline() const;
     void SetOffline(bool offline);
     ReadyStateKind ReadyState() const { return m_readyState; }

@@ -930,8 +930,8 @@ private slots:
             QCOMPARE(bar->windowTitle(), QStringLiteral("Navigation - ") + status);
             QCOMPARE(statusPanels.value(3), status);
             // The author's page is still there, with its script's state.
-            QCOMPARE(evaluate(QStringLiteral("typeof eigene + ' ' + location.href")).toString(),
-                     QStringLiteral("number ") + QUrl::fromLocalFile(path).toString());
+            QCOMPARE(evaluate(QStringLiteral("typeof eigene + ' ' + location.pathname")).toString(),
+                     QStringLiteral("number ") + path);
             QCOMPARE(browser()->LocationName(), path);
             QCOMPARE(bar->Cmb_Url->text(), path);
         }
