@@ -711,6 +711,15 @@ private slots:
         QVERIFY2(allEnded, qPrintable(all));
     }
 
+    // The engine's switches (no route out among them) are its own: a
+    // program the editor starts later, the desktop's browser among them,
+    // does not inherit them.
+    void laterProgramsInheritNoEngineSwitches()
+    {
+        QVERIFY(load(page(QStringLiteral("schalter.htm"), "<title>Schalter</title>")));
+        QCOMPARE(qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS"), QString());
+    }
+
     // A page in a sub-folder that uses the site's shared style sheet and
     // pictures through "../", outside any project, shows with them, and the
     // bar reports nothing refused.
