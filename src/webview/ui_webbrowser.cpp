@@ -3,8 +3,11 @@
 #include "platform/ui_msgbox.h"
 
 #include <QChildEvent>
+#include <QMouseEvent>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QPointer>
 #include <QTimer>
 #include <QWebEngineLoadingInfo>
@@ -14,6 +17,9 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
 #include <atomic>
 
 class LocalOnlyInterceptor : public QWebEngineUrlRequestInterceptor {
@@ -29,9 +35,8 @@ public:
             info.block(true);
             return;
         }
-        // Whatever asks for a file (a picture, a frame, a script's request):
-        // only files of the site are read.
-        if (owner && !owner->MayRead(url)) {
+        // A folder is never listed, in no frame; the bar says what was not shown.
+        if (WebBrowser::IsFolder(url)) {
             info.block(true);
             QPointer<WebBrowser> target = owner;
             QMetaObject::invokeMethod(
@@ -42,123 +47,129 @@ public:
 
 namespace {
 
-// The path as the system reads it: symbolic links followed, also where the
-// file itself is missing (its deepest existing folder is resolved).
-QString ResolvedPath(const QString &path)
+// The engine has no way out of the machine, whatever a page makes (frames
+// in any tree, workers of every kind, blob and data documents): all its
+// traffic goes to a proxy on an address that takes no connection (the
+// broadcast address of the loopback net), loopback included, which the
+// engine would otherwise reach directly; peer connections send only what
+// goes through that proxy, so no datagram leaves either (names are the
+// proxy's to look up, and link hints are off); no ping is sent. The engine
+// reads its switches once, when it starts.
+const char *const EngineSwitches[] = {
+    "--proxy-server=http://127.255.255.255:1",
+    "--proxy-bypass-list=<-loopback>",
+    "--force-webrtc-ip-handling-policy=disable_non_proxied_udp",
+    "--no-pings",
+    "--disable-blink-features=WebTransport",
+};
+
+// The switches as the engine's start reads them. Programs that the editor
+// starts later (the desktop's browser among them) must not inherit them: the
+// caller puts the old value back once the engine runs.
+QByteArray EngineFlags(const QByteArray &given)
 {
-    const QString clean = QDir::cleanPath(QDir::current().absoluteFilePath(path));
-    QString head = clean, rest;
-    while (true) {
-        const QString real = QFileInfo(head).canonicalFilePath();
-        if (!real.isEmpty())
-            return rest.isEmpty() ? real : QDir::cleanPath(real + u'/' + rest);
-        const qsizetype cut = head.lastIndexOf(u'/');
-        if (cut < 0 || head == QLatin1String("/"))
-            return clean;
-        rest = rest.isEmpty() ? head.mid(cut + 1) : head.mid(cut + 1) + u'/' + rest;
-        head = cut == 0 ? QStringLiteral("/") : head.left(cut);
-    }
+    QByteArray flags = given;
+    // The engine takes its language (its messages, form hints, what pages
+    // are told) from here, else from the system's locale, which may be English.
+    if (!flags.contains("--lang="))
+        flags += (flags.isEmpty() ? "" : " ") + QByteArray("--lang=de");
+    for (const char *flag : EngineSwitches)
+        flags += ' ' + QByteArray(flag);
+    return flags;
 }
 
-QString AsFolder(const QString &path) { return path.endsWith(u'/') ? path : path + u'/'; }
+// The site's files come to the pages through a scheme of our own, never as
+// file: addresses: the engine gives its pages an opaque origin, so a script
+// reads no file (XMLHttpRequest and fetch are refused before a request is
+// made), starts no worker from a file, and a shared or service worker not at
+// all; what a page shows (pictures, style sheets, scripts, frames, also
+// through "../") loads as from the disk. Only plain files are served: no
+// folder listing, no device or pipe that would never end.
+constexpr char PreviewScheme[] = "kuv-preview";
 
-// Ways out that the request interceptor never sees: peer connections open
-// UDP (STUN) and TCP (TURN) sockets of their own, web transport speaks QUIC
-// over UDP. The engine reads its switches once, when the first profile is
-// made: web transport goes, and peer connections send nothing over UDP.
-void SetEngineSwitches()
+class PreviewFileHandler : public QWebEngineUrlSchemeHandler {
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+
+    void requestStarted(QWebEngineUrlRequestJob *job) override
+    {
+        const QString path = job->requestUrl().path();
+        const QFileInfo info(path);
+        if (!info.exists()) {
+            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+            return;
+        }
+        if (!info.isFile()) {
+            job->fail(QWebEngineUrlRequestJob::RequestDenied);
+            return;
+        }
+        const QMimeType type = m_types.mimeTypeForFile(info);
+        if (!FitsTheAsker(type, job->requestHeaders().value(QByteArrayLiteral("Accept")))) {
+            job->fail(QWebEngineUrlRequestJob::RequestDenied);
+            return;
+        }
+        auto *file = new QFile(path, job);
+        if (!file->open(QIODevice::ReadOnly)) {
+            job->fail(QWebEngineUrlRequestJob::RequestDenied);
+            return;
+        }
+        job->reply(type.name().toLatin1(), file);
+    }
+
+private:
+    // The engine runs a script element's file and tells the page the fault
+    // it finds in it, and takes a style sheet's rules from any text in a page
+    // without a document type: a text file named there would tell the page
+    // its words. A script (and whatever else takes any type: fonts, sound,
+    // film) gets only a file of its kind, a style sheet only a style sheet;
+    // pages and frames take any file, as they show it.
+    static bool FitsTheAsker(const QMimeType &type, const QByteArray &accept)
+    {
+        const QString name = type.name();
+        if (accept.startsWith("text/css"))
+            return type.inherits(QStringLiteral("text/css"));
+        if (accept != "*/*")
+            return true;
+        for (const char *kind : {"application/javascript", "application/ecmascript"})
+            if (type.inherits(QLatin1String(kind)))
+                return true;
+        return name.startsWith(QLatin1String("font/")) || name.startsWith(QLatin1String("audio/"))
+            || name.startsWith(QLatin1String("video/")) || name.startsWith(QLatin1String("image/"))
+            || name.contains(QLatin1String("font")) || name == QLatin1String("application/octet-stream");
+    }
+
+    QMimeDatabase m_types;
+};
+
+void RegisterPreviewScheme()
 {
-    static const bool done = [] {
-        QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-        // The engine takes its language (its messages, form hints, what pages
-        // are told) from here, else from the system's locale, which may be English.
-        const char *language = flags.contains("--lang=") ? nullptr : "--lang=de";
-        for (const char *flag : {"--disable-blink-features=WebTransport",
-                                 "--force-webrtc-ip-handling-policy=disable_non_proxied_udp", language}) {
-            if (flag && !flags.contains(flag))
-                flags += (flags.isEmpty() ? "" : " ") + QByteArray(flag);
-        }
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
-        return true;
-    }();
-    Q_UNUSED(done);
+    QWebEngineUrlScheme scheme(PreviewScheme);
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    scheme.setFlags(QWebEngineUrlScheme::NoAccessAllowed);
+    QWebEngineUrlScheme::registerScheme(scheme);
 }
-
-// Peer connections over TCP are stopped in the pages themselves: before any
-// script of a document runs, in every frame, the constructors are gone. A
-// frame that a script makes gets its first, empty document without this
-// script: it is cleared the moment it is put into a document, before the
-// page can reach its window (by its element, by index or by name). The
-// script keeps its own copies of what it calls, so a page cannot bend them.
-const char *const NoPeerConnectionsScript = R"(
-(function () {
-    var names = ['RTCPeerConnection', 'webkitRTCPeerConnection', 'RTCDataChannel', 'RTCIceTransport',
-                 'RTCDtlsTransport', 'RTCSctpTransport', 'RTCRtpSender', 'RTCRtpReceiver',
-                 'RTCRtpTransceiver', 'RTCCertificate', 'WebTransport'];
-    var apply = Reflect.apply, define = Object.defineProperty;
-    var listen = EventTarget.prototype.addEventListener;
-    var queryElement = Element.prototype.querySelectorAll;
-    var queryFragment = DocumentFragment.prototype.querySelectorAll;
-    var windowGetters = [HTMLIFrameElement, HTMLFrameElement, HTMLObjectElement].map(function (type) {
-        return Object.getOwnPropertyDescriptor(type.prototype, 'contentWindow').get;
-    });
-    function clear(w) {
-        for (var i = 0; i < names.length; ++i) {
-            try {
-                define(w, names[i], {value: undefined, writable: false, configurable: false});
-            } catch (e) {}
-        }
-        try {
-            apply(listen, w, ['DOMNodeInserted', inserted, true]);
-        } catch (e) {}
-    }
-    function clearFrame(element) {
-        for (var i = 0; i < windowGetters.length; ++i) {
-            try {
-                var w = apply(windowGetters[i], element, []);
-                if (w)
-                    clear(w);
-                return;
-            } catch (e) {}
-        }
-    }
-    function inserted(event) {
-        var node = event.target;
-        clearFrame(node);
-        var inner = null;
-        try {
-            inner = apply(queryElement, node, ['iframe,frame,object']);
-        } catch (e) {
-            try {
-                inner = apply(queryFragment, node, ['iframe,frame,object']);
-            } catch (e2) {}
-        }
-        for (var i = 0; inner && i < inner.length; ++i)
-            clearFrame(inner[i]);
-    }
-    clear(window);
-})();
-)";
 
 // One profile for every preview: the engine's own, which is off the record,
 // so nothing the pages do is kept on disk; the engine ends it after every page.
 QWebEngineProfile *PreviewProfile()
 {
-    SetEngineSwitches();
-    QWebEngineProfile *profile = QWebEngineProfile::defaultProfile();
-    const QString name = QStringLiteral("kuv-no-peer-connections");
-    if (profile->scripts()->find(name).isEmpty()) {
-        QWebEngineScript script;
-        script.setName(name);
-        script.setSourceCode(QString::fromLatin1(NoPeerConnectionsScript));
-        script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-        script.setWorldId(QWebEngineScript::MainWorld);
-        script.setRunsOnSubFrames(true);
-        profile->scripts()->insert(script);
-        QWebEngineSettings *settings = profile->settings();
+    static QWebEngineProfile *const profile = [] {
+        const QByteArray given = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        const bool wasSet = qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS");
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", EngineFlags(given));
+        RegisterPreviewScheme();
+        QWebEngineProfile *p = QWebEngineProfile::defaultProfile();   // the engine starts here
+        if (wasSet)
+            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", given);
+        else
+            qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        p->installUrlSchemeHandler(PreviewScheme, new PreviewFileHandler(p));
+        QWebEngineSettings *settings = p->settings();
+        settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
         settings->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
         settings->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
-    }
+        return p;
+    }();
     return profile;
 }
 
@@ -174,40 +185,17 @@ public:
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
     {
-        const bool local = WebBrowser::IsLocalUrl(url);
         if (m_diverter) {
             // A page meant for a new window: its first address goes to the
-            // preview itself (local) or outside (a clicked link), never both.
+            // preview itself or outside, never both.
             if (url.isEmpty() || url == QUrl(QStringLiteral("about:blank")))
                 return true;
-            if ((local || !m_owner->Offline()) && m_owner->MayRead(url))
-                m_owner->load(url);
-            else if (local)
-                m_owner->ReportRefused(url);
-            else if (type == NavigationTypeLinkClicked && m_owner->UserJustActed())
-                emit m_owner->ExternalLinkClicked(url);
+            m_owner->DivertNewWindow(url, type);
             deleteLater();
             return false;
         }
-        if (RefusedOffline(url, type, local))
+        if (!m_owner->AcceptNavigation(url, type, isMainFrame))
             return false;
-        // Everything else that leaves the local files is refused by the
-        // interceptor, which also sees what a page loads by itself.
-        if (!local && m_owner->Offline() && type == NavigationTypeLinkClicked) {
-            if (m_owner->UserJustActed())
-                emit m_owner->ExternalLinkClicked(url);
-            // The engine ends the refused click as a failed load: the bar
-            // says what was not loaded instead.
-            m_owner->ReportBlocked(url);
-            return false;
-        }
-        if (!m_owner->AcceptPage(url, type, isMainFrame)) {
-            if (isMainFrame)
-                m_owner->ReportBlocked(url);
-            else
-                m_owner->ReportRefused(url);
-            return false;
-        }
         return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
     }
 
@@ -221,25 +209,9 @@ protected:
     bool javaScriptPrompt(const QUrl &, const QString &msg, const QString &defaultValue, QString *result) override;
 
 private:
-    bool RefusedOffline(const QUrl &url, NavigationType type, bool local);
-
     WebBrowser *m_owner;
     bool m_diverter;
 };
-
-// A page that goes elsewhere by itself (a script, a form, an address typed
-// into the bar) while offline keeps the author's page: the engine would put
-// its own error page in its place. A link the user clicked is left to the
-// caller, which opens it outside.
-bool PreviewPage::RefusedOffline(const QUrl &url, NavigationType type, bool local)
-{
-    if (local || !m_owner->Offline())
-        return false;
-    if (type == NavigationTypeLinkClicked && m_owner->UserJustActed())
-        return false;
-    m_owner->ReportBlocked(url);
-    return true;
-}
 
 // The page's own message boxes, as the editor's boxes with a German title.
 QString ScriptDialogTitle() { return QStringLiteral("Meldung der Seite"); }
@@ -279,7 +251,7 @@ void WebBrowser::ReportBlocked(const QUrl &url)
 
 void WebBrowser::ReportRefused(const QUrl &url)
 {
-    const QString text = QStringLiteral("Offline: %1 wurde nicht geladen.").arg(url.toDisplayString());
+    const QString text = QStringLiteral("Offline: %1 wurde nicht geladen.").arg(ShownUrl(url).toDisplayString());
     SetStatus(text);
     emit NavigationBlocked(url, text);
 }
@@ -303,50 +275,89 @@ bool WebBrowser::ScriptDialogAllowed()
     return false;
 }
 
-void WebBrowser::SetSiteResolver(std::function<QString(const QString &)> resolver)
+QUrl WebBrowser::PreviewUrl(const QUrl &fileUrl)
 {
-    m_siteResolver = std::move(resolver);
+    QUrl url;
+    url.setScheme(QString::fromLatin1(PreviewScheme));
+    url.setPath(fileUrl.path());
+    url.setQuery(fileUrl.query());
+    url.setFragment(fileUrl.fragment());
+    return url;
 }
 
-void WebBrowser::SetSiteOf(const QString &pagePath)
+QUrl WebBrowser::ShownUrl(const QUrl &url)
 {
-    const QString page = ResolvedPath(pagePath);
-    const QString own = AsFolder(ResolvedPath(QFileInfo(pagePath).absolutePath()));
-    const QString site = m_siteResolver ? m_siteResolver(pagePath) : QString();
-    m_site = site.isEmpty() ? own : AsFolder(ResolvedPath(site));
-    // A site that does not hold the page (the page reached through a link
-    // to another folder) says nothing about it.
-    if (!page.startsWith(m_site))
-        m_site = own;
+    if (url.scheme() != QLatin1String(PreviewScheme))
+        return url;
+    QUrl file = QUrl::fromLocalFile(url.path());
+    file.setQuery(url.query());
+    file.setFragment(url.fragment());
+    return file;
 }
 
-bool WebBrowser::MayRead(const QUrl &url) const
+bool WebBrowser::IsFolder(const QUrl &url)
 {
-    if (!url.isLocalFile())
-        return true;
-    const QString path = ResolvedPath(url.toLocalFile());
-    return !m_site.isEmpty() && path.startsWith(m_site) && !QFileInfo(path).isDir();
+    return (url.isLocalFile() || url.scheme() == QLatin1String(PreviewScheme)) && QFileInfo(url.path()).isDir();
+}
+
+// Where a page or frame may go. A local file comes through the scheme of the
+// pages, a folder never; an address outside stays outside: the preview has
+// no way there, and only a link the author clicked may leave for the
+// desktop's browser (after the owner's question).
+bool WebBrowser::AcceptNavigation(const QUrl &url, int type, bool mainFrame)
+{
+    if (!IsLocalUrl(url)) {
+        if (type == QWebEnginePage::NavigationTypeLinkClicked && AuthorClicked(url))
+            ReportExternalLink(url);
+        if (!Offline())
+            return true;
+        // The engine would end the refused load with its own error page: the
+        // page stays, and the bar says what was not loaded.
+        ReportBlocked(url);
+        return false;
+    }
+    if (url.isLocalFile()) {
+        if (mainFrame && !IsFolder(url))
+            load(PreviewUrl(url));
+        else
+            mainFrame ? ReportBlocked(url) : ReportRefused(url);
+        return false;
+    }
+    if (!AcceptPage(url, type, mainFrame)) {
+        mainFrame ? ReportBlocked(url) : ReportRefused(url);
+        return false;
+    }
+    return true;
+}
+
+void WebBrowser::DivertNewWindow(const QUrl &url, int type)
+{
+    if (IsLocalUrl(url)) {
+        if (IsFolder(url))
+            ReportRefused(url);
+        else
+            load(url.isLocalFile() ? PreviewUrl(url) : url);
+    } else if (!Offline()) {
+        load(url);
+    } else if (type == QWebEnginePage::NavigationTypeLinkClicked && AuthorClicked(url)) {
+        ReportExternalLink(url);
+    }
+}
+
+// Said once the engine has finished asking: the owner's question must not
+// run inside the engine's call.
+void WebBrowser::ReportExternalLink(const QUrl &url)
+{
+    QMetaObject::invokeMethod(this, [this, url] { emit ExternalLinkClicked(url); }, Qt::QueuedConnection);
 }
 
 bool WebBrowser::AcceptPage(const QUrl &url, int type, bool mainFrame)
 {
-    const QUrl page = url.adjusted(QUrl::RemoveFragment);
-    bool own = false;   // a page that brings its own site
-    if (mainFrame && url.isLocalFile()) {
-        if (type == QWebEnginePage::NavigationTypeTyped)
-            own = page == m_programUrl.adjusted(QUrl::RemoveFragment);
-        else if (type == QWebEnginePage::NavigationTypeBackForward || type == QWebEnginePage::NavigationTypeReload)
-            own = m_pageSites.contains(page);
-    }
-    if (own && type != QWebEnginePage::NavigationTypeTyped)
-        m_site = m_pageSites.value(page);
-    if (!own && !MayRead(url))
+    Q_UNUSED(type);
+    if (IsFolder(url))
         return false;
-    if (mainFrame) {
+    if (mainFrame)
         m_scriptDialogs = 0;   // a new load counts its boxes again
-        if (url.isLocalFile())
-            m_pageSites.insert(page, m_site);
-    }
     return true;
 }
 
@@ -382,7 +393,10 @@ WebBrowser::WebBrowser(QWidget *parent)
     // The view's own title is the address for a page without a title:
     // the document's title is read instead.
     connect(this, &QWebEngineView::titleChanged, this, [this] { ReadTitle(); });
-    connect(page, &QWebEnginePage::linkHovered, this, [this](const QString &url) { emit StatusTextChange(url); });
+    connect(page, &QWebEnginePage::linkHovered, this, [this](const QString &url) {
+        m_hoveredLink = QUrl(url);
+        emit StatusTextChange(url.isEmpty() ? url : ShownUrl(m_hoveredLink).toString());
+    });
     connect(page, &QWebEnginePage::loadingChanged, this, &WebBrowser::KeepBlockedStatus);
 }
 
@@ -391,8 +405,8 @@ WebBrowser::~WebBrowser() = default;
 bool WebBrowser::IsLocalUrl(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
-    return scheme == QLatin1String("file") || scheme == QLatin1String("data") || scheme == QLatin1String("qrc")
-        || scheme == QLatin1String("blob") || scheme == QLatin1String("about");
+    return scheme == QLatin1String(PreviewScheme) || scheme == QLatin1String("file") || scheme == QLatin1String("data")
+        || scheme == QLatin1String("qrc") || scheme == QLatin1String("blob") || scheme == QLatin1String("about");
 }
 
 void WebBrowser::Navigate(const QString &address)
@@ -404,12 +418,12 @@ void WebBrowser::Navigate(const QString &address)
         return;
     if (url.isLocalFile()) {
         // A folder is no page: the engine would list its files.
-        if (QFileInfo(url.toLocalFile()).isDir()) {
+        if (IsFolder(url)) {
             ReportRefused(url);
             return;
         }
-        SetSiteOf(url.toLocalFile());
-        m_programUrl = url;
+        load(PreviewUrl(url));
+        return;
     }
     load(url);
 }
@@ -427,10 +441,16 @@ void WebBrowser::SetOffline(bool offline)
     page()->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, !offline);
 }
 
-bool WebBrowser::UserJustActed() const
+bool WebBrowser::AuthorClicked(const QUrl &url)
 {
+    // The link under the pointer when the author let go of the button: a
+    // script's click, a timer after a click elsewhere or a key is none.
     constexpr qint64 ClickWindowMs = 1500;
-    return m_userInput.isValid() && m_userInput.elapsed() < ClickWindowMs;
+    if (!m_authorClick.isValid() || m_authorClick.elapsed() >= ClickWindowMs || m_clickedLink.isEmpty()
+        || url.adjusted(QUrl::NormalizePathSegments) != m_clickedLink.adjusted(QUrl::NormalizePathSegments))
+        return false;
+    m_authorClick.invalidate();   // one click, one address
+    return true;
 }
 
 bool WebBrowser::event(QEvent *e)
@@ -445,13 +465,12 @@ bool WebBrowser::event(QEvent *e)
 
 bool WebBrowser::eventFilter(QObject *watched, QEvent *e)
 {
-    switch (e->type()) {
-    case QEvent::MouseButtonRelease:
-    case QEvent::KeyPress:
-        m_userInput.start();
-        break;
-    default:
-        break;
+    if (e->type() == QEvent::MouseButtonRelease) {
+        const auto button = static_cast<QMouseEvent *>(e)->button();
+        if (button == Qt::LeftButton || button == Qt::MiddleButton) {
+            m_clickedLink = m_hoveredLink;
+            m_authorClick.start();
+        }
     }
     return QWebEngineView::eventFilter(watched, e);
 }
@@ -460,7 +479,8 @@ void WebBrowser::LoadFinished(bool ok)
 {
     m_readyState = Complete;
     const QUrl u = url();
-    m_location = u.isLocalFile() ? QDir::toNativeSeparators(u.toLocalFile()) : u.toString();
+    const QUrl shown = ShownUrl(u);
+    m_location = shown.isLocalFile() ? QDir::toNativeSeparators(shown.toLocalFile()) : shown.toString();
     emit StatusTextChange(ok ? QStringLiteral("Fertig") : QStringLiteral("Die Seite konnte nicht geladen werden."));
     if (!m_loadNotice.isEmpty())
         emit StatusTextChange(m_loadNotice);

@@ -46,10 +46,6 @@ public:
     ReadyStateKind ReadyState() const override { return ReadyStateKind(m_view->ReadyState()); }
     QString DocumentTitle() const override { return m_view->DocumentTitle(); }
     QString LocationName() const override { return m_view->LocationName(); }
-    void SetSiteResolver(std::function<QString(const QString &)> resolver) override
-    {
-        m_view->SetSiteResolver(std::move(resolver));
-    }
 
 private:
     WebBrowser *m_view;
