@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-svg-dev libqt6svg6 qt6-image-formats-plugins libgl-dev
   qt6-webengine-dev libqt6webengine6-data libcurl4-openssl-dev libxcb1-dev
   python3 python3-pyftpdlib wngerman
-  xvfb xauth xdotool x11-utils openbox imagemagick fonts-liberation2
+  xvfb xauth xdotool x11-utils x11-xkb-utils openbox imagemagick fonts-liberation2
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
