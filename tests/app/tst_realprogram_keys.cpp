@@ -95,9 +95,9 @@ private slots:
     {
         QTest::addColumn<bool>("replaceAll");
         QTest::addColumn<QByteArray>("saved");
-        QTest::newRow("replace all") << true << QByteArray("<nav>a</nav>\r\n<fuss>b</fuss>\r\n<fuss>c</fuss>\r\nX");
+        QTest::newRow("replace all") << true << QByteArray("X<nav>a</nav>\r\n<fuss>b</fuss>\r\n<fuss>c</fuss>\r\n");
         QTest::newRow("nothing found") << false
-                                       << QByteArray("<nav>a</nav>\r\n<footer>b</footer>\r\n<footer>c</footer>\r\nX");
+                                       << QByteArray("X<nav>a</nav>\r\n<footer>b</footer>\r\n<footer>c</footer>\r\n");
     }
     void searchEndGivesTheKeysBack()
     {
@@ -138,7 +138,7 @@ private slots:
         app.keys({QStringLiteral("Escape")});
         QVERIFY2(app.windowGone(QStringLiteral("^Suchen$")), "Escape left the search dialog on screen");
         QVERIFY(!app.waitActive(OpenedTitle(QStringLiteral("seite.htm"))).isEmpty());
-        app.keys({QStringLiteral("ctrl+End"), QStringLiteral("X"), QStringLiteral("ctrl+s")});
+        app.keys({QStringLiteral("ctrl+Home"), QStringLiteral("X"), QStringLiteral("ctrl+s")});
         QVERIFY2(WaitForContent(page, saved), ReadBytes(page).constData());
     }
 
