@@ -106,6 +106,7 @@ Frm_Browser::Frm_Browser(QWidget *parent)
     Browser->move(0, 0);
     // A page reads the files of its site, as its root-relative links do.
     Browser->SetSiteResolver([](const QString &page) { return SiteRootFolder(page); });
+    // The control cuts a page's title to a caption's length already.
     connect(Browser, &BrowserControl::TitleChange, this,
             [this](const QString &text) { setWindowTitle(PreviewLayout::BrowserCaption(text)); });
     connect(Browser, &BrowserControl::DocumentComplete, this, &Frm_Browser::BrowserDocumentComplete);
@@ -113,6 +114,9 @@ Frm_Browser::Frm_Browser(QWidget *parent)
     connect(Browser, &BrowserControl::ExternalLinkClicked, this,
             [](const QUrl &url) { OpenExternalUrl(url, DesktopSchemes()); });
     connect(Browser, &BrowserControl::NavigationBlocked, this, &Frm_Browser::BrowserNavigationBlocked);
+    // A page whose process ended leaves an empty preview: the bar says why.
+    connect(Browser, &BrowserControl::PageTerminated, this,
+            [](const QString &text) { TheRegistry().SetPanel(3, text); });
     // The control leaves the page menu to its owner: the engine's own offers
     // saving and a source view that do nothing here.
     connect(Browser, &QWidget::customContextMenuRequested, this, &Frm_Browser::ShowPageMenu);
