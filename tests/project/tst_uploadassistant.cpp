@@ -222,7 +222,7 @@ void TstUploadAssistant::faults_data()
     QTest::newRow("refused folder")
         << "geheim" << "/gesperrt/neu"
         << QStringList{"> Verbindung erfolgreich abgeschlossen.", "Erstelle Ordner '/gesperrt/neu'...",
-                       "! Ordner kann nicht erstelt werden.", "Kopiere Datei 'index.htm' ( 57 B)...",
+                       "! Ordner kann nicht erstelt werden.", "Kopiere Datei 'index.htm' ( 84 B)...",
                        "! Kopiervorgang fehlgeschlagen.", "Upload abgeschlossen."}
         << false;
     QTest::newRow("dropped connection")
