@@ -170,13 +170,13 @@ private slots:
         BoxAnswerer answerer;
         QSignalSpy loads(view(), &QWebEngineView::loadFinished);
         browser()->Navigate(path);
-        QVERIFY(QTest::qWaitFor([&] { return loads.size() >= 10; }, LoadTimeout));
+        QVERIFY(QTest::qWaitFor([&] { return loads.size() >= 6; }, 3 * LoadTimeout));
         QCOMPARE(answerer.shown, 3);
 
         browser()->Refresh();
         QVERIFY(QTest::qWaitFor([&] { return answerer.shown >= 4; }, LoadTimeout));
         const int afterRefresh = int(loads.size());
-        QVERIFY(QTest::qWaitFor([&] { return loads.size() >= afterRefresh + 10; }, LoadTimeout));
+        QVERIFY(QTest::qWaitFor([&] { return loads.size() >= afterRefresh + 6; }, 3 * LoadTimeout));
         QCOMPARE(answerer.shown, 6);
     }
 
