@@ -104,11 +104,15 @@ Frm_Browser::Frm_Browser(QWidget *parent)
     Browser = CreateBrowserControl(this);   // the module is loaded: instance() saw to it
     Browser->setObjectName(QStringLiteral("Browser"));
     Browser->move(0, 0);
+    // The control cuts a page's title to a caption's length already.
     connect(Browser, &BrowserControl::TitleChange, this,
             [this](const QString &text) { setWindowTitle(PreviewLayout::BrowserCaption(text)); });
     connect(Browser, &BrowserControl::DocumentComplete, this, &Frm_Browser::BrowserDocumentComplete);
     connect(Browser, &BrowserControl::ExternalLinkClicked, this, &Frm_Browser::BrowserExternalLinkClicked);
     connect(Browser, &BrowserControl::NavigationBlocked, this, &Frm_Browser::BrowserNavigationBlocked);
+    // A page whose process ended leaves an empty preview: the bar says why.
+    connect(Browser, &BrowserControl::PageTerminated, this,
+            [](const QString &text) { TheRegistry().SetPanel(3, text); });
     // The control leaves the page menu to its owner: the engine's own offers
     // saving and a source view that do nothing here.
     connect(Browser, &QWidget::customContextMenuRequested, this, &Frm_Browser::ShowPageMenu);

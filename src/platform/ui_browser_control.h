@@ -48,6 +48,9 @@ signals:
     void ExternalLinkClicked(const QUrl &url);
     // After the status text "Offline: <address> wurde nicht geladen." (text).
     void NavigationBlocked(const QUrl &url, const QString &text);
+    // The page's process ended (it crashed, ran out of memory, was killed):
+    // text says why and that a refresh loads it again.
+    void PageTerminated(const QString &text);
 };
 
 // Loads the module with the web engine once; false, with the cause in

@@ -3,6 +3,7 @@
 #include "platform/ui_msgbox.h"
 
 #include <QChildEvent>
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QDir>
 #include <QFile>
@@ -20,7 +21,9 @@
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
+#include <algorithm>
 #include <atomic>
+#include <csignal>
 
 class LocalOnlyInterceptor : public QWebEngineUrlRequestInterceptor {
 public:
@@ -213,21 +216,38 @@ private:
     bool m_diverter;
 };
 
-// The page's own message boxes, as the editor's boxes with a German title.
+// The page's own message boxes, as the editor's boxes with a German title;
+// their texts are the page's and shown as they stand, never as markup.
 QString ScriptDialogTitle() { return QStringLiteral("Meldung der Seite"); }
+
+// The engine asks whether a page that wants to be asked (beforeunload) may
+// be left as a confirm box with this text, translated.
+bool IsLeaveQuestion(const QString &msg)
+{
+    static const char *const Question =
+        "Are you sure you want to leave this page? Changes that you made may not be saved.";
+    return msg == QCoreApplication::translate("QWebEnginePage", Question) || msg == QLatin1String(Question);
+}
 
 void PreviewPage::javaScriptAlert(const QUrl &, const QString &msg)
 {
     if (!m_owner->ScriptDialogAllowed())
         return;
-    MsgBox::exclamation(m_owner, msg, ScriptDialogTitle());
+    MsgBox::pageAlert(m_owner, msg, ScriptDialogTitle());
 }
 
 bool PreviewPage::javaScriptConfirm(const QUrl &, const QString &msg)
 {
+    if (IsLeaveQuestion(msg)) {
+        // The author's own refresh or page is never held up by the page;
+        // past the limit of boxes the page is left unasked.
+        if (m_owner->AuthorLoadPending() || !m_owner->ScriptDialogAllowed())
+            return true;
+        return MsgBox::pageConfirm(m_owner, msg, ScriptDialogTitle());
+    }
     if (!m_owner->ScriptDialogAllowed())
         return false;   // as Abbrechen
-    return MsgBox::okCancel(m_owner, msg, ScriptDialogTitle(), QMessageBox::Question) == QMessageBox::Ok;
+    return MsgBox::pageConfirm(m_owner, msg, ScriptDialogTitle());
 }
 
 bool PreviewPage::javaScriptPrompt(const QUrl &, const QString &msg, const QString &defaultValue, QString *result)
@@ -235,7 +255,7 @@ bool PreviewPage::javaScriptPrompt(const QUrl &, const QString &msg, const QStri
     if (!m_owner->ScriptDialogAllowed())
         return false;   // as Abbrechen: the page gets null
     bool ok = false;
-    const QString text = MsgBox::input(m_owner, msg, ScriptDialogTitle(), defaultValue, &ok);
+    const QString text = MsgBox::pagePrompt(m_owner, msg, ScriptDialogTitle(), defaultValue, &ok);
     if (ok && result)
         *result = text;
     return ok;
@@ -266,13 +286,65 @@ void WebBrowser::SetStatus(const QString &text)
 
 bool WebBrowser::ScriptDialogAllowed()
 {
-    constexpr int ShownPerLoad = 3;
-    if (m_scriptDialogs >= ShownPerLoad + 1)
-        return false;
-    if (++m_scriptDialogs <= ShownPerLoad)
+    // Counted across the page's own reloads and navigations: a page that
+    // reloads itself after its boxes gets no new ones.
+    constexpr int Shown = 3;
+    if (m_scriptDialogs < Shown) {
+        ++m_scriptDialogs;
         return true;
-    SetStatus(QStringLiteral("Weitere Meldungen der Seite werden nicht angezeigt."));
+    }
+    // Said once a load: a page asking without end would flood the bar.
+    if (!m_limitSaid) {
+        m_limitSaid = true;
+        SetStatus(QStringLiteral("Weitere Meldungen der Seite werden nicht angezeigt."));
+    }
     return false;
+}
+
+void WebBrowser::AuthorLoads()
+{
+    m_scriptDialogs = 0;
+    m_limitSaid = false;
+    m_authorLoad = true;
+}
+
+void WebBrowser::TitleChanged()
+{
+    // A page may change its title thousands of times a second: it is read
+    // a few times a second at most, the last change always.
+    constexpr int MinGapMs = 250;
+    if (m_titleTimer.isActive())
+        return;
+    const qint64 since = m_titleRead.isValid() ? m_titleRead.elapsed() : MinGapMs;
+    m_titleTimer.start(int(std::max<qint64>(0, MinGapMs - since)));
+}
+
+void WebBrowser::RenderProcessTerminated(int status, int exitCode)
+{
+    QString cause;
+    switch (QWebEnginePage::RenderProcessTerminationStatus(status)) {
+    case QWebEnginePage::NormalTerminationStatus:
+        cause = QStringLiteral("weil sie sich beendet hat.");
+        break;
+    case QWebEnginePage::AbnormalTerminationStatus:
+        cause = QStringLiteral("weil sie mit einem Fehler endete.");
+        break;
+    case QWebEnginePage::CrashedTerminationStatus:
+        // The engine stops a page's process with a trap when the page's
+        // memory runs out; other crashes are faults such as SIGSEGV.
+        cause = exitCode == SIGTRAP || exitCode == SIGILL ? QStringLiteral("weil ihr der Speicher ausging.")
+                                                          : QStringLiteral("weil sie abgestürzt ist.");
+        break;
+    case QWebEnginePage::KilledTerminationStatus:
+        cause = QStringLiteral("weil sie von außen beendet wurde.");
+        break;
+    }
+    m_readyState = Complete;
+    m_authorLoad = false;
+    const QString text = QStringLiteral("Die Seite wurde beendet, %1 Aktualisieren lädt sie neu.").arg(cause);
+    m_loadNotice.clear();
+    emit StatusTextChange(text);
+    emit PageTerminated(text);
 }
 
 QUrl WebBrowser::PreviewUrl(const QUrl &fileUrl)
@@ -356,8 +428,7 @@ bool WebBrowser::AcceptPage(const QUrl &url, int type, bool mainFrame)
     Q_UNUSED(type);
     if (IsFolder(url))
         return false;
-    if (mainFrame)
-        m_scriptDialogs = 0;   // a new load counts its boxes again
+    Q_UNUSED(mainFrame);
     return true;
 }
 
@@ -387,12 +458,19 @@ WebBrowser::WebBrowser(QWidget *parent)
     connect(this, &QWebEngineView::loadStarted, this, [this] {
         m_readyState = Loading;
         m_loadNotice.clear();
+        m_limitSaid = false;
         emit StatusTextChange(QStringLiteral("Seite wird geladen ..."));
     });
     connect(this, &QWebEngineView::loadFinished, this, &WebBrowser::LoadFinished);
     // The view's own title is the address for a page without a title:
     // the document's title is read instead.
-    connect(this, &QWebEngineView::titleChanged, this, [this] { ReadTitle(); });
+    m_titleTimer.setSingleShot(true);
+    connect(&m_titleTimer, &QTimer::timeout, this, &WebBrowser::ReadTitle);
+    connect(this, &QWebEngineView::titleChanged, this, &WebBrowser::TitleChanged);
+    connect(page, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
+                RenderProcessTerminated(int(status), exitCode);
+            });
     connect(page, &QWebEnginePage::linkHovered, this, [this](const QString &url) {
         m_hoveredLink = QUrl(url);
         emit StatusTextChange(url.isEmpty() ? url : ShownUrl(m_hoveredLink).toString());
@@ -422,15 +500,29 @@ void WebBrowser::Navigate(const QString &address)
             ReportRefused(url);
             return;
         }
+        AuthorLoads();
         load(PreviewUrl(url));
         return;
     }
+    AuthorLoads();
     load(url);
 }
 
-void WebBrowser::GoBack() { back(); }
-void WebBrowser::GoForward() { forward(); }
-void WebBrowser::Refresh() { reload(); }
+void WebBrowser::GoBack()
+{
+    AuthorLoads();
+    back();
+}
+void WebBrowser::GoForward()
+{
+    AuthorLoads();
+    forward();
+}
+void WebBrowser::Refresh()
+{
+    AuthorLoads();
+    reload();
+}
 void WebBrowser::Stop() { stop(); }
 
 bool WebBrowser::Offline() const { return m_interceptor->offline; }
@@ -478,6 +570,7 @@ bool WebBrowser::eventFilter(QObject *watched, QEvent *e)
 void WebBrowser::LoadFinished(bool ok)
 {
     m_readyState = Complete;
+    m_authorLoad = false;
     const QUrl u = url();
     const QUrl shown = ShownUrl(u);
     m_location = shown.isLocalFile() ? QDir::toNativeSeparators(shown.toLocalFile()) : shown.toString();
@@ -497,10 +590,17 @@ void WebBrowser::ReadTitle()
     // this control is already half gone: the token is gone before that.
     std::weak_ptr<int> alive = m_alive;
     WebBrowser *self = this;
-    page()->runJavaScript(QStringLiteral("document.title"), [alive, self, request](const QVariant &v) {
+    m_titleTimer.stop();
+    m_titleRead.start();
+    // Read in a world of its own, where the page cannot bend document.title;
+    // only what a caption shows crosses over.
+    const QString script = QStringLiteral("(function () { var t = document.title;"
+                                          " return t.length > %1 ? t.substring(0, %1) : t; })()")
+                               .arg(MaxTitleLength);
+    page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [alive, self, request](const QVariant &v) {
         if (alive.expired() || request != self->m_titleRequest)
             return;
-        self->m_title = v.toString();
+        self->m_title = v.toString().left(MaxTitleLength);
         emit self->TitleChange(self->m_title);
     });
 }

@@ -12,10 +12,15 @@
 // not local before it is asked for, and the bar says so. Only a link that
 // the author clicked leaves the preview, reported (ExternalLinkClicked) for
 // the owner to open outside. A page's own message boxes are shown three
-// times a load; the rest of that load's boxes are answered unseen, so that
-// a page cannot hold the author in an endless row of boxes.
+// times, counted across the loads the page makes itself (a reload, a
+// script's navigation) until the author opens or refreshes a page; the rest
+// are answered unseen, so that a page cannot hold the author in an endless
+// row of boxes. A page's question before it is left never stops a load the
+// author asked for, its title is read a few times a second at most and cut
+// to a caption's length, and a page whose process ended says so.
 #include <QElapsedTimer>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 #include <QWebEngineView>
 
@@ -76,9 +81,15 @@ public:
     bool AcceptPage(const QUrl &url, int type, bool mainFrame);
     // A read of the page refused: the status text says so.
     void ReportRefused(const QUrl &url);
-    // Counts the page's message boxes of this load: false from the fourth on,
-    // when the status text says that no more are shown.
+    // Counts the page's message boxes since the author last opened or
+    // refreshed a page: false from the fourth on, when the status text says
+    // that no more are shown.
     bool ScriptDialogAllowed();
+    // True while a load that the author (or the program) asked for has not
+    // begun: the page's question whether it may be left is not asked then.
+    bool AuthorLoadPending() const { return m_authorLoad; }
+    // The longest title taken from a page.
+    static constexpr int MaxTitleLength = 256;
 
 protected:
     bool event(QEvent *e) override;
@@ -91,8 +102,15 @@ signals:
     void ExternalLinkClicked(const QUrl &url);
     // After the status text "Offline: <address> wurde nicht geladen." (text).
     void NavigationBlocked(const QUrl &url, const QString &text);
+    // The page's process ended: text says why and offers the refresh.
+    void PageTerminated(const QString &text);
 
 private:
+    // A load the author asked for: boxes are counted anew, and the page's
+    // leave question is not asked.
+    void AuthorLoads();
+    void TitleChanged();
+    void RenderProcessTerminated(int status, int exitCode);
     void ReadTitle();
     void LoadFinished(bool ok);
     void KeepBlockedStatus(const QWebEngineLoadingInfo &info);
@@ -111,6 +129,10 @@ private:
     QUrl m_hoveredLink;            // the link under the pointer, empty when none
     QUrl m_clickedLink;            // the link under the pointer at that click
     QUrl m_blockedUrl;   // the last navigation refused offline, until the engine ends it
-    int m_scriptDialogs = 0;        // message boxes of the page's current load
+    int m_scriptDialogs = 0;        // message boxes since the author's last load
+    bool m_limitSaid = false;       // the current load has said that no more boxes come
+    bool m_authorLoad = false;
+    QTimer m_titleTimer;            // a title change waits for it when the last read is recent
+    QElapsedTimer m_titleRead;
     QString m_loadNotice;           // said during a load; said again when it ends
 };

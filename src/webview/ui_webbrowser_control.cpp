@@ -25,6 +25,7 @@ public:
         connect(m_view, &WebBrowser::StatusTextChange, this, &BrowserControl::StatusTextChange);
         connect(m_view, &WebBrowser::ExternalLinkClicked, this, &BrowserControl::ExternalLinkClicked);
         connect(m_view, &WebBrowser::NavigationBlocked, this, &BrowserControl::NavigationBlocked);
+        connect(m_view, &WebBrowser::PageTerminated, this, &BrowserControl::PageTerminated);
         // The engine's own menu offers what does nothing here: the owner's menu comes instead.
         m_view->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(m_view, &QWidget::customContextMenuRequested, this,
