@@ -6,8 +6,7 @@
 // says: the offscreen platform makes no OpenGL context, a display does) and
 // times every side alike from outside its process: from the launch to the
 // start of the first 150 ms in which the process with its children uses
-// under 5 ms of CPU and waits under 5 ms for one, its window being mapped
-// by then. Its resident memory at idle is read at the end of those 150 ms.
+// under 5 ms of CPU, its window being mapped by then. Its resident memory at idle is read at the end of those 150 ms.
 // The sides alternate; a ratio is of the medians.
 // Ours is the program itself (build/src/kuvedit), started as a person
 // starts it, a second time, with the options as shipped: the start dialog
@@ -64,6 +63,7 @@
 #include <fcntl.h>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <csignal>
 #include <functional>
 #include <string>
@@ -206,9 +206,8 @@ int BareChild(int menuItems, int toolItems, int panels)
 
 // --- timed from outside -----------------------------------------------------
 
-// The CPU that a process tree has used and waited for, from the scheduler's
-// own counters of each thread (nanoseconds; a thread that ends takes its
-// last few with it).
+// The CPU that a process tree has used, from the scheduler's own counters
+// of each thread (nanoseconds; a thread that ends takes its last few with it).
 class TreeClock {
 public:
     explicit TreeClock(pid_t root) : m_root(root) {}
@@ -227,14 +226,12 @@ public:
                 if (entry->d_name[0] == '.')
                     continue;
                 const std::string task = taskDir + '/' + entry->d_name;
-                long long run = 0, wait = 0;
+                long long run = 0;
                 const std::string stat = ReadSmall(task + "/schedstat");
-                if (std::sscanf(stat.c_str(), "%lld %lld", &run, &wait) == 2) {
-                    auto &[lastRun, lastWait] = m_last[std::atoi(entry->d_name)];
-                    m_runNs += std::max(0LL, run - lastRun);
-                    m_waitNs += std::max(0LL, wait - lastWait);
-                    lastRun = run;
-                    lastWait = wait;
+                if (std::sscanf(stat.c_str(), "%lld", &run) == 1) {
+                    long long &last = m_last[std::atoi(entry->d_name)];
+                    m_runNs += std::max(0LL, run - last);
+                    last = run;
                 }
                 const std::string children = ReadSmall(task + "/children");
                 for (const char *p = children.c_str(); *p;) {
@@ -251,7 +248,6 @@ public:
     }
 
     double runMs() const { return double(m_runNs) / 1e6; }
-    double waitMs() const { return double(m_waitNs) / 1e6; }
     const std::vector<pid_t> &pids() const { return m_pids; }
 
     long residentKb() const
@@ -281,8 +277,8 @@ private:
 
     pid_t m_root;
     std::vector<pid_t> m_pids;
-    std::map<int, std::pair<long long, long long>> m_last;
-    long long m_runNs = 0, m_waitNs = 0;
+    std::map<int, long long> m_last;
+    long long m_runNs = 0;
 };
 
 // Whether a process of the tree has a window mapped that the window manager
@@ -375,6 +371,7 @@ constexpr double QuietWindowMs = 150, QuietCpuMs = 5;
 struct Start {
     double ms = 0;
     double rssKb = 0;
+    double cpuMs = 0;   // CPU the tree used up to then: less moved by other load than the time
 };
 
 // One start of a side, timed from outside: the launch to the start of the
@@ -389,13 +386,11 @@ Start TimeStart(WindowWatch &watch, const QString &program, const QStringList &a
     QElapsedTimer t;
     t.start();
     p.start(program, args);
-    if (!p.waitForStarted(10000)) {
-        std::fprintf(stderr, "%s did not start: %s\n", qPrintable(program), qPrintable(p.errorString()));
-        std::exit(1);
-    }
+    if (!p.waitForStarted(10000))
+        throw std::runtime_error(qPrintable(program + QStringLiteral(" did not start: ") + p.errorString()));
     TreeClock clock(pid_t(p.processId()));
     struct Sample {
-        double at, run, wait;
+        double at, run;
         bool mapped;
     };
     std::vector<Sample> samples;
@@ -406,14 +401,14 @@ Start TimeStart(WindowWatch &watch, const QString &program, const QStringList &a
         clock.sample();
         if (!mapped)
             mapped = watch.mapped(clock.pids(), title);
-        samples.push_back({double(t.nsecsElapsed()) / 1e6, clock.runMs(), clock.waitMs(), mapped});
+        samples.push_back({double(t.nsecsElapsed()) / 1e6, clock.runMs(), mapped});
         const Sample &now = samples.back();
         // Each start in turn, as soon as 150 ms after it have been seen.
         bool found = false;
         while (candidate < samples.size() && now.at - samples[candidate].at >= QuietWindowMs) {
             const Sample &from = samples[candidate];
-            if (from.mapped && now.run - from.run < QuietCpuMs && now.wait - from.wait < QuietCpuMs) {
-                result = {from.at, double(clock.residentKb())};
+            if (from.mapped && now.run - from.run < QuietCpuMs) {
+                result = {from.at, double(clock.residentKb()), from.run};
                 found = true;
                 break;
             }
@@ -421,11 +416,12 @@ Start TimeStart(WindowWatch &watch, const QString &program, const QStringList &a
         }
         if (found)
             break;
-        if (p.state() != QProcess::Running || now.at > 120000) {
-            std::fprintf(stderr, "%s %s did not come to rest with its window mapped (%s)\n", qPrintable(program),
-                         qPrintable(args.join(u' ')), p.state() == QProcess::Running ? "still busy" : "ended");
-            std::exit(1);
-        }
+        if (p.state() != QProcess::Running || now.at > 120000)
+            throw std::runtime_error(qPrintable(QStringLiteral("%1 %2 did not come to rest with its window mapped (%3, window %4, %5 ms CPU)")
+                                                    .arg(program, args.join(u' '),
+                                                         QLatin1String(p.state() == QProcess::Running ? "still busy" : "ended"),
+                                                         QLatin1String(mapped ? "mapped" : "not mapped"))
+                                                    .arg(now.run, 0, 'f', 0)));
         QThread::usleep(2000);
     }
     p.terminate();
@@ -462,11 +458,10 @@ Run Launch(const QString &program, const QStringList &args, const QProcessEnviro
     Run r;
     r.ms = double(t.nsecsElapsed()) / 1e6;
     const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).trimmed().split(u'\n');
-    if (!lines.last().startsWith(QLatin1String("idle"))) {
-        std::fprintf(stderr, "child %s %s did not reach idle: %s\n%s\n", qPrintable(program), qPrintable(args.join(u' ')),
-                     qPrintable(lines.join(u'\n')), p.readAllStandardError().constData());
-        std::exit(1);
-    }
+    if (!lines.last().startsWith(QLatin1String("idle")))
+        throw std::runtime_error(qPrintable(QStringLiteral("child %1 %2 did not reach idle: %3\n%4")
+                                                .arg(program, args.join(u' '), lines.join(u'\n'),
+                                                     QString::fromLocal8Bit(p.readAllStandardError()))));
     r.counts = lines.last().split(u' ').mid(1);
     for (const QString &line : lines) {
         const QStringList f = line.split(u' ');
@@ -514,6 +509,79 @@ std::vector<double> Values(const std::vector<T> &runs, double T::*field)
     for (const T &run : runs)
         v.push_back(run.*field);
     return v;
+}
+
+// Every side's starts, interleaved; the lines go to stdout, the details to stderr.
+void Measure(const QString &self, const QString &plain, const QString &ours, const QString &featherpad,
+             const QProcessEnvironment &env, WindowWatch &watch, const QString &page1, const QString &small)
+{
+    const QRegularExpression ourTitle(QStringLiteral("^KUV HTML Editor"));
+    const QRegularExpression anyTitle(QStringLiteral(".*"));
+    // A first start writes the options file; every side runs once unmeasured.
+    // Ours from inside tells the bare window our counts of items, and the
+    // plain editor our window's size and our editor's font.
+    TimeStart(watch, ours, {}, env, ourTitle);
+    const QStringList counts = Launch(self, {QStringLiteral("--ours")}, env).counts;
+    const QStringList bareArgs = QStringList{QStringLiteral("--bare")} + counts;
+    const Run opened = Launch(self, {QStringLiteral("--ours"), QStringLiteral("--open"), page1}, env);
+    const QStringList plainArgs = opened.window + opened.font.split(u'|');
+    if (plainArgs.size() != 4)
+        throw std::runtime_error("ours gave no window size and font");
+    TimeStart(watch, self, bareArgs, env, anyTitle);
+    TimeStart(watch, plain, plainArgs, env, anyTitle);
+    TimeStart(watch, ours, {page1}, env, ourTitle);
+    if (!featherpad.isEmpty())
+        TimeStart(watch, featherpad, {}, env, anyTitle);
+    else
+        std::fprintf(stderr, "featherpad is not installed: no startup_vs_featherpad (apt-get install featherpad)\n");
+
+    constexpr int Rounds = 9;
+    std::vector<std::function<Start()>> sides{[&] { return TimeStart(watch, ours, {}, env, ourTitle); },
+                                              [&] { return TimeStart(watch, self, bareArgs, env, anyTitle); },
+                                              [&] { return TimeStart(watch, plain, plainArgs, env, anyTitle); }};
+    if (!featherpad.isEmpty())
+        sides.push_back([&] { return TimeStart(watch, featherpad, {}, env, anyTitle); });
+    const auto starts = Interleaved(Rounds, sides);
+    const auto opens = Interleaved(Rounds, {[&] { return TimeStart(watch, ours, {page1}, env, ourTitle); },
+                                            [&] { return TimeStart(watch, plain, plainArgs + QStringList{page1}, env, anyTitle); }});
+
+    // Where our time goes: each step's median time from launch, from inside.
+    std::vector<Run> inside;
+    for (int r = 0; r < 3; ++r)
+        inside.push_back(Launch(self, {QStringLiteral("--ours")}, env));
+    std::vector<double> previews;
+    for (int r = 0; r < 3; ++r)
+        previews.push_back(Launch(self, {QStringLiteral("--ours"), QStringLiteral("--preview"), small}, env).previewMs);
+
+    const double oursMs = Median(Values(starts[0], &Start::ms)), bareMs = Median(Values(starts[1], &Start::ms)),
+                 plainMs = Median(Values(starts[2], &Start::ms));
+    const double oursKb = Median(Values(starts[0], &Start::rssKb)), plainKb = Median(Values(starts[2], &Start::rssKb));
+    const double oursOpenMs = Median(Values(opens[0], &Start::ms)), plainOpenMs = Median(Values(opens[1], &Start::ms));
+    std::fprintf(stderr, "ours from inside: %d top-level windows shown (main window, start dialog), assistant %s\n",
+                 inside.back().shown, inside.back().assistant ? "shown" : "not shown");
+    for (size_t i = 0; i < inside.back().marks.size(); ++i) {
+        std::vector<double> at;
+        for (const Run &run : inside)
+            if (i < run.marks.size())
+                at.push_back(run.marks[i].second);
+        std::fprintf(stderr, "  %-12s %7.1f ms after launch\n", qPrintable(inside.back().marks[i].first), Median(at));
+    }
+    std::fprintf(stderr, "at rest, from outside:\n");
+    const char *names[] = {"ours", "bare", "plain", "featherpad"};
+    for (size_t i = 0; i < starts.size(); ++i)
+        std::fprintf(stderr, "  %-12s %7.1f ms, %6.1f ms CPU, %6.0f kB resident\n", names[i],
+                     Median(Values(starts[i], &Start::ms)), Median(Values(starts[i], &Start::cpuMs)),
+                     Median(Values(starts[i], &Start::rssKb)));
+    std::fprintf(stderr, "  open 1 MB    %7.1f ms ours (%.1f ms CPU), %7.1f ms plain (%.1f ms CPU)\n", oursOpenMs,
+                 Median(Values(opens[0], &Start::cpuMs)), plainOpenMs, Median(Values(opens[1], &Start::cpuMs)));
+    std::printf("startup_shipped_ms %.1f\n", oursMs);
+    std::printf("startup_vs_bare %.3f\n", oursMs / bareMs);
+    std::printf("startup_vs_plain_editor %.3f\n", oursMs / plainMs);
+    std::printf("rss_idle_vs_plain_editor %.3f\n", oursKb / plainKb);
+    std::printf("open_cmdline_1mb_vs_plain_editor %.3f\n", oursOpenMs / plainOpenMs);
+    if (!featherpad.isEmpty())
+        std::printf("startup_vs_featherpad %.3f\n", oursMs / Median(Values(starts[3], &Start::ms)));
+    std::printf("first_preview_ms %.1f\n", Median(previews));
 }
 
 }
@@ -581,74 +649,12 @@ int main(int argc, char **argv)
     const QString small = bench::WritePage(home.filePath(QStringLiteral("vorschau.htm")), 20'000,
                                            QStringLiteral("\n"), bench::Bytes::Utf8);
 
-    const QRegularExpression ourTitle(QStringLiteral("^KUV HTML Editor"));
-    const QRegularExpression anyTitle(QStringLiteral(".*"));
-    // A first start writes the options file; every side runs once unmeasured.
-    // Ours from inside tells the bare window our counts of items, and the
-    // plain editor our window's size and our editor's font.
-    TimeStart(watch, ours, {}, env, ourTitle);
-    const QStringList counts = Launch(self, {QStringLiteral("--ours")}, env).counts;
-    const QStringList bareArgs = QStringList{QStringLiteral("--bare")} + counts;
-    const Run opened = Launch(self, {QStringLiteral("--ours"), QStringLiteral("--open"), page1}, env);
-    const QStringList plainArgs = opened.window + opened.font.split(u'|');
-    if (plainArgs.size() != 4) {
-        std::fprintf(stderr, "ours gave no window size and font\n");
+    // A side that fails ends the bench, its X server and children with it.
+    try {
+        Measure(self, plain, ours, featherpad, env, watch, page1, small);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-    TimeStart(watch, self, bareArgs, env, anyTitle);
-    TimeStart(watch, plain, plainArgs, env, anyTitle);
-    TimeStart(watch, ours, {page1}, env, ourTitle);
-    if (!featherpad.isEmpty())
-        TimeStart(watch, featherpad, {}, env, anyTitle);
-    else
-        std::fprintf(stderr, "featherpad is not installed: no startup_vs_featherpad (apt-get install featherpad)\n");
-
-    constexpr int Rounds = 9;
-    std::vector<std::function<Start()>> sides{[&] { return TimeStart(watch, ours, {}, env, ourTitle); },
-                                              [&] { return TimeStart(watch, self, bareArgs, env, anyTitle); },
-                                              [&] { return TimeStart(watch, plain, plainArgs, env, anyTitle); }};
-    if (!featherpad.isEmpty())
-        sides.push_back([&] { return TimeStart(watch, featherpad, {}, env, anyTitle); });
-    const auto starts = Interleaved(Rounds, sides);
-    const auto opens = Interleaved(Rounds, {[&] { return TimeStart(watch, ours, {page1}, env, ourTitle); },
-                                            [&] { return TimeStart(watch, plain, plainArgs + QStringList{page1}, env, anyTitle); }});
-
-    // Where our time goes: each step's median time from launch, from inside.
-    std::vector<Run> inside;
-    for (int r = 0; r < 3; ++r)
-        inside.push_back(Launch(self, {QStringLiteral("--ours")}, env));
-    std::vector<double> previews;
-    for (int r = 0; r < 3; ++r)
-        previews.push_back(Launch(self, {QStringLiteral("--ours"), QStringLiteral("--preview"), small}, env).previewMs);
-
-    const double oursMs = Median(Values(starts[0], &Start::ms)), bareMs = Median(Values(starts[1], &Start::ms)),
-                 plainMs = Median(Values(starts[2], &Start::ms));
-    const double oursKb = Median(Values(starts[0], &Start::rssKb)), plainKb = Median(Values(starts[2], &Start::rssKb));
-    const double oursOpenMs = Median(Values(opens[0], &Start::ms)), plainOpenMs = Median(Values(opens[1], &Start::ms));
-    std::fprintf(stderr, "ours from inside: %d top-level windows shown (main window, start dialog), assistant %s\n",
-                 inside.back().shown, inside.back().assistant ? "shown" : "not shown");
-    for (size_t i = 0; i < inside.back().marks.size(); ++i) {
-        std::vector<double> at;
-        for (const Run &run : inside)
-            if (i < run.marks.size())
-                at.push_back(run.marks[i].second);
-        std::fprintf(stderr, "  %-12s %7.1f ms after launch\n", qPrintable(inside.back().marks[i].first), Median(at));
-    }
-    std::fprintf(stderr, "at rest, from outside:\n");
-    std::fprintf(stderr, "  ours         %7.1f ms, %6.0f kB resident\n", oursMs, oursKb);
-    std::fprintf(stderr, "  bare         %7.1f ms, %6.0f kB resident\n", bareMs, Median(Values(starts[1], &Start::rssKb)));
-    std::fprintf(stderr, "  plain        %7.1f ms, %6.0f kB resident\n", plainMs, plainKb);
-    if (!featherpad.isEmpty())
-        std::fprintf(stderr, "  featherpad   %7.1f ms, %6.0f kB resident\n", Median(Values(starts[3], &Start::ms)),
-                     Median(Values(starts[3], &Start::rssKb)));
-    std::fprintf(stderr, "  open 1 MB    %7.1f ms ours, %7.1f ms plain\n", oursOpenMs, plainOpenMs);
-    std::printf("startup_shipped_ms %.1f\n", oursMs);
-    std::printf("startup_vs_bare %.3f\n", oursMs / bareMs);
-    std::printf("startup_vs_plain_editor %.3f\n", oursMs / plainMs);
-    std::printf("rss_idle_vs_plain_editor %.3f\n", oursKb / plainKb);
-    std::printf("open_cmdline_1mb_vs_plain_editor %.3f\n", oursOpenMs / plainOpenMs);
-    if (!featherpad.isEmpty())
-        std::printf("startup_vs_featherpad %.3f\n", oursMs / Median(Values(starts[3], &Start::ms)));
-    std::printf("first_preview_ms %.1f\n", Median(previews));
     return 0;
 }
