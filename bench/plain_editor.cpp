@@ -1,18 +1,12 @@
 // The plain editor that bench_startup compares the program's start with: a
 // QPlainTextEdit in a window, built against Qt Widgets only. Run by the bench:
 //   plain_editor WIDTH HEIGHT FAMILY POINTSIZE [FILE]
-// It shows the window (with the file's text, read as UTF-8), and at its first
-// idle event loop with the window painted prints its resident memory
-// ("rss <kB>") and ends at once.
-#include "pages.h"
-
+// It shows the window (with the file's text, read as UTF-8) and runs until
+// it is ended; the bench times it from outside.
 #include <QApplication>
 #include <QFile>
 #include <QPlainTextEdit>
-#include <QTimer>
 #include <cstdio>
-#include <cstdlib>
-
 
 int main(int argc, char **argv)
 {
@@ -34,12 +28,5 @@ int main(int argc, char **argv)
         editor.setPlainText(QString::fromUtf8(f.readAll()));
     }
     editor.show();
-    // A window has not painted when its first zero timer runs: the paint still due comes first.
-    QTimer::singleShot(0, [] {
-        QCoreApplication::processEvents();
-        std::printf("rss %ld\nidle\n", bench::ResidentKb());
-        std::fflush(stdout);
-        std::_Exit(0);
-    });
     return QApplication::exec();
 }

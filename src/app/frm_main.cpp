@@ -38,12 +38,14 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QScreen>
+#include <QWindow>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -317,6 +319,23 @@ void Frm_Main::resizeEvent(QResizeEvent *event)
         fitFrameIntoScreen();
     rememberGeometry();
     TheRegistry().ActualizeDocked();
+}
+
+bool Frm_Main::event(QEvent *event)
+{
+    const bool done = QMainWindow::event(event);
+    // The first web view in the window makes Qt destroy its native window
+    // and make a new one (for an OpenGL surface). The new one is mapped
+    // without the maximised state, and the window would come back, and be
+    // stored, at its restored size: it is asked for again.
+    if (event->type() == QEvent::WinIdChange) {
+        if (!internalWinId())
+            m_nativeWindowGone = true;
+        else if (std::exchange(m_nativeWindowGone, false) && windowHandle()
+                 && (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+            windowHandle()->setWindowStates(windowState() & ~Qt::WindowActive);
+    }
+    return done;
 }
 
 void Frm_Main::changeEvent(QEvent *event)

@@ -119,6 +119,7 @@ protected:
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void buildMenus();
@@ -166,6 +167,7 @@ private:
     QRect m_storedOuter;        // Left, Top, Width, Height read at start-up (pixels, fitted to the screen)
     bool m_fitFrame = false;    // start-up: the frame may still change, keep it on the screen
     bool m_frameKnown = false;
+    bool m_nativeWindowGone = false; // Qt destroyed the native window to make a new one
     bool m_optionsWarned = false;
     bool m_closing = false;
     bool m_noQuestions = false; // the shutdown asks and tells nothing (a signal)

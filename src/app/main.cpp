@@ -61,7 +61,8 @@ int main(int argc, char **argv)
     // a normal user keeps it.
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // No Qt::AA_ShareOpenGLContexts here: it would load the OpenGL driver at
+    // every start. The preview sets it up when it first loads the engine.
     QApplication app(argc, argv);
     PrepareApplication();
 

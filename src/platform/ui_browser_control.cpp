@@ -3,7 +3,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLibrary>
+#include <QOpenGLContext>
+
+// Qt Gui's own: the context that every later OpenGL context shares with.
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
 
 namespace {
 
@@ -11,14 +16,47 @@ const char *const ModuleFileName = "kuvedit_webview.so";
 
 BrowserControlFactory s_factory = nullptr;
 
-// The engine draws with OpenGL contexts that share with one the application
-// makes at its start, and only when asked for before it exists. The engine
-// asked for it itself while the program linked it; now every program that
-// can show a preview (the editor, its tests) asks here, before main().
-const bool s_sharedContexts = [] {
+QtMessageHandler s_previousHandler = nullptr;
+
+// Qt says that the attribute belongs before the application; made here on
+// purpose, that one line would only alarm whoever reads standard error.
+void WithoutLateAttributeWarning(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtWarningMsg
+        && text == QLatin1String("Attribute Qt::AA_ShareOpenGLContexts must be set before QCoreApplication is created."))
+        return;
+    s_previousHandler(type, context, text);
+}
+
+// The offscreen platform (the tests') makes no context without a display,
+// and the engine draws there without one; on a display it would crash.
+bool DrawsWithoutContext() { return QGuiApplication::platformName() == QLatin1String("offscreen"); }
+
+// The engine draws with OpenGL contexts that share with one global context.
+// Qt would make it while it builds the application when asked for before,
+// and so load the OpenGL driver (libGL, Mesa, LLVM: over 100 ms and some
+// 50 MB) at every start, for a preview that most runs never open. It is
+// made here, at the first preview, before the engine's module loads and
+// looks for it.
+bool MakeSharedContext(QString *cause)
+{
+    if (QOpenGLContext::globalShareContext())
+        return true;
+    // Kept for the whole run, as the engine's contexts share with it; it is
+    // left to the end of the process, after the platform it was made on.
+    auto *context = new QOpenGLContext;
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    if (!context->create() && !DrawsWithoutContext()) {
+        delete context;
+        *cause = QStringLiteral("Es konnte kein OpenGL-Kontext für die Anzeige der Seite erzeugt werden.");
+        return false;
+    }
+    qt_gl_set_global_share_context(context);
+    s_previousHandler = qInstallMessageHandler(WithoutLateAttributeWarning);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    qInstallMessageHandler(s_previousHandler);
     return true;
-}();
+}
 
 } // namespace
 
@@ -48,7 +86,7 @@ bool LoadBrowserModule(QString *error)
     QString cause;
     if (path.isEmpty()) {
         cause = QStringLiteral("Das Modul %1 wurde nicht gefunden.").arg(QDir::toNativeSeparators(candidates.join(QStringLiteral(", "))));
-    } else {
+    } else if (MakeSharedContext(&cause)) {
         // Kept for the whole run: the engine is never unloaded.
         auto *library = new QLibrary(path, QCoreApplication::instance());
         // Every symbol now: a module that does not fit this program fails

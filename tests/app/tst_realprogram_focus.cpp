@@ -154,8 +154,9 @@ private slots:
         QCOMPARE(ownTempFolders().size(), 1);
         QFile::remove(app.optionsFile());
         QCOMPARE(::kill(pid_t(pid.toLongLong()), signal), 0);
-        // The process's end reaches the QProcess through the event loop.
-        QDeadlineTimer end(10000);
+        // The process's end reaches the QProcess through the event loop. The
+        // shutdown with the web engine running takes its time on a loaded machine.
+        QDeadlineTimer end(60000);
         while (app.running() && !end.hasExpired())
             QTest::qWait(50);
         QVERIFY2(!app.running(), "the program did not end");

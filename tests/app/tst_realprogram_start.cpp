@@ -25,6 +25,30 @@ class TestRealProgramStart : public QObject, RealProgramFixture {
 
     QString storedOptions() const { return QString::fromLatin1(ReadBytes(m_app->optionsFile())); }
 
+    // The window as the X server shows it once it is drawn (not one colour
+    // all over) and its drawing has come to an end (two looks in a row
+    // alike), however long a loaded machine takes.
+    static QImage SettledGrab(const QString &window, int timeoutMs = 20000)
+    {
+        const auto drawn = [](const QImage &shot) {
+            const QImage rgb = shot.convertToFormat(QImage::Format_RGB32);
+            const QRgb first = rgb.pixel(0, 0);
+            for (int y = 0; y < rgb.height(); ++y)
+                for (int x = 0; x < rgb.width(); ++x)
+                    if (rgb.pixel(x, y) != first)
+                        return true;
+            return false;
+        };
+        QImage last;
+        for (QDeadlineTimer deadline(timeoutMs); !deadline.hasExpired(); Sleep(300)) {
+            const QImage now = Grab(window);
+            if (!now.isNull() && now == last && drawn(now))
+                return now;
+            last = now;
+        }
+        return last;
+    }
+
 private slots:
     void initTestCase() { startServer(); }
 
@@ -80,9 +104,8 @@ private slots:
             QVERIFY(!dialog.isEmpty());
             const QString main = app.findWindow(kMainTitle + QStringLiteral(" 3\\.0$"), 5000);
             QVERIFY(!main.isEmpty());
-            Sleep(500);
-            const QImage shot = mains[run] = Grab(main);
-            dialogs[run] = Grab(dialog);
+            const QImage shot = mains[run] = SettledGrab(main);
+            dialogs[run] = SettledGrab(dialog);
             QVERIFY(!shot.isNull() && !dialogs[run].isNull());
             // The menu bar: light ground with the dark letters of its titles.
             int light = 0, dark = 0;

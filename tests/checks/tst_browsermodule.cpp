@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -39,6 +40,11 @@ private slots:
         QVERIFY(WriteBytes(page, "<html><head><title>Modul da</title></head><body>Hallo</body></html>"));
         WriteBytes(dir.filePath(QStringLiteral("kaputt.so")), "kein Modul, nur Text");
     }
+
+    // The preview asks for shared OpenGL contexts when it first loads the
+    // engine, after the application exists, on purpose: Qt's warning that
+    // this comes late is not shown.
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("AA_ShareOpenGLContexts"))); }
 
     // Each failure: no preview window, one German message with the cause; the next try tries again.
     void failureIsTold_data()
