@@ -269,18 +269,29 @@ void TestWizardDialogs::tableFailedLoadKeepsGrid()
     Frm_Table t;
     t.Txt_Rows->setText(QStringLiteral("2"));
     t.Flx_Table->setItem(0, 0, new QTableWidgetItem(QStringLiteral("bleibt")));
-    const QString broken = dir.filePath(QStringLiteral("kaputt.tbl"));
-    QVERIFY(WriteBytes(broken, "a, <e-\r\nb, c, d, <e-\r\n"));
+    // A file that cannot be read leaves the grid as it was.
     MsgBox::queueAnswer(QMessageBox::Ok);
-    QVERIFY(!t.LoadTableFile(broken));
+    QVERIFY(!t.LoadTableFile(dir.filePath(QStringLiteral("fehlt.tbl"))));
     QCOMPARE(MsgBox::shownTexts(), QStringList{"Fehler beim Laden der Datei."});
-    QCOMPARE(t.Txt_Rows->text(), QStringLiteral("2"));
     QCOMPARE(t.Flx_Table->rowCount(), 2);
     QCOMPARE(t.Flx_Table->columnCount(), 4);
     QCOMPARE(t.Flx_Table->item(0, 0)->text(), QStringLiteral("bleibt"));
     // Cancelling the file dialog leaves the grid too.
     t.LoadFile();
     QCOMPARE(t.Flx_Table->item(0, 0)->text(), QStringLiteral("bleibt"));
+    // A faulty line: the grid shows what was read before it, boxes and grid alike.
+    const QString broken = dir.filePath(QStringLiteral("kaputt.tbl"));
+    QVERIFY(WriteBytes(broken, "Frucht, Farbe, <e-\r\nApfel, rot, <e-\r\nBirne, gelb, reif, <e-\r\n"));
+    MsgBox::queueAnswer(QMessageBox::Ok);
+    QVERIFY(!t.LoadTableFile(broken));
+    QCOMPARE(MsgBox::shownTexts().size(), 2);
+    QCOMPARE(t.Txt_Cols->text(), QStringLiteral("2"));
+    QCOMPARE(t.Txt_Rows->text(), QStringLiteral("3"));
+    QCOMPARE(t.Flx_Table->rowCount(), 3);
+    QCOMPARE(t.Flx_Table->columnCount(), 2);
+    QCOMPARE(t.Flx_Table->item(0, 0)->text(), QStringLiteral("Frucht"));
+    QCOMPARE(t.Flx_Table->item(1, 1)->text(), QStringLiteral("rot"));
+    QCOMPARE(t.Flx_Table->item(2, 1)->text(), QStringLiteral("gelb"));
 }
 
 void TestWizardDialogs::framesInsertsClickedLayout()
