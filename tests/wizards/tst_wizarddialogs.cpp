@@ -572,7 +572,19 @@ void TestWizardDialogs::defaultStylesCopiesAndLinks()
     setDocument(QStringLiteral("<html>\r\n<Head>\r\n<title>T</title>\r\n</head>\r\n</html>"));
     Frm_DefaultStyles d;
     QCOMPARE(d.Lst_Design->count(), 8);
+    // Shown and with the focus in the list, nothing is chosen yet.
+    d.show();
+    d.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    d.Lst_Design->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(d.Lst_Design->hasFocus());
+    QCOMPARE(d.ChosenDesign(), 0);
     QVERIFY(!d.Cmd_Control[0]->isEnabled());
+    QVERIFY(d.Pic_PreView->pixmap().isNull());
+    // A key chooses the first design.
+    QTest::keyClick(d.Lst_Design, Qt::Key_Down);
+    QCOMPARE(d.ChosenDesign(), 1);
+    QVERIFY(d.Cmd_Control[0]->isEnabled());
     d.Lst_Design->setCurrentRow(d.Lst_Design->row(d.Lst_Design->findItems(QStringLiteral("rot/gelb"), Qt::MatchExactly).value(0)));
     QCOMPARE(d.ChosenDesign(), 4);
     QVERIFY(d.Cmd_Control[0]->isEnabled());
