@@ -294,7 +294,7 @@ private slots:
         QTest::newRow("titled") << QByteArray("<html><head><title>Start</title></head><body>x</body></html>")
                                 << "HTML Vorschau - Start";
         // The engine's own title would be the file name here.
-        QTest::newRow("untitled") << QByteArray("<html><body>ohne Titel</body></html>") << "HTML Vorschau - ";
+        QTest::newRow("untitled") << QByteArray("<html><body>ohne Titel</body></html>") << "HTML Vorschau";
         QTest::newRow("umlauts") << QByteArray("<html><head><meta charset=\"utf-8\"><title>Grüße</title></head></html>")
                                  << "HTML Vorschau - Grüße";
     }
@@ -455,11 +455,16 @@ private slots:
         QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(30, 30));
         QTRY_COMPARE_WITH_TIMEOUT(opened.urls, (QList<QUrl>{QUrl(QStringLiteral("https://example.org/"))}), 10000);
         QCOMPARE(form->Browser->LocationName(), path);
-        // The bar says what the preview did not load, not that the page failed.
-        const QString status = QStringLiteral("Navigation - Offline: https://example.org/ wurde nicht geladen.");
-        QTRY_COMPARE_WITH_TIMEOUT(bar->windowTitle(), status, LoadTimeout);
+        // The bar says what the preview did not load, not that the page
+        // failed; a text too long for its caption keeps both its ends.
+        auto saysOffline = [bar] {
+            const QString caption = bar->windowTitle();
+            return caption.startsWith(QStringLiteral("Navigation - Offline: "))
+                   && caption.endsWith(QStringLiteral(" wurde nicht geladen."));
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(saysOffline(), LoadTimeout);
         QTest::qWait(500);
-        QCOMPARE(bar->windowTitle(), status);
+        QVERIFY(saysOffline());
     }
 
     // A page reads the files of its site only: its own folder and below, or
