@@ -12,11 +12,9 @@
 #include "base/ui_shell.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -185,7 +183,7 @@ void Frm_Navigation::FormLoad()
         Cmb_Url->setText(browser->LocationName());
         connect(browser, &BrowserControl::StatusTextChange, this, [this](const QString &text) {
             if (!m_unloaded)
-                ShowStatusCaption(text);
+                setWindowTitle(PreviewLayout::NavigationCaption(text));
         });
         connect(browser, &BrowserControl::DocumentComplete, this, [this](const QString &url) {
             if (!m_unloaded)
@@ -199,20 +197,6 @@ void Frm_Navigation::FormLoad()
     // would leave the bar where nobody can reach it.
     const QSize outer(width() + Twips::toPixels(FrameWidth), std::max(height(), Twips::toPixels(OuterHeight)));
     move(PreviewLayout::FreePlace(stored, outer, WindowsToKeepFree(), MainWindowBars(), AvailableScreens()));
-}
-
-void Frm_Navigation::ShowStatusCaption(const QString &statusText)
-{
-    // The caption shares the narrow bar's title with its buttons: a long
-    // status text (an offline address) loses its middle, keeping how it
-    // begins and ends, instead of being cut off at the end.
-    QFont font = QApplication::font(this);
-    font.setBold(true);
-    const QFontMetrics metrics(font);
-    const int buttons = 2 * (metrics.height() + 8) + 16;
-    const QString lead = PreviewLayout::NavigationCaption(QString());
-    const int room = std::max(0, width() - buttons - metrics.horizontalAdvance(lead));
-    setWindowTitle(PreviewLayout::NavigationCaption(metrics.elidedText(statusText, Qt::ElideMiddle, room)));
 }
 
 void Frm_Navigation::closeEvent(QCloseEvent *e)

@@ -31,8 +31,6 @@ private:
     explicit Frm_Navigation(QWidget *parent = nullptr);
     ~Frm_Navigation() override;
 
-    // "Navigation - " and the status text, shortened to fit the caption.
-    void ShowStatusCaption(const QString &statusText);
     void FormLoad();
     void FormUnload();
 

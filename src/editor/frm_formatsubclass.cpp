@@ -19,9 +19,6 @@ Frm_FormatSubClass::Frm_FormatSubClass()
     Lst_SubClass = new QListWidget(this);
     Lst_SubClass->setGeometry(0, 0, Twips::toPixels(1455), Twips::toPixels(2205));
     Lst_SubClass->setUniformItemSizes(true);
-    // Long names often differ only at the end ("#directive-..."): the
-    // narrow list keeps both ends, and the tool tip shows the whole name.
-    Lst_SubClass->setTextElideMode(Qt::ElideMiddle);
     Lst_SubClass->viewport()->installEventFilter(this);
     UpdateClassList();
 }
@@ -32,6 +29,8 @@ void Frm_FormatSubClass::UpdateClassList()
     const QStringList entries = ClassList::Collect(Doc().CurrentFile(), [this](const QString &text) {
         MsgBox::critical(this, text, Templates::ProductTitle());
     });
+    // Long names often differ only at their end ("#directive-..."), which
+    // the narrow list cuts off: the tool tip shows the whole name.
     for (const QString &entry : entries)
         (new QListWidgetItem(entry, Lst_SubClass))->setToolTip(entry);
 }

@@ -455,16 +455,11 @@ private slots:
         QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(30, 30));
         QTRY_COMPARE_WITH_TIMEOUT(opened.urls, (QList<QUrl>{QUrl(QStringLiteral("https://example.org/"))}), 10000);
         QCOMPARE(form->Browser->LocationName(), path);
-        // The bar says what the preview did not load, not that the page
-        // failed; a text too long for its caption keeps both its ends.
-        auto saysOffline = [bar] {
-            const QString caption = bar->windowTitle();
-            return caption.startsWith(QStringLiteral("Navigation - Offline: "))
-                   && caption.endsWith(QStringLiteral(" wurde nicht geladen."));
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(saysOffline(), LoadTimeout);
+        // The bar says what the preview did not load, not that the page failed.
+        const QString status = QStringLiteral("Navigation - Offline: https://example.org/ wurde nicht geladen.");
+        QTRY_COMPARE_WITH_TIMEOUT(bar->windowTitle(), status, LoadTimeout);
         QTest::qWait(500);
-        QVERIFY(saysOffline());
+        QCOMPARE(bar->windowTitle(), status);
     }
 
     // A page reads the files of its site only: its own folder and below, or
