@@ -910,7 +910,12 @@ private slots:
         G().NavigationPos[2] = left;
         G().NavigationPos[3] = top;
         Frm_Browser::instance();
+        // Docked, the preview fills the room the bar stands in; an undocked
+        // one is kept clear (below).
+        const short state = Frm_Browser::SimWindowState;
+        Frm_Browser::SimWindowState = 2;
         Frm_Navigation::ShowWindow();
+        Frm_Browser::SimWindowState = state;
         Frm_Navigation *bar = Frm_Navigation::instance();
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         QVERIFY2(screen.contains(bar->frameGeometry()), "the bar lies on the screen");
@@ -933,7 +938,10 @@ private slots:
         G().NavigationPos[2] = QStringLiteral("600");
         G().NavigationPos[3] = QStringLiteral("600");
         Frm_Browser::instance();
+        const short state = Frm_Browser::SimWindowState;
+        Frm_Browser::SimWindowState = 2;   // docked: the bar may stand over it
         Frm_Navigation::ShowWindow();
+        Frm_Browser::SimWindowState = state;
         const QRect barRect = Frm_Navigation::instance()->frameGeometry();
         delete tools;
         shell->window.move(mainPlace);
