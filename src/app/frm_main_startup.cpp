@@ -37,6 +37,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPixmap>
+#include <QPointer>
 #include <QProcess>
 #include <QProgressBar>
 #include <QScreen>
@@ -233,8 +234,11 @@ bool Frm_Main::Load()
         return true;
     }
 
-    // 23.
-    FinishStartUp();
+    // 23. After the update check: its dialog comes before the start dialog.
+    WhenUpdateCheckDone([self = QPointer<Frm_Main>(this)] {
+        if (self)
+            self->FinishStartUp();
+    });
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "checks/frm_browser.h"
 #include "base/registry.h"
 #include "checks/preview_layout.h"
+#include "project/frm_projectmanager.h"
 #include "editor/layout.h"
 #include "platform/ui_twips.h"
 #include "platform/ui_browser_control.h"
@@ -15,6 +16,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStyle>
@@ -59,6 +61,31 @@ QList<QRect> MainWindowBars()
         if (w->isVisible() && w->window() == main)   // not the bars of other windows it owns
             bars << QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
     return bars;
+}
+
+// The frame of a window on the screen: an MDI child's sub-window, else the
+// top-level window's frame; empty while it is not shown.
+QRect ScreenFrame(QWidget *w)
+{
+    if (!w || !w->isVisible())
+        return QRect();
+    for (QWidget *p = w; p; p = p->parentWidget())
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(p))
+            return QRect(sub->mapToGlobal(QPoint(0, 0)), sub->size());
+    return w->window()->frameGeometry();
+}
+
+// What the bar must leave in sight: the project list and a preview that is
+// not docked (a docked one fills the room the bar has to be in).
+QList<QRect> WindowsToKeepFree()
+{
+    QList<QRect> rects;
+    if (Frm_ProjectManager::exists())
+        rects << ScreenFrame(Frm_ProjectManager::instance());
+    if (Frm_Browser::exists() && Frm_Browser::SimWindowState != 2)
+        rects << ScreenFrame(Frm_Browser::instance());
+    rects.removeAll(QRect());
+    return rects;
 }
 
 } // namespace
@@ -169,8 +196,7 @@ void Frm_Navigation::FormLoad()
     // A place off every screen (another screen layout, a hand-edited file)
     // would leave the bar where nobody can reach it.
     const QSize outer(width() + Twips::toPixels(FrameWidth), std::max(height(), Twips::toPixels(OuterHeight)));
-    move(PreviewLayout::VisiblePlace(PreviewLayout::PlaceBelow(stored, outer, MainWindowBars()), outer,
-                                     AvailableScreens()));
+    move(PreviewLayout::FreePlace(stored, outer, WindowsToKeepFree(), MainWindowBars(), AvailableScreens()));
 }
 
 void Frm_Navigation::closeEvent(QCloseEvent *e)

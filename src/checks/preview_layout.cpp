@@ -3,10 +3,16 @@
 #include "base/options_validation.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 
 namespace PreviewLayout {
 
-QString BrowserCaption(const QString &title) { return QStringLiteral("HTML Vorschau - ") + title; }
+QString BrowserCaption(const QString &title)
+{
+    // No dash that leads nowhere for a page without a title.
+    return title.isEmpty() ? QStringLiteral("HTML Vorschau") : QStringLiteral("HTML Vorschau - ") + title;
+}
 
 QString NavigationCaption(const QString &statusText) { return QStringLiteral("Navigation - ") + statusText; }
 
@@ -53,6 +59,40 @@ QPoint PlaceBelow(QPoint wanted, QSize size, const QList<QRect> &keepFree)
             break;
     }
     return place;
+}
+
+QPoint FreePlace(QPoint wanted, QSize size, const QList<QRect> &keepFree, const QList<QRect> &bars,
+                 const QList<QRect> &screens)
+{
+    const QList<QRect> all = bars + keepFree;
+    QList<int> xs{wanted.x()}, ys{wanted.y()};
+    for (const QRect &r : all) {
+        xs << r.right() + 1 << r.left() - size.width();
+        ys << r.bottom() + 1 << r.top() - size.height();
+    }
+    for (const QRect &s : screens) {
+        xs << s.left() << s.right() + 1 - size.width();
+        ys << s.top() << s.bottom() + 1 - size.height();
+    }
+    auto fits = [&](const QRect &place) {
+        const bool onScreen = std::any_of(screens.begin(), screens.end(),
+                                          [&](const QRect &s) { return s.contains(place); });
+        return onScreen && std::none_of(all.begin(), all.end(), [&](const QRect &r) { return r.intersects(place); });
+    };
+    std::optional<QPoint> best;
+    qint64 bestDistance = 0;
+    for (int x : xs)
+        for (int y : ys) {
+            const QPoint p(x, y);
+            const qint64 distance = qint64(std::abs(x - wanted.x())) + std::abs(y - wanted.y());
+            if ((!best || distance < bestDistance) && fits(QRect(p, size))) {
+                best = p;
+                bestDistance = distance;
+            }
+        }
+    if (best)
+        return *best;
+    return VisiblePlace(PlaceBelow(wanted, size, bars), size, screens);
 }
 
 }

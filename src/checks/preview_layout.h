@@ -9,7 +9,7 @@
 
 namespace PreviewLayout {
 
-// "HTML Vorschau - " and the page's title (also when it is empty).
+// "HTML Vorschau - " and the page's title; "HTML Vorschau" without one.
 QString BrowserCaption(const QString &title);
 // "Navigation - " and the control's status text.
 QString NavigationCaption(const QString &statusText);
@@ -27,5 +27,13 @@ QPoint VisiblePlace(QPoint wanted, QSize size, const QList<QRect> &screens);
 // window's menu bar and toolbar, screen coordinates): moved straight down
 // below each one it would cover.
 QPoint PlaceBelow(QPoint wanted, QSize size, const QList<QRect> &keepFree);
+
+// The place nearest to Wanted where a window of Size lies wholly on one of
+// Screens and covers none of KeepFree (the main window's bars, the project
+// list, an undocked preview): tried are Wanted and the places beside, above
+// and below each of them and at the screens' edges. When there is none, the bars are kept free as
+// PlaceBelow does and the window is kept on a screen.
+QPoint FreePlace(QPoint wanted, QSize size, const QList<QRect> &keepFree, const QList<QRect> &bars,
+                 const QList<QRect> &screens);
 
 }

@@ -29,7 +29,10 @@ void Frm_FormatSubClass::UpdateClassList()
     const QStringList entries = ClassList::Collect(Doc().CurrentFile(), [this](const QString &text) {
         MsgBox::critical(this, text, Templates::ProductTitle());
     });
-    Lst_SubClass->addItems(entries);
+    // Long names often differ only at their end ("#directive-..."), which
+    // the narrow list cuts off: the tool tip shows the whole name.
+    for (const QString &entry : entries)
+        (new QListWidgetItem(entry, Lst_SubClass))->setToolTip(entry);
 }
 
 bool Frm_FormatSubClass::eventFilter(QObject *watched, QEvent *e)

@@ -90,50 +90,61 @@ QString ChangeTagCase(const QString &code, const QString &tagList, bool upper)
     return result;
 }
 
+namespace {
+// "script" or "style" when a start tag of that element begins at lt (any
+// case); empty otherwise.
+QLatin1StringView RawTextElementAt(const QString &text, qsizetype lt)
+{
+    for (QLatin1StringView name : {QLatin1StringView("script"), QLatin1StringView("style")}) {
+        const qsizetype after = lt + 1 + name.size();
+        if (!StartsWithNoCase(text, lt + 1, name))
+            continue;
+        if (after == text.size() || text.at(after).isSpace() || text.at(after) == u'>' || text.at(after) == u'/')
+            return name;
+    }
+    return {};
+}
+}
+
 QString RemoveHTMLComments(const QString &text)
 {
     static const QLatin1StringView open("<!--");
     static const QLatin1StringView close("-->");
     QString out;
     out.reserve(text.size());
-    qsizetype lastLt = -1;   // the nearest "<" in what has been written so far
-    auto append = [&](qsizetype from, qsizetype to) {
-        if (to <= from)
-            return;
-        const QStringView part = QStringView(text).mid(from, to - from);
-        const qsizetype lt = part.lastIndexOf(u'<');
-        if (lt >= 0)
-            lastLt = out.size() + lt;
-        out.append(part);
-    };
     qsizetype copied = 0;   // text before this index is in out
-    qsizetype c = 0;
+    qsizetype p = 0;
+    bool noMoreClose = false;   // no "-->" after an unclosed "<!--", none after later ones either
     while (true) {
-        const qsizetype start = text.indexOf(open, c);
-        if (start < 0)
+        const qsizetype lt = text.indexOf(u'<', p);
+        if (lt < 0)
             break;
-        append(copied, start);
-        copied = start;
-        // A comment directly inside a style or script element hides its
-        // contents from old browsers and must stay.
-        bool keep = false;
-        if (lastLt >= 0) {
-            const QString head = out.mid(lastLt, 7) + text.mid(start, 7);
-            keep = StartsWithNoCase(head, 0, QLatin1StringView("<STYLE"))
-                   || StartsWithNoCase(head, 0, QLatin1StringView("<SCRIPT"));
-        }
-        const qsizetype stop = keep ? -1 : text.indexOf(close, start);
-        if (keep || stop < 0) {
-            // Kept, or a "<!--" that never ends: it stays as written.
-            append(copied, start + 1);
-            copied = start + 1;
-            c = start + 1;
+        if (QStringView(text).mid(lt).startsWith(open)) {
+            const qsizetype stop = noMoreClose ? -1 : text.indexOf(close, lt);
+            if (stop < 0) {
+                noMoreClose = true;
+                // A "<!--" that never ends stays as written.
+                p = lt + 1;
+                continue;
+            }
+            out.append(QStringView(text).mid(copied, lt - copied));
+            copied = p = stop + close.size();
             continue;
         }
-        copied = stop + close.size();
-        c = copied;
+        // Scripts and style sheets hide their contents from old browsers
+        // with comment marks, and a script may write "<!--" as text: all
+        // of a script or style element stays as written.
+        if (const QLatin1StringView name = RawTextElementAt(text, lt); !name.isEmpty()) {
+            const QString endName = QStringLiteral("</") + name;
+            const qsizetype endTag = text.indexOf(endName, lt, Qt::CaseInsensitive);
+            if (endTag < 0)
+                break;
+            p = endTag + 2 + name.size();
+            continue;
+        }
+        p = lt + 1;
     }
-    append(copied, text.size());
+    out.append(QStringView(text).mid(copied));
     return out;
 }
 

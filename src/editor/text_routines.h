@@ -13,8 +13,8 @@ QString GetTitle(const QString &text);
 // and the text keeps its length.
 QString ChangeTagCase(const QString &code, const QString &tagList, bool upper);
 
-// The text with its HTML comments removed (comments directly inside style
-// and script elements stay).
+// The text with its HTML comments removed; everything inside style and
+// script elements stays.
 QString RemoveHTMLComments(const QString &text);
 
 // Sum (mode 1), average (mode 2) or count (mode 3) of the numbers in text.

@@ -100,10 +100,25 @@ bool CreateWAPPreview(const QList<CollectedFile> &files, const QString &currentF
             cards.insert(OutputPath(f.relative));
         }
     // Plain copies first, never onto a converted card's name; then the decks.
+    QList<FileTransfer> copied;
+    QSet<QString> taken = cards;
     for (const FileTransfer &f : plan.files) {
         if (f.source == page || IsWml(f.source) || cards.contains(f.relative))
             continue;
-        CopyThroughTemporary(f.source, root + u'/' + f.relative);
+        if (CopyThroughTemporary(f.source, root + u'/' + f.relative)) {
+            copied.append(f);
+            taken.insert(f.relative);
+        }
+    }
+    // Every copy also gets its ".htm" file beside it (a picture's holds its
+    // bytes, a page's its text, a card found in it converted), unless that
+    // name is a converted card's or another copied file's.
+    for (const FileTransfer &f : copied) {
+        const QString out = OutputPath(f.relative);
+        if (out != f.relative && taken.contains(out))
+            continue;
+        taken.insert(out);
+        ConvertFile(root + u'/' + f.relative, root + u'/' + out, nullptr);
     }
     bool pageDone = false;
     QString pageError = QStringLiteral("Die Datei '%1' kann nicht umgewandelt werden.").arg(currentFile);

@@ -11,8 +11,10 @@ QString ConvertWMLText(const QString &text);
 
 // Empties folder, which must lie inside the private temporary folder
 // (Folders::tempDir()), copies into it every collected file at or below the page's
-// folder (sub-folders kept) and converts the page and every ".wml" file to
-// its ".htm" file. Writes nothing outside folder. False, with error set, when
+// folder (sub-folders kept), converts the page and every ".wml" file to
+// its ".htm" file, and writes beside every other copy a ".htm" file of the
+// same base name with its text (converted where it holds a card), unless a
+// converted or copied file has that name. Writes nothing outside folder. False, with error set, when
 // the page's own ".htm" file could not be written.
 bool CreateWAPPreview(const QList<CollectedFile> &files, const QString &currentFile, const QString &folder,
                       QString *error = nullptr);

@@ -18,7 +18,9 @@ QPointer<Frm_Help> &instance()
 }
 }
 
-Frm_Help::Frm_Help(QWidget *parent) : QWidget(parent, Qt::Window)
+// A fixed border: neither minimised nor maximised, only closed.
+Frm_Help::Frm_Help(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("KUV HTML Editor 3.0 Hilfe"));
     setAttribute(Qt::WA_DeleteOnClose);

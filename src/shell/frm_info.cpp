@@ -59,7 +59,9 @@ QUrl Frm_Info::SupportMailUrl()
 
 Frm_Info::Frm_Info(QWidget *parent) : QDialog(parent)
 {
-    setWindowTitle(QString());
+    // No caption: an empty one would be replaced by the program's name on
+    // X11, a blank shows as none.
+    setWindowTitle(QStringLiteral(" "));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setModal(true);
 

@@ -16,6 +16,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <functional>
+#include <vector>
+
 namespace {
 // Only an http or https address is opened in the system's browser.
 bool OpenWebAddress(const QString &address)
@@ -73,18 +76,36 @@ void Frm_NewUpdate::Cmd_Control_Click(int index)
     accept();
 }
 
+namespace {
+// While a check runs or its dialog is open; what waits for its end.
+bool s_checkBusy = false;
+std::vector<std::function<void()>> &Waiting()
+{
+    static std::vector<std::function<void()>> waiting;
+    return waiting;
+}
+
+void CheckDone()
+{
+    s_checkBusy = false;
+    const auto waiting = std::move(Waiting());
+    Waiting().clear();
+    for (const auto &then : waiting)
+        then();
+}
+}
+
 void StartUpdateCheck(const QString &checkAddress, const QString &downloadAddress, int timeoutMs)
 {
     // One check per start; a second call while one runs is ignored.
-    static QPointer<UpdateCheck> running;
-    if (running)
+    if (s_checkBusy)
         return;
     auto *check = new UpdateCheck(qApp);
     if (!check->start(checkAddress, timeoutMs)) {
         delete check;
         return;
     }
-    running = check;
+    s_checkBusy = true;
     QObject::connect(check, &UpdateCheck::finished, check, [check, downloadAddress](UpdateCheckResult result) {
         check->deleteLater();
         if (result == UpdateCheckResult::TimedOut) {
@@ -92,19 +113,33 @@ void StartUpdateCheck(const QString &checkAddress, const QString &downloadAddres
                 shell->SetSplashText(QStringLiteral("Timeout..."));
             // The text stays a second before the beep; start-up does not wait for it.
             QTimer::singleShot(1000, qApp, [] { QApplication::beep(); });
+            CheckDone();
             return;
         }
-        if (result != UpdateCheckResult::NewUpdate)
+        if (result != UpdateCheckResult::NewUpdate) {
+            CheckDone();
             return;
+        }
         // Leave the network handler before the dialog's own event loop starts.
         QTimer::singleShot(0, qApp, [downloadAddress] {
             Shell *shell = TheShell();
             if (shell)
                 shell->CloseSplash();
-            Frm_NewUpdate dialog(downloadAddress, shell ? shell->mainWidget() : nullptr);
-            dialog.exec();
+            {
+                Frm_NewUpdate dialog(downloadAddress, shell ? shell->mainWidget() : nullptr);
+                dialog.exec();
+            }
+            CheckDone();
         });
     });
+}
+
+void WhenUpdateCheckDone(std::function<void()> then)
+{
+    if (s_checkBusy)
+        Waiting().push_back(std::move(then));
+    else
+        then();
 }
 
 #include "moc_frm_newupdate.cpp"

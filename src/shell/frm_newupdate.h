@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
+
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -34,6 +36,10 @@ private:
 // second later. Returns at once.
 void StartUpdateCheck(const QString &checkAddress, const QString &downloadAddress,
                       int timeoutMs = 5000);
+
+// Runs then once no check runs any more and its dialog is closed: at once
+// when none was started.
+void WhenUpdateCheckDone(std::function<void()> then);
 
 // The check at start-up: reads the switch "DontShowNewUpdate" into the shared
 // state and, unless it is set, starts the check with the addresses of the

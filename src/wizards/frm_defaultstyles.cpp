@@ -60,7 +60,7 @@ Frm_DefaultStyles::Frm_DefaultStyles(QWidget *parent)
     Cmd_Control[0] = addButton(QStringLiteral("&Einfügen"), true);
     Cmd_Control[0]->setEnabled(false);
 
-    connect(Lst_Design, &QListWidget::currentRowChanged, this, [this] {
+    connect(Lst_Design, &QListWidget::itemSelectionChanged, this, [this] {
         const int n = ChosenDesign();
         if (n == 0)
             return;
@@ -84,11 +84,14 @@ void Frm_DefaultStyles::FillDesignList()
         auto *item = new QListWidgetItem(DesignName(n), Lst_Design);
         item->setData(Qt::UserRole, n);
     }
+    // A list that gets the focus makes its first entry current unless a
+    // current entry was set: nothing is chosen until the author chooses.
+    Lst_Design->setCurrentIndex(QModelIndex());
 }
 
 int Frm_DefaultStyles::ChosenDesign() const
 {
-    const QListWidgetItem *item = Lst_Design->currentItem();
+    const QListWidgetItem *item = Lst_Design->selectedItems().value(0);
     return item ? item->data(Qt::UserRole).toInt() : 0;
 }
 

@@ -186,20 +186,32 @@ void Frm_Table::LoadFile()
 
 bool Frm_Table::LoadTableFile(const QString &fileName)
 {
-    const auto grid = ReadTableFile(fileName);
+    std::optional<TableGrid> readSoFar;
+    const auto grid = ReadTableFile(fileName, &readSoFar);
     if (!grid) {
-        MsgBox::critical(this, QStringLiteral("Fehler beim Laden der Datei."));
+        // What was read before the faulty line is shown, not lost.
+        if (readSoFar)
+            ShowGrid(*readSoFar);
+        // Before the dialog is shown it has no place of its own yet: the
+        // box then stands over the owner, where the dialog will come up.
+        QWidget *owner = isVisible() || !parentWidget() ? this : parentWidget()->window();
+        MsgBox::critical(owner, QStringLiteral("Fehler beim Laden der Datei."));
         return false;
     }
+    ShowGrid(*grid);
+    return true;
+}
+
+void Frm_Table::ShowGrid(const TableGrid &grid)
+{
     // Empty the grid first so that no cell of the old table stays behind.
     Flx_Table->clearContents();
-    Txt_Cols->setText(QString::number(grid->columns));
-    Txt_Rows->setText(QString::number(grid->rows));
-    for (int r = 0; r < grid->rows; ++r)
-        for (int c = 0; c < grid->columns; ++c)
-            if (const QString text = grid->cell(r, c); !text.isEmpty())
+    Txt_Cols->setText(QString::number(grid.columns));
+    Txt_Rows->setText(QString::number(grid.rows));
+    for (int r = 0; r < grid.rows; ++r)
+        for (int c = 0; c < grid.columns; ++c)
+            if (const QString text = grid.cell(r, c); !text.isEmpty())
                 Flx_Table->setItem(r, c, new QTableWidgetItem(text));
-    return true;
 }
 
 Frm_TableOptions::Frm_TableOptions(QWidget *parent) : QDialog(parent)

@@ -24,9 +24,11 @@ public:
     QLineEdit *Txt_FieldText = nullptr;
     QPushButton *Cmd_Control[4] = {};   // Einfügen, Schließen, Optionen, Speichern
 
-    // Asks for a table file and loads it; a file that fails to load leaves the grid as it was.
+    // Asks for a table file and loads it.
     void LoadFile();
-    // Loads the named file; false (after the message) when it failed.
+    // Loads the named file; false (after the message) when it failed: the
+    // grid then shows what was read before the fault (nothing of a file that
+    // cannot be read).
     bool LoadTableFile(const QString &fileName);
     void InsertTable();
     void SaveTable();
@@ -34,6 +36,7 @@ public:
     TableGrid Grid() const;
 
 private:
+    void ShowGrid(const TableGrid &grid);
     void EnterCell();
     void SizeChanged();
 };

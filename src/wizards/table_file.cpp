@@ -59,7 +59,7 @@ QString TableFileText(const TableGrid &grid)
     return t;
 }
 
-std::optional<TableGrid> ParseTableFile(const QString &text)
+std::optional<TableGrid> ParseTableFile(const QString &text, std::optional<TableGrid> *readSoFar)
 {
     TableGrid g;
     g.rows = 4;
@@ -85,6 +85,8 @@ std::optional<TableGrid> ParseTableFile(const QString &text)
             g.columns = column + 1;
             fit();
         } else if (column >= g.columns) {
+            if (readSoFar)
+                *readSoFar = g;
             return std::nullopt;
         }
         g.cells[row][column] = !field.quoted && field.text == SpaceMarker ? QString() : field.text;
@@ -100,10 +102,10 @@ bool WriteTableFile(const QString &fileName, const TableGrid &grid)
     return TextFile::writeCp1252(fileName, TableFileText(grid));
 }
 
-std::optional<TableGrid> ReadTableFile(const QString &fileName)
+std::optional<TableGrid> ReadTableFile(const QString &fileName, std::optional<TableGrid> *readSoFar)
 {
     const auto text = TextFile::readCp1252(fileName);
     if (!text)
         return std::nullopt;
-    return ParseTableFile(*text);
+    return ParseTableFile(*text, readSoFar);
 }

@@ -36,10 +36,11 @@ QString TableFileText(const TableGrid &grid);
 // Reads a table file's text into a grid as a fresh dialog would: a grid of
 // 4 x 4 at the start, the column count taken from the first line, one row per
 // line closed by "<e-". nullopt when the text does not fit (a field beyond the
-// first line's columns).
-std::optional<TableGrid> ParseTableFile(const QString &text);
+// first line's columns); readSoFar then gets the grid as far as it was read,
+// the row being read included.
+std::optional<TableGrid> ParseTableFile(const QString &text, std::optional<TableGrid> *readSoFar = nullptr);
 
 // Reading and writing the file; false (nullopt) when it failed, the file
 // on disk then untouched.
 bool WriteTableFile(const QString &fileName, const TableGrid &grid);
-std::optional<TableGrid> ReadTableFile(const QString &fileName);
+std::optional<TableGrid> ReadTableFile(const QString &fileName, std::optional<TableGrid> *readSoFar = nullptr);

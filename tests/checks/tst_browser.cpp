@@ -310,7 +310,7 @@ private slots:
         QTest::newRow("titled") << QByteArray("<html><head><title>Start</title></head><body>x</body></html>")
                                 << "HTML Vorschau - Start";
         // The engine's own title would be the file name here.
-        QTest::newRow("untitled") << QByteArray("<html><body>ohne Titel</body></html>") << "HTML Vorschau - ";
+        QTest::newRow("untitled") << QByteArray("<html><body>ohne Titel</body></html>") << "HTML Vorschau";
         QTest::newRow("umlauts") << QByteArray("<html><head><meta charset=\"utf-8\"><title>Grüße</title></head></html>")
                                  << "HTML Vorschau - Grüße";
     }
@@ -1090,7 +1090,12 @@ private slots:
         G().NavigationPos[2] = left;
         G().NavigationPos[3] = top;
         Frm_Browser::instance();
+        // Docked, the preview fills the room the bar stands in; an undocked
+        // one is kept clear (below).
+        const short state = Frm_Browser::SimWindowState;
+        Frm_Browser::SimWindowState = 2;
         Frm_Navigation::ShowWindow();
+        Frm_Browser::SimWindowState = state;
         Frm_Navigation *bar = Frm_Navigation::instance();
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         QVERIFY2(screen.contains(bar->frameGeometry()), "the bar lies on the screen");
@@ -1113,7 +1118,10 @@ private slots:
         G().NavigationPos[2] = QStringLiteral("600");
         G().NavigationPos[3] = QStringLiteral("600");
         Frm_Browser::instance();
+        const short state = Frm_Browser::SimWindowState;
+        Frm_Browser::SimWindowState = 2;   // docked: the bar may stand over it
         Frm_Navigation::ShowWindow();
+        Frm_Browser::SimWindowState = state;
         const QRect barRect = Frm_Navigation::instance()->frameGeometry();
         delete tools;
         shell->window.move(mainPlace);

@@ -8,7 +8,8 @@ private slots:
     void captions()
     {
         QCOMPARE(PreviewLayout::BrowserCaption(QStringLiteral("Start")), QStringLiteral("HTML Vorschau - Start"));
-        QCOMPARE(PreviewLayout::BrowserCaption(QString()), QStringLiteral("HTML Vorschau - "));
+        // No dash that leads nowhere for a page without a title.
+        QCOMPARE(PreviewLayout::BrowserCaption(QString()), QStringLiteral("HTML Vorschau"));
         QCOMPARE(PreviewLayout::NavigationCaption(QStringLiteral("Fertig")), QStringLiteral("Navigation - Fertig"));
         QCOMPARE(PreviewLayout::NavigationCaption(QString()), QStringLiteral("Navigation - "));
     }
@@ -70,6 +71,44 @@ private slots:
         QFETCH(QPoint, placed);
         const QList<QRect> bars{QRect(0, 22, 1000, 36), QRect(0, 0, 1000, 22)};
         QCOMPARE(PreviewLayout::PlaceBelow(wanted, QSize(480, 44), bars), placed);
+    }
+
+    void freePlace_data()
+    {
+        QTest::addColumn<QPoint>("wanted");
+        QTest::addColumn<bool>("undockedPreview");
+        QTest::addColumn<QPoint>("placed");
+        // A maximised main window on a 1000 x 700 screen: menu bar 0..21,
+        // toolbar 22..57, the project list at the left (0..199 wide, from
+        // 58 down), an undocked preview at 200, 58, 500 x 300; the bar is
+        // 480 x 44.
+        QTest::newRow("over the toolbar, beside the project list") << QPoint(40, 40) << false << QPoint(200, 58);
+        QTest::newRow("beside the project list, below the undocked preview") << QPoint(40, 40) << true
+                                                                             << QPoint(200, 358);
+        QTest::newRow("a free place stays") << QPoint(300, 500) << true << QPoint(300, 500);
+        QTest::newRow("over the preview, kept on the screen below it") << QPoint(650, 100) << true << QPoint(520, 358);
+    }
+    void freePlace()
+    {
+        QFETCH(QPoint, wanted);
+        QFETCH(bool, undockedPreview);
+        QFETCH(QPoint, placed);
+        const QList<QRect> bars{QRect(0, 22, 1000, 36), QRect(0, 0, 1000, 22)};
+        QList<QRect> windows{QRect(0, 58, 200, 642)};
+        if (undockedPreview)
+            windows << QRect(200, 58, 500, 300);
+        const QList<QRect> screens{QRect(0, 0, 1000, 700)};
+        const QPoint place = PreviewLayout::FreePlace(wanted, QSize(480, 44), windows, bars, screens);
+        QCOMPARE(place, placed);
+    }
+
+    void noFreePlaceKeepsTheBarsFree()
+    {
+        // The project list takes the whole screen below the bars.
+        const QList<QRect> bars{QRect(0, 0, 1000, 58)};
+        const QPoint place = PreviewLayout::FreePlace(QPoint(40, 40), QSize(480, 44), {QRect(0, 58, 1000, 642)}, bars,
+                                                      {QRect(0, 0, 1000, 700)});
+        QCOMPARE(place, QPoint(40, 58));
     }
 
     void largerThanTheScreenKeepsItsCorner()

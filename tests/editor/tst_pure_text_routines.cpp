@@ -77,6 +77,18 @@ void TstPureTextRoutines::comments_data()
     QTest::newRow("closed then unclosed") << "a<!--x-->b<!--c" << "ab<!--c";
     QTest::newRow("after a style block") << "<style>p{}</style><p><!--x-->" << "<style>p{}</style><p>";
     QTest::newRow("nothing") << "plain" << "plain";
+    QTest::newRow("script hidden in CDATA")
+        << "<p><!--a--></p><script type=\"text/javascript\"><!--//--><![CDATA[//><!--\r\nvar x = 1;\r\n"
+           "if (x<2) { x = 3; }\r\n//--><!]]></script><!--b-->"
+        << "<p></p><script type=\"text/javascript\"><!--//--><![CDATA[//><!--\r\nvar x = 1;\r\n"
+           "if (x<2) { x = 3; }\r\n//--><!]]></script>";
+    QTest::newRow("after a tag in a script") << "<SCRIPT>document.write('<b>');<!-- x --></Script><!--y-->"
+                                            << "<SCRIPT>document.write('<b>');<!-- x --></Script>";
+    QTest::newRow("style rule then comment") << "<style media=all>p{}\r\n<!-- q{} -->\r\n</STYLE>"
+                                            << "<style media=all>p{}\r\n<!-- q{} -->\r\n</STYLE>";
+    QTest::newRow("script never closed") << "<script>a<b;<!-- c -->" << "<script>a<b;<!-- c -->";
+    QTest::newRow("not a script tag") << "<scripts><!--x--></scripts>" << "<scripts></scripts>";
+    QTest::newRow("script tag inside a comment") << "<!-- <script> -->a<!--b-->" << "a";
 }
 
 void TstPureTextRoutines::comments()

@@ -21,12 +21,14 @@
 #include "base/registry.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -437,6 +439,29 @@ private slots:
         tool->Lst_SubClass_MouseUp(1, 5, 5);
         QCOMPARE(Box()->Text(), Before);
         QCOMPARE(TheUndoStack().Slot(1), Marker);
+    }
+
+    // Names that differ only at their ends, wider than the narrow list:
+    // each shows whole as its tool tip.
+    void classListLongNames()
+    {
+        QTemporaryDir dir;
+        const QString page = dir.filePath(QStringLiteral("lang.htm"));
+        QVERIFY(WriteBytes(page, "<style>#directive-section-of-the-reference-core { } "
+                                 "#directive-section-of-the-reference-mod_alias { } "
+                                 "#directive-section-of-the-reference-mod_rewrite { }</style>"));
+        Doc().SetCurrentFile(page);
+        TheRegistry().ShowWindow(WindowId::Frm_FormatSubClass);
+        QListWidget *list = Frm_FormatSubClass::instance()->Lst_SubClass;
+        TheRegistry().RefreshWindow(WindowId::Frm_FormatSubClass);
+        QCOMPARE(list->count(), 3);
+        const QFontMetrics metrics(list->font());
+        QCOMPARE(list->item(0)->toolTip(), QStringLiteral("#directive-section-of-the-reference-core"));
+        QCOMPARE(list->item(1)->toolTip(), QStringLiteral("#directive-section-of-the-reference-mod_alias"));
+        QCOMPARE(list->item(2)->toolTip(), QStringLiteral("#directive-section-of-the-reference-mod_rewrite"));
+        QVERIFY(metrics.horizontalAdvance(list->item(0)->text()) > list->viewport()->width());
+        Doc().SetCurrentFile(QString());
+        TheRegistry().UnloadWindow(WindowId::Frm_FormatSubClass);
     }
 
     void assistantSentences()

@@ -59,6 +59,8 @@ void TstWapPreview::previewFolder()
     QVERIFY(WriteBytes(s + "/index.htm", "<p>andere Seite</p>"));
     QVERIFY(WriteBytes(s + "/img/logo.gif", gif));
     QVERIFY(WriteBytes(tmp.path() + "/aussen.gif", "GIF"));
+    QVERIFY(WriteBytes(s + "/index.gif", "GIF89a index"));
+    QVERIFY(WriteBytes(s + "/style.css", "p{}"));
     const QString out = Folders::tempDir() + "/tmp";
     QVERIFY(WriteBytes(out + "/alt.htm", "alte Vorschau"));
 
@@ -68,7 +70,8 @@ void TstWapPreview::previewFolder()
         return f;
     };
     const QList<CollectedFile> files = {item(s + "/index.wml"), item(s + "/menu.wml"), item(s + "/img/logo.gif"),
-                                        item(s + "/index.htm"), item(tmp.path() + "/aussen.gif")};
+                                        item(s + "/index.htm"), item(tmp.path() + "/aussen.gif"),
+                                        item(s + "/index.gif"), item(s + "/style.css")};
     QString error;
     QVERIFY2(CreateWAPPreview(files, s + "/index.wml", out, &error), qPrintable(error));
 
@@ -76,11 +79,16 @@ void TstWapPreview::previewFolder()
              header.toLatin1() + "<body><a href=\"menu.htm\">M</a><img src=\"img/logo.gif\"/>\xe4</body></html>\r\n");
     QVERIFY(ReadBytes(out + "/menu.htm").endsWith("<body><p>Menü</p></body></html>\r\n"));
     QCOMPARE(ReadBytes(out + "/img/logo.gif"), gif);
-    // Only decks are converted, their copies go; nothing of an earlier run
-    // stays, nothing lands outside the folder.
+    // Beside every other copy a page of the same base name with its bytes;
+    // never one that would replace a converted deck.
+    QCOMPARE(ReadBytes(out + "/img/logo.htm"), gif + "\r\n");
+    QCOMPARE(ReadBytes(out + "/style.htm"), QByteArray("p{}\r\n"));
+    QCOMPARE(ReadBytes(out + "/index.gif"), QByteArray("GIF89a index"));
+    // The decks' copies go; nothing of an earlier run stays, nothing lands
+    // outside the folder.
     const QStringList written = QDir(out).entryList(QDir::Files | QDir::NoDotAndDotDot);
-    QCOMPARE(written, QStringList({"index.htm", "menu.htm"}));
-    QCOMPARE(QDir(out + "/img").entryList(QDir::Files), QStringList({"logo.gif"}));
+    QCOMPARE(written, QStringList({"index.gif", "index.htm", "menu.htm", "style.css", "style.htm"}));
+    QCOMPARE(QDir(out + "/img").entryList(QDir::Files), QStringList({"logo.gif", "logo.htm"}));
     QVERIFY(!QFileInfo::exists(Folders::tempDir() + "/aussen.gif"));
     QVERIFY(!QFileInfo::exists(out + "/aussen.gif"));
 }

@@ -92,7 +92,8 @@ private slots:
         ini.close();
 
         Frm_Info dlg;
-        QCOMPARE(dlg.windowTitle(), QString());
+        // No caption: a blank, as an empty one would get the program's name.
+        QVERIFY(dlg.windowTitle().trimmed().isEmpty());
         QCOMPARE(dlg.Lbl_Info[0]->text(), QStringLiteral("KUV HTML Editor 3.0"));
         dlg.Lbl_Update->setText(QStringLiteral("alt"));
         dlg.show();

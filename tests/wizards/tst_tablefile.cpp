@@ -53,7 +53,11 @@ void TestTableFile::reads_data()
                                                            << QVector<QStringList>(3, QStringList(4));
     QTest::newRow("shorter line leaves the rest empty") << "a, b, <e-\r\nc, <e-\r\n" << true << 2 << 2
                                                         << QVector<QStringList>{{"a", "b"}, {"c", ""}};
-    QTest::newRow("longer line fails") << "a, <e-\r\nb, c, <e-\r\n" << false << 0 << 0 << QVector<QStringList>{};
+    // A failed read gives what was read before the fault, the row being read included.
+    QTest::newRow("longer line fails") << "a, <e-\r\nb, c, <e-\r\n" << false << 2 << 1
+                                       << QVector<QStringList>{{"a"}, {"b"}};
+    QTest::newRow("longer third line fails") << "a, b, <e-\r\nc, <e-\r\nd, e, f, <e-\r\ng, <e-\r\n" << false << 3 << 2
+                                             << QVector<QStringList>{{"a", "b"}, {"c", ""}, {"d", "e"}};
     QTest::newRow("last line without its end is dropped") << "a, <e-\r\nb, " << true << 1 << 1
                                                           << QVector<QStringList>{{"a"}};
     QTest::newRow("bare <e- in a cell ends the row") << "<e-, <e-\r\n" << true << 2 << 4
@@ -67,10 +71,12 @@ void TestTableFile::reads()
 {
     QFETCH(QString, text);
     QFETCH(bool, ok);
-    const auto g = ParseTableFile(text);
+    std::optional<TableGrid> readSoFar;
+    auto g = ParseTableFile(text, &readSoFar);
     QCOMPARE(g.has_value(), ok);
+    QCOMPARE(readSoFar.has_value(), !ok);
     if (!ok)
-        return;
+        g = readSoFar;
     QFETCH(int, rows);
     QFETCH(int, columns);
     QFETCH(QVector<QStringList>, cells);

@@ -272,18 +272,29 @@ void TestWizardDialogs::tableFailedLoadKeepsGrid()
     Frm_Table t;
     t.Txt_Rows->setText(QStringLiteral("2"));
     t.Flx_Table->setItem(0, 0, new QTableWidgetItem(QStringLiteral("bleibt")));
-    const QString broken = dir.filePath(QStringLiteral("kaputt.tbl"));
-    QVERIFY(WriteBytes(broken, "a, <e-\r\nb, c, d, <e-\r\n"));
+    // A file that cannot be read leaves the grid as it was.
     MsgBox::queueAnswer(QMessageBox::Ok);
-    QVERIFY(!t.LoadTableFile(broken));
+    QVERIFY(!t.LoadTableFile(dir.filePath(QStringLiteral("fehlt.tbl"))));
     QCOMPARE(MsgBox::shownTexts(), QStringList{"Fehler beim Laden der Datei."});
-    QCOMPARE(t.Txt_Rows->text(), QStringLiteral("2"));
     QCOMPARE(t.Flx_Table->rowCount(), 2);
     QCOMPARE(t.Flx_Table->columnCount(), 4);
     QCOMPARE(t.Flx_Table->item(0, 0)->text(), QStringLiteral("bleibt"));
     // Cancelling the file dialog leaves the grid too.
     t.LoadFile();
     QCOMPARE(t.Flx_Table->item(0, 0)->text(), QStringLiteral("bleibt"));
+    // A faulty line: the grid shows what was read before it, boxes and grid alike.
+    const QString broken = dir.filePath(QStringLiteral("kaputt.tbl"));
+    QVERIFY(WriteBytes(broken, "Frucht, Farbe, <e-\r\nApfel, rot, <e-\r\nBirne, gelb, reif, <e-\r\n"));
+    MsgBox::queueAnswer(QMessageBox::Ok);
+    QVERIFY(!t.LoadTableFile(broken));
+    QCOMPARE(MsgBox::shownTexts().size(), 2);
+    QCOMPARE(t.Txt_Cols->text(), QStringLiteral("2"));
+    QCOMPARE(t.Txt_Rows->text(), QStringLiteral("3"));
+    QCOMPARE(t.Flx_Table->rowCount(), 3);
+    QCOMPARE(t.Flx_Table->columnCount(), 2);
+    QCOMPARE(t.Flx_Table->item(0, 0)->text(), QStringLiteral("Frucht"));
+    QCOMPARE(t.Flx_Table->item(1, 1)->text(), QStringLiteral("rot"));
+    QCOMPARE(t.Flx_Table->item(2, 1)->text(), QStringLiteral("gelb"));
 }
 
 void TestWizardDialogs::framesInsertsClickedLayout()
@@ -602,7 +613,19 @@ void TestWizardDialogs::defaultStylesCopiesAndLinks()
     setDocument(QStringLiteral("<html>\r\n<Head>\r\n<title>T</title>\r\n</head>\r\n</html>"));
     Frm_DefaultStyles d;
     QCOMPARE(d.Lst_Design->count(), 8);
+    // Shown and with the focus in the list, nothing is chosen yet.
+    d.show();
+    d.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    d.Lst_Design->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(d.Lst_Design->hasFocus());
+    QCOMPARE(d.ChosenDesign(), 0);
     QVERIFY(!d.Cmd_Control[0]->isEnabled());
+    QVERIFY(d.Pic_PreView->pixmap().isNull());
+    // A key chooses the first design.
+    QTest::keyClick(d.Lst_Design, Qt::Key_Down);
+    QCOMPARE(d.ChosenDesign(), 1);
+    QVERIFY(d.Cmd_Control[0]->isEnabled());
     d.Lst_Design->setCurrentRow(d.Lst_Design->row(d.Lst_Design->findItems(QStringLiteral("rot/gelb"), Qt::MatchExactly).value(0)));
     QCOMPARE(d.ChosenDesign(), 4);
     QVERIFY(d.Cmd_Control[0]->isEnabled());
