@@ -255,6 +255,14 @@ void Frm_Main::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // A signal during the question has ended the program already.
+    if (!m_closing)
+        shutDown();
+    event->accept();
+}
+
+void Frm_Main::shutDown()
+{
     m_closing = true;
     // Tool windows store their positions when they unload; the options file takes them.
     UnloadToolWindows();
@@ -282,7 +290,6 @@ void Frm_Main::closeEvent(QCloseEvent *event)
     }
     hide();
     Folders::removeTempDir();
-    event->accept();
     QCoreApplication::quit();
 }
 

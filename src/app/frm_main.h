@@ -40,8 +40,9 @@ public:
     // event loop runs: the program must then end instead of entering it).
     bool isClosing() const { return m_closing; }
     // Ends the program through the normal shutdown without any question or
-    // message (a signal from the system): the options are written and the
-    // temporary folder removed, unsaved edits are dropped. During the
+    // message (a signal from the system), also while a question or dialog
+    // is open: unsaved edits go to a recovery copy (SaveRecoveryCopy), the
+    // options are written and the temporary folder removed. During the
     // start-up the end waits until the start-up steps have run.
     void EndWithoutQuestions();
     // The desktop session is about to end: asks about unsaved changes as the
@@ -130,6 +131,9 @@ private:
     void splashText(const QString &text);
     bool fatalVocabulary(const QString &fileName);
     void warnOptionsNotSaved();
+    // Stores the options and the windows' places, removes the private
+    // temporary folder and ends the application's loop.
+    void shutDown();
     // The close ends the program without asking or telling anything.
     bool quietEnd() const { return m_noQuestions || m_sessionAnswered; }
     void rememberGeometry();

@@ -250,7 +250,12 @@ void Frm_Main::EndWithoutQuestions()
         m_endPending = true;
         return;
     }
-    close();
+    if (m_closing)
+        return;
+    SaveRecoveryCopy();
+    // Not through close(): while the window's own close asks its question,
+    // a second close of the window is ignored.
+    shutDown();
 }
 
 bool Frm_Main::CommitData(bool allowsInteraction)

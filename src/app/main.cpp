@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include <cerrno>
+#include <cstdio>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
@@ -38,12 +39,15 @@ void EndThroughShutdownOnSignals(Frm_Main &main, const bool &mainLoopRunning)
         while (::read(s_signalPipe[0], bytes, sizeof bytes) > 0) {
         }
         main.EndWithoutQuestions();
-        // Inside a dialog's own loop (the start dialog's runs before the
-        // application's loop, which alone a quit ends) the code after it
-        // would go on with the window closed; the shutdown has run, so the
-        // process ends here.
-        if (main.isClosing() && (!mainLoopRunning || QThread::currentThread()->loopLevel() > 1))
+        // A quit ends only the application's own loop. Inside any other (a
+        // question, a dialog, a file dialog, the start dialog's, which runs
+        // before the application's loop) the code after it would go on with
+        // the window closed, or the loop would wait for an answer; the
+        // shutdown has run, so the process ends here.
+        if (main.isClosing() && (!mainLoopRunning || QThread::currentThread()->loopLevel() > 1)) {
+            std::fflush(nullptr);
             ::_exit(0);
+        }
     });
     struct sigaction action = {};
     action.sa_handler = OnEndSignal;

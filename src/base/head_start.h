@@ -48,6 +48,23 @@ inline void GiveBackFreedMemory()
 #endif
 }
 
+// A search or a check builds lists and texts of several MB, and glibc puts
+// a block that size into the worker thread's own heap once a larger one was
+// freed before (it raises the size from which a block gets memory of its
+// own, and the size above which a heap's free top goes back, to what was
+// freed: tens of MB after a large page). There, once freed, it stays with the
+// program, which malloc_trim does not change. Fixed sizes give such blocks
+// memory of their own, which goes back as they are freed. Set before the
+// first job begins.
+inline void KeepLargeBlocksApart()
+{
+#ifdef __GLIBC__
+    static const bool fixed = mallopt(M_MMAP_THRESHOLD, 1024 * 1024) == 1
+                              && mallopt(M_TRIM_THRESHOLD, 1024 * 1024) == 1;
+    Q_UNUSED(fixed);
+#endif
+}
+
 // The threads of the jobs whose results are not yet delivered.
 inline QList<QPointer<QThread>> &HeadStartThreads()
 {
@@ -132,6 +149,7 @@ private:
 
     std::shared_ptr<Job> begin(Input input, const Work &work)
     {
+        KeepLargeBlocksApart();
         auto job = std::make_shared<Job>();
         job->input = std::move(input);
         QThread *worker = QThread::create([job, work] { work(job->input, job->result, *job->cancel); });

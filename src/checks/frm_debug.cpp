@@ -409,7 +409,10 @@ void Frm_DeBug::Apply(const SyntaxCheckResult &result)
         m_model->SetLines(result.Lines);
         LayoutList();
     }
-    UnclosedTags = result.UnclosedTags;
+    // Not the result's whole list: it holds an entry for every start tag of
+    // the page, MB of them for a large one, which would stay for as long as
+    // the panel does.
+    UnclosedTags = TagsLeftOpen(result.UnclosedTags);
     CSSErrorCount = result.Css.Errors;
     CSSWarningCount = result.Css.Warnings;
     if (result.Caption) {

@@ -357,6 +357,15 @@ void StyleBlockScan(const QString &text, qint64 k, bool cssFile, QList<FaultLine
 
 }
 
+QList<OpenTag> TagsLeftOpen(const QList<OpenTag> &entries)
+{
+    QList<OpenTag> open;
+    for (const OpenTag &t : entries)
+        if (t.Name != ClosedMarker)
+            open.append(t);
+    return open;
+}
+
 SyntaxCheckResult CheckSyntax(const SyntaxCheckInput &in)
 {
     SyntaxCheckResult r;

@@ -39,6 +39,8 @@ struct SyntaxCheckResult {
 };
 
 SyntaxCheckResult CheckSyntax(const SyntaxCheckInput &input);
+// The entries of a result's UnclosedTags that no end tag closed.
+QList<OpenTag> TagsLeftOpen(const QList<OpenTag> &entries);
 
 // The caption without a fault count.
 inline constexpr char16_t DebugCaption[] = u"Debugger 3.2";

@@ -9,6 +9,8 @@
 #include "platform/ui_msgbox.h"
 #include "platform/ui_richtextbox.h"
 #include "editor/documents.h"
+#include "editor/recovery.h"
+#include "platform/folders.h"
 #include "base/global.h"
 #include "base/templates.h"
 #include "base/ui_shell.h"
@@ -528,6 +530,15 @@ bool SaveDocumentFile(const QString &path, bool RefreshProject)
 }
 
 void Menu_File_Save_Click() { saveCurrent(true); }
+
+QString SaveRecoveryCopy()
+{
+    if (!Doc().DocumentOpen() || !Doc().DocumentModified() || isPictureDocument())
+        return QString();
+    const Documents::FileMemo &memo = Doc().Memo();
+    return Recovery::WriteCopy(Doc().CurrentFile(), Recovery::CopyBytes(documentText(), memo.encoding, memo.lineEnds),
+                               Folders::userDataDir());
+}
 
 void FileSaveWithoutManager() { saveCurrent(false); }
 

@@ -79,3 +79,8 @@ void Menu_File_Browser_Click();
 void Menu_File_SaveBackUp_Click();
 // Writes CurrentFile + ".bak"; false (after a message) when it was not written.
 bool SaveBackUpFile();
+// The program is being ended from outside: an open document's unsaved text
+// goes to a recovery copy (see Recovery::WriteCopy), without a question or
+// a message. The path written; empty when nothing was unsaved or nothing
+// could be written.
+QString SaveRecoveryCopy();

@@ -2,6 +2,7 @@
 // it through its normal shutdown without a question, and the end of the
 // desktop session asks about unsaved changes as the File menu's exit does.
 #include "app/frm_main.h"
+#include "common/test_files.h"
 #include "base/global.h"
 #include "base/options.h"
 #include "base/registry.h"
@@ -11,9 +12,12 @@
 #include "platform/textfile.h"
 #include "platform/ui_msgbox.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -71,6 +75,46 @@ private slots:
         QCOMPARE(m_calls, QStringList());
         QVERIFY(QFileInfo::exists(Folders::optionsFile()));
         QVERIFY(!QFileInfo::exists(temp));
+    }
+
+    // A signal while the quit question is open: the shutdown runs at once
+    // (the window ignores a second close while its first one asks), and the
+    // unsaved text goes to a copy beside the page; the page stays as it was.
+    void signalWhileQuitQuestionIsOpen()
+    {
+        auto w = loaded();
+        QVERIFY(w);
+        QTemporaryDir dir;
+        const QString page = dir.filePath(QStringLiteral("seite.htm"));
+        QVERIFY(WriteBytes(page, "alt\r\n"));
+        Doc().SetCurrentFile(page);
+        Doc().SetDocumentOpen(true);
+        Doc().SetCodeText(QStringLiteral("<p>Grüße</p>\r\n"));
+        modifiedWithSave(true);
+        const QString temp = Folders::tempDir();
+        QFile::remove(Folders::optionsFile());
+        QString question;
+        bool endedWithin = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, w.get(), [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            poll.stop();
+            question = box->text();
+            w->EndWithoutQuestions();
+            endedWithin = w->isClosing() && !w->isVisible() && QFileInfo::exists(Folders::optionsFile())
+                          && !QFileInfo::exists(temp);
+            // The program's process ends here; the test answers to go on.
+            box->button(QMessageBox::No)->click();
+        });
+        poll.start(10);
+        w->close();
+        QCOMPARE(question, QStringLiteral("Die aktuelle Datei wurde noch nicht gespeichert. Möchten Sie das jetzt tun?"));
+        QVERIFY2(endedWithin, "the shutdown did not run while the question was open");
+        QCOMPARE(m_calls, QStringList());
+        QCOMPARE(ReadBytes(page + QStringLiteral(".save")), QByteArray("<p>Gr\xfc\xdf" "e</p>\r\n"));
+        QCOMPARE(ReadBytes(page), QByteArray("alt\r\n"));
     }
 
     // A signal while the program starts ends it once the start-up has run

@@ -296,6 +296,8 @@ public:
 
     QString path(const QString &name) const { return m_home.filePath(QStringLiteral("site/") + name); }
     QString optionsFile() const { return m_home.filePath(QStringLiteral("config/kuvedit/edit.ini")); }
+    // $XDG_DATA_HOME of the program.
+    QString dataFolder() const { return m_home.filePath(QStringLiteral("data")); }
 
     // A file in the site folder; its full path.
     QString writeFile(const QString &name, const QByteArray &bytes) const

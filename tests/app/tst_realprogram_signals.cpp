@@ -1,0 +1,182 @@
+// The real kuvedit ended by a signal while a question or a dialog runs its
+// own event loop: it ends through its shutdown (options written, private
+// temporary folder gone), and the unsaved text is in a recovery copy, in the
+// page's encoding, beside the page or, where the page's folder refuses it,
+// in the user's data folder.
+#include "common/real_program.h"
+
+#include <csignal>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+namespace {
+
+// A page in Windows-1252 and in UTF-8, with umlauts, before and after End
+// and "x" on its first line.
+const QByteArray kCp1252Page("<html>\r\n<body>\r\nGr\xfc\xdf" "e \xe4\xf6\r\n</body>\r\n</html>\r\n");
+const QByteArray kCp1252Typed("<html>x\r\n<body>\r\nGr\xfc\xdf" "e \xe4\xf6\r\n</body>\r\n</html>\r\n");
+const QByteArray kUtf8Page("<html>\n<body>\nGr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac\n</body>\n</html>\n");
+const QByteArray kUtf8Typed("<html>x\n<body>\nGr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac\n</body>\n</html>\n");
+
+// A folder on a file system of its own, mounted read-only once the page is
+// in it: it refuses new files to root as well.
+class ReadOnlyDisk {
+public:
+    ReadOnlyDisk(const QString &name, const QByteArray &bytes) : m_page(m_dir.filePath(name))
+    {
+        const QByteArray native = QFile::encodeName(m_dir.path());
+        if (!m_dir.isValid() || ::mount("tmpfs", native.constData(), "tmpfs", 0, "size=64k") != 0)
+            return;
+        m_mounted = true;
+        m_ready = WriteBytes(m_page, bytes)
+                  && ::mount(nullptr, native.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+    ~ReadOnlyDisk()
+    {
+        if (m_mounted)
+            ::umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
+    }
+    ReadOnlyDisk(const ReadOnlyDisk &) = delete;
+    ReadOnlyDisk &operator=(const ReadOnlyDisk &) = delete;
+    bool ready() const { return m_ready; }
+    QString page() const { return m_page; }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_page;
+    bool m_mounted = false;
+    bool m_ready = false;
+};
+
+mode_t Mode(const QString &path)
+{
+    struct stat st {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st.st_mode & 07777;
+}
+
+}
+
+class TestRealProgramSignals : public QObject, RealProgramFixture {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> m_tmp;   // the shared temporary folder the program's own goes into
+
+    QStringList ownTempFolders() const
+    {
+        return QDir(m_tmp->path()).entryList({QStringLiteral("kuvedit-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+    }
+
+    // The page open and "x" typed at the end of its first line; the
+    // program's process id, empty on failure.
+    QString openAndType(const QString &page)
+    {
+        RealProgram &app = *m_app;
+        app.writeOptions({});
+        if (!app.start(page))
+            return QString();
+        const QString main = app.waitActive(OpenedTitle(QFileInfo(page).fileName()));
+        if (main.isEmpty())
+            return QString();
+        const QString pid = s_x->run(QStringLiteral("xdotool"), {QStringLiteral("getwindowpid"), main});
+        app.keys({QStringLiteral("End"), QStringLiteral("x")});
+        return pid;
+    }
+
+    // Sends the signal and waits, bounded, for the end; then the shutdown's
+    // traces: options written, no temporary folder left.
+    void signalEnds(const QString &pid, int signal)
+    {
+        RealProgram &app = *m_app;
+        QFile::remove(app.optionsFile());
+        QCOMPARE(::kill(pid_t(pid.toLongLong()), signal), 0);
+        QDeadlineTimer end(10000);
+        while (app.running() && !end.hasExpired())
+            QTest::qWait(50);
+        QVERIFY2(!app.running(), "the program did not end");
+        QVERIFY2(ReadBytes(app.optionsFile()).contains("AutoDebug="), "no options written");
+        QCOMPARE(ownTempFolders(), QStringList());
+    }
+
+private slots:
+    void initTestCase() { startServer(); }
+    void init()
+    {
+        m_tmp = std::make_unique<QTemporaryDir>();
+        qputenv("TMPDIR", m_tmp->path().toLocal8Bit());
+        newProgram();
+    }
+    void cleanup()
+    {
+        endProgram();
+        qunsetenv("TMPDIR");
+        m_tmp.reset();
+    }
+    void cleanupTestCase() { stopServer(); }
+
+    // Each signal with the quit question (Datei > Beenden) or the options
+    // dialog (Tools > Optionen) open, each in its own event loop.
+    void signalWhileDialogIsOpen_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<bool>("quitQuestion");
+        QTest::addColumn<bool>("utf8");
+        QTest::newRow("SIGTERM, quit question, Windows-1252") << int(SIGTERM) << true << false;
+        QTest::newRow("SIGTERM, Optionen, UTF-8") << int(SIGTERM) << false << true;
+        QTest::newRow("SIGHUP, quit question, UTF-8") << int(SIGHUP) << true << true;
+        QTest::newRow("SIGHUP, Optionen, Windows-1252") << int(SIGHUP) << false << false;
+        QTest::newRow("SIGINT, quit question, Windows-1252") << int(SIGINT) << true << false;
+        QTest::newRow("SIGINT, Optionen, UTF-8") << int(SIGINT) << false << true;
+    }
+    void signalWhileDialogIsOpen()
+    {
+        QFETCH(int, signal);
+        QFETCH(bool, quitQuestion);
+        QFETCH(bool, utf8);
+        RealProgram &app = *m_app;
+        const QByteArray original = utf8 ? kUtf8Page : kCp1252Page;
+        const QString page = app.writeFile(QStringLiteral("seite.htm"), original);
+        // A copy from an earlier end is never written over.
+        QVERIFY(WriteBytes(page + QStringLiteral(".save"), "alt"));
+        const QString pid = openAndType(page);
+        QVERIFY2(pid.toLongLong() > 0, qPrintable(pid));
+        if (quitQuestion) {
+            app.keys({QStringLiteral("alt+d"), QStringLiteral("b")});
+            QVERIFY2(!app.waitActive(QStringLiteral("^Beenden$")).isEmpty(), "no quit question");
+        } else {
+            app.keys({QStringLiteral("alt+t"), QStringLiteral("o")});
+            QVERIFY2(!app.waitActive(QStringLiteral("^Optionen$")).isEmpty(), "no options dialog");
+        }
+        signalEnds(pid, signal);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(ReadBytes(page), original);
+        QCOMPARE(ReadBytes(page + QStringLiteral(".save")), QByteArray("alt"));
+        const QString copy = page + QStringLiteral(".save.1");
+        QCOMPARE(ReadBytes(copy), utf8 ? kUtf8Typed : kCp1252Typed);
+        QCOMPARE(Mode(copy), mode_t(0600));
+    }
+
+    // A page on a read-only disk: the copy goes to the user's data folder.
+    void readOnlyFolderSendsCopyToDataFolder()
+    {
+        RealProgram &app = *m_app;
+        const ReadOnlyDisk disk(QStringLiteral("seite.htm"), kCp1252Page);
+        if (!disk.ready())
+            QSKIP("no read-only file system can be mounted here");
+        const QString pid = openAndType(disk.page());
+        QVERIFY2(pid.toLongLong() > 0, qPrintable(pid));
+        app.keys({QStringLiteral("alt+d"), QStringLiteral("b")});
+        QVERIFY2(!app.waitActive(QStringLiteral("^Beenden$")).isEmpty(), "no quit question");
+        signalEnds(pid, SIGTERM);
+        if (QTest::currentTestFailed())
+            return;
+        const QString copy = app.dataFolder() + QStringLiteral("/kuvedit/seite.htm.save");
+        QCOMPARE(ReadBytes(copy), kCp1252Typed);
+        QCOMPARE(Mode(copy), mode_t(0600));
+        QCOMPARE(QDir(QFileInfo(disk.page()).absolutePath()).entryList(QDir::Files), QStringList{"seite.htm"});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRealProgramSignals)
+#include "tst_realprogram_signals.moc"
