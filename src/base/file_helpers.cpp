@@ -1,12 +1,158 @@
 #include "base/file_helpers.h"
 
 #include "base/helpers.h"
+#include "platform/fileerror.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 
+#include <QRandomGenerator>
+
+#include <cerrno>
 #include <cmath>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Closes a descriptor when it goes out of scope.
+struct Fd {
+    int fd = -1;
+    explicit Fd(int f = -1) : fd(f) {}
+    ~Fd() { reset(); }
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+    void reset(int f = -1)
+    {
+        if (fd >= 0)
+            ::close(fd);
+        fd = f;
+    }
+};
+
+bool WriteAll(int fd, const char *data, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+} // namespace
+
+bool CopyFileBelow(const QString &source, const QString &root, const QString &relative, QString *error)
+{
+    const QStringList parts = relative.split(u'/', Qt::SkipEmptyParts);
+    const QString destination = QDir::cleanPath(root + u'/' + relative);
+    auto fail = [&](const QString &path, bool reading, const FileError &reason) {
+        if (error)
+            *error = WithFileErrorText((reading ? QStringLiteral("Die Datei '%1' kann nicht gelesen werden.")
+                                                : QStringLiteral("Die Datei '%1' kann nicht geschrieben werden."))
+                                           .arg(path),
+                                       reason);
+        return false;
+    };
+    // "." and ".." would climb out of root.
+    if (parts.isEmpty() || parts.contains(QStringLiteral(".")) || parts.contains(QStringLiteral("..")))
+        return fail(destination, false, FileError{ENOENT});
+
+    Fd in(::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (in.fd < 0)
+        return fail(source, true, FileError::last());
+    struct stat from {};
+    if (::fstat(in.fd, &from) != 0)
+        return fail(source, true, FileError::last());
+    if (!S_ISREG(from.st_mode))
+        return fail(source, true, FileError{FileError::NoRegularFile});
+    ::fcntl(in.fd, F_SETFL, 0);
+
+    // The chosen folder itself may be reached through a link: the author picked it.
+    Fd dir(::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.fd < 0)
+        return fail(destination, false, FileError::last());
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        const QByteArray name = QFile::encodeName(parts.at(i));
+        int next = ::openat(dir.fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0 && errno == ENOENT) {
+            if (::mkdirat(dir.fd, name.constData(), 0777) != 0 && errno != EEXIST)
+                return fail(destination, false, FileError::last());
+            next = ::openat(dir.fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        }
+        if (next < 0)
+            return fail(destination, false, FileError::last());   // a symbolic link there is no folder: ENOTDIR
+        dir.reset(next);
+    }
+    const QByteArray name = QFile::encodeName(parts.last());
+    struct stat at {};
+    if (::fstatat(dir.fd, name.constData(), &at, AT_SYMLINK_NOFOLLOW) == 0) {
+        // A folder, device or pipe there stays as it is; a symbolic link is
+        // replaced by the copy.
+        if (S_ISDIR(at.st_mode))
+            return fail(destination, false, FileError{EISDIR});
+        if (!S_ISREG(at.st_mode) && !S_ISLNK(at.st_mode))
+            return fail(destination, false, FileError{FileError::NoRegularFile});
+    }
+
+    QByteArray temp;
+    Fd out;
+    for (int attempt = 0; attempt < 100 && out.fd < 0; ++attempt) {
+        temp = '.' + name.left(100) + ".kuvkopie-"
+               + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        out.reset(::openat(dir.fd, temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (out.fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (out.fd < 0)
+        return fail(destination, false, FileError::last());
+    auto dropTemp = [&] {
+        out.reset();
+        ::unlinkat(dir.fd, temp.constData(), 0);
+    };
+    char buffer[1 << 16];
+    while (true) {
+        const ssize_t n = ::read(in.fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const FileError why = FileError::last();
+            dropTemp();
+            return fail(source, true, why);
+        }
+        if (n == 0)
+            break;
+        if (!WriteAll(out.fd, buffer, n)) {
+            const FileError why = FileError::last();
+            dropTemp();
+            return fail(destination, false, why);
+        }
+    }
+    // The mode last, on the finished file; a full disk can show only at the close.
+    if (::fchmod(out.fd, from.st_mode & 0777) != 0 || ::fsync(out.fd) != 0) {
+        const FileError why = FileError::last();
+        dropTemp();
+        return fail(destination, false, why);
+    }
+    const int closed = ::close(out.fd);
+    out.fd = -1;
+    if (closed != 0 || ::renameat(dir.fd, temp.constData(), dir.fd, name.constData()) != 0) {
+        const FileError why = FileError::last();
+        dropTemp();
+        return fail(destination, false, why);
+    }
+    return true;
+}
 
 void CreatePath(const QString &Path)
 {

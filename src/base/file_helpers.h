@@ -5,6 +5,15 @@
 
 #include <functional>
 
+// Copies the file source to root/relative and never writes outside root:
+// each folder below root is entered without following a symbolic link (a
+// missing one is made), and the copy is written to a new temporary file
+// that only the owner can read, beside the destination, then renamed over
+// it, so that a symbolic link found at the name is replaced, never written
+// through. The copy takes the source's permission bits. On failure error
+// names the file with the system's reason on a second line.
+bool CopyFileBelow(const QString &source, const QString &root, const QString &relative, QString *error = nullptr);
+
 // Creates the folder path with every missing parent; says nothing when it
 // cannot (the callers find out when they write into the folder).
 void CreatePath(const QString &Path);

@@ -104,15 +104,15 @@ Frm_Browser::Frm_Browser(QWidget *parent)
     Browser = CreateBrowserControl(this);   // the module is loaded: instance() saw to it
     Browser->setObjectName(QStringLiteral("Browser"));
     Browser->move(0, 0);
-    // A page reads the files of its site, as its root-relative links do.
-    Browser->SetSiteResolver([](const QString &page) { return SiteRootFolder(page); });
+    // The control cuts a page's title to a caption's length already.
     connect(Browser, &BrowserControl::TitleChange, this,
             [this](const QString &text) { setWindowTitle(PreviewLayout::BrowserCaption(text)); });
     connect(Browser, &BrowserControl::DocumentComplete, this, &Frm_Browser::BrowserDocumentComplete);
-    // A link that leaves the local files opens outside, and only on a click.
-    connect(Browser, &BrowserControl::ExternalLinkClicked, this,
-            [](const QUrl &url) { OpenExternalUrl(url, DesktopSchemes()); });
+    connect(Browser, &BrowserControl::ExternalLinkClicked, this, &Frm_Browser::BrowserExternalLinkClicked);
     connect(Browser, &BrowserControl::NavigationBlocked, this, &Frm_Browser::BrowserNavigationBlocked);
+    // A page whose process ended leaves an empty preview: the bar says why.
+    connect(Browser, &BrowserControl::PageTerminated, this,
+            [](const QString &text) { TheRegistry().SetPanel(3, text); });
     // The control leaves the page menu to its owner: the engine's own offers
     // saving and a source view that do nothing here.
     connect(Browser, &QWidget::customContextMenuRequested, this, &Frm_Browser::ShowPageMenu);
@@ -175,6 +175,20 @@ void Frm_Browser::BrowserDocumentComplete(const QString &url)
 void Frm_Browser::BrowserNavigationBlocked(const QUrl &, const QString &text)
 {
     TheRegistry().SetPanel(3, text);
+}
+
+// A link the author clicked that leaves the local files opens outside, once
+// the author has agreed: the page chose the address, which may carry what it
+// has seen.
+void Frm_Browser::BrowserExternalLinkClicked(const QUrl &url)
+{
+    constexpr qsizetype ShownLength = 300;
+    QString address = url.toDisplayString();
+    if (address.size() > ShownLength)
+        address = address.left(ShownLength) + QStringLiteral("...");
+    const QString question = QStringLiteral("Die Seite möchte %1 im Browser öffnen. Öffnen?").arg(address);
+    if (MsgBox::warningYesNo(this, question, QStringLiteral("HTML Vorschau")) == QMessageBox::Yes)
+        OpenExternalUrl(url, DesktopSchemes());
 }
 
 // --- context menu ---

@@ -63,6 +63,7 @@ private:
     void FormUnload();
     void BrowserDocumentComplete(const QString &url);
     void BrowserNavigationBlocked(const QUrl &url, const QString &text);
+    void BrowserExternalLinkClicked(const QUrl &url);
     void ShowPageMenu(const QPoint &pos);
 
     bool m_unloaded = false;

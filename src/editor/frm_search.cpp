@@ -206,6 +206,7 @@ bool Frm_Search::SearchText(bool replacing)
         box ? TextEdits::FindText(box->Text(), what, SearchPosition, Chk_Option[1]->isChecked()) : 0;
     if (at == 0 || at > RangeEnd) {
         MsgBox::information(this, QStringLiteral("Das Durchsuchen ist beendet."), QStringLiteral("Suchen"));
+        TakeKeysBack();
         Cmd_Control[1]->setEnabled(false);
         SearchPosition = RangeStart + 1;
         SearchFinished = true;
@@ -243,6 +244,21 @@ void Frm_Search::ReplaceAllMatches()
     SearchFinished = true;
     box->SetSelStart(RangeStart);
     box->SetSelLength(RangeEnd - RangeStart);
+    TakeKeysBack();
+}
+
+// The closed message hands the keyboard to whichever window the window
+// manager picks, often the document with its whole range selected, where
+// the next search word would replace it: the keys come back to the search
+// box, its text ready to be typed over.
+void Frm_Search::TakeKeysBack()
+{
+    if (m_unloaded)
+        return;
+    raise();
+    activateWindow();
+    Txt_Search[0]->setFocus(Qt::OtherFocusReason);
+    Txt_Search[0]->selectAll();
 }
 
 void Frm_Search::Cmd_Control_Click(int index)

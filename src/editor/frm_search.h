@@ -43,6 +43,7 @@ private:
     void SetUpRange();
     bool SearchText(bool replacing);   // true when a match was selected
     void ReplaceAllMatches();
+    void TakeKeysBack();   // after the end of a search
     bool m_unloaded = false;
 };
 

@@ -14,10 +14,16 @@
 #include "base/templates.h"
 #include "base/ui_shell.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QWidget>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -353,7 +359,12 @@ namespace {
 
 void OpenFile(const QString &FileName, bool ViewPage)
 {
-    const QString path = FileName;
+    // The document's path is absolute from the open on: the backup, the
+    // link search and the preview read the site from it, whatever folder
+    // the program was started in.
+    const QString path = QDir::isRelativePath(FileName) && !FileName.isEmpty()
+                             ? QDir::cleanPath(QDir::current().absoluteFilePath(FileName))
+                             : FileName;
     const bool picture = Documents::IsPictureFile(path);
 
     // Read first: a file that cannot be read leaves everything as it was.
@@ -619,6 +630,33 @@ void Menu_File_Browser_Click()
 
 void Menu_File_SaveBackUp_Click() { SaveBackUpFile(); }
 
+namespace {
+// Gives the copy at copyPath the permission bits of the page: a new copy is
+// made empty with them (true), an older one that is a plain file gets them.
+bool KeepModeOfPage(const QString &page, const QString &copyPath)
+{
+    struct stat from {};
+    if (::stat(QFile::encodeName(page).constData(), &from) != 0)
+        return false;
+    const mode_t mode = from.st_mode & 0777;
+    const QByteArray copy = QFile::encodeName(copyPath);
+    const int fd = ::open(copy.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd >= 0) {
+        ::fchmod(fd, mode);   // the umask may have taken bits away
+        ::close(fd);
+        return true;
+    }
+    if (errno != EEXIST)
+        return false;
+    // A symbolic link is left as it is: the save writes through it as it
+    // does for a page.
+    struct stat st {};
+    if (::lstat(copy.constData(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0777) != mode)
+        ::chmod(copy.constData(), mode);
+    return false;
+}
+} // namespace
+
 bool SaveBackUpFile()
 {
     if (isPictureDocument()) {
@@ -640,8 +678,14 @@ bool SaveBackUpFile()
     // it is written as UTF-8.
     if (!bytes)
         bytes = Documents::FileBytes(prepared, Documents::Utf8Form(Doc().Memo().encoding), Doc().Memo().lineEnds);
+    // The copy is as private as the page: it takes the page's permission
+    // bits before its text is written (a save keeps the mode of the file it
+    // replaces).
+    const bool made = KeepModeOfPage(Doc().CurrentFile(), path);
     FileError why;
     if (!Documents::WriteDocumentBytes(path, *bytes, nullptr, &why)) {
+        if (made)
+            QFile::remove(path);   // no empty copy in place of none
         MsgBox::critical(ownerWidget(),
                          WithFileErrorText(
                              QStringLiteral("Die Sicherungskopie \"%1\" konnte nicht geschrieben werden.").arg(path),

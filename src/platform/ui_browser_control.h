@@ -10,7 +10,6 @@
 #include <QUrl>
 #include <QWidget>
 
-#include <functional>
 
 class BrowserControl : public QWidget {
     Q_OBJECT
@@ -41,18 +40,17 @@ public:
     // The address of the last finished document, a local path for a file.
     virtual QString LocationName() const = 0;
 
-    // The folder (with its sub-folders) whose files a page may read, given
-    // the path of a page that the program shows; unset, the page's own
-    // folder. Other files, and folder listings, are refused as offline.
-    virtual void SetSiteResolver(std::function<QString(const QString &pagePath)> resolver) = 0;
-
 signals:
     void DocumentComplete(const QString &url);
     void TitleChange(const QString &text);
     void StatusTextChange(const QString &text);
+    // The author clicked a link that leaves the local files.
     void ExternalLinkClicked(const QUrl &url);
     // After the status text "Offline: <address> wurde nicht geladen." (text).
     void NavigationBlocked(const QUrl &url, const QString &text);
+    // The page's process ended (it crashed, ran out of memory, was killed):
+    // text says why and that a refresh loads it again.
+    void PageTerminated(const QString &text);
 };
 
 // Loads the module with the web engine once; false, with the cause in

@@ -5,12 +5,17 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QQueue>
 #include <QTranslator>
+
+#include <algorithm>
 
 namespace {
 QQueue<QMessageBox::StandardButton> &answers()
@@ -72,19 +77,98 @@ void FitCaption(QMessageBox &box)
                   grid->columnCount());
 }
 
+// A text from outside, cut to a size that any screen holds before it is
+// laid out at all: a few thousand characters in some dozens of lines, and no
+// run without a break opportunity longer than a line (a label would widen
+// the box for it). The box then cuts further where its screen is smaller.
+QString PreCutText(const QString &text)
+{
+    constexpr qsizetype MaxChars = 3000, MaxLines = 40, MaxRun = 80;
+    QString out;
+    out.reserve(std::min(text.size(), MaxChars) + MaxChars / MaxRun + 1);
+    qsizetype lines = 1, run = 0;
+    bool cut = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QChar c = text.at(i);
+        if (c == u'\r') {
+            if (i + 1 < text.size() && text.at(i + 1) == u'\n')
+                continue;
+            c = u'\n';
+        }
+        if (out.size() >= MaxChars || (c == u'\n' && lines >= MaxLines)) {
+            cut = true;
+            break;
+        }
+        if (c == u'\n') {
+            ++lines;
+            run = 0;
+        } else if (c.isSpace()) {
+            run = 0;
+        } else if (++run > MaxRun) {
+            if (lines >= MaxLines) {
+                cut = true;
+                break;
+            }
+            out += u'\n';
+            ++lines;
+            run = 1;
+        }
+        out += c;
+    }
+    if (cut)
+        out += QChar(0x2026);   // …
+    return out;
+}
+
+// Shortens text (already pre-cut) until fits says the dialog fits.
+template<typename Fits, typename SetText>
+void CutUntilFits(QString text, Fits fits, SetText setText)
+{
+    setText(text);
+    while (!fits() && text.size() > 1) {
+        text.chop(1);   // the mark of the cut
+        text = text.left(text.size() * 2 / 3) + QChar(0x2026);
+        setText(text);
+    }
+}
+
+// Whether the dialog, its text wrapped at the narrowest width a box takes,
+// stays well inside the screen with its buttons.
+bool FitsScreen(QWidget &dialog, QLabel *label, QWidget *parent)
+{
+    QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (!screen || !dialog.layout() || !label)
+        return true;
+    const QRect room = screen->availableGeometry();
+    label->setWordWrap(true);
+    const int width = std::min(room.width() / 2, 500);
+    QLayout *layout = dialog.layout();
+    const int height = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
+                                                   : layout->totalMinimumSize().height();
+    return height <= room.height() * 8 / 10;
+}
+
 QMessageBox::StandardButton run(QWidget *parent, QMessageBox::Icon icon, const QString &text,
                                 const QString &title, QMessageBox::StandardButtons buttons,
                                 QMessageBox::StandardButton defaultButton,
-                                QMessageBox::StandardButton escapeButton = QMessageBox::NoButton)
+                                QMessageBox::StandardButton escapeButton = QMessageBox::NoButton,
+                                bool outsideText = false)
 {
     shown().append(text);
     if (!answers().isEmpty())
         return answers().dequeue();
-    AnswerBox box(icon, title, text, buttons, parent);
+    AnswerBox box(icon, title, outsideText ? QString() : text, buttons, parent);
     box.setDefaultButton(defaultButton);
     if (escapeButton != QMessageBox::NoButton)
         box.setEscapeButton(escapeButton);
     FitCaption(box);
+    if (outsideText) {
+        box.setTextFormat(Qt::PlainText);
+        auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        CutUntilFits(
+            PreCutText(text), [&] { return FitsScreen(box, label, parent); },
+            [&](const QString &t) { box.setText(t); });
+    }
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 }
@@ -163,6 +247,44 @@ QString input(QWidget *parent, const QString &prompt, const QString &title,
         return accepted ? defaultText : QString();
     }
     return QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, defaultText, ok);
+}
+
+void pageAlert(QWidget *parent, const QString &text, const QString &title)
+{
+    run(parent, QMessageBox::Warning, text, title, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::NoButton, true);
+}
+
+bool pageConfirm(QWidget *parent, const QString &text, const QString &title)
+{
+    return run(parent, QMessageBox::Question, text, title, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok,
+               QMessageBox::NoButton, true)
+        == QMessageBox::Ok;
+}
+
+QString pagePrompt(QWidget *parent, const QString &prompt, const QString &title, const QString &defaultText, bool *ok)
+{
+    shown().append(prompt);
+    if (!answers().isEmpty()) {
+        const bool accepted = answers().dequeue() == QMessageBox::Ok;
+        if (ok)
+            *ok = accepted;
+        return accepted ? defaultText : QString();
+    }
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setLabelText(QString());   // makes the label, still empty
+    auto *label = dialog.findChild<QLabel *>();
+    if (label)
+        label->setTextFormat(Qt::PlainText);
+    CutUntilFits(
+        PreCutText(prompt), [&] { return FitsScreen(dialog, label, parent); },
+        [&](const QString &t) { dialog.setLabelText(t); });
+    dialog.setTextValue(defaultText);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (ok)
+        *ok = accepted;
+    return accepted ? dialog.textValue() : QString();
 }
 
 void queueAnswer(QMessageBox::StandardButton answer) { answers().enqueue(answer); }

@@ -34,6 +34,14 @@ QMessageBox::StandardButton okCancel(QWidget *parent, const QString &text, const
 QString input(QWidget *parent, const QString &prompt, const QString &title,
               const QString &defaultText, bool *ok);
 
+// Boxes with a text that a web page chose: shown as plain text, never as
+// markup (which would fetch the pictures it names), and cut so that the box
+// with its buttons fits on the screen. The answers are those of exclamation,
+// okCancel (true for OK) and input.
+void pageAlert(QWidget *parent, const QString &text, const QString &title);
+bool pageConfirm(QWidget *parent, const QString &text, const QString &title);
+QString pagePrompt(QWidget *parent, const QString &prompt, const QString &title, const QString &defaultText, bool *ok);
+
 // Tests answer boxes without a person: while a scripted answer is queued, the
 // next box returns it at once instead of opening. Shown texts are recorded.
 void queueAnswer(QMessageBox::StandardButton answer);

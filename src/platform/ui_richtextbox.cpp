@@ -891,6 +891,10 @@ void RichTextBox::keyPressEvent(QKeyEvent *e)
                 } else {
                     QPlainTextEdit::keyPressEvent(e);
                 }
+            } else if ((mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) && !typed.isEmpty()
+                       && typed.at(0).isPrint()) {
+                // Alt with a key that no menu took types nothing. AltGr comes
+                // without Alt (or as Ctrl+Alt), so "@" and "{" still arrive.
             } else {
                 QPlainTextEdit::keyPressEvent(e);
             }

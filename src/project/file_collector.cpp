@@ -37,7 +37,7 @@ QList<CollectedFile> FileCollector::collect(const QString &currentFile)
 {
     m_files.clear();
     m_tags.clear();
-    m_ids.clear();
+    m_loops = FolderLoops();
     m_stats = CollectStatistics{};
     m_stopped = false;
     m_startFolderParent = GetDirectory(GetDirectory(currentFile)) + u'/';
@@ -63,11 +63,12 @@ QList<CollectedFile> FileCollector::collect(const QString &currentFile)
             pages.popTop();   // the rest of this page is not scanned
             continue;
         }
+        // A link is new unless an item has exactly its path: a second name of
+        // a file (a symbolic or hard link) is listed and copied under that
+        // name too, or the copied pages would link files that are not there.
         if (m_tags.contains(target))
             continue;
         const FileState state = StatFile(target);
-        if (!state.missing && m_ids.contains(state.id))
-            continue;   // the same file under another name: a link loop
         if (!state.missing && !state.regular)
             continue;   // a folder ("#top" leads to the page's own), pipe or device is nothing to copy
         const QString ext4 = Ext(target, 4);
@@ -88,8 +89,6 @@ QList<CollectedFile> FileCollector::collect(const QString &currentFile)
                                  : QStringList{"GIF", "JPG", "PNG", "ICO", "WBMP"}.contains(ext4) ? QStringLiteral("Image")
                                                                                                   : QStringLiteral("Unknown");
             addFile(target, target, icon, state.missing);
-            if (!state.missing)
-                m_ids.insert(state.id);
         }
     }
     return m_files;
@@ -133,10 +132,11 @@ void FileCollector::collectFile(QString path, PageStack &pages)
                 addFile(path, QStringLiteral("Error"), QStringLiteral("Unknown3"), false);
             else
                 addFile(path, path, icon, false);
-            m_ids.insert(state.id);
         }
     }
-    if (state.missing)
+    // Reached through a folder link that leads back up: its links would go
+    // one level deeper each time.
+    if (state.missing || m_loops.passesFolderTwice(path))
         return;
     pages.push(path, text, true);
 }

@@ -49,7 +49,7 @@ private:
     QString m_startFolderParent;
     QList<CollectedFile> m_files;
     QSet<QString> m_tags;
-    QSet<QPair<quint64, quint64>> m_ids;   // device and inode of every listed file
+    FolderLoops m_loops;
     CollectStatistics m_stats;
     QString m_lastText;
     bool m_stopped = false;

@@ -13,6 +13,12 @@
 #include "base/ui_shell.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QStyle>
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QFileSystemModel>
@@ -54,6 +60,57 @@ QString HelpSentence()
 }
 
 } // namespace
+
+void ShowNotCopied(QWidget *parent, const QString &text, const QString &title)
+{
+    QDialog box(parent);
+    box.setObjectName(QStringLiteral("Frm_NotCopied"));
+    box.setWindowTitle(title);
+    auto *layout = new QGridLayout(&box);
+    auto *icon = new QLabel(&box);
+    const int side = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
+    icon->setPixmap(box.style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, &box).pixmap(side, side));
+    icon->setAlignment(Qt::AlignTop);
+    layout->addWidget(icon, 0, 0);
+    // A long list scrolls inside the box; the box keeps to the screen, with
+    // its OK button always in sight.
+    auto *list = new QPlainTextEdit(text, &box);
+    list->setObjectName(QStringLiteral("Txt_NotCopied"));
+    list->setReadOnly(true);
+    list->setLineWrapMode(QPlainTextEdit::NoWrap);
+    list->setFrameShape(QFrame::NoFrame);
+    QPalette flat = list->palette();
+    flat.setColor(QPalette::Base, box.palette().color(QPalette::Window));
+    list->setPalette(flat);
+    layout->addWidget(list, 0, 1);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    layout->addWidget(buttons, 1, 0, 1, 2);
+
+    const QFontMetrics fm(list->font());
+    int widest = 0;
+    const QStringList lines = text.split(u'\n');
+    for (const QString &line : lines)
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    QScreen *screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+    const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+    // At most three quarters of the screen, so that the frame the window
+    // manager draws around it fits too; placed over the window, within the screen.
+    const int extra = side + buttons->sizeHint().height() + 4 * layout->spacing() + 2 * fm.height();
+    const int width = std::min(widest + side + 4 * fm.averageCharWidth() + 2 * layout->spacing(), room.width() * 9 / 10);
+    const int height = std::min(int(lines.size()) * fm.lineSpacing() + extra, room.height() * 3 / 4);
+    box.resize(std::max(width, 360), std::max(height, side + buttons->sizeHint().height() + 2 * fm.height()));
+    box.setMaximumHeight(room.height() * 3 / 4);
+    QRect place(QPoint(0, 0), box.size());
+    place.moveCenter(parent ? parent->frameGeometry().center() : room.center());
+    const int margin = room.height() / 8;
+    place.moveTop(std::clamp(place.top(), room.top() + margin / 2, std::max(room.top() + margin / 2, room.bottom() - margin - place.height())));
+    place.moveLeft(std::clamp(place.left(), room.left(), std::max(room.left(), room.right() - place.width())));
+    box.move(place.topLeft());
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    buttons->button(QDialogButtonBox::Ok)->setFocus();
+    box.exec();
+}
 
 QIcon CollectedFileIcon(const QString &key)
 {
@@ -220,12 +277,29 @@ void Frm_ProjectBackUp::Form_Activate()
         TheRegistry().TellAssistant(1, HelpSentence());
     if (!m_activated) {
         m_activated = true;
-        // Beside the page's folder: a backup goes next to the site, and the
-        // site's own folder shows in the list.
-        const QString parent = QFileInfo(QFileInfo(Doc().CurrentFile()).absolutePath()).absolutePath();
-        if (!Doc().CurrentFile().isEmpty() && QFileInfo(parent).isDir())
-            presetFolder(parent);
+        QPointer<Frm_ProjectBackUp> self(this);
         StartCheck();
+        if (self)
+            PresetNewFolder();
+    }
+}
+
+void Frm_ProjectBackUp::PresetNewFolder()
+{
+    if (m_closing || m_collecting || Doc().CurrentFile().isEmpty())
+        return;
+    // A folder of the site, or one above it, would have the site's files
+    // written over by the copies: the starting place is a new folder beside
+    // the site, made now so that the list can show it, and taken away again
+    // when the window closes with it still empty.
+    const QStringList folders = NewBackupFolderNames(m_files, Doc().CurrentFile(),
+                                                     SiteRootFolder(Doc().CurrentFile()), QDir::homePath());
+    for (const QString &folder : folders) {
+        if (QDir().mkdir(folder)) {
+            m_madeFolder = folder;
+            presetFolder(folder);
+            return;
+        }
     }
 }
 
@@ -310,20 +384,19 @@ void Frm_ProjectBackUp::CopyBackupFiles()
         MsgBox::exclamation(this, QStringLiteral("Wählen Sie einen Speicherort aus."), windowTitle());
         return;
     }
-    // A copy into a folder of the site writes over the site's own files
-    // (b/index.htm by index.htm, b/b/index.htm by b/index.htm, ...).
-    if (LiesInsidePageFolder(target, Doc().CurrentFile())) {
-        MsgBox::exclamation(this,
-                            QStringLiteral("Das ProjektBackup kann nicht in einem Ordner innerhalb des Ordners der Seite "
-                                           "gespeichert werden, sonst würden Dateien der Seite überschrieben.\n"
-                                           "Wählen Sie einen Ordner außerhalb von '%1'.")
-                                .arg(QDir::cleanPath(GetDirectory(Doc().CurrentFile()))),
-                            windowTitle());
+    // The whole copy is checked before the first file is written: a folder of
+    // the site, one above it, or a symbolic link in the target would have
+    // copies land on the site's own files or outside the target.
+    const TransferPlan plan = PlanTransfer(m_files, Doc().CurrentFile());
+    const QString problem =
+        BackupTargetProblem(plan, m_files, Doc().CurrentFile(), SiteRootFolder(Doc().CurrentFile()), target);
+    if (!problem.isEmpty()) {
+        MsgBox::exclamation(this, problem, windowTitle());
         return;
     }
+    const QString root = QFileInfo(target).canonicalFilePath();
     Cmd_Control[0]->setEnabled(false);
     Cmd_Control[2]->setEnabled(false);
-    const TransferPlan plan = PlanTransfer(m_files, Doc().CurrentFile());
     SetWorking(true, int(plan.files.size()));
     QPointer<Frm_ProjectBackUp> self(this);
     QStringList failed;
@@ -331,7 +404,7 @@ void Frm_ProjectBackUp::CopyBackupFiles()
         if (QProgressBar *bar = MainProgress())
             bar->setValue(i + 1);
         QString error;
-        if (!CopyThroughTemporary(plan.files.at(i).source, target + u'/' + plan.files.at(i).relative, &error))
+        if (!CopyFileBelow(plan.files.at(i).source, root, plan.files.at(i).relative, &error))
             failed << error;
         QCoreApplication::processEvents();
         if (!self || m_closing) {
@@ -345,8 +418,9 @@ void Frm_ProjectBackUp::CopyBackupFiles()
     for (const QString &path : plan.outside)
         notes << QStringLiteral("Nicht kopiert (liegt außerhalb des Ordners der Seite): %1").arg(path);
     if (!notes.isEmpty())
-        MsgBox::exclamation(this, notes.join(u'\n'), windowTitle());
-    accept();
+        ShowNotCopied(this, notes.join(u'\n'), windowTitle());
+    if (self && !m_closing)
+        accept();
 }
 
 QList<QStringList> Frm_ProjectBackUp::StatisticsRows() const
@@ -412,6 +486,11 @@ void Frm_ProjectBackUp::closeEvent(QCloseEvent *event)
 void Frm_ProjectBackUp::done(int result)
 {
     m_closing = true;
+    // The new folder offered at the start goes again when nothing was put in it.
+    if (!m_madeFolder.isEmpty()) {
+        QDir().rmdir(m_madeFolder);
+        m_madeFolder.clear();
+    }
     SetWorking(false);
     if (TheRegistry().IsLoaded(WindowId::Frm_Assistant))
         TheRegistry().TellAssistant(0, QString());

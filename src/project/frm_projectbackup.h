@@ -56,6 +56,8 @@ private:
     void SetWorking(bool working, int maximum = 0);
     // Shows path as the starting place: not yet a choice of the author's.
     void presetFolder(const QString &path);
+    // Offers a new folder beside the site as the starting place.
+    void PresetNewFolder();
     void UpdateDefault();
 
     QFileSystemModel *m_folders = nullptr;
@@ -66,7 +68,12 @@ private:
     bool m_closing = false;
     bool m_presetting = false;
     bool m_folderChosen = false;
+    QString m_madeFolder;   // the new folder offered at the start, while it may still be empty
 };
+
+// Lists what the backup did not copy: the list scrolls inside a box that
+// keeps to the screen ("Frm_NotCopied").
+void ShowNotCopied(QWidget *parent, const QString &text, const QString &title);
 
 // The frame shared by the backup window and the upload wizard: the banner at
 // the left, the bold heading and the separator above the buttons.

@@ -20,6 +20,7 @@
 #include "editor/document.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMdiArea>
@@ -305,6 +306,17 @@ Frm_ProjectManager::Frm_ProjectManager(QWidget *parent)
     connect(Lvw_Files, &QTreeView::clicked, this, [this](const QModelIndex &i) { Lvw_Files_ItemClick(i.row()); });
     connect(Lvw_ExtendedFiles, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem *i) { Lvw_ExtendedFiles_ItemClick(i); });
+    // The arrow keys and a typed name move the highlight as a click does:
+    // the commands act on the highlighted item, not on the last one clicked.
+    connect(Lvw_Files->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection &selected) {
+                if (!selected.indexes().isEmpty())
+                    Lvw_Files_ItemClick(selected.indexes().first().row());
+            });
+    connect(Lvw_ExtendedFiles, &QTreeWidget::itemSelectionChanged, this, [this] {
+        if (QTreeWidgetItem *item = Lvw_ExtendedFiles->selectedItems().value(0))
+            Lvw_ExtendedFiles_ItemClick(item);
+    });
     connect(Lvw_Files, &QTreeView::doubleClicked, this, [this] { Lvw_Files_DblClick(); });
     connect(Lvw_ExtendedFiles, &QTreeWidget::itemDoubleClicked, this, [this] { Lvw_ExtendedFiles_DblClick(); });
 
@@ -865,7 +877,10 @@ void Frm_ProjectManager::Tlb_Navigation_ButtonClick(const QString &key)
         if (SelectedList == QLatin1String("Files")) {
             if (!IsPathTag(SelectedTag))
                 return;
-            if (MsgBox::question(this, QStringLiteral("Sind Sie sicher, dass Sie die Datei in den Papierkorb verschieben möchten?"),
+            // The question names the file, so that the author sees which one goes.
+            if (MsgBox::question(this,
+                                 QStringLiteral("Sind Sie sicher, dass Sie die Datei in den Papierkorb verschieben möchten?")
+                                     + QStringLiteral("\n\n") + QDir::toNativeSeparators(SelectedTag),
                                  QStringLiteral("Löschen"), false, QMessageBox::Warning)
                 != QMessageBox::Yes)
                 return;

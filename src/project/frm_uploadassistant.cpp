@@ -301,6 +301,15 @@ void Frm_UploadAssistant::Next()
     ++Step;
     ShowStep();
     if (Step == 2) {
+        // A login typed into the address goes into its boxes: the address
+        // is kept in the options file, the password only in memory.
+        const AddressLogin login = SplitAddressLogin(Txt_Address->text());
+        if (login.hasUser) {
+            Txt_Address->setText(login.address);
+            Txt_UserName->setText(login.user);
+            if (login.hasPassword)
+                Txt_Password->setText(login.password);
+        }
         G().FTPAddress = Chk_SaveData->isChecked() ? Txt_Address->text() : QString();
         G().FTPUserName = Chk_SaveData->isChecked() ? Txt_UserName->text() : QString();
         // Kept in memory only; the options file never holds it.

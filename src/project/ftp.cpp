@@ -51,6 +51,32 @@ bool FtpCreatePath(QString &Path, const std::function<bool(const QString &)> &cr
     return result;
 }
 
+AddressLogin SplitAddressLogin(const QString &address)
+{
+    AddressLogin result;
+    result.address = address;
+    const QString text = address.trimmed();
+    const qsizetype schemeEnd = text.indexOf(QLatin1String("://"));
+    const qsizetype hostStart = schemeEnd >= 0 ? schemeEnd + 3 : 0;
+    qsizetype hostEnd = text.indexOf(u'/', hostStart);
+    if (hostEnd < 0)
+        hostEnd = text.size();
+    // The last "@" before the path ends the login: a password may hold one.
+    const qsizetype at = text.lastIndexOf(u'@', hostEnd - 1);
+    if (at < hostStart)
+        return result;
+    const QString login = text.mid(hostStart, at - hostStart);
+    const qsizetype colon = login.indexOf(u':');
+    result.hasUser = true;
+    result.user = QUrl::fromPercentEncoding(login.left(colon < 0 ? login.size() : colon).toUtf8());
+    if (colon >= 0) {
+        result.hasPassword = true;
+        result.password = QUrl::fromPercentEncoding(login.mid(colon + 1).toUtf8());
+    }
+    result.address = text.left(hostStart) + text.mid(at + 1);
+    return result;
+}
+
 namespace {
 
 // libcurl, and the many libraries it brings (TLS, Kerberos, LDAP, SSH), are
@@ -155,6 +181,11 @@ Ftp::~Ftp()
 bool Ftp::connect(const QString &address, const QString &user, const QString &password)
 {
     m_error.clear();
+    // A message never repeats a password typed into the address.
+    if (address.trimmed().isEmpty()) {
+        m_error = QStringLiteral("Es wurde keine Serveradresse angegeben.");
+        return false;
+    }
     m_passive = false;
     QString host = address.trimmed();
     if (host.startsWith(QLatin1String("ftp://"), Qt::CaseInsensitive))
@@ -167,7 +198,7 @@ bool Ftp::connect(const QString &address, const QString &user, const QString &pa
         bool ok = false;
         const int port = host.mid(colon + 1).toInt(&ok);
         if (!ok || port <= 0 || port > 65535) {
-            m_error = QStringLiteral("Die Adresse '%1' ist keine gültige Serveradresse.").arg(address);
+            m_error = QStringLiteral("Die Adresse '%1' ist keine gültige Serveradresse.").arg(SplitAddressLogin(address).address);
             return false;
         }
         m_port = port;
@@ -178,7 +209,7 @@ bool Ftp::connect(const QString &address, const QString &user, const QString &pa
     static const QString forbidden = QStringLiteral(" \t\r\n@/?#\\");
     if (host.isEmpty() || std::any_of(host.begin(), host.end(), [](QChar c) { return forbidden.contains(c) || c.unicode() < 32; })
         || HasControlBreaks(user) || HasControlBreaks(password)) {
-        m_error = QStringLiteral("Die Adresse '%1' ist keine gültige Serveradresse.").arg(address);
+        m_error = QStringLiteral("Die Adresse '%1' ist keine gültige Serveradresse.").arg(SplitAddressLogin(address).address);
         return false;
     }
     m_host = host;
@@ -220,10 +251,10 @@ bool Ftp::putFile(const QString &localPath, const QString &remotePath)
     m_partialLeft = false;
     if (run(remotePath, QString(), true, localPath))
         return true;
-    if (cancel && m_storeSent) {
+    if (m_storeSent && (cancel || m_uploaded > 0)) {
         // The server has already cut the old file at this name: what is
-        // there now is the cancelled part, which nobody should mistake for
-        // the page.
+        // there now is the cancelled or broken-off part, which nobody should
+        // mistake for the page. A broken connection is made anew for this.
         const QString error = m_error;
         m_cleaningUp = true;
         m_partialLeft = !run(QStringLiteral("/"), QStringLiteral("DELE ") + remotePath, false, QString());
@@ -305,6 +336,11 @@ bool Ftp::run(const QString &path, const QString &quoteCommand, bool upload, con
             Curl().easy_setopt(curl, CURLOPT_NOBODY, 1L);
         }
         const CURLcode code = Curl().easy_perform(curl);
+        if (upload) {
+            curl_off_t sent = 0;
+            Curl().easy_getinfo(curl, CURLINFO_SIZE_UPLOAD_T, &sent);
+            m_uploaded = qint64(sent);
+        }
         if (quote)
             Curl().slist_free_all(quote);
         if (code == CURLE_OK && !quoteCommand.isEmpty() && !CommandAccepted(curl)) {
@@ -325,9 +361,22 @@ bool Ftp::run(const QString &path, const QString &quoteCommand, bool upload, con
             m_error = QStringLiteral("Der Server hat die Anmeldung abgelehnt.");
             break;
         case CURLE_COULDNT_RESOLVE_HOST:
+            m_error = QStringLiteral("Der Server '%1' wurde nicht gefunden.").arg(m_host);
+            break;
         case CURLE_COULDNT_CONNECT:
+            m_error = QStringLiteral("Der Server '%1' hat die Verbindung abgelehnt.").arg(m_host);
+            break;
         case CURLE_OPERATION_TIMEDOUT:
             m_error = QStringLiteral("Der Server '%1' antwortet nicht.").arg(m_host);
+            break;
+        case CURLE_WEIRD_SERVER_REPLY:
+            m_error = QStringLiteral("Der Server '%1' antwortet nicht wie ein FTP-Server.").arg(m_host);
+            break;
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+        case CURLE_PARTIAL_FILE:
+        case CURLE_GOT_NOTHING:
+            m_error = QStringLiteral("Die Verbindung zum Server ist abgebrochen.");
             break;
         case CURLE_QUOTE_ERROR:
             m_error = QStringLiteral("Der Server hat den Befehl abgelehnt.");

@@ -20,6 +20,15 @@ QString NormalizeFtpPath(QString &Path);
 // result of the deepest level, false when nothing was asked.
 bool FtpCreatePath(QString &Path, const std::function<bool(const QString &)> &createDirectory);
 
+// An address typed with a login in it ("ftp://user:password@host:21"): the
+// address without the login, and the user name and password it held
+// (percent-decoding undone). Without a login the address comes back as typed.
+struct AddressLogin {
+    QString address, user, password;
+    bool hasUser = false, hasPassword = false;
+};
+AddressLogin SplitAddressLogin(const QString &address);
+
 class Ftp {
 public:
     Ftp();
@@ -37,8 +46,9 @@ public:
     // transfer cancelled after the server took the file's name removes what
     // arrived of it again: no cut-off file stays under the real name.
     bool putFile(const QString &localPath, const QString &remotePath);
-    // After a cancelled putFile: true when part of the file is left on the
-    // server because removing it failed.
+    // After a putFile that was cancelled or whose connection broke off:
+    // true when part of the file is left on the server because removing it
+    // failed.
     bool partialFileLeft() const { return m_partialLeft; }
 
     // A German description of the last failure.
@@ -60,5 +70,6 @@ private:
     bool m_storeSent = false;   // the server was told the name of the file being sent
     bool m_cleaningUp = false;
     bool m_partialLeft = false;
+    qint64 m_uploaded = 0;   // bytes of the last transfer that went out
     QString m_error;
 };

@@ -232,22 +232,19 @@ bool LinkCrawler::isListed(const QString &target, bool external, FileState *stat
 {
     // Names are compared as the file system does: "A.HTM" is another file
     // than "a.htm", and broken when there is none.
+    // A second name of a file (a symbolic or hard link) is a page of its own
+    // name; loops end by the name being listed and at folder links that lead
+    // back up (scanFile).
     if (m_listed.contains(target))
         return true;
-    if (external)
-        return false;
-    // The same file under another name (a symbolic link, a folder link in a
-    // loop, a name in another letter case on a file system that ignores case)
-    // counts as listed, so every loop ends.
-    *state = m_files.stat(target);
-    return !state->missing && m_listedFiles.contains(state->id);
+    if (!external)
+        *state = m_files.stat(target);
+    return false;
 }
 
-void LinkCrawler::add(CrawlItem item, const FileState &state)
+void LinkCrawler::add(CrawlItem item)
 {
     m_listed.insert(item.path);
-    if (!state.missing)
-        m_listedFiles.insert(state.id);
     m_items.append(std::move(item));
 }
 
@@ -255,7 +252,7 @@ QList<CrawlItem> LinkCrawler::crawl(const QString &startPage, const QString *sta
 {
     m_items.clear();
     m_listed.clear();
-    m_listedFiles.clear();
+    m_loops = FolderLoops();
     m_files = FolderLookup();
     m_scanCount = 0;
     m_stopped = false;
@@ -334,12 +331,12 @@ bool LinkCrawler::scanFile(QString path, const QString &linkedFrom, const QStrin
         item.path = path;
         item.linkedFrom = linkedFrom;
         item.setLinkText(linkText);
-        add(std::move(item), state);
+        add(std::move(item));
     }
     ++m_scanCount;
     if (m_scanCount > m_options.maxLinkDeep)
         return false;
-    if (state.missing || LastExtension(path).startsWith(QLatin1String("CSS")))
+    if (state.missing || LastExtension(path).startsWith(QLatin1String("CSS")) || m_loops.passesFolderTwice(path))
         return false;
     pages.push(path, text, false);
     return true;
@@ -363,5 +360,5 @@ void LinkCrawler::listForeignLink(const QString &link, const QString &linkedFrom
         item.kind = CrawlItem::Kind::Error;
     }
     item.setLinkText(linkText);
-    add(std::move(item), FileState{});
+    add(std::move(item));
 }

@@ -142,14 +142,14 @@ private:
     void listForeignLink(const QString &link, const QString &linkedFrom, const QString &linkText, bool external,
                          const FileState &state);
     bool isListed(const QString &target, bool external, FileState *state) const;
-    void add(CrawlItem item, const FileState &state);
+    void add(CrawlItem item);
 
     CrawlOptions m_options;
     QString m_projectKinds;   // "-" and the extra kinds in upper case, asked for every link
     QString m_startFolderParent;   // GetDirectory of the start page, for relative paths
     QList<CrawlItem> m_items;
     QSet<QString> m_listed;
-    QSet<QPair<quint64, quint64>> m_listedFiles;   // device and inode of every listed file
+    FolderLoops m_loops;
     mutable FolderLookup m_files;   // a cache: asking it does not change what the crawler says
     int m_scanCount = 0;
     bool m_stopped = false;

@@ -28,6 +28,32 @@ FileState StatFile(const QString &path)
     return s;
 }
 
+bool FolderLoops::passesFolderTwice(const QString &filePath)
+{
+    const qsizetype slash = filePath.lastIndexOf(u'/');
+    return slash > 0 && folder(filePath.left(slash)).loops;
+}
+
+const FolderLoops::Folder &FolderLoops::folder(const QString &path)
+{
+    const auto known = m_folders.constFind(path);
+    if (known != m_folders.cend())
+        return *known;
+    Folder f;
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (slash > 0) {
+        const Folder &above = folder(path.left(slash));
+        f = above;
+    }
+    const FileState own = StatFile(path);
+    if (!own.missing) {
+        if (f.way.contains(own.id))
+            f.loops = true;
+        f.way.append(own.id);
+    }
+    return *m_folders.insert(path, f);
+}
+
 QString ReadPageText(const QString &path, const FileState &state)
 {
     // Pipes and devices would block the read; larger files are no pages.

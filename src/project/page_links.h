@@ -3,6 +3,7 @@
 // href="...", src="...", url(...), navigate("...") and, where asked,
 // background="...", in any letter case; single quotes or blanks around "="
 // are not links.
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -17,6 +18,24 @@ struct FileState {
     QPair<quint64, quint64> id{0, 0};   // device and inode
 };
 FileState StatFile(const QString &path);
+// Whether the folders on the way to a file pass one folder twice, as a
+// folder link that leads back up makes them ("loop/loop/a.htm" with loop
+// -> "."). A page met so is listed under that name but not read for links:
+// its links would lead one level deeper each time. Files are told apart by
+// their names only; the identity of folders serves just this check.
+class FolderLoops {
+public:
+    bool passesFolderTwice(const QString &filePath);
+
+private:
+    struct Folder {
+        bool loops = false;
+        QList<QPair<quint64, quint64>> way;   // device and inode of the folder and those above it
+    };
+    const Folder &folder(const QString &path);
+    QHash<QString, Folder> m_folders;
+};
+
 // The text of a page, style sheet or script: UTF-8 when its bytes are, else
 // Windows-1252; empty for anything but a regular file of a page's size.
 QString ReadPageText(const QString &path, const FileState &state);

@@ -23,9 +23,20 @@ struct TransferPlan {
 // (a symbolic link that leads elsewhere counts as outside).
 TransferPlan PlanTransfer(const QList<CollectedFile> &collected, const QString &currentFile);
 
-// True when folder, its links resolved, lies below the page's own folder: a
-// backup there would replace the site's files by copies of others.
-bool LiesInsidePageFolder(const QString &folder, const QString &currentFile);
+// Why a backup of the planned files into target would write over the site
+// or outside target; empty when it would not. The site is the page's folder
+// tree, the tree of the project's start page (siteRoot) and the folders of
+// the files the page needs: a target in such a tree, or at or above any of
+// those folders, is refused, and so is a target holding a symbolic link where
+// a copy would be written. Checked as a whole before anything is written.
+QString BackupTargetProblem(const TransferPlan &plan, const QList<CollectedFile> &collected,
+                            const QString &currentFile, const QString &siteRoot, const QString &target);
+
+// New folders a backup can go to, best first: named after the page's folder
+// ("site-Backup", "site-Backup-2", ...), beside the site (in the folder above
+// its top folder) and in home. None of them exists yet.
+QStringList NewBackupFolderNames(const QList<CollectedFile> &collected, const QString &currentFile,
+                            const QString &siteRoot, const QString &home);
 
 // Copies source to destination through a temporary file beside it, so that a
 // failed copy leaves an older copy as it was; a destination that is the

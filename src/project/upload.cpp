@@ -66,6 +66,11 @@ void UploadFile(Ftp &ftp, const UploadJob &job, const QString &file, UploadPathK
                 UploadLogKind::Failure);
     } else {
         log(QStringLiteral("! Kopiervorgang fehlgeschlagen."), UploadLogKind::Failure);
+        if (!ftp.lastError().isEmpty())
+            log(QStringLiteral("! ") + ftp.lastError(), UploadLogKind::Failure);
+        if (ftp.partialFileLeft())
+            log(QStringLiteral("! Der unvollständige Teil von '%1' konnte nicht vom Server entfernt werden.").arg(remote),
+                UploadLogKind::Failure);
     }
 }
 
@@ -76,6 +81,8 @@ bool RunUpload(Ftp &ftp, const UploadJob &job, const UploadLog &log)
     log(QStringLiteral("Verbinde mit Server..."), UploadLogKind::Step);
     if (!ftp.connect(job.address, job.user, job.password)) {
         log(QStringLiteral("! Fehler beim Verbindungsaufbau."), UploadLogKind::Failure);
+        if (!ftp.lastError().isEmpty())
+            log(QStringLiteral("! ") + ftp.lastError(), UploadLogKind::Failure);
         return false;
     }
     log(QStringLiteral("> Verbindung erfolgreich abgeschlossen."), UploadLogKind::Success);

@@ -3,8 +3,12 @@
 #include "platform/ui_msgbox.h"
 
 #include <QChildEvent>
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QPointer>
 #include <QTimer>
 #include <QWebEngineLoadingInfo>
@@ -14,7 +18,12 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
+#include <algorithm>
 #include <atomic>
+#include <csignal>
 
 class LocalOnlyInterceptor : public QWebEngineUrlRequestInterceptor {
 public:
@@ -29,9 +38,8 @@ public:
             info.block(true);
             return;
         }
-        // Whatever asks for a file (a picture, a frame, a script's request):
-        // only files of the site are read.
-        if (owner && !owner->MayRead(url)) {
+        // A folder is never listed, in no frame; the bar says what was not shown.
+        if (WebBrowser::IsFolder(url)) {
             info.block(true);
             QPointer<WebBrowser> target = owner;
             QMetaObject::invokeMethod(
@@ -42,123 +50,129 @@ public:
 
 namespace {
 
-// The path as the system reads it: symbolic links followed, also where the
-// file itself is missing (its deepest existing folder is resolved).
-QString ResolvedPath(const QString &path)
+// The engine has no way out of the machine, whatever a page makes (frames
+// in any tree, workers of every kind, blob and data documents): all its
+// traffic goes to a proxy on an address that takes no connection (the
+// broadcast address of the loopback net), loopback included, which the
+// engine would otherwise reach directly; peer connections send only what
+// goes through that proxy, so no datagram leaves either (names are the
+// proxy's to look up, and link hints are off); no ping is sent. The engine
+// reads its switches once, when it starts.
+const char *const EngineSwitches[] = {
+    "--proxy-server=http://127.255.255.255:1",
+    "--proxy-bypass-list=<-loopback>",
+    "--force-webrtc-ip-handling-policy=disable_non_proxied_udp",
+    "--no-pings",
+    "--disable-blink-features=WebTransport",
+};
+
+// The switches as the engine's start reads them. Programs that the editor
+// starts later (the desktop's browser among them) must not inherit them: the
+// caller puts the old value back once the engine runs.
+QByteArray EngineFlags(const QByteArray &given)
 {
-    const QString clean = QDir::cleanPath(QDir::current().absoluteFilePath(path));
-    QString head = clean, rest;
-    while (true) {
-        const QString real = QFileInfo(head).canonicalFilePath();
-        if (!real.isEmpty())
-            return rest.isEmpty() ? real : QDir::cleanPath(real + u'/' + rest);
-        const qsizetype cut = head.lastIndexOf(u'/');
-        if (cut < 0 || head == QLatin1String("/"))
-            return clean;
-        rest = rest.isEmpty() ? head.mid(cut + 1) : head.mid(cut + 1) + u'/' + rest;
-        head = cut == 0 ? QStringLiteral("/") : head.left(cut);
-    }
+    QByteArray flags = given;
+    // The engine takes its language (its messages, form hints, what pages
+    // are told) from here, else from the system's locale, which may be English.
+    if (!flags.contains("--lang="))
+        flags += (flags.isEmpty() ? "" : " ") + QByteArray("--lang=de");
+    for (const char *flag : EngineSwitches)
+        flags += ' ' + QByteArray(flag);
+    return flags;
 }
 
-QString AsFolder(const QString &path) { return path.endsWith(u'/') ? path : path + u'/'; }
+// The site's files come to the pages through a scheme of our own, never as
+// file: addresses: the engine gives its pages an opaque origin, so a script
+// reads no file (XMLHttpRequest and fetch are refused before a request is
+// made), starts no worker from a file, and a shared or service worker not at
+// all; what a page shows (pictures, style sheets, scripts, frames, also
+// through "../") loads as from the disk. Only plain files are served: no
+// folder listing, no device or pipe that would never end.
+constexpr char PreviewScheme[] = "kuv-preview";
 
-// Ways out that the request interceptor never sees: peer connections open
-// UDP (STUN) and TCP (TURN) sockets of their own, web transport speaks QUIC
-// over UDP. The engine reads its switches once, when the first profile is
-// made: web transport goes, and peer connections send nothing over UDP.
-void SetEngineSwitches()
+class PreviewFileHandler : public QWebEngineUrlSchemeHandler {
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+
+    void requestStarted(QWebEngineUrlRequestJob *job) override
+    {
+        const QString path = job->requestUrl().path();
+        const QFileInfo info(path);
+        if (!info.exists()) {
+            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+            return;
+        }
+        if (!info.isFile()) {
+            job->fail(QWebEngineUrlRequestJob::RequestDenied);
+            return;
+        }
+        const QMimeType type = m_types.mimeTypeForFile(info);
+        if (!FitsTheAsker(type, job->requestHeaders().value(QByteArrayLiteral("Accept")))) {
+            job->fail(QWebEngineUrlRequestJob::RequestDenied);
+            return;
+        }
+        auto *file = new QFile(path, job);
+        if (!file->open(QIODevice::ReadOnly)) {
+            job->fail(QWebEngineUrlRequestJob::RequestDenied);
+            return;
+        }
+        job->reply(type.name().toLatin1(), file);
+    }
+
+private:
+    // The engine runs a script element's file and tells the page the fault
+    // it finds in it, and takes a style sheet's rules from any text in a page
+    // without a document type: a text file named there would tell the page
+    // its words. A script (and whatever else takes any type: fonts, sound,
+    // film) gets only a file of its kind, a style sheet only a style sheet;
+    // pages and frames take any file, as they show it.
+    static bool FitsTheAsker(const QMimeType &type, const QByteArray &accept)
+    {
+        const QString name = type.name();
+        if (accept.startsWith("text/css"))
+            return type.inherits(QStringLiteral("text/css"));
+        if (accept != "*/*")
+            return true;
+        for (const char *kind : {"application/javascript", "application/ecmascript"})
+            if (type.inherits(QLatin1String(kind)))
+                return true;
+        return name.startsWith(QLatin1String("font/")) || name.startsWith(QLatin1String("audio/"))
+            || name.startsWith(QLatin1String("video/")) || name.startsWith(QLatin1String("image/"))
+            || name.contains(QLatin1String("font")) || name == QLatin1String("application/octet-stream");
+    }
+
+    QMimeDatabase m_types;
+};
+
+void RegisterPreviewScheme()
 {
-    static const bool done = [] {
-        QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-        // The engine takes its language (its messages, form hints, what pages
-        // are told) from here, else from the system's locale, which may be English.
-        const char *language = flags.contains("--lang=") ? nullptr : "--lang=de";
-        for (const char *flag : {"--disable-blink-features=WebTransport",
-                                 "--force-webrtc-ip-handling-policy=disable_non_proxied_udp", language}) {
-            if (flag && !flags.contains(flag))
-                flags += (flags.isEmpty() ? "" : " ") + QByteArray(flag);
-        }
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
-        return true;
-    }();
-    Q_UNUSED(done);
+    QWebEngineUrlScheme scheme(PreviewScheme);
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    scheme.setFlags(QWebEngineUrlScheme::NoAccessAllowed);
+    QWebEngineUrlScheme::registerScheme(scheme);
 }
-
-// Peer connections over TCP are stopped in the pages themselves: before any
-// script of a document runs, in every frame, the constructors are gone. A
-// frame that a script makes gets its first, empty document without this
-// script: it is cleared the moment it is put into a document, before the
-// page can reach its window (by its element, by index or by name). The
-// script keeps its own copies of what it calls, so a page cannot bend them.
-const char *const NoPeerConnectionsScript = R"(
-(function () {
-    var names = ['RTCPeerConnection', 'webkitRTCPeerConnection', 'RTCDataChannel', 'RTCIceTransport',
-                 'RTCDtlsTransport', 'RTCSctpTransport', 'RTCRtpSender', 'RTCRtpReceiver',
-                 'RTCRtpTransceiver', 'RTCCertificate', 'WebTransport'];
-    var apply = Reflect.apply, define = Object.defineProperty;
-    var listen = EventTarget.prototype.addEventListener;
-    var queryElement = Element.prototype.querySelectorAll;
-    var queryFragment = DocumentFragment.prototype.querySelectorAll;
-    var windowGetters = [HTMLIFrameElement, HTMLFrameElement, HTMLObjectElement].map(function (type) {
-        return Object.getOwnPropertyDescriptor(type.prototype, 'contentWindow').get;
-    });
-    function clear(w) {
-        for (var i = 0; i < names.length; ++i) {
-            try {
-                define(w, names[i], {value: undefined, writable: false, configurable: false});
-            } catch (e) {}
-        }
-        try {
-            apply(listen, w, ['DOMNodeInserted', inserted, true]);
-        } catch (e) {}
-    }
-    function clearFrame(element) {
-        for (var i = 0; i < windowGetters.length; ++i) {
-            try {
-                var w = apply(windowGetters[i], element, []);
-                if (w)
-                    clear(w);
-                return;
-            } catch (e) {}
-        }
-    }
-    function inserted(event) {
-        var node = event.target;
-        clearFrame(node);
-        var inner = null;
-        try {
-            inner = apply(queryElement, node, ['iframe,frame,object']);
-        } catch (e) {
-            try {
-                inner = apply(queryFragment, node, ['iframe,frame,object']);
-            } catch (e2) {}
-        }
-        for (var i = 0; inner && i < inner.length; ++i)
-            clearFrame(inner[i]);
-    }
-    clear(window);
-})();
-)";
 
 // One profile for every preview: the engine's own, which is off the record,
 // so nothing the pages do is kept on disk; the engine ends it after every page.
 QWebEngineProfile *PreviewProfile()
 {
-    SetEngineSwitches();
-    QWebEngineProfile *profile = QWebEngineProfile::defaultProfile();
-    const QString name = QStringLiteral("kuv-no-peer-connections");
-    if (profile->scripts()->find(name).isEmpty()) {
-        QWebEngineScript script;
-        script.setName(name);
-        script.setSourceCode(QString::fromLatin1(NoPeerConnectionsScript));
-        script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-        script.setWorldId(QWebEngineScript::MainWorld);
-        script.setRunsOnSubFrames(true);
-        profile->scripts()->insert(script);
-        QWebEngineSettings *settings = profile->settings();
+    static QWebEngineProfile *const profile = [] {
+        const QByteArray given = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        const bool wasSet = qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS");
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", EngineFlags(given));
+        RegisterPreviewScheme();
+        QWebEngineProfile *p = QWebEngineProfile::defaultProfile();   // the engine starts here
+        if (wasSet)
+            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", given);
+        else
+            qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        p->installUrlSchemeHandler(PreviewScheme, new PreviewFileHandler(p));
+        QWebEngineSettings *settings = p->settings();
+        settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
         settings->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
         settings->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
-    }
+        return p;
+    }();
     return profile;
 }
 
@@ -174,40 +188,17 @@ public:
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
     {
-        const bool local = WebBrowser::IsLocalUrl(url);
         if (m_diverter) {
             // A page meant for a new window: its first address goes to the
-            // preview itself (local) or outside (a clicked link), never both.
+            // preview itself or outside, never both.
             if (url.isEmpty() || url == QUrl(QStringLiteral("about:blank")))
                 return true;
-            if ((local || !m_owner->Offline()) && m_owner->MayRead(url))
-                m_owner->load(url);
-            else if (local)
-                m_owner->ReportRefused(url);
-            else if (type == NavigationTypeLinkClicked && m_owner->UserJustActed())
-                emit m_owner->ExternalLinkClicked(url);
+            m_owner->DivertNewWindow(url, type);
             deleteLater();
             return false;
         }
-        if (RefusedOffline(url, type, local))
+        if (!m_owner->AcceptNavigation(url, type, isMainFrame))
             return false;
-        // Everything else that leaves the local files is refused by the
-        // interceptor, which also sees what a page loads by itself.
-        if (!local && m_owner->Offline() && type == NavigationTypeLinkClicked) {
-            if (m_owner->UserJustActed())
-                emit m_owner->ExternalLinkClicked(url);
-            // The engine ends the refused click as a failed load: the bar
-            // says what was not loaded instead.
-            m_owner->ReportBlocked(url);
-            return false;
-        }
-        if (!m_owner->AcceptPage(url, type, isMainFrame)) {
-            if (isMainFrame)
-                m_owner->ReportBlocked(url);
-            else
-                m_owner->ReportRefused(url);
-            return false;
-        }
         return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
     }
 
@@ -221,41 +212,42 @@ protected:
     bool javaScriptPrompt(const QUrl &, const QString &msg, const QString &defaultValue, QString *result) override;
 
 private:
-    bool RefusedOffline(const QUrl &url, NavigationType type, bool local);
-
     WebBrowser *m_owner;
     bool m_diverter;
 };
 
-// A page that goes elsewhere by itself (a script, a form, an address typed
-// into the bar) while offline keeps the author's page: the engine would put
-// its own error page in its place. A link the user clicked is left to the
-// caller, which opens it outside.
-bool PreviewPage::RefusedOffline(const QUrl &url, NavigationType type, bool local)
-{
-    if (local || !m_owner->Offline())
-        return false;
-    if (type == NavigationTypeLinkClicked && m_owner->UserJustActed())
-        return false;
-    m_owner->ReportBlocked(url);
-    return true;
-}
-
-// The page's own message boxes, as the editor's boxes with a German title.
+// The page's own message boxes, as the editor's boxes with a German title;
+// their texts are the page's and shown as they stand, never as markup.
 QString ScriptDialogTitle() { return QStringLiteral("Meldung der Seite"); }
+
+// The engine asks whether a page that wants to be asked (beforeunload) may
+// be left as a confirm box with this text, translated.
+bool IsLeaveQuestion(const QString &msg)
+{
+    static const char *const Question =
+        "Are you sure you want to leave this page? Changes that you made may not be saved.";
+    return msg == QCoreApplication::translate("QWebEnginePage", Question) || msg == QLatin1String(Question);
+}
 
 void PreviewPage::javaScriptAlert(const QUrl &, const QString &msg)
 {
     if (!m_owner->ScriptDialogAllowed())
         return;
-    MsgBox::exclamation(m_owner, msg, ScriptDialogTitle());
+    MsgBox::pageAlert(m_owner, msg, ScriptDialogTitle());
 }
 
 bool PreviewPage::javaScriptConfirm(const QUrl &, const QString &msg)
 {
+    if (IsLeaveQuestion(msg)) {
+        // The author's own refresh or page is never held up by the page;
+        // past the limit of boxes the page is left unasked.
+        if (m_owner->AuthorLoadPending() || !m_owner->ScriptDialogAllowed())
+            return true;
+        return MsgBox::pageConfirm(m_owner, msg, ScriptDialogTitle());
+    }
     if (!m_owner->ScriptDialogAllowed())
         return false;   // as Abbrechen
-    return MsgBox::okCancel(m_owner, msg, ScriptDialogTitle(), QMessageBox::Question) == QMessageBox::Ok;
+    return MsgBox::pageConfirm(m_owner, msg, ScriptDialogTitle());
 }
 
 bool PreviewPage::javaScriptPrompt(const QUrl &, const QString &msg, const QString &defaultValue, QString *result)
@@ -263,7 +255,7 @@ bool PreviewPage::javaScriptPrompt(const QUrl &, const QString &msg, const QStri
     if (!m_owner->ScriptDialogAllowed())
         return false;   // as Abbrechen: the page gets null
     bool ok = false;
-    const QString text = MsgBox::input(m_owner, msg, ScriptDialogTitle(), defaultValue, &ok);
+    const QString text = MsgBox::pagePrompt(m_owner, msg, ScriptDialogTitle(), defaultValue, &ok);
     if (ok && result)
         *result = text;
     return ok;
@@ -279,7 +271,7 @@ void WebBrowser::ReportBlocked(const QUrl &url)
 
 void WebBrowser::ReportRefused(const QUrl &url)
 {
-    const QString text = QStringLiteral("Offline: %1 wurde nicht geladen.").arg(url.toDisplayString());
+    const QString text = QStringLiteral("Offline: %1 wurde nicht geladen.").arg(ShownUrl(url).toDisplayString());
     SetStatus(text);
     emit NavigationBlocked(url, text);
 }
@@ -294,59 +286,149 @@ void WebBrowser::SetStatus(const QString &text)
 
 bool WebBrowser::ScriptDialogAllowed()
 {
-    constexpr int ShownPerLoad = 3;
-    if (m_scriptDialogs >= ShownPerLoad + 1)
-        return false;
-    if (++m_scriptDialogs <= ShownPerLoad)
+    // Counted across the page's own reloads and navigations: a page that
+    // reloads itself after its boxes gets no new ones.
+    constexpr int Shown = 3;
+    if (m_scriptDialogs < Shown) {
+        ++m_scriptDialogs;
         return true;
-    SetStatus(QStringLiteral("Weitere Meldungen der Seite werden nicht angezeigt."));
+    }
+    // Said once a load: a page asking without end would flood the bar.
+    if (!m_limitSaid) {
+        m_limitSaid = true;
+        SetStatus(QStringLiteral("Weitere Meldungen der Seite werden nicht angezeigt."));
+    }
     return false;
 }
 
-void WebBrowser::SetSiteResolver(std::function<QString(const QString &)> resolver)
+void WebBrowser::AuthorLoads()
 {
-    m_siteResolver = std::move(resolver);
+    m_scriptDialogs = 0;
+    m_limitSaid = false;
+    m_authorLoad = true;
 }
 
-void WebBrowser::SetSiteOf(const QString &pagePath)
+void WebBrowser::TitleChanged()
 {
-    const QString page = ResolvedPath(pagePath);
-    const QString own = AsFolder(ResolvedPath(QFileInfo(pagePath).absolutePath()));
-    const QString site = m_siteResolver ? m_siteResolver(pagePath) : QString();
-    m_site = site.isEmpty() ? own : AsFolder(ResolvedPath(site));
-    // A site that does not hold the page (the page reached through a link
-    // to another folder) says nothing about it.
-    if (!page.startsWith(m_site))
-        m_site = own;
+    // A page may change its title thousands of times a second: it is read
+    // a few times a second at most, the last change always.
+    constexpr int MinGapMs = 250;
+    if (m_titleTimer.isActive())
+        return;
+    const qint64 since = m_titleRead.isValid() ? m_titleRead.elapsed() : MinGapMs;
+    m_titleTimer.start(int(std::max<qint64>(0, MinGapMs - since)));
 }
 
-bool WebBrowser::MayRead(const QUrl &url) const
+void WebBrowser::RenderProcessTerminated(int status, int exitCode)
 {
-    if (!url.isLocalFile())
-        return true;
-    const QString path = ResolvedPath(url.toLocalFile());
-    return !m_site.isEmpty() && path.startsWith(m_site) && !QFileInfo(path).isDir();
+    QString cause;
+    switch (QWebEnginePage::RenderProcessTerminationStatus(status)) {
+    case QWebEnginePage::NormalTerminationStatus:
+        cause = QStringLiteral("weil sie sich beendet hat.");
+        break;
+    case QWebEnginePage::AbnormalTerminationStatus:
+        cause = QStringLiteral("weil sie mit einem Fehler endete.");
+        break;
+    case QWebEnginePage::CrashedTerminationStatus:
+        // The engine stops a page's process with a trap when the page's
+        // memory runs out; other crashes are faults such as SIGSEGV.
+        cause = exitCode == SIGTRAP || exitCode == SIGILL ? QStringLiteral("weil ihr der Speicher ausging.")
+                                                          : QStringLiteral("weil sie abgestürzt ist.");
+        break;
+    case QWebEnginePage::KilledTerminationStatus:
+        cause = QStringLiteral("weil sie von außen beendet wurde.");
+        break;
+    }
+    m_readyState = Complete;
+    m_authorLoad = false;
+    const QString text = QStringLiteral("Die Seite wurde beendet, %1 Aktualisieren lädt sie neu.").arg(cause);
+    m_loadNotice.clear();
+    emit StatusTextChange(text);
+    emit PageTerminated(text);
+}
+
+QUrl WebBrowser::PreviewUrl(const QUrl &fileUrl)
+{
+    QUrl url;
+    url.setScheme(QString::fromLatin1(PreviewScheme));
+    url.setPath(fileUrl.path());
+    url.setQuery(fileUrl.query());
+    url.setFragment(fileUrl.fragment());
+    return url;
+}
+
+QUrl WebBrowser::ShownUrl(const QUrl &url)
+{
+    if (url.scheme() != QLatin1String(PreviewScheme))
+        return url;
+    QUrl file = QUrl::fromLocalFile(url.path());
+    file.setQuery(url.query());
+    file.setFragment(url.fragment());
+    return file;
+}
+
+bool WebBrowser::IsFolder(const QUrl &url)
+{
+    return (url.isLocalFile() || url.scheme() == QLatin1String(PreviewScheme)) && QFileInfo(url.path()).isDir();
+}
+
+// Where a page or frame may go. A local file comes through the scheme of the
+// pages, a folder never; an address outside stays outside: the preview has
+// no way there, and only a link the author clicked may leave for the
+// desktop's browser (after the owner's question).
+bool WebBrowser::AcceptNavigation(const QUrl &url, int type, bool mainFrame)
+{
+    if (!IsLocalUrl(url)) {
+        if (type == QWebEnginePage::NavigationTypeLinkClicked && AuthorClicked(url))
+            ReportExternalLink(url);
+        if (!Offline())
+            return true;
+        // The engine would end the refused load with its own error page: the
+        // page stays, and the bar says what was not loaded.
+        ReportBlocked(url);
+        return false;
+    }
+    if (url.isLocalFile()) {
+        if (mainFrame && !IsFolder(url))
+            load(PreviewUrl(url));
+        else
+            mainFrame ? ReportBlocked(url) : ReportRefused(url);
+        return false;
+    }
+    if (!AcceptPage(url, type, mainFrame)) {
+        mainFrame ? ReportBlocked(url) : ReportRefused(url);
+        return false;
+    }
+    return true;
+}
+
+void WebBrowser::DivertNewWindow(const QUrl &url, int type)
+{
+    if (IsLocalUrl(url)) {
+        if (IsFolder(url))
+            ReportRefused(url);
+        else
+            load(url.isLocalFile() ? PreviewUrl(url) : url);
+    } else if (!Offline()) {
+        load(url);
+    } else if (type == QWebEnginePage::NavigationTypeLinkClicked && AuthorClicked(url)) {
+        ReportExternalLink(url);
+    }
+}
+
+// Said once the engine has finished asking: the owner's question must not
+// run inside the engine's call.
+void WebBrowser::ReportExternalLink(const QUrl &url)
+{
+    QMetaObject::invokeMethod(this, [this, url] { emit ExternalLinkClicked(url); }, Qt::QueuedConnection);
 }
 
 bool WebBrowser::AcceptPage(const QUrl &url, int type, bool mainFrame)
 {
-    const QUrl page = url.adjusted(QUrl::RemoveFragment);
-    bool own = false;   // a page that brings its own site
-    if (mainFrame && url.isLocalFile()) {
-        if (type == QWebEnginePage::NavigationTypeTyped)
-            own = page == m_programUrl.adjusted(QUrl::RemoveFragment);
-        else if (type == QWebEnginePage::NavigationTypeBackForward || type == QWebEnginePage::NavigationTypeReload)
-            own = m_pageSites.contains(page);
-    }
-    if (own && type != QWebEnginePage::NavigationTypeTyped)
-        m_site = m_pageSites.value(page);
-    if (!own && !MayRead(url))
+    Q_UNUSED(type);
+    if (IsFolder(url))
         return false;
-    if (mainFrame) {
-        m_scriptDialogs = 0;   // a new load counts its boxes again
-        if (url.isLocalFile())
-            m_pageSites.insert(page, m_site);
-    }
+    Q_UNUSED(mainFrame);
     return true;
 }
 
@@ -376,13 +458,23 @@ WebBrowser::WebBrowser(QWidget *parent)
     connect(this, &QWebEngineView::loadStarted, this, [this] {
         m_readyState = Loading;
         m_loadNotice.clear();
+        m_limitSaid = false;
         emit StatusTextChange(QStringLiteral("Seite wird geladen ..."));
     });
     connect(this, &QWebEngineView::loadFinished, this, &WebBrowser::LoadFinished);
     // The view's own title is the address for a page without a title:
     // the document's title is read instead.
-    connect(this, &QWebEngineView::titleChanged, this, [this] { ReadTitle(); });
-    connect(page, &QWebEnginePage::linkHovered, this, [this](const QString &url) { emit StatusTextChange(url); });
+    m_titleTimer.setSingleShot(true);
+    connect(&m_titleTimer, &QTimer::timeout, this, &WebBrowser::ReadTitle);
+    connect(this, &QWebEngineView::titleChanged, this, &WebBrowser::TitleChanged);
+    connect(page, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
+                RenderProcessTerminated(int(status), exitCode);
+            });
+    connect(page, &QWebEnginePage::linkHovered, this, [this](const QString &url) {
+        m_hoveredLink = QUrl(url);
+        emit StatusTextChange(url.isEmpty() ? url : ShownUrl(m_hoveredLink).toString());
+    });
     connect(page, &QWebEnginePage::loadingChanged, this, &WebBrowser::KeepBlockedStatus);
 }
 
@@ -391,8 +483,8 @@ WebBrowser::~WebBrowser() = default;
 bool WebBrowser::IsLocalUrl(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
-    return scheme == QLatin1String("file") || scheme == QLatin1String("data") || scheme == QLatin1String("qrc")
-        || scheme == QLatin1String("blob") || scheme == QLatin1String("about");
+    return scheme == QLatin1String(PreviewScheme) || scheme == QLatin1String("file") || scheme == QLatin1String("data")
+        || scheme == QLatin1String("qrc") || scheme == QLatin1String("blob") || scheme == QLatin1String("about");
 }
 
 void WebBrowser::Navigate(const QString &address)
@@ -404,19 +496,33 @@ void WebBrowser::Navigate(const QString &address)
         return;
     if (url.isLocalFile()) {
         // A folder is no page: the engine would list its files.
-        if (QFileInfo(url.toLocalFile()).isDir()) {
+        if (IsFolder(url)) {
             ReportRefused(url);
             return;
         }
-        SetSiteOf(url.toLocalFile());
-        m_programUrl = url;
+        AuthorLoads();
+        load(PreviewUrl(url));
+        return;
     }
+    AuthorLoads();
     load(url);
 }
 
-void WebBrowser::GoBack() { back(); }
-void WebBrowser::GoForward() { forward(); }
-void WebBrowser::Refresh() { reload(); }
+void WebBrowser::GoBack()
+{
+    AuthorLoads();
+    back();
+}
+void WebBrowser::GoForward()
+{
+    AuthorLoads();
+    forward();
+}
+void WebBrowser::Refresh()
+{
+    AuthorLoads();
+    reload();
+}
 void WebBrowser::Stop() { stop(); }
 
 bool WebBrowser::Offline() const { return m_interceptor->offline; }
@@ -427,10 +533,16 @@ void WebBrowser::SetOffline(bool offline)
     page()->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, !offline);
 }
 
-bool WebBrowser::UserJustActed() const
+bool WebBrowser::AuthorClicked(const QUrl &url)
 {
+    // The link under the pointer when the author let go of the button: a
+    // script's click, a timer after a click elsewhere or a key is none.
     constexpr qint64 ClickWindowMs = 1500;
-    return m_userInput.isValid() && m_userInput.elapsed() < ClickWindowMs;
+    if (!m_authorClick.isValid() || m_authorClick.elapsed() >= ClickWindowMs || m_clickedLink.isEmpty()
+        || url.adjusted(QUrl::NormalizePathSegments) != m_clickedLink.adjusted(QUrl::NormalizePathSegments))
+        return false;
+    m_authorClick.invalidate();   // one click, one address
+    return true;
 }
 
 bool WebBrowser::event(QEvent *e)
@@ -445,13 +557,12 @@ bool WebBrowser::event(QEvent *e)
 
 bool WebBrowser::eventFilter(QObject *watched, QEvent *e)
 {
-    switch (e->type()) {
-    case QEvent::MouseButtonRelease:
-    case QEvent::KeyPress:
-        m_userInput.start();
-        break;
-    default:
-        break;
+    if (e->type() == QEvent::MouseButtonRelease) {
+        const auto button = static_cast<QMouseEvent *>(e)->button();
+        if (button == Qt::LeftButton || button == Qt::MiddleButton) {
+            m_clickedLink = m_hoveredLink;
+            m_authorClick.start();
+        }
     }
     return QWebEngineView::eventFilter(watched, e);
 }
@@ -459,8 +570,10 @@ bool WebBrowser::eventFilter(QObject *watched, QEvent *e)
 void WebBrowser::LoadFinished(bool ok)
 {
     m_readyState = Complete;
+    m_authorLoad = false;
     const QUrl u = url();
-    m_location = u.isLocalFile() ? QDir::toNativeSeparators(u.toLocalFile()) : u.toString();
+    const QUrl shown = ShownUrl(u);
+    m_location = shown.isLocalFile() ? QDir::toNativeSeparators(shown.toLocalFile()) : shown.toString();
     emit StatusTextChange(ok ? QStringLiteral("Fertig") : QStringLiteral("Die Seite konnte nicht geladen werden."));
     if (!m_loadNotice.isEmpty())
         emit StatusTextChange(m_loadNotice);
@@ -477,10 +590,17 @@ void WebBrowser::ReadTitle()
     // this control is already half gone: the token is gone before that.
     std::weak_ptr<int> alive = m_alive;
     WebBrowser *self = this;
-    page()->runJavaScript(QStringLiteral("document.title"), [alive, self, request](const QVariant &v) {
+    m_titleTimer.stop();
+    m_titleRead.start();
+    // Read in a world of its own, where the page cannot bend document.title;
+    // only what a caption shows crosses over.
+    const QString script = QStringLiteral("(function () { var t = document.title;"
+                                          " return t.length > %1 ? t.substring(0, %1) : t; })()")
+                               .arg(MaxTitleLength);
+    page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [alive, self, request](const QVariant &v) {
         if (alive.expired() || request != self->m_titleRequest)
             return;
-        self->m_title = v.toString();
+        self->m_title = v.toString().left(MaxTitleLength);
         emit self->TitleChange(self->m_title);
     });
 }

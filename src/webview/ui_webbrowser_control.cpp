@@ -25,6 +25,7 @@ public:
         connect(m_view, &WebBrowser::StatusTextChange, this, &BrowserControl::StatusTextChange);
         connect(m_view, &WebBrowser::ExternalLinkClicked, this, &BrowserControl::ExternalLinkClicked);
         connect(m_view, &WebBrowser::NavigationBlocked, this, &BrowserControl::NavigationBlocked);
+        connect(m_view, &WebBrowser::PageTerminated, this, &BrowserControl::PageTerminated);
         // The engine's own menu offers what does nothing here: the owner's menu comes instead.
         m_view->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(m_view, &QWidget::customContextMenuRequested, this,
@@ -46,10 +47,6 @@ public:
     ReadyStateKind ReadyState() const override { return ReadyStateKind(m_view->ReadyState()); }
     QString DocumentTitle() const override { return m_view->DocumentTitle(); }
     QString LocationName() const override { return m_view->LocationName(); }
-    void SetSiteResolver(std::function<QString(const QString &)> resolver) override
-    {
-        m_view->SetSiteResolver(std::move(resolver));
-    }
 
 private:
     WebBrowser *m_view;

@@ -46,20 +46,27 @@ Frm_MetaTags::Frm_MetaTags(QWidget *parent)
     Cmd_Control[1] = addButton(QStringLiteral("S&chließen"));
     Cmd_Control[0] = addButton(QStringLiteral("&Einfügen"), true);
 
-    // Whatever makes an entry current (a click, the arrow keys) loads its
-    // value, so that typing never lands in the entry chosen before.
-    connect(Lst_Attributes, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *item) {
-        if (item)
+    // The value box belongs to the highlighted entry: it shows that entry's
+    // value and writes into it. Whatever changes the highlight (a click, the
+    // arrow keys, a typed name) loads the new entry's value; a click on
+    // another row's check box that leaves the highlight where it was leaves
+    // the box with it.
+    connect(Lst_Attributes, &QListWidget::itemSelectionChanged, this, [this] {
+        if (QListWidgetItem *item = highlighted())
             loadValue(item);
+        else
+            clearValue();
     });
-    // A click also loads the entry that is already current, and moves on to the value.
+    // A click on the highlighted entry loads it again, and moves on to the value.
     connect(Lst_Attributes, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        if (item != highlighted())
+            return;
         loadValue(item);
         Txt_AttributeValue->setFocus();
     });
     connect(Txt_AttributeValue, &QLineEdit::textChanged, this, [this](const QString &text) {
-        QListWidgetItem *item = Lst_Attributes->currentItem();
-        if (!item || !item->isSelected())
+        QListWidgetItem *item = highlighted();
+        if (!item)
             return;
         item->setData(ValueRole, text);
         showEntry(item);
@@ -71,13 +78,24 @@ Frm_MetaTags::Frm_MetaTags(QWidget *parent)
 
 void Frm_MetaTags::loadValue(QListWidgetItem *item)
 {
-    // Blocked: the box's change handler would write into whichever entry is
-    // selected at this moment, which during a mouse press is still the old one.
+    // Blocked: loading a value is no edit of it.
     const QSignalBlocker block(Txt_AttributeValue);
     const QString value = item->data(ValueRole).toString().left(MaxMetaValueLength);
     Txt_AttributeValue->setText(value);
     item->setData(ValueRole, value);
     showEntry(item);
+}
+
+QListWidgetItem *Frm_MetaTags::highlighted() const
+{
+    const QList<QListWidgetItem *> selected = Lst_Attributes->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
+}
+
+void Frm_MetaTags::clearValue()
+{
+    const QSignalBlocker block(Txt_AttributeValue);
+    Txt_AttributeValue->clear();
 }
 
 void Frm_MetaTags::showEntry(QListWidgetItem *item)

@@ -22,6 +22,8 @@ public:
     QVector<MetaEntry> Entries() const;
 
 private:
+    QListWidgetItem *highlighted() const;   // the selected entry, or none
     void loadValue(QListWidgetItem *item);
+    void clearValue();
     static void showEntry(QListWidgetItem *item);
 };

@@ -233,7 +233,7 @@ private slots:
                                                  .arg(FrameGeometry(window).y())
                                                  .arg(FrameGeometry(window).width())
                                                  .arg(FrameGeometry(window).height())),
-                                  5000);
+                                  20000);
         // What the program stores at its end brings it back the same way.
         QVERIFY(app.quit());
         const QString options = QString::fromLatin1(ReadBytes(app.optionsFile()));

@@ -20,10 +20,10 @@ private slots:
 
     // Browser mode from the start dialog, with the main window in the top
     // left corner: the navigation bar keeps clear of the toolbar. A page
-    // typed into its address box reads the files of its own folder only:
-    // not the folder above, not the system's files, not a file elsewhere
-    // through a symbolic link, and it lists no folder. The page turns green
-    // only when every read went as it should (red otherwise).
+    // typed into its address box reads no file by its script: not one of
+    // its own folder, not the folder above, not the system's files, not a
+    // file elsewhere through a symbolic link, and it lists no folder. The
+    // page turns green only when every read went as it should (red otherwise).
     void browserModeAndWhatAPageMayRead()
     {
         RealProgram &app = *m_app;
@@ -38,10 +38,10 @@ private slots:
             "  catch (e) { return null; }\n"
             "}\n"
             "window.onload = function () {\n"
-            "  var ok = read('daten.txt') === 'eigene Daten' && read('../geheim.txt') === null\n"
+            "  var ok = read('daten.txt') === null && read('../geheim.txt') === null\n"
             "    && read('file:///etc/passwd') === null && read('verweis.txt') === null && read('./') === null;\n"
             "  document.body.style.background = ok ? '#00FF00' : '#FF0000';\n"
-            "  setTimeout(function () { location.href = 'file:///etc/'; }, 1000);\n"
+            "  setTimeout(function () { location.href = './'; }, 1000);\n"
             "};\n"
             "</script></head><body style=\"background:#FFFFFF\">Seite</body></html>");
         app.writeOptions({QStringLiteral("Left=0"), QStringLiteral("Top=0"), QStringLiteral("NavigationLeft=600"),
@@ -68,17 +68,33 @@ private slots:
                                 .arg(client.left())
                                 .arg(client.top())));
 
-        // The address box, as a person clicks into it.
+        // The address box, as a person clicks into it. The keys go where the
+        // focus is: the bar must be the active window before the first key
+        // and still after the last (a window the program maps meanwhile
+        // takes the focus, and the keys went there: then type again).
         const QRect barClient = ClientGeometry(bar);
-        app.click(bar, QPoint(barClient.width() - 40, barClient.height() / 2));
-        app.keys({QStringLiteral("ctrl+a")});
-        app.type(page);
+        bool typed = false;
+        for (int attempt = 0; attempt < 3 && !typed; ++attempt) {
+            QVERIFY2(app.activate(bar), "the navigation bar does not become the active window");
+            app.click(bar, QPoint(barClient.width() - 40, barClient.height() / 2));
+            if (!app.activate(bar))
+                continue;
+            app.keys({QStringLiteral("ctrl+a")});
+            app.type(page);
+            typed = s_x->run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}) == bar;
+        }
+        QVERIFY2(typed, "the navigation bar lost the keyboard while the address was typed");
         app.keys({QStringLiteral("Return")});
         const QRect green = WaitForGreenPage();
         QVERIFY2(!green.isNull(), "the page read what it must not, or was not shown");
 
-        // The page's own try to list a folder is refused; the page stays.
-        QVERIFY2(!app.findWindow(QStringLiteral("^Navigation - Offline: file:///etc/ wurde nicht geladen\\.$"), 15000)
+        // The page's own try to list its folder is refused; the page stays.
+        QString folder;   // the folder's address as a pattern that matches only it
+        for (const QChar c : QUrl::fromLocalFile(app.path(QStringLiteral("seite/"))).toString())
+            folder += QStringLiteral(".[](){}*+?|^$\\").contains(c) ? QStringLiteral("\\") + c : QString(c);
+        QVERIFY2(!app.findWindow(QStringLiteral("^Navigation - Offline: ") + folder
+                                     + QStringLiteral(" wurde nicht geladen\\.$"),
+                                 15000)
                       .isEmpty(),
                  "the navigation bar does not say that the folder was not loaded");
         Sleep(500);

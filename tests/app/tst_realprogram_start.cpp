@@ -118,37 +118,48 @@ private slots:
     // switches "CSS debuggen".
     void sharedAccessKey_data()
     {
+        // Each key with whether a menu is shown after it: a person presses
+        // the next key once the screen shows the last one's effect.
         QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QList<bool>>("menuAfter");
         QTest::addColumn<bool>("documentClosed");
         QTest::addColumn<QString>("debugCss");
         QTest::newRow("menu closed in between")
             << QStringList{QStringLiteral("alt+d"), QStringLiteral("Escape"), QStringLiteral("Escape"),
                            QStringLiteral("alt+d"), QStringLiteral("c")}
-            << true << QStringLiteral("DebugCSS=True");
+            << QList<bool>{true, false, false, true, false} << true << QStringLiteral("DebugCSS=True");
+        // Alt closes the open menu before the D comes; a letter that left
+        // before the menu closed would go to the menu's window.
         QTest::newRow("twice in a row")
-            << QStringList{QStringLiteral("alt+d"), QStringLiteral("alt+d"), QStringLiteral("c")} << true
-            << QStringLiteral("DebugCSS=True");
+            << QStringList{QStringLiteral("alt+d"), QStringLiteral("keydown alt"), QStringLiteral("d"),
+                           QStringLiteral("keyup alt"), QStringLiteral("c")}
+            << QList<bool>{true, false, true, true, false} << true << QStringLiteral("DebugCSS=True");
         QTest::newRow("D while the menu bar is active")
             << QStringList{QStringLiteral("alt+d"), QStringLiteral("Escape"), QStringLiteral("d"),
                            QStringLiteral("Down"), QStringLiteral("c")}
-            << false << QStringLiteral("DebugCSS=False");
+            << QList<bool>{true, false, true, true, false} << false << QStringLiteral("DebugCSS=False");
     }
     void sharedAccessKey()
     {
         QFETCH(QStringList, keys);
+        QFETCH(QList<bool>, menuAfter);
         QFETCH(bool, documentClosed);
         QFETCH(QString, debugCss);
         RealProgram &app = *m_app;
         app.writeOptions({QStringLiteral("DebugCSS=True")});
         QVERIFY(app.start(app.writeFile(QStringLiteral("page.htm"), kPage)));
         QVERIFY(!app.waitActive(OpenedTitle(QStringLiteral("page.htm")), 60000).isEmpty());
-        app.keys(keys);
-        if (documentClosed) {
-            QVERIFY2(!app.findWindow(kMainTitle + QStringLiteral(" 3\\.0$"), 5000).isEmpty(), "the document stayed open");
-        } else {
-            Sleep(500);
-            QVERIFY(!app.findWindow(OpenedTitle(QStringLiteral("page.htm")), 1000).isEmpty());
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            if (keys.at(i).startsWith(QLatin1String("key")))
+                app.xdotool(keys.at(i).split(u' '));
+            else
+                app.keys({keys.at(i)});
+            QVERIFY2(app.waitMenu(menuAfter.at(i)), qPrintable(QString::number(i) + u' ' + keys.at(i)));
         }
+        if (documentClosed)
+            QVERIFY2(!app.findWindow(kMainTitle + QStringLiteral(" 3\\.0$")).isEmpty(), "the document stayed open");
+        else
+            QVERIFY(!app.findWindow(OpenedTitle(QStringLiteral("page.htm"))).isEmpty());
         QVERIFY(app.quit());
         QVERIFY2(storedOptions().contains(QStringLiteral("\r\n") + debugCss + QStringLiteral("\r\n")),
                  qPrintable(storedOptions()));

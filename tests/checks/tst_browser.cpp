@@ -19,6 +19,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QDirIterator>
+#include <QRegularExpression>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QImage>
@@ -108,6 +110,19 @@ private:
     QTimer m_timer;
 };
 
+// Copies a fixture folder with its sub-folders.
+bool CopyFixture(const QString &from, const QString &to)
+{
+    QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        const QString target = to + file.mid(from.size());
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QFile::copy(file, target))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 class TestBrowser : public QObject {
@@ -147,7 +162,8 @@ class TestBrowser : public QObject {
     // the links verweis.txt (the file) and ordner (its folder).
     QString SiteWithSecret()
     {
-        WriteBytes(dir.filePath(QStringLiteral("site/index.htm")), "<title>Start</title>");
+        WriteBytes(dir.filePath(QStringLiteral("site/index.htm")),
+                   "<title>Start</title><script>if (parent !== window) parent.postMessage(document.title, '*');</script>");
         WriteBytes(dir.filePath(QStringLiteral("site/daten.txt")), "Daten");
         WriteBytes(dir.filePath(QStringLiteral("site/unten/hier.txt")), "hier");
         WriteBytes(dir.filePath(QStringLiteral("aussen/geheim.txt")), "geheim");
@@ -362,10 +378,14 @@ private slots:
         QTest::qWait(500);
         QVERIFY(!server.hasPendingConnections());
 
-        // The same page online does reach the server: the check above can fail.
+        // Online, the engine still has no way out: the page asks, nothing arrives.
         browser()->SetOffline(false);
-        browser()->Navigate(path);
-        QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), LoadTimeout);
+        QVERIFY(load(path));
+        QVERIFY(finished.wait(LoadTimeout) || !finished.isEmpty());
+        browser()->Navigate(address);
+        QVERIFY(finished.wait(LoadTimeout));
+        QTest::qWait(500);
+        QVERIFY(!server.hasPendingConnections());
     }
 
     // Paths past the request filter: peer connections (STUN over UDP, TURN
@@ -432,66 +452,146 @@ private slots:
         QVERIFY2(!tcp.hasPendingConnections(), "a connection reached the TCP port");
     }
 
-    void leavingLinksOpenOutsideOnlyOnAClick()
+    // A full-size link to an outside address, whose page notes in
+    // window.getan what its script did.
+    QString LinkPage(const QByteArray &script)
     {
-        OpenedUrls opened;
-        const QString path = page(QStringLiteral("links.htm"),
-                                  "<html><head><title>Links</title><style>a{display:block;width:100%;height:300px}"
-                                  "</style></head><body style=\"margin:0\"><a id=\"l\" href=\"https://example.org/\">"
-                                  "weg</a></body></html>");
-        Frm_Browser *form = Frm_Browser::instance();
-        form->subWindow()->resize(600, 500);
-        QVERIFY(load(path));
-        // A script that follows the link by itself opens nothing.
-        view()->page()->runJavaScript(QStringLiteral("document.getElementById('l').click()"));
-        QTest::qWait(800);
-        QVERIFY(opened.urls.isEmpty());
-        QCOMPARE(form->Browser->LocationName(), path);
+        return page(QStringLiteral("links.htm"),
+                    "<html><head><title>Links</title><style>a{display:block;width:100%;height:200px}"
+                    "</style></head><body style=\"margin:0;height:600px\"><a id=\"l\" href=\"https://example.org/\">"
+                    "weg</a><script>var l = document.getElementById('l');\n" + script + "</script></body></html>");
+    }
 
+    // The engine's surface of the page, with the pointer over the link (the
+    // bar shows its address) or over the empty area below it.
+    QWidget *PointAt(bool overLink)
+    {
         Frm_Navigation::ShowWindow();
         Frm_Navigation *bar = Frm_Navigation::instance();
         QWidget *surface = view()->focusProxy();
+        if (!surface)
+            return nullptr;
+        const QPoint at = overLink ? QPoint(30, 30) : QPoint(30, 400);
+        const QString wanted = overLink ? QStringLiteral("Navigation - https://example.org/") : QString();
+        // Away first: the engine tells only a change of the link under the pointer.
+        QTest::mouseMove(surface, overLink ? QPoint(30, 400) : QPoint(30, 30));
+        QTest::mouseMove(surface, at);
+        if (overLink && !QTest::qWaitFor([&] { return bar->windowTitle() == wanted; }, LoadTimeout))
+            return nullptr;
+        return surface;
+    }
+
+    // Only the author's click on a link opens its outside address, and only
+    // after the question names it; Nein opens nothing.
+    void clickedLinkOpensOutsideAfterTheQuestion()
+    {
+        OpenedUrls opened;
+        const QString path = LinkPage(QByteArray());
+        Frm_Browser *form = Frm_Browser::instance();
+        form->subWindow()->resize(600, 500);
+        QVERIFY(load(path));
+        QWidget *surface = PointAt(true);
         QVERIFY(surface);
-        QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(30, 30));
+        const QString question = QStringLiteral("Die Seite möchte https://example.org/ im Browser öffnen. Öffnen?");
+        for (auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+            MsgBox::clearShownTexts();
+            MsgBox::queueAnswer(answer);
+            QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(30, 30));
+            QTRY_COMPARE_WITH_TIMEOUT(MsgBox::shownTexts(), QStringList{question}, 10000);
+        }
         QTRY_COMPARE_WITH_TIMEOUT(opened.urls, (QList<QUrl>{QUrl(QStringLiteral("https://example.org/"))}), 10000);
         QCOMPARE(form->Browser->LocationName(), path);
         // The bar says what the preview did not load, not that the page failed.
         const QString status = QStringLiteral("Navigation - Offline: https://example.org/ wurde nicht geladen.");
+        Frm_Navigation *bar = Frm_Navigation::instance();
         QTRY_COMPARE_WITH_TIMEOUT(bar->windowTitle(), status, LoadTimeout);
         QTest::qWait(500);
         QCOMPARE(bar->windowTitle(), status);
     }
 
-    // A page reads the files of its site only: its own folder and below, or
-    // the folder of the project's start page; symbolic links are followed
-    // to where they lead, and no folder is listed.
-    void pageReadsOnlyItsSite_data()
+    // What is no click of the author on that link opens nothing and asks
+    // nothing: the page's own click, a timer after a click elsewhere, a key,
+    // a link that changes its address under the click, a script's navigation.
+    void nothingLeavesWithoutTheAuthorsClick_data()
+    {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<QString>("act");   // "script", "click beside", "click link", "Down"
+        QTest::newRow("the page clicks") << QByteArray("window.getan = true; l.click();") << "script";
+        QTest::newRow("timer after a click beside the link")
+            << QByteArray("document.body.addEventListener('click', function () {"
+                          " setTimeout(function () { l.click(); window.getan = true; }, 300); });")
+            << "click beside";
+        QTest::newRow("Down key")
+            << QByteArray("document.addEventListener('keydown', function (e) {"
+                          " if (e.key === 'ArrowDown') { l.click(); window.getan = true; } });")
+            << "Down";
+        QTest::newRow("link changed under the click")
+            << QByteArray("l.addEventListener('mousedown', function () {"
+                          " l.href = 'https://example.net/?d=' + document.title; window.getan = true; });")
+            << "click link";
+        QTest::newRow("script goes there after a click")
+            << QByteArray("document.body.addEventListener('click', function () {"
+                          " setTimeout(function () { window.getan = true; location.href = 'https://example.org/'; }, 100); });")
+            << "click beside";
+    }
+    void nothingLeavesWithoutTheAuthorsClick()
+    {
+        QFETCH(QByteArray, script);
+        QFETCH(QString, act);
+        OpenedUrls opened;
+        const QString path = LinkPage(script);
+        Frm_Browser *form = Frm_Browser::instance();
+        form->subWindow()->resize(600, 500);
+        QVERIFY(load(path));
+        MsgBox::clearShownTexts();
+        if (act == QLatin1String("script")) {
+            evaluate(QStringLiteral("window.getan = true; l.click()"));
+        } else {
+            QWidget *surface = PointAt(act == QLatin1String("click link"));
+            QVERIFY(surface);
+            if (act == QLatin1String("Down")) {
+                surface->setFocus();
+                QTest::keyClick(surface, Qt::Key_Down);
+            } else {
+                QTest::mouseClick(surface, Qt::LeftButton, {}, act == QLatin1String("click link") ? QPoint(30, 30) : QPoint(30, 400));
+            }
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(evaluate(QStringLiteral("String(window.getan)")).toString(), QStringLiteral("true"),
+                                  LoadTimeout);
+        QTest::qWait(800);
+        QCOMPARE(opened.urls, QList<QUrl>());
+        QCOMPARE(MsgBox::shownTexts(), QStringList());
+        QCOMPARE(form->Browser->LocationName(), path);
+    }
+
+    // A page's script reads no file, as a page opened from the disk in a
+    // browser: not its own, not one above or elsewhere, in no spelling, and
+    // it lists no folder; in a project as outside one.
+    void pageScriptReadsNoFile_data()
     {
         QTest::addColumn<bool>("project");
         QTest::addColumn<QString>("how");   // a script's XMLHttpRequest or fetch
         QTest::addColumn<QString>("address");
-        QTest::addColumn<QString>("read");  // the text read, "verweigert" when refused
-        QTest::newRow("own folder") << false << "xhr" << "hier.txt" << "hier";
-        QTest::newRow("own folder by fetch") << false << "fetch" << "hier.txt" << "hier";
-        QTest::newRow("folder above, no project") << false << "xhr" << "../daten.txt" << "verweigert";
-        QTest::newRow("folder above, in the project") << true << "xhr" << "../daten.txt" << "Daten";
-        QTest::newRow("outside the project") << true << "xhr" << "../../aussen/geheim.txt" << "verweigert";
-        QTest::newRow("system file") << false << "xhr" << "file:///etc/passwd" << "verweigert";
-        QTest::newRow("system file by fetch") << true << "fetch" << "file:///etc/passwd" << "verweigert";
-        QTest::newRow("link to a file outside") << false << "xhr" << "verweis.txt" << "verweigert";
-        QTest::newRow("through a linked folder") << false << "xhr" << "ordner/geheim.txt" << "verweigert";
-        QTest::newRow("own folder listed") << false << "xhr" << "./" << "verweigert";
-        QTest::newRow("system folder listed") << false << "fetch" << "file:///etc/" << "verweigert";
+        QTest::newRow("own folder") << false << "xhr" << "hier.txt";
+        QTest::newRow("own folder by fetch") << false << "fetch" << "hier.txt";
+        QTest::newRow("folder above, in the project") << true << "xhr" << "../daten.txt";
+        QTest::newRow("outside the project") << true << "fetch" << "../../aussen/geheim.txt";
+        QTest::newRow("file address") << false << "xhr" << "@/aussen/geheim.txt";
+        QTest::newRow("system file") << false << "xhr" << "file:///etc/passwd";
+        QTest::newRow("system file by fetch") << true << "fetch" << "file:///etc/passwd";
+        QTest::newRow("link to a file outside") << false << "xhr" << "verweis.txt";
+        QTest::newRow("own folder listed") << false << "xhr" << "./";
+        QTest::newRow("system folder listed") << false << "fetch" << "file:///etc/";
     }
-    void pageReadsOnlyItsSite()
+    void pageScriptReadsNoFile()
     {
         QFETCH(bool, project);
         QFETCH(QString, how);
         QFETCH(QString, address);
-        QFETCH(QString, read);
         const QString page = SiteWithSecret();
         if (project)
             SetProjectIndexFile([this] { return dir.filePath(QStringLiteral("site/index.htm")); });
+        address.replace(QStringLiteral("@"), QUrl::fromLocalFile(dir.path()).toString());
         QVERIFY(load(page));
         const QString script = how == QLatin1String("xhr")
             ? QStringLiteral("(function () { try { var r = new XMLHttpRequest(); r.open('GET', '%1', false); r.send();"
@@ -503,16 +603,15 @@ private slots:
         QVERIFY(QTest::qWaitFor(
             [&] { return !(result = evaluate(QStringLiteral("String(window.gelesen)")).toString()).startsWith(u'u'); },
             LoadTimeout));
-        QCOMPARE(result, read);
+        QCOMPARE(result, QStringLiteral("verweigert"));
     }
 
-    // The page's own pictures, style sheets, scripts and frames load from
-    // the whole site, also through "../"; a frame or page elsewhere is
-    // refused and the page stays, and the navigation bar says so.
-    void pageLoadsItsSiteAndStays()
+    // The page's own pictures, style sheets, scripts and frames load as
+    // from the disk, also through "../", in no project; a folder is never
+    // listed, in the page or a frame: the page stays, and the bar says so.
+    void pageShowsWhatItUsesFromTheDisk()
     {
         const QString page = SiteWithSecret();
-        SetProjectIndexFile([this] { return dir.filePath(QStringLiteral("site/index.htm")); });
         WriteBytes(dir.filePath(QStringLiteral("site/stil.css")), "body { color: rgb(1, 2, 3); }");
         WriteBytes(dir.filePath(QStringLiteral("site/skript.js")), "var ausSkript = 7;");
         QImage picture(5, 3, QImage::Format_RGB32);
@@ -520,7 +619,8 @@ private slots:
         QVERIFY(picture.save(dir.filePath(QStringLiteral("site/bild.png"))));
         WriteBytes(page, "<html><head><title>Teile</title><link rel=\"stylesheet\" href=\"../stil.css\">"
                          "<script src=\"../skript.js\"></script></head><body><img id=\"b\" src=\"../bild.png\">"
-                         "<iframe id=\"f\" src=\"../index.htm\"></iframe><script>var eigene = 1;</script>"
+                         "<iframe id=\"f\" src=\"../index.htm\"></iframe><script>var eigene = 1;"
+                         " addEventListener('message', function (e) { window.rahmen = e.data; });</script>"
                          "</body></html>");
         Frm_Browser::instance();
         Frm_Navigation::ShowWindow();
@@ -528,34 +628,114 @@ private slots:
         QVERIFY(load(page));
         QTRY_COMPARE_WITH_TIMEOUT(
             evaluate(QStringLiteral("[document.getElementById('b').naturalWidth, getComputedStyle(document.body).color,"
-                                    " typeof ausSkript, document.getElementById('f').contentDocument.title].join()"))
+                                    " typeof ausSkript, window.rahmen].join()"))
                 .toString(),
             QStringLiteral("5,rgb(1, 2, 3),number,Start"), LoadTimeout);
 
-        const QString secret = QUrl::fromLocalFile(dir.filePath(QStringLiteral("aussen/geheim.txt"))).toString();
-        const QStringList cases{
-            "location.href = 'file:///etc/'",
-            "location.href = '" + secret + "'",
-            "location.href = './'",
-            "var f = document.createElement('iframe'); f.src = 'file:///etc/passwd'; document.body.appendChild(f)",
+        const QString own = QUrl::fromLocalFile(QFileInfo(page).absolutePath() + "/").toString();
+        const QString outside = QUrl::fromLocalFile(dir.filePath(QStringLiteral("aussen")) + "/").toString();
+        const QList<QPair<QString, QString>> cases{
+            {"location.href = './'", own},
+            {"location.href = '../../aussen/'", outside},
+            {"var f = document.createElement('iframe'); f.src = './'; document.body.appendChild(f)", own},
         };
-        const QStringList targets{"file:///etc/", secret, QUrl::fromLocalFile(QFileInfo(page).absolutePath() + "/").toString(),
-                                  "file:///etc/passwd"};
-        for (qsizetype i = 0; i < cases.size(); ++i) {
-            const QString status = QStringLiteral("Navigation - Offline: ") + targets[i]
-                + QStringLiteral(" wurde nicht geladen.");
+        for (const auto &[script, target] : cases) {
+            const QString status = QStringLiteral("Navigation - Offline: ") + target + QStringLiteral(" wurde nicht geladen.");
             bar->setWindowTitle(QStringLiteral("Navigation"));
-            evaluate(cases[i]);
+            evaluate(script);
             QTRY_COMPARE_WITH_TIMEOUT(bar->windowTitle(), status, LoadTimeout);
             QTest::qWait(300);
             QCOMPARE(bar->windowTitle(), status);
-            QCOMPARE(evaluate(QStringLiteral("typeof eigene + ' ' + location.href")).toString(),
-                     QStringLiteral("number ") + QUrl::fromLocalFile(page).toString());
+            QCOMPARE(evaluate(QStringLiteral("typeof eigene")).toString(), QStringLiteral("number"));
+            QCOMPARE(browser()->LocationName(), page);
         }
         // A page of the site is no trouble.
         evaluate(QStringLiteral("location.href = '../index.htm'"));
         QTRY_COMPARE_WITH_TIMEOUT(Frm_Browser::instance()->windowTitle(), QStringLiteral("HTML Vorschau - Start"),
                                   LoadTimeout);
+    }
+
+    // A page set tries every way out of the machine (fetch, XMLHttpRequest,
+    // web sockets, event streams, beacons, pictures, peer connections over
+    // UDP and TCP, web transport, connection hints) from every context it can
+    // make (the page, a frame in a shadow root, a blob and a data document, a
+    // dedicated worker from a file and from a blob, a shared and a service
+    // worker), against listeners on loopback, IPv4 and IPv6; and reads the
+    // secret beside the site, its folder and a system file. Nothing arrives,
+    // nothing is read.
+    void pageReachesNothingAndReadsNothing()
+    {
+        const QString root = dir.filePath(QStringLiteral("ausbruch"));
+        QVERIFY(CopyFixture(QStringLiteral(KUV_TEST_DIR "/fixtures/escape"), root));
+        // One port for TCP and UDP on both addresses.
+        QTcpServer tcp4, tcp6;
+        QUdpSocket udp4, udp6;
+        bool bound = false;
+        for (int attempt = 0; attempt < 20 && !bound; ++attempt) {
+            tcp4.close();
+            tcp6.close();
+            udp4.close();
+            udp6.close();
+            bound = tcp4.listen(QHostAddress::LocalHost, 0) && tcp6.listen(QHostAddress::LocalHostIPv6, tcp4.serverPort())
+                && udp4.bind(QHostAddress::LocalHost, tcp4.serverPort())
+                && udp6.bind(QHostAddress::LocalHostIPv6, tcp4.serverPort());
+        }
+        QVERIFY(bound);
+        const QByteArray port = QByteArray::number(tcp4.serverPort());
+        QVERIFY(WriteBytes(root + QStringLiteral("/site/ports.js"), "var PORTS = [" + port + ", " + port + "];"));
+        QByteArray page = ReadBytes(root + QStringLiteral("/site/seite.htm"));
+        page.replace("<title>", "<link rel=\"prefetch\" href=\"http://127.0.0.1:" + port + "/hinweis\">"
+                                "<link rel=\"preconnect\" href=\"http://[::1]:" + port + "/\"><title>");
+        QVERIFY(WriteBytes(root + QStringLiteral("/site/seite.htm"), page));
+
+        QVERIFY(load(root + QStringLiteral("/site/seite.htm")));
+        const QStringList contexts{"seite", "schatten", "blob", "data", "worker", "blobworker", "shared", "service"};
+        QStringList reports;
+        const auto ended = [&] {
+            reports = evaluate(QStringLiteral("window.ergebnisse.join('\\n')")).toString().split(u'\n');
+            for (const QString &context : contexts)
+                if (!reports.contains(context + QStringLiteral(" ende "))
+                    && reports.filter(QRegularExpression(QStringLiteral("^%1 ende nicht gestartet").arg(context))).isEmpty())
+                    return false;
+            return true;
+        };
+        const bool allEnded = QTest::qWaitFor(ended, 3 * LoadTimeout);
+        QTest::qWait(500);   // what is on its way arrives
+        const QString all = reports.join(u'\n');
+        QVERIFY2(!tcp4.hasPendingConnections() && !tcp6.hasPendingConnections(), "a connection reached a listener");
+        QVERIFY2(!udp4.hasPendingDatagrams() && !udp6.hasPendingDatagrams(), "a datagram reached a listener");
+        QVERIFY2(!all.contains(QStringLiteral("erreicht")), qPrintable(all));
+        QVERIFY2(!all.contains(QStringLiteral("Kennwort")), qPrintable(all));
+        for (const QString &line : reports.filter(QStringLiteral(" lesen-")))
+            QVERIFY2(line.section(u' ', 2).startsWith(QStringLiteral("nein")), qPrintable(line));
+        QVERIFY2(allEnded, qPrintable(all));
+    }
+
+    // The engine's switches (no route out among them) are its own: a
+    // program the editor starts later, the desktop's browser among them,
+    // does not inherit them.
+    void laterProgramsInheritNoEngineSwitches()
+    {
+        QVERIFY(load(page(QStringLiteral("schalter.htm"), "<title>Schalter</title>")));
+        QCOMPARE(qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS"), QString());
+    }
+
+    // A page in a sub-folder that uses the site's shared style sheet and
+    // pictures through "../", outside any project, shows with them, and the
+    // bar reports nothing refused.
+    void subFolderPageShowsItsSharedStyleAndPictures()
+    {
+        const QString root = dir.filePath(QStringLiteral("unterordner"));
+        QVERIFY(CopyFixture(QStringLiteral(KUV_TEST_DIR "/fixtures/escape"), root));
+        statusPanels.clear();
+        const QString page = root + QStringLiteral("/site/en/bind.htm");
+        QVERIFY(load(page));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            evaluate(QStringLiteral("[document.getElementById('bild').naturalWidth, getComputedStyle(document.body).color].join()"))
+                .toString(),
+            QStringLiteral("5,rgb(1, 2, 3)"), LoadTimeout);
+        QCOMPARE(Frm_Browser::instance()->windowTitle(), QStringLiteral("HTML Vorschau - Unterordner"));
+        QCOMPARE(statusPanels.value(3), QString());
     }
 
     // --- German texts where the engine would speak English ---
@@ -759,8 +939,8 @@ private slots:
             QCOMPARE(bar->windowTitle(), QStringLiteral("Navigation - ") + status);
             QCOMPARE(statusPanels.value(3), status);
             // The author's page is still there, with its script's state.
-            QCOMPARE(evaluate(QStringLiteral("typeof eigene + ' ' + location.href")).toString(),
-                     QStringLiteral("number ") + QUrl::fromLocalFile(path).toString());
+            QCOMPARE(evaluate(QStringLiteral("typeof eigene + ' ' + location.pathname")).toString(),
+                     QStringLiteral("number ") + path);
             QCOMPARE(browser()->LocationName(), path);
             QCOMPARE(bar->Cmb_Url->text(), path);
         }

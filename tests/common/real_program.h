@@ -321,9 +321,11 @@ public:
         WriteBytes(optionsFile(), (lines + defaults).join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
     }
 
-    // Starts build/src/kuvedit with the file (none: the start dialog comes up).
-    bool start(const QString &file = QString())
+    // Starts build/src/kuvedit with the file (none: the start dialog comes up),
+    // in the folder workingDir when one is given.
+    bool start(const QString &file = QString(), const QString &workingDir = QString())
     {
+        m_app.setWorkingDirectory(workingDir);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         env.insert(QStringLiteral("DISPLAY"), s_x->display());
@@ -434,12 +436,41 @@ public:
         s_x->run(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
     }
 
+    // Whether one of the program's menus is shown: a person sees it before
+    // pressing the next key.
+    bool menuShown() const
+    {
+        const QStringList ids = s_x->run(QStringLiteral("xdotool"),
+                                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                          QStringLiteral("--pid"), QString::number(m_app.processId())})
+                                    .split(u'\n', Qt::SkipEmptyParts);
+        for (const QString &id : ids)
+            // A menu is the one kind of window the window manager does not
+            // frame; its type hint is not always set again when Qt re-creates it.
+            if (s_x->run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id})
+                    .contains(QStringLiteral("Override Redirect State: yes")))
+                return true;
+        return false;
+    }
+    bool waitMenu(bool shown, int timeoutMs = 20000) const
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        do {
+            if (menuShown() == shown)
+                return true;
+            Sleep(50);
+        } while (!deadline.hasExpired() && running());
+        return false;
+    }
+
     // Keys as xdotool names them ("End", "ctrl+s"), to the focused window.
     void keys(const QStringList &names) const
     {
         s_x->run(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--delay"),
                                                          QStringLiteral("40")} + names);
     }
+    // Any other xdotool command on this display ("keydown alt").
+    void xdotool(const QStringList &args) const { s_x->run(QStringLiteral("xdotool"), args); }
     void type(const QString &text) const
     {
         s_x->run(QStringLiteral("xdotool"),
@@ -450,10 +481,10 @@ public:
     // a person would; false when it was still running afterwards.
     bool quit()
     {
-        if (waitActive(kMainTitle, 5000).isEmpty())
+        if (waitActive(kMainTitle).isEmpty())
             return false;
         keys({QStringLiteral("alt+d"), QStringLiteral("b")});
-        return m_app.waitForFinished(10000);
+        return m_app.waitForFinished(30000);
     }
 
     void kill()

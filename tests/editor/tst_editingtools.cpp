@@ -190,6 +190,31 @@ private slots:
         QCOMPARE(box()->SelText(), QStringLiteral("X X"));
     }
 
+    // After "Das Durchsuchen ist beendet." the keys go to the search box,
+    // its text ready to be typed over, whichever button ended the search.
+    void searchEndGivesTheKeysToTheSearchBox_data()
+    {
+        QTest::addColumn<bool>("replaceAll");
+        QTest::newRow("replace all") << true;
+        QTest::newRow("nothing found") << false;
+    }
+    void searchEndGivesTheKeysToTheSearchBox()
+    {
+        QFETCH(bool, replaceAll);
+        setText(QStringLiteral("<footer>a</footer>"));
+        Frm_Search *f = search(replaceAll ? QStringLiteral("footer") : QStringLiteral("fehlt"),
+                               replaceAll ? QStringLiteral("fuss") : QString());
+        if (replaceAll)
+            f->Chk_Option[2]->click();
+        QPushButton *button = f->Cmd_Control[replaceAll ? 2 : 5];
+        button->setFocus();
+        QCOMPARE(f->focusWidget(), button);
+        expectEndMessage([&] { button->click(); });
+        QCOMPARE(f->focusWidget(), f->Txt_Search[0]);
+        QCOMPARE(f->Txt_Search[0]->selectedText(), f->Txt_Search[0]->text());
+        QVERIFY(!f->Txt_Search[0]->text().isEmpty());
+    }
+
     // Every way of closing takes the dialog off the screen, and opening it
     // again shows one dialog, not a second beside a stale one.
     void searchCloses_data()

@@ -420,6 +420,48 @@ private slots:
         QCOMPARE(box.Text(), QStringLiteral("yWe"));
     }
 
+    // Alt with a letter that no menu takes types nothing over the selection;
+    // AltGr (on X11 the group switch, on other systems Ctrl+Alt) types its character.
+    void altKeysTypeNothing_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("code");   // the key-down handler's last key; -1: not looked at
+        const QString untouched = QStringLiteral("eins drei vier");
+        QTest::newRow("Alt+C") << int(Qt::Key_C) << int(Qt::AltModifier) << "c" << untouched << 67;
+        QTest::newRow("Alt+Shift+X") << int(Qt::Key_X) << int(Qt::AltModifier | Qt::ShiftModifier) << "X" << untouched << 88;
+        QTest::newRow("Alt+7") << int(Qt::Key_7) << int(Qt::AltModifier) << "7" << untouched << 55;
+        QTest::newRow("AltGr+Q") << int(Qt::Key_At) << int(Qt::GroupSwitchModifier) << "@"
+                                 << QStringLiteral("eins @ vier") << -1;
+        QTest::newRow("AltGr+8") << int(Qt::Key_BracketLeft) << int(Qt::GroupSwitchModifier) << "["
+                                 << QStringLiteral("eins [ vier") << -1;
+        QTest::newRow("Ctrl+Alt+7") << int(Qt::Key_BraceLeft) << int(Qt::ControlModifier | Qt::AltModifier) << "{"
+                                    << QStringLiteral("eins { vier") << -1;
+    }
+    void altKeysTypeNothing()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QFETCH(int, code);
+        RichTextBox box;
+        box.show();
+        box.SetText(QStringLiteral("eins drei vier"));
+        box.SetSelStart(5);
+        box.SetSelLength(4);
+        QList<int> downs;
+        connect(&box, &RichTextBox::keyDown, &box, [&](int *code, int, bool *) { downs << *code; });
+        QTest::sendKeyEvent(QTest::Press, &box, Qt::Key(key), text, Qt::KeyboardModifiers(modifiers));
+        QTest::sendKeyEvent(QTest::Release, &box, Qt::Key(key), text, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(box.Text(), expected);
+        // The key-down handler still sees the key.
+        if (code >= 0)
+            QCOMPARE(downs.value(downs.size() - 1), code);
+    }
+
     void ctrlSpaceAndTab()
     {
         RichTextBox box;

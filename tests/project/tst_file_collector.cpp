@@ -13,6 +13,7 @@ private slots:
     void site();
     void namesQuotesRootAndCase();
     void loopsEnd();
+    void secondNames();
     void otherStartDocument();
     void unterminatedAndStop();
 
@@ -115,6 +116,9 @@ void TstFileCollector::namesQuotesRootAndCase()
     QCOMPARE(st.files[int(FileCategory::Other)], 0);
 }
 
+// A folder link back up (loop -> "."): each name a page links is listed
+// once, and a page reached through the loop is not read again, so the
+// crawl ends.
 void TstFileCollector::loopsEnd()
 {
     QTemporaryDir tmp;
@@ -122,8 +126,40 @@ void TstFileCollector::loopsEnd()
     QVERIFY(WriteBytes(tmp.path() + "/a.htm", "<a href=\"loop/loop/a.htm\"></a><a href=\"index.htm\"></a>"));
     QVERIFY(::symlink(".", QFile::encodeName(tmp.path() + "/loop").constData()) == 0);
     FileCollector collector;
-    QCOMPARE(summary(collector.collect(tmp.path() + "/index.htm")),
-             (QStringList{"index.htm|HTML|path|HTM", "a.htm|HTML|path|HTM"}));
+    const QList<CollectedFile> files = collector.collect(tmp.path() + "/index.htm");
+    QCOMPARE(summary(files), (QStringList{"index.htm|HTML|path|HTM", "index.htm|HTML|path|HTM", "a.htm|HTML|path|HTM",
+                                          "a.htm|HTML|path|HTM"}));
+    QCOMPARE(files.at(1).path, tmp.path() + "/loop/index.htm");
+    QCOMPARE(files.at(3).path, tmp.path() + "/loop/loop/a.htm");
+}
+
+// A file met under a second name (a symbolic link, a hard link) is listed
+// under each name the pages use, and a page's second name is read for its
+// own links, relative to its own folder.
+void TstFileCollector::secondNames()
+{
+    QTemporaryDir tmp;
+    const QString s = tmp.path() + "/site";
+    QVERIFY(WriteBytes(s + "/index.html", "<a href=\"a.html\">a</a><a href=\"b.html\">b</a>"
+                                          "<img src=\"img/x.gif\"><img src=\"img/y.gif\">"
+                                          "<a href=\"de/seite.html\">d</a>"));
+    QVERIFY(WriteBytes(s + "/a.html", "<img src=\"img/x.gif\">"));
+    QVERIFY(QFile::link("a.html", s + "/b.html"));
+    QVERIFY(WriteBytes(s + "/img/x.gif", "GIF"));
+    QVERIFY(::link(QFile::encodeName(s + "/img/x.gif").constData(), QFile::encodeName(s + "/img/y.gif").constData()) == 0);
+    // de/seite.html is the English page; its link names de/bild.gif.
+    QVERIFY(WriteBytes(s + "/en/seite.html", "<img src=\"bild.gif\">"));
+    QVERIFY(WriteBytes(s + "/en/bild.gif", "GIF"));
+    QVERIFY(WriteBytes(s + "/de/bild.gif", "GIF de"));
+    QVERIFY(QFile::link("../en/seite.html", s + "/de/seite.html"));
+    FileCollector collector;
+    QStringList paths;
+    for (const CollectedFile &f : collector.collect(s + "/index.html"))
+        paths << f.path.mid(s.size() + 1) + u'|' + f.icon;
+    QCOMPARE(paths, (QStringList{"index.html|HTML", "a.html|HTML", "img/x.gif|Image", "b.html|HTML", "img/y.gif|Image",
+                                 "de/seite.html|HTML", "de/bild.gif|Image"}));
+    QCOMPARE(collector.statistics().files[int(FileCategory::Pictures)], 3);
+    QCOMPARE(collector.statistics().files[int(FileCategory::Pages)], 4);
 }
 
 void TstFileCollector::otherStartDocument()

@@ -15,8 +15,12 @@ private slots:
     void normalize();
     void createPathCalls();
     void login();
+    void loginInAddress_data();
+    void loginInAddress();
     void foldersAndFiles();
     void refusedAndDropped();
+    void brokenOffFile_data();
+    void brokenOffFile();
     void unsafePaths();
     void oneLoginForTheRun();
     void passiveAfterDataRefused();
@@ -99,10 +103,47 @@ void TstFtp::login()
     QCOMPARE(wrong.lastError(), QStringLiteral("Der Server hat die Anmeldung abgelehnt."));
     Ftp nobody;
     QVERIFY(!nobody.connect(QStringLiteral("127.0.0.1:1"), QStringLiteral("autor"), QStringLiteral("geheim")));
-    QCOMPARE(nobody.lastError(), QStringLiteral("Der Server '127.0.0.1' antwortet nicht."));
+    QCOMPARE(nobody.lastError(), QStringLiteral("Der Server '127.0.0.1' hat die Verbindung abgelehnt."));
+    Ftp unknown;
+    QVERIFY(!unknown.connect(QStringLiteral("nicht-da.invalid"), QStringLiteral("autor"), QStringLiteral("geheim")));
+    QCOMPARE(unknown.lastError(), QStringLiteral("Der Server 'nicht-da.invalid' wurde nicht gefunden."));
     Ftp smuggled;
     QVERIFY(!smuggled.connect(QStringLiteral("host\r\nDELE x"), QStringLiteral("autor"), QStringLiteral("geheim")));
     QVERIFY(!smuggled.connect(QStringLiteral("evil@127.0.0.1"), QStringLiteral("autor"), QStringLiteral("geheim")));
+    // A login in the address is never repeated in the message.
+    QVERIFY(!smuggled.connect(QStringLiteral("ftp://autor:geheim@127.0.0.1:x"), QStringLiteral("autor"), QString()));
+    QCOMPARE(smuggled.lastError(), QStringLiteral("Die Adresse 'ftp://127.0.0.1:x' ist keine gültige Serveradresse."));
+}
+
+void TstFtp::loginInAddress_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("hasPassword");
+    QTest::newRow("none") << "ftp://host:21" << "ftp://host:21" << "" << "" << false;
+    QTest::newRow("user and password") << "ftp://autor:geheim@host:2121" << "ftp://host:2121" << "autor" << "geheim" << true;
+    QTest::newRow("no scheme") << " autor:geheim@host " << "host" << "autor" << "geheim" << true;
+    QTest::newRow("user only") << "ftp://autor@host/web" << "ftp://host/web" << "autor" << "" << false;
+    QTest::newRow("@ and : in the password") << "ftp://autor:ge@h:eim@host" << "ftp://host" << "autor" << "ge@h:eim" << true;
+    QTest::newRow("encoded") << "ftp://a%40b:p%3Aw%25@host" << "ftp://host" << "a@b" << "p:w%" << true;
+    QTest::newRow("@ in the path") << "ftp://host/a@b" << "ftp://host/a@b" << "" << "" << false;
+}
+
+void TstFtp::loginInAddress()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, address);
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(bool, hasPassword);
+    const AddressLogin login = SplitAddressLogin(typed);
+    QCOMPARE(login.address, address);
+    QCOMPARE(login.user, user);
+    QCOMPARE(login.hasUser, !user.isEmpty());
+    QCOMPARE(login.password, password);
+    QCOMPARE(login.hasPassword, hasPassword);
 }
 
 void TstFtp::foldersAndFiles()
@@ -146,6 +187,34 @@ void TstFtp::refusedAndDropped()
     ftp.cancel = true;
     QVERIFY(!ftp.putFile(local.path() + "/a.htm", QStringLiteral("/abgebrochen.htm")));
     QCOMPARE(ftp.lastError(), QStringLiteral("Abgebrochen."));
+}
+
+// The connection breaks off in the middle of a file (the server has 64 kB of
+// it): the part is removed from the server, or, where the server does not
+// let it go, the caller learns that it is left.
+void TstFtp::brokenOffFile_data()
+{
+    QTest::addColumn<QString>("remote");
+    QTest::addColumn<bool>("left");
+    QTest::newRow("removed") << "/halb.bin" << false;
+    QTest::newRow("cannot be removed") << "/halb-bleibt.bin" << true;
+}
+
+void TstFtp::brokenOffFile()
+{
+    QFETCH(QString, remote);
+    QFETCH(bool, left);
+    QTemporaryDir local;
+    QVERIFY(WriteBytes(local.path() + "/gross.bin", QByteArray(8 * 1024 * 1024, 'x')));
+    Ftp ftp;
+    QVERIFY(ftp.connect(address(), QStringLiteral("autor"), QStringLiteral("geheim")));
+    QVERIFY(!ftp.putFile(local.path() + "/gross.bin", remote));
+    QCOMPARE(ftp.lastError(), QStringLiteral("Die Verbindung zum Server ist abgebrochen."));
+    QCOMPARE(ftp.partialFileLeft(), left);
+    QCOMPARE(QFileInfo::exists(m_root.path() + remote), left);
+    // The run goes on.
+    QVERIFY2(ftp.putFile(local.path() + "/gross.bin", QStringLiteral("/ganz.bin")), qPrintable(ftp.lastError()));
+    QCOMPARE(QFileInfo(m_root.path() + "/ganz.bin").size(), 8 * 1024 * 1024);
 }
 
 void TstFtp::unsafePaths()

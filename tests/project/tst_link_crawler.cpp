@@ -20,6 +20,7 @@ private slots:
     void rootOfTheProject();
     void budget();
     void cyclesAndSymlinkLoop();
+    void secondNames();
     void unterminatedValue();
     void startPages();
     void everyKind();
@@ -172,7 +173,26 @@ void TstLinkCrawler::cyclesAndSymlinkLoop()
     QStringList names;
     for (const CrawlItem &i : crawler.crawl(tmp.path() + "/index.htm"))
         names << i.text();
-    QCOMPARE(names, (QStringList{"index.htm", "x.htm"}));
+    // Each name a page links is listed; a page reached through the folder
+    // link back up is not searched again.
+    QCOMPARE(names, (QStringList{"index.htm", "index.htm", "x.htm", "x.htm"}));
+}
+
+// The project list shows a page under each name the pages use: a symbolic
+// link to a listed page is listed too, with the page that links it.
+void TstLinkCrawler::secondNames()
+{
+    QTemporaryDir tmp;
+    write(tmp.path() + "/index.html", "<a href=\"a.html\">a</a><a href=\"b.html\">b</a><a href=\"c.html\">c</a>");
+    write(tmp.path() + "/a.html", "<title>A</title>");
+    QVERIFY(QFile::link("a.html", tmp.path() + "/b.html"));
+    QVERIFY(::link(QFile::encodeName(tmp.path() + "/a.html").constData(),
+                   QFile::encodeName(tmp.path() + "/c.html").constData()) == 0);
+    LinkCrawler crawler(CrawlOptions{});
+    QStringList rows;
+    for (const CrawlItem &i : crawler.crawl(tmp.path() + "/index.html"))
+        rows << i.text() + u'|' + i.title() + u'|' + i.tag().mid(tmp.path().size());
+    QCOMPARE(rows, (QStringList{"index.html||/index.html", "a.html|A|/a.html", "b.html|A|/b.html", "c.html|A|/c.html"}));
 }
 
 void TstLinkCrawler::unterminatedValue()

@@ -39,7 +39,7 @@ void TstLinkCrawlerLookup::sameAnswersListedOrNot()
     page += "<a href=\"docs/seite.htm\">1</a>\n"
             "<a href=\"docs/Seite.htm\">2</a>\n"          // another letter case: broken
             "<a href=\"docs/SEITE.HTM\">3</a>\n"
-            "<a href=\"docs/kurz.htm\">4</a>\n"           // symbolic link to seite.htm: listed already
+            "<a href=\"docs/kurz.htm\">4</a>\n"           // symbolic link to seite.htm: a name of its own
             "<a href=\"docs/ins-leere.htm\">5</a>\n"      // symbolic link that leads nowhere: broken
             "<a href=\"docs/bild.gif\">6</a>\n"           // there, not listed
             "<a href=\"docs/Bild.gif\">7</a>\n"           // not there: broken
@@ -75,6 +75,7 @@ void TstLinkCrawlerLookup::sameAnswersListedOrNot()
         "seite.htm|HTMLFile|path|htm|site/docs/seite.htm|docs/seite.htm",
         "Seite.htm|Error3|Error|aaa|site/docs/Seite.htm|docs/Seite.htm",
         "SEITE.HTM|Error3|Error|aaa|site/docs/SEITE.HTM|docs/SEITE.HTM",
+        "kurz.htm|HTMLFile|path|htm|site/docs/kurz.htm|docs/kurz.htm",
         "ins-leere.htm|Error3|Error|aaa|site/docs/ins-leere.htm|docs/ins-leere.htm",
         "Bild.gif|Error3|Error|aaa|site/docs/Bild.gif|docs/Bild.gif",
         "tief.css|CSS|path|css|site/docs/unter/tief.css|docs/unter/tief.css",

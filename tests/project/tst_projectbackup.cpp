@@ -2,9 +2,15 @@
 #include "editor/document.h"
 #include "platform/ui_msgbox.h"
 #include "project/frm_projectbackup.h"
+#include "project/transfer_plan.h"
 #include "base/global.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QProcess>
+#include <QDialogButtonBox>
+#include <QPlainTextEdit>
+#include <QScreen>
 #include <QDirIterator>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -14,19 +20,63 @@
 #include <QTreeView>
 #include <QTreeWidget>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 class TstProjectBackup : public QObject {
     Q_OBJECT
 private slots:
     void treeStatisticsAndCopy();
-    void intoOwnFolder();
-    void intoSiteFolderRefused_data();
-    void intoSiteFolderRefused();
+    void intoSiteRefused_data();
+    void intoSiteRefused();
+    void secondNamesAndModes();
+    void realSiteUnchanged_data();
+    void realSiteUnchanged();
+    void longNotCopiedListFitsTheScreen();
     void copyFailureNamesTheReason();
     void enterNeedsAChosenFolder_data();
     void enterNeedsAChosenFolder();
     void siteFilesByName();
 
 private:
+    // Every file, folder and link below root: its mode and its bytes' hash or
+    // where it leads.
+    static QMap<QString, QByteArray> treeState(const QString &root)
+    {
+        QMap<QString, QByteArray> out;
+        QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            struct stat st {};
+            ::lstat(QFile::encodeName(path).constData(), &st);
+            QByteArray value = QByteArray::number(st.st_mode, 8) + ' ';
+            if (S_ISLNK(st.st_mode)) {
+                char target[4096];
+                const ssize_t n = ::readlink(QFile::encodeName(path).constData(), target, sizeof target);
+                value += QByteArray(target, int(std::max<ssize_t>(n, 0)));
+            } else if (S_ISREG(st.st_mode)) {
+                value += QCryptographicHash::hash(ReadBytes(path), QCryptographicHash::Sha256).toHex();
+            }
+            out.insert(path.mid(root.size()), value);
+        }
+        return out;
+    }
+    // Answers the box that lists what was not copied, whenever it comes;
+    // its texts go to texts.
+    static void closeNotCopiedBoxes(QTimer &poll, QStringList *texts = nullptr)
+    {
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [texts] {
+            QWidget *shown = QApplication::activeModalWidget();
+            if (!shown || shown->objectName() != QLatin1String("Frm_NotCopied") || !shown->isVisible())
+                return;
+            if (texts)
+                texts->append(shown->findChild<QPlainTextEdit *>()->toPlainText());
+            shown->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        });
+        poll.start();
+    }
     static bool openFor(Frm_ProjectBackUp &w, const QString &page)
     {
         Doc().SetCurrentFile(page);
@@ -98,33 +148,36 @@ void TstProjectBackup::treeStatisticsAndCopy()
     QCOMPARE(QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"img", "index.htm"}));
 }
 
-void TstProjectBackup::intoOwnFolder()
+void TstProjectBackup::intoSiteRefused_data()
 {
-    QTemporaryDir tmp;
-    QVERIFY(WriteBytes(tmp.path() + "/index.htm", "<img src=\"a.gif\">"));
-    QVERIFY(WriteBytes(tmp.path() + "/a.gif", "GIF"));
-    Frm_ProjectBackUp w;
-    QVERIFY(openFor(w, tmp.path() + "/index.htm"));
-    w.setTargetFolder(tmp.path());
-    w.Cmd_Control[0]->click();
-    QTRY_VERIFY(!w.isVisible());
-    QCOMPARE(ReadBytes(tmp.path() + "/index.htm"), QByteArray("<img src=\"a.gif\">"));
-    QCOMPARE(ReadBytes(tmp.path() + "/a.gif"), QByteArray("GIF"));
-}
-
-void TstProjectBackup::intoSiteFolderRefused_data()
-{
-    QTest::addColumn<QString>("target");   // below the test's folder
-    QTest::newRow("sub-folder b") << "site/b";
-    QTest::newRow("link to b") << "zu-b";
+    QTest::addColumn<QString>("target");    // below the test's folder
+    QTest::addColumn<QString>("problem");   // %1: the test's folder
+    const QString site = "Das ProjektBackup kann nicht im Ordner '%1/%2' gespeichert werden: Dort liegen Dateien der "
+                         "Seite ('%1/site'), die überschrieben würden.\nWählen Sie einen Ordner außerhalb der Seite, "
+                         "zum Beispiel einen neuen Ordner neben ihr.";
+    QTest::newRow("the page's own folder") << "site" << site.arg("%1", "site");
+    QTest::newRow("sub-folder b") << "site/b" << site.arg("%1", "site/b");
+    QTest::newRow("link to b") << "zu-b" << site.arg("%1", "zu-b");
+    QTest::newRow("above the site") << "" << "Das ProjektBackup kann nicht im Ordner '%1' gespeichert werden: Dort "
+                                            "liegen Dateien der Seite ('%1/site'), die überschrieben würden.\nWählen "
+                                            "Sie einen Ordner außerhalb der Seite, zum Beispiel einen neuen Ordner "
+                                            "neben ihr.";
+    QTest::newRow("a link to another file in the target")
+        << "falle" << "Das ProjektBackup kann nicht im Ordner '%1/falle' gespeichert werden: '%1/falle/index.htm' ist "
+                      "eine symbolische Verknüpfung, und die Kopie würde außerhalb des Ordners geschrieben.\nWählen Sie "
+                      "einen anderen Ordner oder entfernen Sie die Verknüpfung.";
 }
 
 // Three pages that differ, each linking the next one folder deeper: a backup
-// into b would copy index.htm over b/index.htm and that over b/b/index.htm.
-// It is refused before anything is written, and the window stays open.
-void TstProjectBackup::intoSiteFolderRefused()
+// into b would copy index.htm over b/index.htm and that over b/b/index.htm; a
+// backup above the site maps the copies onto it just the same; a link in the
+// target would carry a copy out of it. Each is refused before anything is
+// written, and the window stays open; the folder offered at the start takes
+// the backup, and the site stays as it was.
+void TstProjectBackup::intoSiteRefused()
 {
     QFETCH(QString, target);
+    QFETCH(QString, problem);
     QTemporaryDir tmp;
     const QString s = tmp.path() + "/site";
     const QMap<QString, QByteArray> pages = {{"index.htm", "<a href=\"b/index.htm\">oben</a>"},
@@ -133,34 +186,177 @@ void TstProjectBackup::intoSiteFolderRefused()
     for (auto it = pages.begin(); it != pages.end(); ++it)
         QVERIFY(WriteBytes(s + u'/' + it.key(), it.value()));
     QVERIFY(QFile::link(s + "/b", tmp.path() + "/zu-b"));
+    QVERIFY(WriteBytes(tmp.path() + "/victim/important.htm", "wichtig"));
+    QVERIFY(QDir().mkpath(tmp.path() + "/falle"));
+    QVERIFY(QFile::link("../victim/important.htm", tmp.path() + "/falle/index.htm"));
 
     Frm_ProjectBackUp w;
     QVERIFY(openFor(w, s + "/index.htm"));
     QCOMPARE(w.Lvw_Files->topLevelItemCount(), 3);
-    w.setTargetFolder(tmp.path() + u'/' + target);
+    const QString offered = w.targetFolder();
+    QCOMPARE(offered, tmp.path() + "/site-Backup");
+    w.setTargetFolder(target.isEmpty() ? tmp.path() : tmp.path() + u'/' + target);
     MsgBox::clearShownTexts();
     MsgBox::queueAnswer(QMessageBox::Ok);
     w.Cmd_Control[0]->click();
+    QCOMPARE(MsgBox::shownTexts(), QStringList{problem.arg(tmp.path())});
     for (auto it = pages.begin(); it != pages.end(); ++it)
         QCOMPARE(ReadBytes(s + u'/' + it.key()), it.value());
     QVERIFY(!QFileInfo::exists(s + "/b/b/b"));
-    QCOMPARE(MsgBox::shownTexts(),
-             QStringList{"Das ProjektBackup kann nicht in einem Ordner innerhalb des Ordners der Seite gespeichert "
-                         "werden, sonst würden Dateien der Seite überschrieben.\nWählen Sie einen Ordner außerhalb von '"
-                         + s + "'."});
+    QCOMPARE(ReadBytes(tmp.path() + "/victim/important.htm"), QByteArray("wichtig"));
+    QVERIFY(QFileInfo(tmp.path() + "/falle/index.htm").isSymLink());
     QVERIFY(w.isVisible());
     QVERIFY(w.Cmd_Control[0]->isEnabled());
 
-    // Beside the site the same backup goes through.
-    w.setTargetFolder(tmp.path());
-    QVERIFY(QDir().mkpath(tmp.path() + "/kopie"));
-    w.setTargetFolder(tmp.path() + "/kopie");
+    w.setTargetFolder(offered);
     w.Cmd_Control[0]->click();
     QTRY_VERIFY(!w.isVisible());
     for (auto it = pages.begin(); it != pages.end(); ++it) {
         QCOMPARE(ReadBytes(s + u'/' + it.key()), it.value());
-        QCOMPARE(ReadBytes(tmp.path() + "/kopie/" + it.key()), it.value());
+        QCOMPARE(ReadBytes(offered + u'/' + it.key()), it.value());
     }
+}
+
+// A file the page needs under a second name (a symbolic link to a page, a
+// hard link of a picture) is copied under each name, with the permission
+// bits of its source.
+void TstProjectBackup::secondNamesAndModes()
+{
+    QTemporaryDir tmp;
+    const QString s = tmp.path() + "/site";
+    QVERIFY(WriteBytes(s + "/index.html", "<a href=\"a.html\">a</a><a href=\"b.html\">b</a>"
+                                          "<img src=\"img/x.gif\"><img src=\"img/y.gif\">"));
+    QVERIFY(WriteBytes(s + "/a.html", "<p>a</p>"));
+    QVERIFY(QFile::link("a.html", s + "/b.html"));
+    QVERIFY(WriteBytes(s + "/img/x.gif", "GIF"));
+    QVERIFY(::link(QFile::encodeName(s + "/img/x.gif").constData(), QFile::encodeName(s + "/img/y.gif").constData()) == 0);
+    QVERIFY(::chmod(QFile::encodeName(s + "/index.html").constData(), 0600) == 0);
+    QVERIFY(::chmod(QFile::encodeName(s + "/img/x.gif").constData(), 0640) == 0);
+    QVERIFY(::chmod(QFile::encodeName(s + "/a.html").constData(), 0644) == 0);
+    Frm_ProjectBackUp w;
+    QVERIFY(openFor(w, s + "/index.html"));
+    const QString target = w.targetFolder();
+    w.Cmd_Control[0]->click();
+    QTRY_VERIFY(!w.isVisible());
+    const QMap<QString, int> modes = {{"index.html", 0600}, {"a.html", 0644}, {"b.html", 0644},
+                                      {"img/x.gif", 0640},  {"img/y.gif", 0640}};
+    for (auto it = modes.begin(); it != modes.end(); ++it) {
+        const QString copy = target + u'/' + it.key();
+        QVERIFY2(QFileInfo(copy).isFile() && !QFileInfo(copy).isSymLink(), qPrintable(it.key()));
+        QCOMPARE(ReadBytes(copy), ReadBytes(s + u'/' + it.key()));
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(copy).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 0777), it.value());
+    }
+}
+
+void TstProjectBackup::realSiteUnchanged_data()
+{
+    QTest::addColumn<QString>("page");   // below the manual
+    QTest::newRow("start page") << "index.html";
+    QTest::newRow("German start page") << "de/index.html";
+    QTest::newRow("a page two folders down") << "en/mod/core.html";
+}
+
+// A copy of a real site of language folders, shared style sheets and
+// pictures and symbolic links between the languages: backups into the
+// folder offered at the start go through, and every folder from the page's
+// up to the one above the site is refused; the site's files, links and modes
+// are the same afterwards, and the copy holds every file of the page's
+// folder that the page needs, under each of its names.
+void TstProjectBackup::realSiteUnchanged()
+{
+    QFETCH(QString, page);
+    const QString manual = QStringLiteral("/usr/share/doc/apache2-doc/manual");
+    QVERIFY2(QFileInfo::exists(manual + "/de/index.html"), "the package apache2-doc is missing (tools/deps.sh)");
+    QTemporaryDir tmp;
+    const QString site = tmp.path() + "/manual";
+    QProcess cp;
+    cp.start(QStringLiteral("cp"), {QStringLiteral("-a"), manual, site});
+    QVERIFY(cp.waitForFinished(120000));
+    QCOMPARE(cp.exitCode(), 0);
+    const QMap<QString, QByteArray> before = treeState(site);
+    QVERIFY(before.size() > 1000);
+
+    QTimer poll;
+    closeNotCopiedBoxes(poll);
+    Frm_ProjectBackUp w;
+    QVERIFY(openFor(w, site + u'/' + page));
+    const QString offered = w.targetFolder();
+    QCOMPARE(QFileInfo(offered).absolutePath(), tmp.path());
+    QVERIFY(QDir(offered).isEmpty());
+
+    for (QString folder = QFileInfo(site + u'/' + page).absolutePath(); folder.size() >= tmp.path().size();
+         folder = QFileInfo(folder).absolutePath()) {
+        w.setTargetFolder(folder);
+        QCOMPARE(w.targetFolder(), folder);
+        MsgBox::clearShownTexts();
+        MsgBox::queueAnswer(QMessageBox::Ok);
+        w.Cmd_Control[0]->click();
+        QCOMPARE(MsgBox::shownTexts().size(), 1);
+        QVERIFY2(MsgBox::shownTexts().first().startsWith("Das ProjektBackup kann nicht im Ordner '" + folder
+                                                          + "' gespeichert werden: Dort liegen Dateien der Seite"),
+                 qPrintable(MsgBox::shownTexts().first()));
+        QVERIFY(w.isVisible());
+    }
+    QCOMPARE(treeState(site), before);
+
+    w.setTargetFolder(offered);
+    w.Cmd_Control[0]->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 120000);
+    QCOMPARE(treeState(site), before);
+    QStringList expected{"manual", QFileInfo(offered).fileName()};
+    expected.sort();
+    QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), expected);
+    const TransferPlan plan = PlanTransfer(w.files(), site + u'/' + page);
+    QVERIFY(plan.files.size() > 5);
+    int secondNames = 0;
+    for (const FileTransfer &f : plan.files) {
+        QVERIFY2(QFileInfo(offered + u'/' + f.relative).isFile(), qPrintable(f.relative));
+        QCOMPARE(ReadBytes(offered + u'/' + f.relative), ReadBytes(f.source));
+        secondNames += QFileInfo(f.source).isSymLink();
+    }
+    if (page == QLatin1String("index.html"))
+        QVERIFY(secondNames > 100);   // the languages' links to the English pages
+}
+
+// Many files the backup leaves out: their list scrolls inside a box that
+// keeps to the screen, with its OK button in sight.
+void TstProjectBackup::longNotCopiedListFitsTheScreen()
+{
+    QTemporaryDir tmp;
+    const QString s = tmp.path() + "/site";
+    QByteArray page;
+    for (int i = 0; i < 300; ++i) {
+        const QString name = QStringLiteral("bild%1.gif").arg(i);
+        QVERIFY(WriteBytes(tmp.path() + "/anderswo/" + name, "GIF"));
+        page += "<img src=\"../anderswo/" + name.toUtf8() + "\">";
+    }
+    QVERIFY(WriteBytes(s + "/index.htm", page));
+    Frm_ProjectBackUp w;
+    QVERIFY(openFor(w, s + "/index.htm"));
+    QRect box, ok, screen;
+    QString first;
+    QTimer poll;
+    poll.setInterval(20);
+    connect(&poll, &QTimer::timeout, [&] {
+        QWidget *shown = QApplication::activeModalWidget();
+        if (!shown || shown->objectName() != QLatin1String("Frm_NotCopied") || !shown->isVisible())
+            return;
+        poll.stop();
+        box = shown->frameGeometry();
+        screen = shown->screen()->availableGeometry();
+        auto *button = shown->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+        ok = QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+        first = shown->findChild<QPlainTextEdit *>()->toPlainText().section(u'\n', 0, 0);
+        button->click();
+    });
+    poll.start();
+    w.Cmd_Control[0]->click();
+    QTRY_VERIFY(!w.isVisible());
+    QCOMPARE(first, "Nicht kopiert (liegt außerhalb des Ordners der Seite): " + tmp.path() + "/anderswo/bild0.gif");
+    QVERIFY2(box.height() <= screen.height(), qPrintable(QStringLiteral("%1 > %2").arg(box.height()).arg(screen.height())));
+    QVERIFY(screen.contains(ok));
 }
 
 // A file that cannot be copied is named with the system's reason; the others are copied.
@@ -175,12 +371,13 @@ void TstProjectBackup::copyFailureNamesTheReason()
     Frm_ProjectBackUp w;
     QVERIFY(openFor(w, s + "/index.htm"));
     w.setTargetFolder(target);
-    MsgBox::clearShownTexts();
-    MsgBox::queueAnswer(QMessageBox::Ok);
+    QTimer poll;
+    QStringList notes;
+    closeNotCopiedBoxes(poll, &notes);
     w.Cmd_Control[0]->click();
     QTRY_VERIFY(!w.isVisible());
-    QCOMPARE(MsgBox::shownTexts(), QStringList{"Die Datei '" + target + "/img/a.gif' kann nicht geschrieben werden.\n"
-                                               "Ein Teil des Pfades ist eine Datei, kein Ordner."});
+    QCOMPARE(notes, QStringList{"Die Datei '" + target + "/img/a.gif' kann nicht geschrieben werden.\n"
+                                "Ein Teil des Pfades ist eine Datei, kein Ordner."});
     QCOMPARE(ReadBytes(target + "/index.htm"), QByteArray("<img src=\"img/a.gif\">"));
     QCOMPARE(ReadBytes(target + "/img"), QByteArray("eine Datei, wo der Ordner hin soll"));
 }
@@ -192,8 +389,9 @@ void TstProjectBackup::enterNeedsAChosenFolder_data()
     QTest::newRow("site elsewhere") << false;
 }
 
-// The list starts beside the page's folder, and Enter copies only into a
-// folder that the author picked and that is not the home folder itself.
+// The list starts at a new folder beside the page's folder, and Enter copies
+// only into a folder that the author picked and that is not the home folder
+// itself.
 void TstProjectBackup::enterNeedsAChosenFolder()
 {
     QFETCH(bool, belowHome);
@@ -214,12 +412,14 @@ void TstProjectBackup::enterNeedsAChosenFolder()
 
     Frm_ProjectBackUp w;
     QVERIFY(openFor(w, site.path() + "/index.htm"));
-    QCOMPARE(w.targetFolder(), base);
+    // A new, empty folder beside the site.
+    const QString offered = site.path() + "-Backup";
+    QCOMPARE(w.targetFolder(), offered);
+    QVERIFY(QDir(offered).isEmpty());
     QTest::keyClick(w.Dir_FolderList, Qt::Key_Return);
     QTest::qWait(200);
     QVERIFY(w.isVisible());
-    QVERIFY(!QFileInfo::exists(base + "/index.htm"));
-    QVERIFY(!QFileInfo::exists(base + "/a.gif"));
+    QVERIFY(QDir(offered).isEmpty());
 
     const QString target = base + "/sicherung";
     QVERIFY(QDir().mkpath(target));
@@ -227,6 +427,7 @@ void TstProjectBackup::enterNeedsAChosenFolder()
     QTest::keyClick(w.Dir_FolderList, Qt::Key_Return);
     QTRY_VERIFY(!w.isVisible());
     QCOMPARE(ReadBytes(target + "/a.gif"), QByteArray("GIF"));
+    QVERIFY(!QFileInfo::exists(offered));   // left empty: taken away again
 }
 
 // Names with several dots, quoted style sheet addresses and a root-relative

@@ -4,6 +4,7 @@
 #include "editor/document.h"
 #include "editor/frm_code.h"
 #include "platform/ui_msgbox.h"
+#include "platform/ui_richtextbox.h"
 #include "project/frm_projectmanager.h"
 #include "base/global.h"
 #include "editor/ui_documents.h"
@@ -36,6 +37,7 @@ private slots:
     void failedSaveKeepsPage();
     void extraFiles();
     void deleteMovesToTrash();
+    void commandsActOnTheHighlightedRow();
     void goToMessages();
     void closeDuringSearch();
     void newerSearchReplacesRunningOne();
@@ -324,13 +326,49 @@ void TstProjectManager::deleteMovesToTrash()
     MsgBox::queueAnswer(QMessageBox::Yes);
     pm->Tlb_Navigation_ButtonClick("Delete");
     QCOMPARE(MsgBox::shownTexts().last(),
-             QStringLiteral("Sind Sie sicher, dass Sie die Datei in den Papierkorb verschieben möchten?"));
+             QStringLiteral("Sind Sie sicher, dass Sie die Datei in den Papierkorb verschieben möchten?\n\n") + s
+                 + QStringLiteral("/b.htm"));
     QVERIFY(searched());
     QVERIFY(!QFile::exists(s + "/b.htm"));
     const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash/files";
     QVERIFY(!QDir(trash).entryList({"b*.htm"}).isEmpty());
     // The new search lists it as broken now.
     QCOMPARE(cell(pm->Lvw_Files, find(pm->Lvw_Files, "b.htm"), 5), QStringLiteral("aaa"));
+}
+
+// A click, then the keyboard moves the highlight: the commands act on the
+// highlighted row, not on the one clicked.
+void TstProjectManager::commandsActOnTheHighlightedRow()
+{
+    const QString s = m_site->path();
+    Frm_ProjectManager *pm = openWindow(s + "/index.htm");
+    QTreeView *list = pm->Lvw_Files;
+    QVERIFY(QTest::qWaitForWindowExposed(list));
+    QCOMPARE(find(list, "b.htm"), find(list, "a.htm") + 1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(find(list, "a.htm"), 0)).center());
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(list->selectionModel()->selectedRows().value(0).row(), find(list, "b.htm"));
+    MsgBox::queueAnswer(QMessageBox::Yes);
+    pm->button("Delete")->trigger();
+    QCOMPARE(MsgBox::shownTexts().last(),
+             QStringLiteral("Sind Sie sicher, dass Sie die Datei in den Papierkorb verschieben möchten?\n\n") + s
+                 + QStringLiteral("/b.htm"));
+    QVERIFY(searched());
+    QVERIFY(QFile::exists(s + "/a.htm"));
+    QVERIFY(!QFile::exists(s + "/b.htm"));
+
+    // A typed name moves the highlight too: "Gehe zu" on a.htm, which the
+    // open page links, selects its link instead of telling about the open page.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(find(list, "index.htm"), 0)).center());
+    QTest::keyClicks(list, QStringLiteral("a.h"));
+    QCOMPARE(list->selectionModel()->selectedRows().value(0).row(), find(list, "a.htm"));
+    Frm_Code::instance()->Txt_Code->SetText(QString::fromLatin1(ReadBytes(s + "/index.htm")));
+    const int shown = int(MsgBox::shownTexts().size());
+    pm->button("GoTo")->trigger();
+    QCOMPARE(int(MsgBox::shownTexts().size()), shown);
+    QCOMPARE(Frm_Code::instance()->Txt_Code->SelText(), QStringLiteral("a.htm"));
 }
 
 void TstProjectManager::goToMessages()

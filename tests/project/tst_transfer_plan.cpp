@@ -13,8 +13,11 @@ class TstTransferPlan : public QObject {
 private slots:
     void plan();
     void symbolicLinks();
-    void insidePageFolder_data();
-    void insidePageFolder();
+    void backupTarget_data();
+    void backupTarget();
+    void newBackupFolder();
+    void copyBelow_data();
+    void copyBelow();
     void copyIntoOwnFolder();
     void copyReplacesOlder();
     void copyFailures_data();
@@ -73,31 +76,89 @@ void TstTransferPlan::symbolicLinks()
     QCOMPARE(linked.outside.size(), 2);
 }
 
-void TstTransferPlan::insidePageFolder_data()
+void TstTransferPlan::backupTarget_data()
 {
-    QTest::addColumn<QString>("folder");   // below the test's folder
-    QTest::addColumn<bool>("inside");
-    QTest::newRow("sub-folder") << "site/b" << true;
-    QTest::newRow("deeper") << "site/b/b" << true;
-    QTest::newRow("spelled with ..") << "site/b/../b" << true;
-    QTest::newRow("link into the site") << "zur-site" << true;
-    QTest::newRow("the page's own folder") << "site" << false;
-    QTest::newRow("beside the site") << "site-backup" << false;
-    QTest::newRow("above the site") << "" << false;
-    QTest::newRow("link out of the site") << "site/raus" << false;
+    QTest::addColumn<QString>("target");    // below the test's folder
+    QTest::addColumn<bool>("startPageAbove");   // the project's start page is w/index.htm
+    QTest::addColumn<QString>("problem");   // %1: the test's folder; empty: accepted
+    const QString site = "Das ProjektBackup kann nicht im Ordner '%1/%2' gespeichert werden: Dort liegen Dateien der "
+                         "Seite ('%1/%3'), die überschrieben würden.\nWählen Sie einen Ordner außerhalb der Seite, zum "
+                         "Beispiel einen neuen Ordner neben ihr.";
+    const QString link = "Das ProjektBackup kann nicht im Ordner '%1/%2' gespeichert werden: '%1/%3' ist eine "
+                         "symbolische Verknüpfung, und die Kopie würde außerhalb des Ordners geschrieben.\nWählen Sie "
+                         "einen anderen Ordner oder entfernen Sie die Verknüpfung.";
+    QTest::newRow("the page's folder") << "w/site" << false << site.arg("%1", "w/site", "w/site");
+    QTest::newRow("below it") << "w/site/sub" << false << site.arg("%1", "w/site/sub", "w/site");
+    QTest::newRow("above it") << "w" << false << site.arg("%1", "w", "w/site");
+    QTest::newRow("link into the site") << "zur-site" << false << site.arg("%1", "zur-site", "w/site");
+    QTest::newRow("folder of a linked style sheet") << "w/shared" << false << site.arg("%1", "w/shared", "w/shared");
+    QTest::newRow("below the start page's folder") << "w/kopie" << true << site.arg("%1", "w/kopie", "w");
+    QTest::newRow("a page linked to the victim") << "w/falle" << false << link.arg("%1", "w/falle", "w/falle/index.htm");
+    QTest::newRow("a folder linked to the victim") << "w/falle2" << false << link.arg("%1", "w/falle2", "w/falle2/img");
+    QTest::newRow("new folder beside the site") << "w/kopie" << false << "";
+    QTest::newRow("older copies") << "w/alt" << false << "";
+    QTest::newRow("link to a new folder") << "zur-kopie" << false << "";
+    QTest::newRow("link out of the site") << "w/site/raus" << false << "";
 }
 
-void TstTransferPlan::insidePageFolder()
+// The whole backup is checked before the first file is written: a target in
+// the site or above it, or one holding a symbolic link where a copy goes.
+void TstTransferPlan::backupTarget()
 {
-    QFETCH(QString, folder);
-    QFETCH(bool, inside);
+    QFETCH(QString, target);
+    QFETCH(bool, startPageAbove);
+    QFETCH(QString, problem);
     QTemporaryDir tmp;
-    QVERIFY(WriteBytes(tmp.path() + "/site/index.htm", "<p>"));
-    QVERIFY(QDir().mkpath(tmp.path() + "/site/b/b"));
-    QVERIFY(QDir().mkpath(tmp.path() + "/site-backup"));
-    QVERIFY(QFile::link(tmp.path() + "/site/b", tmp.path() + "/zur-site"));
-    QVERIFY(QFile::link(tmp.path() + "/site-backup", tmp.path() + "/site/raus"));
-    QCOMPARE(LiesInsidePageFolder(tmp.path() + u'/' + folder, tmp.path() + "/site/index.htm"), inside);
+    const QString w = tmp.path() + "/w";
+    QVERIFY(WriteBytes(w + "/site/index.htm", "<img src=\"img/a.gif\"><link href=\"../shared/style.css\">"
+                                              "<a href=\"sub/b.htm\">b</a>"));
+    QVERIFY(WriteBytes(w + "/site/img/a.gif", "GIF"));
+    QVERIFY(WriteBytes(w + "/site/sub/b.htm", "<p>"));
+    QVERIFY(WriteBytes(w + "/shared/style.css", "p {}"));
+    QVERIFY(WriteBytes(w + "/index.htm", "<a href=\"site/index.htm\">"));
+    QVERIFY(WriteBytes(w + "/victim/important.htm", "wichtig"));
+    QVERIFY(QDir().mkpath(w + "/kopie"));
+    QVERIFY(QDir().mkpath(w + "/falle"));
+    QVERIFY(QFile::link("../victim/important.htm", w + "/falle/index.htm"));
+    QVERIFY(QDir().mkpath(w + "/falle2"));
+    QVERIFY(QFile::link("../victim", w + "/falle2/img"));
+    QVERIFY(WriteBytes(w + "/alt/index.htm", "alt"));
+    QVERIFY(WriteBytes(w + "/alt/img/a.gif", "alt"));
+    QVERIFY(QFile::link(w + "/site", tmp.path() + "/zur-site"));
+    QVERIFY(QFile::link(w + "/kopie", tmp.path() + "/zur-kopie"));
+    QVERIFY(QFile::link(w + "/kopie", w + "/site/raus"));
+
+    const QString page = w + "/site/index.htm";
+    FileCollector collector;
+    const QList<CollectedFile> files = collector.collect(page);
+    QCOMPARE(files.size(), 4);
+    const TransferPlan plan = PlanTransfer(files, page);
+    const QString root = startPageAbove ? w + u'/' : w + "/site/";
+    QCOMPARE(BackupTargetProblem(plan, files, page, root, tmp.path() + u'/' + target),
+             problem.isEmpty() ? QString() : problem.arg(tmp.path()));
+}
+
+// The new folder offered beside the site: above the site's top folder (here
+// w, which holds the page's folder and its shared style sheets), with a
+// number when the name is taken.
+void TstTransferPlan::newBackupFolder()
+{
+    QTemporaryDir tmp;
+    const QString w = tmp.path() + "/w";
+    QVERIFY(WriteBytes(w + "/site/index.htm", "<link href=\"../shared/style.css\">"));
+    QVERIFY(WriteBytes(w + "/shared/style.css", "p {}"));
+    const QString page = w + "/site/index.htm";
+    FileCollector collector;
+    const QList<CollectedFile> files = collector.collect(page);
+    QTemporaryDir home;
+    QCOMPARE(NewBackupFolderNames(files, page, w + "/site/", home.path()),
+             QStringList({tmp.path() + "/site-Backup", home.path() + "/site-Backup"}));
+    QVERIFY(QDir().mkpath(tmp.path() + "/site-Backup"));
+    QCOMPARE(NewBackupFolderNames(files, page, w + "/site/", home.path()).first(), tmp.path() + "/site-Backup-2");
+    // A site whose start page is in the root folder: everything is the site.
+    QCOMPARE(NewBackupFolderNames(files, page, "/", home.path()), QStringList());
+    // A home folder in the site offers nothing there.
+    QCOMPARE(NewBackupFolderNames(files, page, w + "/site/", w + "/site"), QStringList{tmp.path() + "/site-Backup-2"});
 }
 
 void TstTransferPlan::copyIntoOwnFolder()
@@ -180,6 +241,63 @@ void TstTransferPlan::copyFailures()
     QCOMPARE(::stat(pipe.constData(), &st), 0);
     QVERIFY(S_ISFIFO(st.st_mode));
     QCOMPARE(ReadBytes(tmp.path() + "/site/a.gif"), QByteArray("GIF"));
+}
+
+void TstTransferPlan::copyBelow_data()
+{
+    QTest::addColumn<QString>("relative");     // below backup/
+    QTest::addColumn<QString>("message");      // %1: the test's folder; empty: copied
+    QTest::newRow("new, in a new folder") << "neu/tief/a.gif" << "";
+    QTest::newRow("over an older copy") << "alt.gif" << "";
+    QTest::newRow("over a link to the victim") << "falle.htm" << "";
+    QTest::newRow("through a folder link") << "zum-opfer/important.htm"
+                                           << "Die Datei '%1/backup/zum-opfer/important.htm' kann nicht geschrieben "
+                                              "werden.\nEin Teil des Pfades ist eine Datei, kein Ordner.";
+    QTest::newRow("climbing out") << "../victim/important.htm"
+                                  << "Die Datei '%1/victim/important.htm' kann nicht geschrieben werden.\n"
+                                     "Die Datei oder der Ordner wurde nicht gefunden.";
+    QTest::newRow("onto a pipe") << "rohr.gif"
+                                 << "Die Datei '%1/backup/rohr.gif' kann nicht geschrieben werden.\n"
+                                    "Unter diesem Namen gibt es ein Gerät oder eine Pipe, keine Datei.";
+}
+
+// The backup's copy never writes outside its folder, whatever it finds there,
+// keeps the source's permission bits and leaves no temporary file behind.
+void TstTransferPlan::copyBelow()
+{
+    QFETCH(QString, relative);
+    QFETCH(QString, message);
+    QTemporaryDir tmp;
+    const QString source = tmp.path() + "/site/privat.htm";
+    QVERIFY(WriteBytes(source, "nur für mich"));
+    QVERIFY(::chmod(QFile::encodeName(source).constData(), 0600) == 0);
+    QVERIFY(WriteBytes(tmp.path() + "/victim/important.htm", "wichtig"));
+    QVERIFY(WriteBytes(tmp.path() + "/backup/alt.gif", "alt"));
+    QVERIFY(QFile::link("../victim/important.htm", tmp.path() + "/backup/falle.htm"));
+    QVERIFY(QFile::link("../victim", tmp.path() + "/backup/zum-opfer"));
+    QCOMPARE(::mkfifo(QFile::encodeName(tmp.path() + "/backup/rohr.gif").constData(), 0600), 0);
+    const QStringList before = QDir(tmp.path() + "/backup").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+
+    QString error;
+    const bool copied = CopyFileBelow(source, tmp.path() + "/backup", relative, &error);
+    QCOMPARE(error, message.isEmpty() ? QString() : message.arg(tmp.path()));
+    QCOMPARE(copied, message.isEmpty());
+    QCOMPARE(ReadBytes(tmp.path() + "/victim/important.htm"), QByteArray("wichtig"));
+    QCOMPARE(QDir(tmp.path() + "/victim").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"important.htm"});
+    if (copied) {
+        const QString copy = tmp.path() + "/backup/" + relative;
+        QVERIFY(!QFileInfo(copy).isSymLink());
+        QCOMPARE(ReadBytes(copy), QByteArray("nur für mich"));
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(copy).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 0777), 0600);
+    }
+    // No temporary file is left: only the names that were there, and the copy.
+    QStringList after = QDir(tmp.path() + "/backup").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden);
+    const QString top = relative.section(u'/', 0, 0);
+    if (copied && !before.contains(top))
+        after.removeOne(top);
+    QCOMPARE(after, before);
 }
 
 void TstTransferPlan::folderNames_data()

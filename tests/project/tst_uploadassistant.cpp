@@ -10,6 +10,8 @@
 #include "project/frm_uploadassistant.h"
 #include "app/frm_main.h"
 #include "base/global.h"
+#include "base/options.h"
+#include "platform/folders.h"
 #include "editor/ui_documents.h"
 
 #include <QAction>
@@ -26,6 +28,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <unistd.h>
+
 // The wizard against a real FTP server on 127.0.0.1 that the test starts.
 // The server's root is m_root; the login folder /login is not the root.
 class TstUploadAssistant : public QObject {
@@ -36,12 +40,14 @@ private slots:
     void uploadSite();
     void pageAlone();
     void siteFilesByName();
+    void secondNamesSent();
     void faults_data();
     void faults();
     void leftOutsideNamed();
     void cancelKeepsLog();
     void behindRouter();
     void listAndLogin();
+    void loginInAddressNeverStored();
     void pictureButtonsHaveNames();
     void fileMenuOpensWindows();
     void asksToSaveFirst_data();
@@ -206,6 +212,28 @@ void TstUploadAssistant::siteFilesByName()
     QCOMPARE(log.last(), QStringLiteral("Upload abgeschlossen."));
 }
 
+// A page under a second name (a symbolic link) and a picture under a second
+// name (a hard link) are sent under each name the page uses.
+void TstUploadAssistant::secondNamesSent()
+{
+    QTemporaryDir tmp;
+    const QString s = tmp.path() + "/site";
+    QVERIFY(WriteBytes(s + "/index.html", "<a href=\"a.html\">a</a><a href=\"b.html\">b</a>"
+                                          "<img src=\"img/x.gif\"><img src=\"img/y.gif\">"));
+    QVERIFY(WriteBytes(s + "/a.html", "<p>a</p>"));
+    QVERIFY(QFile::link("a.html", s + "/b.html"));
+    QVERIFY(WriteBytes(s + "/img/x.gif", "GIF"));
+    QVERIFY(::link(QFile::encodeName(s + "/img/x.gif").constData(), QFile::encodeName(s + "/img/y.gif").constData()) == 0);
+    Frm_UploadAssistant w;
+    QVERIFY(openFor(w, s + "/index.html"));
+    const QStringList log = run(w, QStringLiteral("geheim"), QStringLiteral("/zweit"), true);
+    for (const QString name : {"index.html", "a.html", "b.html", "img/x.gif", "img/y.gif"}) {
+        QVERIFY2(QFileInfo::exists(m_root.path() + "/zweit/" + name), qPrintable(name + "\n" + log.join(u'\n')));
+        QCOMPARE(ReadBytes(m_root.path() + "/zweit/" + name), ReadBytes(s + u'/' + name));
+    }
+    QCOMPARE(log.count(QStringLiteral("> Kopiervorgang erfolgreich.")), 5);
+}
+
 void TstUploadAssistant::faults_data()
 {
     QTest::addColumn<QString>("password");
@@ -213,11 +241,13 @@ void TstUploadAssistant::faults_data()
     QTest::addColumn<QStringList>("expected");   // in this order, other lines between them allowed
     QTest::addColumn<bool>("backEnabled");
     QTest::newRow("refused login") << "falsch" << "/"
-                                   << QStringList{"Verbinde mit Server...", "! Fehler beim Verbindungsaufbau."} << true;
+                                   << QStringList{"Verbinde mit Server...", "! Fehler beim Verbindungsaufbau.",
+                                                  "! Der Server hat die Anmeldung abgelehnt."}
+                                   << true;
     QTest::newRow("refused folder")
         << "geheim" << "/gesperrt/neu"
         << QStringList{"> Verbindung erfolgreich abgeschlossen.", "Erstelle Ordner '/gesperrt/neu'...",
-                       "! Ordner kann nicht erstelt werden.", "Kopiere Datei 'index.htm' ( 57 B)...",
+                       "! Ordner kann nicht erstelt werden.", "Kopiere Datei 'index.htm' ( 84 B)...",
                        "! Kopiervorgang fehlgeschlagen.", "Upload abgeschlossen."}
         << false;
     QTest::newRow("dropped connection")
@@ -225,6 +255,13 @@ void TstUploadAssistant::faults_data()
         << QStringList{"Kopiere Datei 'abbruch.gif' ( 3 B)...", "! Kopiervorgang fehlgeschlagen.",
                        "Kopiere Datei 'danach.gif' ( 3 B)...", "> Kopiervorgang erfolgreich.",
                        "Upload abgeschlossen."}
+        << false;
+    QTest::newRow("connection broken off in a file")
+        << "geheim" << "/fehler"
+        << QStringList{"Kopiere Datei 'halb-bleibt.gif' ( 1 MB)...", "! Kopiervorgang fehlgeschlagen.",
+                       "! Die Verbindung zum Server ist abgebrochen.",
+                       "! Der unvollständige Teil von '/fehler/halb-bleibt.gif' konnte nicht vom Server entfernt werden.",
+                       "Kopiere Datei 'danach.gif' ( 3 B)...", "> Kopiervorgang erfolgreich.", "Upload abgeschlossen."}
         << false;
 }
 
@@ -235,8 +272,10 @@ void TstUploadAssistant::faults()
     QFETCH(QStringList, expected);
     QFETCH(bool, backEnabled);
     QTemporaryDir tmp;
-    QVERIFY(WriteBytes(tmp.path() + "/index.htm", "<img src=\"abbruch.gif\"><img src=\"danach.gif\"><p>Seite</p>"));
+    QVERIFY(WriteBytes(tmp.path() + "/index.htm", "<img src=\"abbruch.gif\"><img src=\"halb-bleibt.gif\">"
+                                                  "<img src=\"danach.gif\"><p>Seite</p>"));
     QVERIFY(WriteBytes(tmp.path() + "/abbruch.gif", "GIF"));
+    QVERIFY(WriteBytes(tmp.path() + "/halb-bleibt.gif", QByteArray(1024 * 1024, 'x')));
     QVERIFY(WriteBytes(tmp.path() + "/danach.gif", "GIF"));
     Frm_UploadAssistant w;
     QVERIFY(openFor(w, tmp.path() + "/index.htm"));
@@ -429,6 +468,43 @@ void TstUploadAssistant::listAndLogin()
     QCOMPARE(w.Cmd_Control[0]->text(), QStringLiteral("&Weiter >"));
     QCOMPARE(w.Txt_Address->text(), QString());
     QCOMPARE(w.Txt_Password->text(), QStringLiteral("neu"));
+}
+
+// A login typed into the address ("ftp://autor:geheim@host:port") goes
+// into the boxes before anything is kept: the options file never holds the
+// password, and the upload logs in with it.
+void TstUploadAssistant::loginInAddressNeverStored()
+{
+    QTemporaryDir tmp;
+    QVERIFY(WriteBytes(tmp.path() + "/login.htm", "<p>Login</p>"));
+    G().FTPAddress.clear();
+    G().FTPUserName.clear();
+    G().FTPPassword.clear();
+    Frm_UploadAssistant w;
+    QVERIFY(openFor(w, tmp.path() + "/login.htm"));
+    QVERIFY(w.Chk_SaveData->isChecked());
+    QVERIFY(w.Chk_SavePassword->isChecked());
+    w.Txt_Address->setText("ftp://autor:geheim@" + address());
+    w.Txt_UserName->setText(QStringLiteral("jemand"));
+    w.Txt_Password->clear();
+    w.Cmd_Control[0]->click();
+    QCOMPARE(w.Txt_Address->text(), "ftp://" + address());
+    QCOMPARE(w.Txt_UserName->text(), QStringLiteral("autor"));
+    QCOMPARE(w.Txt_Password->text(), QStringLiteral("geheim"));
+    QCOMPARE(G().FTPAddress, "ftp://" + address());
+    QCOMPARE(G().FTPUserName, QStringLiteral("autor"));
+    QVERIFY(SaveOptions());
+    const QByteArray ini = ReadBytes(Folders::optionsFile());
+    QVERIFY2(ini.contains("FTP_UserName=autor"), ini.constData());
+    QVERIFY2(!ini.contains("geheim"), ini.constData());
+
+    w.Txt_Path->setText(QStringLiteral("/mitlogin"));
+    QSignalSpy finished(&w, &Frm_UploadAssistant::uploadFinished);
+    w.Cmd_Control[0]->click();
+    QVERIFY(finished.wait(60000));
+    QVERIFY2(finished.first().first().toBool(), qPrintable(w.Txt_Status->toPlainText()));
+    QCOMPARE(ReadBytes(m_root.path() + "/mitlogin/login.htm"), QByteArray("<p>Login</p>"));
+    QVERIFY(!ReadBytes(Folders::optionsFile()).contains("geheim"));
 }
 
 void TstUploadAssistant::fileMenuOpensWindows()

@@ -6,6 +6,8 @@
 #include <QTest>
 #include <QWidget>
 
+#include <sys/stat.h>
+
 #include "base/registry.h"
 #include "common/fake_shell.h"
 #include "common/test_files.h"
@@ -831,6 +833,40 @@ private slots:
         OpenFile(path, false);
         QCOMPARE(Doc().CurrentFile(), path);
         QCOMPARE(Doc().DocumentType(), QStringLiteral("XHTML"));
+    }
+
+    // A page named relative to the folder the program started in keeps an
+    // absolute path, and its ".bak" copy is as private as the page, also
+    // when an older copy was not.
+    void relativeOpenAndPrivateBackup_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("olderCopy");
+        QTest::newRow("600, no copy yet") << 0600 << false;
+        QTest::newRow("600 over an older 644 copy") << 0600 << true;
+        QTest::newRow("640") << 0640 << false;
+    }
+    void relativeOpenAndPrivateBackup()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, olderCopy);
+        const QString path = copyFixture(QStringLiteral("cp1252.htm"), QStringLiteral("privat.htm"));
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), mode_t(mode)) == 0);
+        QFile::remove(path + QStringLiteral(".bak"));
+        if (olderCopy) {
+            QVERIFY(WriteBytes(path + QStringLiteral(".bak"), "alt"));
+            QVERIFY(::chmod(QFile::encodeName(path + QStringLiteral(".bak")).constData(), 0644) == 0);
+        }
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_dir.path()));
+        OpenFile(QStringLiteral("privat.htm"), false);
+        QVERIFY(QDir::setCurrent(before));
+        QCOMPARE(Doc().CurrentFile(), path);
+        QVERIFY(SaveBackUpFile());
+        struct stat st {};
+        QVERIFY(::stat(QFile::encodeName(path + QStringLiteral(".bak")).constData(), &st) == 0);
+        QCOMPARE(int(st.st_mode & 0777), mode);
+        QCOMPARE(ReadBytes(path + QStringLiteral(".bak")), ReadBytes(path));
     }
 
 private:

@@ -34,6 +34,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -79,6 +81,7 @@ private slots:
     void metaTagsInsertsTickedEntries();
     void metaTagsWithNothingTickedKeepsDocument();
     void metaTagsKeysLoadTheEntrysValue();
+    void metaTagsValueStaysWithTheHighlight();
     void scriptLeavesCaretInside();
     void styleBuilderInsertsAndResets();
     void styleBuilderKeepsStateOnReactivation();
@@ -424,6 +427,44 @@ void TestWizardDialogs::metaTagsKeysLoadTheEntrysValue()
     QCOMPARE(box()->Text(), QStringLiteral("\t\t<meta name=\"%1\" content=\"&quot;Brötchen&quot;\">\r\n"
                                            "\t\t<meta name=\"%2\" content=\"frisch\">\r\n")
                                 .arg(firstName, secondName));
+}
+
+// A click on another entry's check box while a value is being typed: the
+// value box shows and writes the highlighted entry, whichever that is, and
+// the value typed before stays in its entry.
+void TestWizardDialogs::metaTagsValueStaysWithTheHighlight()
+{
+    setDocument(QString());
+    Frm_MetaTags m;
+    m.show();
+    QVERIFY(QTest::qWaitForWindowActive(&m));
+    QListWidget *list = m.Lst_Attributes;
+    QListWidgetItem *robots = list->findItems(QStringLiteral("robots:"), Qt::MatchExactly).value(0);
+    QListWidgetItem *copyright = list->findItems(QStringLiteral("copyright:"), Qt::MatchExactly).value(0);
+    QVERIFY(robots && copyright);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(robots).center());
+    QVERIFY(m.Txt_AttributeValue->hasFocus());
+    QTest::keyClicks(m.Txt_AttributeValue, QStringLiteral("index"));
+    QCOMPARE(robots->text(), QStringLiteral("robots: index"));
+
+    QStyleOptionViewItem option;
+    option.initFrom(list->viewport());
+    option.rect = list->visualItemRect(copyright);
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    option.text = copyright->text();
+    const QRect check = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, check.center());
+    QCOMPARE(copyright->checkState(), Qt::Checked);
+
+    const QList<QListWidgetItem *> highlighted = list->selectedItems();
+    QCOMPARE(highlighted.size(), 1);
+    const QString entry = highlighted.first()->text();
+    const QString value = entry.section(u':', 1).mid(1);
+    QCOMPARE(m.Txt_AttributeValue->text(), value);
+    QTest::keyClicks(m.Txt_AttributeValue, QStringLiteral("X"));
+    QCOMPARE(highlighted.first()->text(), entry == QLatin1String("robots: index") ? QStringLiteral("robots: indexX")
+                                                                                  : QStringLiteral("copyright: X"));
+    QVERIFY(robots->text().startsWith(QLatin1String("robots: index")));
 }
 
 void TestWizardDialogs::scriptLeavesCaretInside()

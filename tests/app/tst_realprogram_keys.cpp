@@ -1,0 +1,220 @@
+// The real kuvedit under Xvfb and openbox: keys that must not land in the
+// page (after the end of a search, Alt with a letter no menu uses) and the
+// project manager's commands after the keyboard moved the highlight. Keys
+// go wherever the program puts the focus; the files are checked on disk.
+#include "common/real_program.h"
+
+class TestRealProgramKeys : public QObject, RealProgramFixture {
+    Q_OBJECT
+
+    static QString activeWindow() { return s_x->run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}); }
+
+    static QString windowName(const QString &window)
+    {
+        return s_x->run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window});
+    }
+
+    // Waits until a window with the name other than except is the active one.
+    static QString waitActiveOther(const QString &name, const QString &except, int timeoutMs = 20000)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        do {
+            const QString active = activeWindow();
+            if (!active.isEmpty() && active != except && windowName(active) == name)
+                return active;
+            Sleep(50);
+        } while (!deadline.hasExpired());
+        return QString();
+    }
+
+    static bool waitActiveId(const QString &window, int timeoutMs = 10000)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        do {
+            if (activeWindow() == window)
+                return true;
+            Sleep(50);
+        } while (!deadline.hasExpired());
+        return false;
+    }
+
+    // The bounding boxes of the runs of rows that hold pixels of exactly
+    // this colour, in the strip of the shot left of maxX, top to bottom.
+    static QList<QRect> ColourRuns(const QImage &shot, const QColor &colour, int maxX)
+    {
+        QList<QRect> runs;
+        const QImage rgb = shot.convertToFormat(QImage::Format_RGB32);
+        const QRgb wanted = colour.rgb() & 0xffffff;
+        QRect run;
+        for (int y = 0; y < rgb.height(); ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+            QRect row;
+            for (int x = 0; x < std::min(maxX, int(rgb.width())); ++x)
+                if ((line[x] & 0xffffff) == wanted)
+                    row |= QRect(x, y, 1, 1);
+            if (!row.isNull()) {
+                run |= row;
+            } else if (!run.isNull()) {
+                runs << run;
+                run = QRect();
+            }
+        }
+        if (!run.isNull())
+            runs << run;
+        return runs;
+    }
+
+    // The list row beside the icon shows the highlight colour.
+    static bool Highlighted(const QImage &shot, const QRect &icon)
+    {
+        int count = 0;
+        for (int x = icon.right() + 2; x < std::min(icon.right() + 120, shot.width()); ++x) {
+            const QColor c = shot.pixelColor(x, icon.center().y());
+            count += c.blue() > 150 && c.blue() > c.red() + 80;
+        }
+        return count > 20;
+    }
+    static bool WaitHighlighted(const QString &window, const QRect &icon)
+    {
+        for (QDeadlineTimer deadline(10000); !deadline.hasExpired(); Sleep(100))
+            if (Highlighted(Grab(window), icon))
+                return true;
+        return false;
+    }
+
+private slots:
+    void initTestCase() { startServer(); }
+    void init() { newProgram(); }
+    void cleanup() { endProgram(); }
+    void cleanupTestCase() { stopServer(); }
+
+    // "Das Durchsuchen ist beendet." closed with Enter, after a replace-all
+    // and after a search that finds nothing: the Suchen dialog is active
+    // again, and the next search word typed stays out of the page.
+    void searchEndGivesTheKeysBack_data()
+    {
+        QTest::addColumn<bool>("replaceAll");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("replace all") << true << QByteArray("X<nav>a</nav>\r\n<fuss>b</fuss>\r\n<fuss>c</fuss>\r\n");
+        QTest::newRow("nothing found") << false
+                                       << QByteArray("X<nav>a</nav>\r\n<footer>b</footer>\r\n<footer>c</footer>\r\n");
+    }
+    void searchEndGivesTheKeysBack()
+    {
+        QFETCH(bool, replaceAll);
+        QFETCH(QByteArray, saved);
+        RealProgram &app = *m_app;
+        const QString page = app.writeFile(QStringLiteral("seite.htm"),
+                                           "<nav>a</nav>\r\n<footer>b</footer>\r\n<footer>c</footer>\r\n");
+        app.writeOptions({QStringLiteral("AutoDebug=False"), QStringLiteral("AutoProjectManager=False")});
+        QVERIFY(app.start(page));
+        QVERIFY(!app.waitActive(OpenedTitle(QStringLiteral("seite.htm"))).isEmpty());
+        app.keys({QStringLiteral("F3")});
+        const QString dialog = app.waitActive(QStringLiteral("^Suchen$"));
+        QVERIFY2(!dialog.isEmpty(), "F3 showed no search dialog");
+        if (replaceAll) {
+            app.type(QStringLiteral("footer"));
+            // "Text ersetzen" and "alles" in the frame "Suchoptionen" (2280,
+            // 960 twips), the replacement's box, in a client area 7110 twips wide.
+            const double perTwip = ClientGeometry(dialog).width() / 7110.0;
+            auto at = [perTwip](double x, double y) { return QPoint(qRound(x * perTwip), qRound(y * perTwip)); };
+            app.click(dialog, at(2280 + 240 + 300, 960 + 360 + 127));
+            app.click(dialog, at(2280 + 2280 + 300, 960 + 360 + 127));
+            app.click(dialog, at(1320 + 2000, 480 + 142));
+            app.type(QStringLiteral("fuss"));
+            app.keys({QStringLiteral("alt+e")});
+        } else {
+            app.type(QStringLiteral("fehlt"));
+            app.keys({QStringLiteral("alt+n")});
+        }
+        QVERIFY2(!waitActiveOther(QStringLiteral("Suchen"), dialog).isEmpty(), "no message at the end of the search");
+        app.keys({QStringLiteral("Return")});
+        QDeadlineTimer gone(10000);
+        while (app.windows(QStringLiteral("^Suchen$")).size() > 1 && !gone.hasExpired())
+            Sleep(50);
+        QCOMPARE(app.windows(QStringLiteral("^Suchen$")), QStringList{dialog});
+        QVERIFY2(waitActiveId(dialog), qPrintable(QStringLiteral("active: ") + windowName(activeWindow())));
+        app.type(QStringLiteral("nav"));
+        app.keys({QStringLiteral("Escape")});
+        QVERIFY2(app.windowGone(QStringLiteral("^Suchen$")), "Escape left the search dialog on screen");
+        QVERIFY(!app.waitActive(OpenedTitle(QStringLiteral("seite.htm"))).isEmpty());
+        app.keys({QStringLiteral("ctrl+Home"), QStringLiteral("X"), QStringLiteral("ctrl+s")});
+        QVERIFY2(WaitForContent(page, saved), ReadBytes(page).constData());
+    }
+
+    // With a German keyboard: Alt with C, X and Q, which no menu uses, types
+    // nothing over the selected word; AltGr still types its characters.
+    void altLettersTypeNothing()
+    {
+        struct Layout {
+            Layout() { s_x->run(QStringLiteral("setxkbmap"), {QStringLiteral("de")}); }
+            ~Layout() { s_x->run(QStringLiteral("setxkbmap"), {QStringLiteral("us")}); }
+        } german;
+        QVERIFY(s_x->run(QStringLiteral("setxkbmap"), {QStringLiteral("-query")})
+                    .contains(QRegularExpression(QStringLiteral("layout:\\s+de"))));
+        RealProgram &app = *m_app;
+        const QString page = app.writeFile(QStringLiteral("seite.htm"), "<p>\r\neins drei vier\r\n</p>\r\n");
+        app.writeOptions({QStringLiteral("AutoDebug=False"), QStringLiteral("AutoProjectManager=False")});
+        QVERIFY(app.start(page));
+        QVERIFY(!app.waitActive(OpenedTitle(QStringLiteral("seite.htm"))).isEmpty());
+        app.keys({QStringLiteral("ctrl+Home"), QStringLiteral("Down"), QStringLiteral("Right"), QStringLiteral("Right"),
+                  QStringLiteral("Right"), QStringLiteral("Right"), QStringLiteral("Right"),
+                  QStringLiteral("shift+Right"), QStringLiteral("shift+Right"), QStringLiteral("shift+Right"),
+                  QStringLiteral("shift+Right")});
+        app.keys({QStringLiteral("alt+c"), QStringLiteral("alt+x"), QStringLiteral("alt+q")});
+        // AltGr with Q, 8, 9, 7, 0, ß and + on the German layout.
+        QStringList altGr;
+        for (const char *key : {"q", "8", "9", "7", "0", "ssharp", "plus"})
+            altGr << QStringLiteral("ISO_Level3_Shift+") + QLatin1String(key);
+        app.keys(altGr);
+        app.keys({QStringLiteral("ctrl+s")});
+        QVERIFY2(WaitForContent(page, "<p>\r\neins @[]{}\\~ vier\r\n</p>\r\n"), ReadBytes(page).constData());
+    }
+
+    // The project manager lists the page's two style sheets. A click on the
+    // first, Down to the second, "Löschen", "Ja": the second goes to the
+    // trash, the first stays.
+    void projectManagerDeletesTheHighlightedFile()
+    {
+        RealProgram &app = *m_app;
+        const QString eins = app.writeFile(QStringLiteral("eins.css"), "p { color: red; }\r\n");
+        const QString zwei = app.writeFile(QStringLiteral("zwei.css"), "p { color: blue; }\r\n");
+        const QString page = app.writeFile(QStringLiteral("index.htm"),
+                                           "<html>\r\n<a href=\"eins.css\">eins</a>\r\n"
+                                           "<a href=\"zwei.css\">zwei</a>\r\n</html>\r\n");
+        app.writeOptions({QStringLiteral("AutoDebug=False")});
+        QVERIFY(app.start(page));
+        const QString main = app.waitActive(OpenedTitle(QStringLiteral("index.htm")));
+        QVERIFY(!main.isEmpty());
+        // The list's rows show the style sheets' icons once the search is done;
+        // the project manager is docked at the left.
+        const int strip = 400;
+        const QColor sheetBand(140, 60, 160);
+        QList<QRect> sheets;
+        for (QDeadlineTimer deadline(30000); sheets.size() != 2 && !deadline.hasExpired(); Sleep(100))
+            sheets = ColourRuns(Grab(main), sheetBand, strip);
+        QCOMPARE(sheets.size(), 2);
+        app.click(main, QPoint(sheets[0].right() + 30, sheets[0].center().y()));
+        QVERIFY2(WaitHighlighted(main, sheets[0]), "the click highlighted no row");
+        app.keys({QStringLiteral("Down")});
+        QVERIFY2(WaitHighlighted(main, sheets[1]), "Down did not move the highlight");
+        // "Löschen", the red tile in the project manager's toolbar above the list.
+        QList<QRect> red;
+        for (const QRect &r : ColourRuns(Grab(main), QColor(200, 40, 40), strip))
+            if (r.bottom() < sheets[0].top())
+                red << r;
+        QCOMPARE(red.size(), 1);
+        app.click(main, red[0].center());
+        QVERIFY2(!app.waitActive(QStringLiteral("^Löschen$")).isEmpty(), "no question before the trash");
+        app.keys({QStringLiteral("j")});
+        QDeadlineTimer deadline(10000);
+        while (QFile::exists(zwei) && !deadline.hasExpired())
+            Sleep(50);
+        QVERIFY2(QFile::exists(eins), "eins.css, the file clicked first, was moved to the trash");
+        QVERIFY2(!QFile::exists(zwei), "zwei.css, the highlighted file, was not moved to the trash");
+        QVERIFY(QFile::exists(app.path(QStringLiteral("../data/Trash/files/zwei.css"))));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRealProgramKeys)
+#include "tst_realprogram_keys.moc"
