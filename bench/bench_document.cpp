@@ -479,6 +479,33 @@ int main(int argc, char **argv)
         s.defaultWrap();
     }
 
+    // Saving a minified page of 19 MB (just under the size limit) in one
+    // line: one key typed, then the Save command and what it leaves for the
+    // event loop, three times.
+    {
+        const QString one19 = WritePage(dir.filePath(QStringLiteral("oneline19.htm")), 19'000'000, QString(),
+                                        Bytes::Latin1);
+        OpenOurs(one19);
+        RichTextBox *box = s.box();
+        std::vector<double> saves;
+        for (int i = 0; i < 3; ++i) {
+            box->setFocus();
+            box->SetSelStart(box->TextLength() / 2 + i);
+            TypeKey(box, box->viewport(), Key{Qt::Key_A, QStringLiteral("a")});
+            Settle();
+            QElapsedTimer t;
+            t.start();
+            Menu_File_Save_Click();
+            Settle();
+            saves.push_back(Ms(t.nsecsElapsed()));
+            if (!Doc().SaveDone())
+                std::fprintf(stderr, "the 19 MB page was not saved\n");
+        }
+        Line("save_oneline_19mb_ms", Median(saves));
+        QFile::remove(one19);
+        OpenOurs(crlf1);
+    }
+
     // Typing: one key, press to repaint, through the document window's key path.
     {
         OpenOurs(lf10);

@@ -65,8 +65,8 @@ void tempPreview(QWidget *owner)
     // Written in the document's own encoding, so that the page reads as it will
     // once saved; a text that Windows-1252 cannot hold goes out as UTF-8.
     Documents::Encoding encoding = Doc().Memo().encoding;
-    if (encoding == Documents::Encoding::Cp1252 && !Documents::CanEncode(text, encoding))
-        encoding = Documents::Encoding::Utf8;
+    if (!Documents::CanEncode(text, encoding))
+        encoding = Documents::Utf8Form(encoding);
     const QString path = TempPreviewPath(Doc().CurrentFile());
     // The private folder may have been cleared by the system meanwhile.
     if (!path.isEmpty())

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <cstring>
+#include <sys/stat.h>
 #include <limits>
 
 namespace {
@@ -76,8 +77,14 @@ const QByteArray kBom("\xEF\xBB\xBF", 3);
 QString decodeScanned(const QByteArray &bytes, bool ascii, Documents::Encoding *encoding)
 {
     if (bytes.startsWith(kBom)) {
-        *encoding = Documents::Encoding::Utf8Bom;
-        return QString::fromUtf8(QByteArrayView(bytes).sliced(3));
+        // A mark in front of bytes that are no UTF-8 (a file converted by
+        // hand): decoding them as UTF-8 would replace them for good.
+        if (auto utf8 = decodeUtf8(QByteArrayView(bytes).sliced(3))) {
+            *encoding = Documents::Encoding::Utf8Bom;
+            return std::move(*utf8);
+        }
+        *encoding = Documents::Encoding::Cp1252Bom;
+        return Cp1252::decode(bytes.sliced(3));
     }
     if (ascii) {
         *encoding = Documents::Encoding::Cp1252;
@@ -232,7 +239,7 @@ bool CanEncode(const QString &text, Encoding encoding)
 {
     // Every character has a UTF-8 form; a lone surrogate would not, but the
     // text comes from a control that never holds one.
-    return encoding != Encoding::Cp1252 || Cp1252::canEncode(text);
+    return (encoding != Encoding::Cp1252 && encoding != Encoding::Cp1252Bom) || Cp1252::canEncode(text);
 }
 
 QByteArray Encode(const QString &text, Encoding encoding)
@@ -242,6 +249,8 @@ QByteArray Encode(const QString &text, Encoding encoding)
         return kBom + text.toUtf8();
     case Encoding::Utf8:
         return text.toUtf8();
+    case Encoding::Cp1252Bom:
+        return kBom + Cp1252::encode(text);
     case Encoding::Cp1252:
         break;
     }
@@ -250,7 +259,25 @@ QByteArray Encode(const QString &text, Encoding encoding)
 
 QString EncodingName(Encoding encoding)
 {
-    return encoding == Encoding::Cp1252 ? QStringLiteral("Windows-1252") : QStringLiteral("UTF-8");
+    return encoding == Encoding::Cp1252 || encoding == Encoding::Cp1252Bom ? QStringLiteral("Windows-1252")
+                                                                            : QStringLiteral("UTF-8");
+}
+
+Encoding Utf8Form(Encoding encoding)
+{
+    return encoding == Encoding::Cp1252Bom || encoding == Encoding::Utf8Bom ? Encoding::Utf8Bom : Encoding::Utf8;
+}
+
+namespace {
+FileId idOf(const struct stat &st) { return FileId{quint64(st.st_dev), quint64(st.st_ino), true}; }
+}
+
+FileId FileIdOf(const QString &path)
+{
+    struct stat st {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return FileId{};
+    return idOf(st);
 }
 
 ReadResult ReadDocumentFile(const QString &path)
@@ -280,6 +307,8 @@ ReadResult ReadDocumentFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return refused(FileError::of(file));
+    if (struct stat st {}; ::fstat(file.handle(), &st) == 0)
+        r.id = idOf(st);
     // Read one byte more than the file holds: a buffer of its own size can
     // take memory freed before, and a file that grew since the size test is
     // read on, up to one byte more than allowed, and still refused.
@@ -344,10 +373,14 @@ bool WriteDocumentBytes(const QString &path, const QByteArray &bytes, QString *e
 }
 
 FileMemo RememberFile(const QString &text, const QString &path, const QByteArray &bytes, Encoding encoding,
-                      LineEnds lineEnds, const QDateTime &modified)
+                      LineEnds lineEnds, const QDateTime &modified, const FileId &id)
 {
-    FileMemo memo{true,  text,         QByteArray(), encoding, lineEnds,
-                  path, bytes.size(), qHash(bytes), modified.isValid() ? modified : QFileInfo(path).lastModified()};
+    FileMemo memo{true,         text,
+                  QByteArray(), encoding,
+                  lineEnds,     path,
+                  bytes.size(), qHash(bytes),
+                  modified.isValid() ? modified : QFileInfo(path).lastModified(),
+                  id.valid ? id : FileIdOf(path)};
     return memo;
 }
 
@@ -356,10 +389,16 @@ bool ChangedOnDisk(const FileMemo &memo, const QString &path)
     if (!memo.valid || memo.path.isEmpty() || path.isEmpty())
         return false;
     const QFileInfo now(path);
-    // Another name of the same file counts as the same file.
-    if (!now.exists() || now != QFileInfo(memo.path))
+    if (!now.exists())
         return false;
-    return now.size() != memo.size || now.lastModified() != memo.modified;
+    const FileId id = FileIdOf(path);
+    if (!memo.id.valid || id == memo.id)
+        return now.size() != memo.size || now.lastModified() != memo.modified;
+    // Another file under the remembered name: one put there by a rename
+    // can have the same size and time.
+    const QFileInfo then(memo.path);
+    return now.absoluteFilePath() == then.absoluteFilePath()
+        || (!now.canonicalFilePath().isEmpty() && now.canonicalFilePath() == then.canonicalFilePath());
 }
 
 namespace {

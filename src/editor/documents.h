@@ -63,18 +63,24 @@ QString PrepareBackupText(const QString &text);
 
 // --- encodings ---
 
-enum class Encoding { Cp1252, Utf8, Utf8Bom };
+// Cp1252Bom: a UTF-8 byte order mark followed by bytes that are no UTF-8;
+// the rest is read as Windows-1252 so that every byte comes back, and the
+// mark is written back in front.
+enum class Encoding { Cp1252, Utf8, Utf8Bom, Cp1252Bom };
 
-// The text of a file's bytes, decoded once. A document with a UTF-8 byte
-// order mark, or with non-ASCII bytes that form valid UTF-8, is UTF-8; any
-// other (plain ASCII included) is Windows-1252. The encoding found goes to
-// encoding when given.
+// The text of a file's bytes, decoded once. A document with non-ASCII bytes
+// that form valid UTF-8 (after a byte order mark or without one) is UTF-8;
+// any other (plain ASCII included) is Windows-1252, after a byte order mark
+// Cp1252Bom. The encoding found goes to encoding when given.
 QString DecodeDetected(const QByteArray &bytes, Encoding *encoding = nullptr);
 bool CanEncode(const QString &text, Encoding encoding);
 // Characters Windows-1252 cannot hold are never silently dropped: call
 // CanEncode first and ask the author.
 QByteArray Encode(const QString &text, Encoding encoding);
 QString EncodingName(Encoding encoding);
+// The UTF-8 form a document takes when its Windows-1252 cannot hold its
+// text: with the byte order mark when it had one.
+Encoding Utf8Form(Encoding encoding);
 
 // --- line ends ---
 
@@ -89,6 +95,17 @@ LineEnds DetectLineEnds(const QByteArray &bytes);
 // Larger files are refused: every undo snapshot holds the whole text.
 constexpr qint64 MaxDocumentBytes = 20 * 1024 * 1024;
 
+// Which file a name stood for (device and inode), to tell a file that took
+// its place by a rename.
+struct FileId {
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool valid = false;
+    bool operator==(const FileId &) const = default;
+};
+// The file path names now (a symbolic link followed); invalid when none.
+FileId FileIdOf(const QString &path);
+
 struct ReadResult {
     bool ok = false;
     QString text;          // decoded, line ends as in the file
@@ -96,6 +113,7 @@ struct ReadResult {
     QByteArray bytes;      // the file as it was read
     LineEnds lineEnds = LineEnds::CrLf;
     QDateTime modified;    // the file's modification time, taken before it was read
+    FileId id;             // the file that was read
     QString error;         // German message when !ok
     QString reason;        // its second line when the system refused the file, else empty
 };
@@ -130,14 +148,16 @@ struct FileMemo {
     qsizetype size = 0;
     size_t hash = 0;
     QDateTime modified = QDateTime();  // the file's modification time then
+    FileId id = FileId();  // the file itself then
 };
 // The memo of a file just read or written: its bytes stay on disk. Without
-// modified the file's modification time is taken now.
+// modified and id the file's modification time and identity are taken now.
 FileMemo RememberFile(const QString &text, const QString &path, const QByteArray &bytes, Encoding encoding,
-                      LineEnds lineEnds, const QDateTime &modified = QDateTime());
+                      LineEnds lineEnds, const QDateTime &modified = QDateTime(), const FileId &id = FileId());
 // Whether another program has changed path since the document of memo was
 // read from it or written to it: its size or modification time differ from the
-// memo's. False for any other file, for a file that is gone, and when
+// memo's, or another file took its name (a rename over it, which may keep
+// both). False for any other file, for a file that is gone, and when
 // nothing is remembered. The open document keeps its memo (see Doc()).
 bool ChangedOnDisk(const FileMemo &memo, const QString &path);
 

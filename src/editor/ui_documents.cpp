@@ -7,6 +7,7 @@
 #include "editor/ui_text_routines.h"
 #include "platform/ui_file_dialog.h"
 #include "platform/ui_msgbox.h"
+#include "platform/textfile.h"
 #include "platform/ui_richtextbox.h"
 #include "editor/documents.h"
 #include "editor/recovery.h"
@@ -385,6 +386,8 @@ void OpenFile(const QString &FileName, bool ViewPage)
             MsgBox::critical(ownerWidget(), read.error);
             return;
         }
+        // What a save that was killed left beside the page goes.
+        TextFile::removeLeftovers(path);
         // The link search and the check that follow an open run beside the
         // rest of it instead of after it.
         TheRegistry().PageRead(path, read.text);
@@ -413,7 +416,7 @@ void OpenFile(const QString &FileName, bool ViewPage)
         // and bytes go before the new one is shown: its memory is then taken
         // again instead of fresh pages.
         Documents::FileMemo memo = Documents::RememberFile(QString(), path, read.bytes, read.encoding,
-                                                           read.lineEnds, read.modified);
+                                                           read.lineEnds, read.modified, read.id);
         read.bytes = QByteArray();
         Doc().ForgetFile();
         // The window is loaded before the stack is emptied: loading it takes
@@ -494,7 +497,7 @@ bool SaveDocumentFile(const QString &path, bool RefreshProject)
             QStringLiteral("Speichern"), false);
         if (answer != QMessageBox::Yes)
             return false;
-        encoding = Documents::Encoding::Utf8;
+        encoding = Documents::Utf8Form(encoding);
         bytes = Documents::FileBytes(prepared, encoding, Doc().Memo().lineEnds);
     }
 
@@ -685,7 +688,7 @@ bool SaveBackUpFile()
     // The copy must hold every character: when the file's encoding cannot,
     // it is written as UTF-8.
     if (!bytes)
-        bytes = Documents::FileBytes(prepared, Documents::Encoding::Utf8, Doc().Memo().lineEnds);
+        bytes = Documents::FileBytes(prepared, Documents::Utf8Form(Doc().Memo().encoding), Doc().Memo().lineEnds);
     // The copy is as private as the page: it takes the page's permission
     // bits before its text is written (a save keeps the mode of the file it
     // replaces).

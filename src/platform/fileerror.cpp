@@ -18,8 +18,14 @@ FileError FileError::ofPath(const QString &path)
     if (path.isEmpty())
         return FileError{ENOENT, QFileDevice::OpenError};
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return last(QFileDevice::OpenError);
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+        FileError error = last(QFileDevice::OpenError);
+        // Names are read as UTF-8; a byte that is none became U+FFFD, and
+        // the name then names nothing.
+        if (error.code == ENOENT && path.contains(QChar::ReplacementCharacter))
+            error.code = UndecodableName;
+        return error;
+    }
     if (S_ISDIR(st.st_mode))
         return FileError{EISDIR, QFileDevice::OpenError};
     if (!S_ISREG(st.st_mode))
@@ -48,6 +54,9 @@ QString FileErrorText(const FileError &error)
         return QStringLiteral("Ein Teil des Pfades ist eine Datei, kein Ordner.");
     case FileError::NoRegularFile:
         return QStringLiteral("Unter diesem Namen gibt es ein Gerät oder eine Pipe, keine Datei.");
+    case FileError::UndecodableName:
+        return QStringLiteral("Der Dateiname enthält Bytes, die kein UTF-8 sind (etwa Umlaute in Latin-1), und "
+                              "kann deshalb nicht geöffnet werden. Benennen Sie die Datei in UTF-8 um.");
     case EFBIG:
         return QStringLiteral("Die Datei ist zu groß.");
     case EIO:

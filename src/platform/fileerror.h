@@ -9,6 +9,10 @@ struct FileError {
     // Reasons the system has no number for.
     enum : int {
         NoRegularFile = -1,   // a device, pipe or socket where a file was expected
+        // No such name, and the name holds characters that stand for bytes
+        // that are no UTF-8 (a name in Latin-1 or another old code page):
+        // the system gave the name in a form that cannot name it again.
+        UndecodableName = -2,
     };
 
     int code = 0;   // errno, or one of the reasons above; 0 when not known
@@ -26,7 +30,8 @@ struct FileError {
     static FileError of(const QFileDevice &device);
     // What stands in the way of reading or replacing path as a file: the
     // name leads nowhere (ENOENT, ENOTDIR, ...), names a folder (EISDIR) or
-    // a device or pipe (NoRegularFile). No error for a file, also for one
+    // a device or pipe (NoRegularFile), or holds bytes that are no UTF-8
+    // (UndecodableName). No error for a file, also for one
     // the caller may not be allowed to open.
     static FileError ofPath(const QString &path);
 };

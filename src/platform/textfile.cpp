@@ -8,7 +8,10 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <fcntl.h>
+#include <dirent.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -131,13 +134,17 @@ QString finalPath(const QString &path)
     return depth > 0 ? info.filePath() : path;
 }
 
-// A new, empty file beside target, named after it but short enough for any
-// folder (a name near the length limit leaves no room for a suffix).
-Fd createTemporary(const QString &target, QByteArray *tempName)
+// Temporary files of a save are named ".<name>.kuvsave-XXXXXX" beside
+// the file: the program knows its own leftovers by that name.
+constexpr char kTempMark[] = ".kuvsave-";
+constexpr qsizetype kTempRandom = 6;
+
+// ".<name>.kuvsave-" for target, the name cut short enough for any folder
+// (a name near the length limit leaves no room for the rest).
+QByteArray temporaryStem(const QString &target)
 {
-    const QFileInfo info(target);
-    QByteArray name = QFile::encodeName(info.fileName());
-    constexpr qsizetype maxName = NAME_MAX - 9;   // "." before, ".XXXXXXX" after
+    QByteArray name = QFile::encodeName(QFileInfo(target).fileName());
+    constexpr qsizetype maxName = NAME_MAX - 1 - qsizetype(sizeof kTempMark - 1) - kTempRandom;
     if (name.size() > maxName) {
         name.truncate(maxName);
         // Never cut a UTF-8 sequence in two.
@@ -146,19 +153,52 @@ Fd createTemporary(const QString &target, QByteArray *tempName)
         if (!name.isEmpty() && uchar(name.back()) >= 0xC0)
             name.chop(1);
     }
-    const QByteArray folder = QFile::encodeName(info.absolutePath()) + '/';
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    return '.' + name + kTempMark;
+}
+
+const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+// A new, empty file beside target that only its owner may read: the page
+// may be private, and its mode is given only once the text is complete. A
+// writer holds a lock on it, so that a leftover is told from a file being
+// written.
+Fd createTemporary(const QString &target, QByteArray *tempName)
+{
+    const QByteArray stem = QFile::encodeName(QFileInfo(target).absolutePath()) + '/' + temporaryStem(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        QByteArray suffix(7, '0');
+        QByteArray suffix(kTempRandom, '0');
         for (char &c : suffix)
-            c = letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
-        *tempName = folder + '.' + name + '.' + suffix;
-        // 0666: the system's umask gives a new file its usual mode.
-        const int fd = ::open(tempName->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd >= 0 || errno != EEXIST)
+            c = kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
+        *tempName = stem + suffix;
+        const int fd = ::open(tempName->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd >= 0) {
+            ::flock(fd, LOCK_EX);
             return Fd(fd);
+        }
+        if (errno != EEXIST)
+            return Fd(-1);
     }
     return Fd(-1);
+}
+
+// The mode a new file gets from the process's umask, read without
+// changing it (setting it to read it would race other threads).
+mode_t newFileMode()
+{
+    mode_t mask = 022;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint value = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    mask = mode_t(value);
+                break;
+            }
+        }
+    }
+    return 0666 & ~mask;
 }
 
 // Makes a renamed folder entry last.
@@ -215,6 +255,48 @@ bool overwrite(int fd, const QByteArray &bytes, const QByteArray &old, bool have
 
 }
 
+std::function<void(const QString &)> &TemporaryWrittenHook()
+{
+    static std::function<void(const QString &)> hook;
+    return hook;
+}
+
+int removeLeftovers(const QString &path)
+{
+    const QString target = finalPath(path);
+    const QByteArray stem = temporaryStem(target);
+    DIR *dir = ::opendir(QFile::encodeName(QFileInfo(target).absolutePath()).constData());
+    if (!dir)
+        return 0;
+    int removed = 0;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name.size() != stem.size() + kTempRandom || !name.startsWith(stem))
+            continue;
+        bool random = true;
+        for (qsizetype i = stem.size(); i < name.size() && random; ++i)
+            random = std::strchr(kLetters, name.at(i)) != nullptr;
+        if (!random)
+            continue;
+        // Only a plain file of this user's with no other name, that no
+        // writer holds: a file of the same name that is not ours stays.
+        const Fd file(::openat(::dirfd(dir), name.constData(),
+                               O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat st {};
+        if (!file.valid() || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()
+            || st.st_nlink != 1 || ::flock(file.get(), LOCK_EX | LOCK_NB) != 0)
+            continue;
+        struct stat named {};
+        // Still the same file under that name.
+        if (::fstatat(::dirfd(dir), name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0
+            && named.st_dev == st.st_dev && named.st_ino == st.st_ino
+            && ::unlinkat(::dirfd(dir), name.constData(), 0) == 0)
+            ++removed;
+    }
+    ::closedir(dir);
+    return removed;
+}
+
 bool writeBytes(const QString &path, const QByteArray &bytes, FileError *why)
 {
     auto fail = [why](const FileError &error) {
@@ -247,6 +329,7 @@ bool writeBytes(const QString &path, const QByteArray &bytes, FileError *why)
         return fail(FileError{FileError::NoRegularFile, QFileDevice::OpenError});
     }
     const bool exists = file.valid();
+    removeLeftovers(target);
     bool inPlace = exists && renameWouldLose(file.get(), st);
 
     // The new bytes go into a temporary file beside the old one and onto the
@@ -273,8 +356,15 @@ bool writeBytes(const QString &path, const QByteArray &bytes, FileError *why)
             // disk without room for the whole copy may still hold its growth.
             if (!inPlace)
                 return fail(error);
-        } else if (exists && !inPlace && !takeOver(temp.get(), st)) {
-            inPlace = true;
+        } else {
+            if (TemporaryWrittenHook())
+                TemporaryWrittenHook()(QFile::decodeName(tempName));
+            // The file's mode only now, with its text complete; a new file
+            // the mode the umask gives it.
+            if (exists && !inPlace && !takeOver(temp.get(), st))
+                inPlace = true;
+            else if (!exists && ::fchmod(temp.get(), newFileMode()) != 0)
+                return fail(dropTemp());
         }
         if (!inPlace) {
             if (::rename(tempName.constData(), native.constData()) == 0) {

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace TextFile {
@@ -21,6 +22,16 @@ std::optional<QStringList> readLines(const QString &path);
 // in place; a file that exists stays the same file, a symbolic link stays a
 // link. A folder, device or pipe of that name is refused.
 bool writeBytes(const QString &path, const QByteArray &bytes, FileError *why = nullptr);
+// The temporary file of a save is made readable for its owner only and
+// takes the file's mode just before it takes its place. A leftover of an
+// earlier save of the same file that broke off (the program was killed) is
+// removed first; so does removeLeftovers, which gives how many it removed.
+// Only plain files of this user's that bear the temporary name made for
+// this file and that no save holds are taken for leftovers.
+int removeLeftovers(const QString &path);
+// Called with the temporary file's name once the new bytes are in it and on
+// the disk, before it takes the file's mode and place; tests look at it there.
+std::function<void(const QString &)> &TemporaryWrittenHook();
 // Writes text as Windows-1252 the same way.
 bool writeCp1252(const QString &path, const QString &text, FileError *why = nullptr);
 }

@@ -15,6 +15,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <vector>
+
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -26,25 +28,24 @@ constexpr char16_t ParagraphSeparator = 0x2029;
 constexpr char16_t FrameStart = 0xFDD0;
 constexpr char16_t FrameEnd = 0xFDD1;
 
-bool IsLineEnd(char16_t c)
-{
-    return c == u'\r' || c == u'\n' || c == ParagraphSeparator || c == FrameStart || c == FrameEnd;
-}
+// The document's own marks: it makes a paragraph end of each. They never
+// reach it as such (see StandIns).
+bool IsMark(char16_t c) { return c == ParagraphSeparator || c == FrameStart || c == FrameEnd; }
+
+// Line ends of the text: the marks are characters of the text like any other.
+bool IsLineEnd(char16_t c) { return c == u'\r' || c == u'\n'; }
 
 #ifdef __SSE2__
-// All ones in each of the eight characters of d that is a line end: CR, LF,
-// U+2029, U+FDD0/U+FDD1.
+// All ones in each of the eight characters of d that is a line end: CR, LF.
 __m128i LineEndLanes(const char16_t *d)
 {
     const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d));
-    __m128i end = _mm_or_si128(_mm_cmpeq_epi16(c, _mm_set1_epi16('\r')), _mm_cmpeq_epi16(c, _mm_set1_epi16('\n')));
-    end = _mm_or_si128(end, _mm_cmpeq_epi16(c, _mm_set1_epi16(short(ParagraphSeparator))));
-    return _mm_or_si128(end, _mm_cmpeq_epi16(_mm_or_si128(c, _mm_set1_epi16(1)), _mm_set1_epi16(short(FrameEnd))));
+    return _mm_or_si128(_mm_cmpeq_epi16(c, _mm_set1_epi16('\r')), _mm_cmpeq_epi16(c, _mm_set1_epi16('\n')));
 }
 
 // One bit pair per character of d[i..i+7] that is a line end other than a
-// whole CR LF pair: LF without CR before it, CR without LF after it, U+2029,
-// U+FDD0/U+FDD1. Reads d[i-1] to d[i+8].
+// whole CR LF pair: LF without CR before it, CR without LF after it. Reads
+// d[i-1] to d[i+8].
 int OddLineEndMask(const char16_t *d, qsizetype i)
 {
     const __m128i cr = _mm_set1_epi16('\r'), lf = _mm_set1_epi16('\n');
@@ -80,8 +81,7 @@ qsizetype CrLfPrefix(const char16_t *d, qsizetype n)
 #endif
 }
 
-// The text as the document will hold it, with CR LF for each paragraph end
-// the document makes of it. Hands back text itself when nothing changes;
+// The text as Text() gives it back, with CR LF for each line end. Hands back text itself when nothing changes;
 // otherwise one pass that copies the runs between line ends whole.
 QString NormalizeLineEnds(const QString &text)
 {
@@ -90,7 +90,7 @@ QString NormalizeLineEnds(const QString &text)
     qsizetype i = CrLfPrefix(d, n);
     for (; i < n; ++i) {
         const char16_t c = d[i];
-        if (c < 0x0E || c >= ParagraphSeparator) {
+        if (c < 0x0E) {
             if (c == u'\r' && i + 1 < n && d[i + 1] == u'\n') {
                 ++i;
                 continue;
@@ -106,7 +106,7 @@ QString NormalizeLineEnds(const QString &text)
     qsizetype run = 0;     // start of the run not yet copied
     for (; i < n; ++i) {
         const char16_t c = d[i];
-        if ((c >= 0x0E && c < ParagraphSeparator) || !IsLineEnd(c))
+        if (c >= 0x0E || !IsLineEnd(c))
             continue;
         out.append(QStringView(d + run, i - run));
         out.append(u"\r\n");
@@ -118,8 +118,7 @@ QString NormalizeLineEnds(const QString &text)
     return out;
 }
 
-// True when a line of text is longer than limit; a line ends at any of the
-// breaks the document makes paragraphs of, so the text may be as read.
+// True when a line of text is longer than limit; the text may be as read.
 bool HasLineLongerThan(const QString &text, qsizetype limit)
 {
     const qsizetype n = text.size();
@@ -177,6 +176,52 @@ QString WithCrLf(const QString &raw)
     return out;
 }
 
+// The private use area the stand-ins for the marks are taken from.
+constexpr char16_t PrivateFirst = 0xE000;
+constexpr char16_t PrivateLast = 0xF8FF;
+
+bool IsPrivate(char16_t c) { return c >= PrivateFirst && c <= PrivateLast; }
+
+// True when text holds a mark or a character of the private use area: only
+// then can it need mapping. Eight characters at a time where the processor
+// allows.
+bool MayNeedMapping(QStringView text)
+{
+    const char16_t *d = reinterpret_cast<const char16_t *>(text.data());
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i sign = _mm_set1_epi16(short(0x8000));
+    const __m128i privateBase = _mm_set1_epi16(short(PrivateFirst));
+    // c - PrivateFirst < size, unsigned, as a signed compare with the sign flipped.
+    const __m128i privateEnd = _mm_set1_epi16(short((PrivateLast - PrivateFirst + 1) ^ 0x8000));
+    __m128i any = _mm_setzero_si128();
+    for (; i + 8 <= n; i += 8) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + i));
+        const __m128i offset = _mm_xor_si128(_mm_sub_epi16(c, privateBase), sign);
+        any = _mm_or_si128(any, _mm_cmplt_epi16(offset, privateEnd));
+        any = _mm_or_si128(any, _mm_cmpeq_epi16(c, _mm_set1_epi16(short(ParagraphSeparator))));
+        any = _mm_or_si128(any, _mm_cmpeq_epi16(_mm_or_si128(c, _mm_set1_epi16(1)), _mm_set1_epi16(short(FrameEnd))));
+        if ((i & 0xFFF) == 0 && _mm_movemask_epi8(any))
+            return true;
+    }
+    if (_mm_movemask_epi8(any))
+        return true;
+#endif
+    for (; i < n; ++i)
+        if (IsMark(d[i]) || IsPrivate(d[i]))
+            return true;
+    return false;
+}
+
+// Which characters of the private use area text holds.
+void MarkPrivateUsed(QStringView text, std::vector<bool> &used)
+{
+    for (const QChar ch : text)
+        if (IsPrivate(ch.unicode()))
+            used[ch.unicode() - PrivateFirst] = true;
+}
+
 int MouseButtonCode(Qt::MouseButtons buttons)
 {
     int b = 0;
@@ -207,7 +252,7 @@ RichTextBox::RichTextBox(QWidget *parent)
 QString RichTextBox::Text() const
 {
     if (!m_textValid) {
-        m_text = WithCrLf(document()->toRawText());
+        m_text = FromControl(WithCrLf(document()->toRawText()));
         m_textValid = true;
     }
     return m_text;
@@ -260,7 +305,7 @@ void RichTextBox::SetText(IncomingText &&text)
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The document makes the same paragraphs of every kind of line end, so
     // a text as read is laid out while its CR LF form is still being made.
-    QPlainTextEdit::setPlainText(text.text);
+    QPlainTextEdit::setPlainText(ToControl(text.text, true));
     if (barAhead)
         setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     QString normalized = text.CrLf();
@@ -287,7 +332,7 @@ QString RichTextBox::TextRange(qint64 offset, qint64 length) const
     QTextCursor c(document());
     c.setPosition(PositionOf(offset));
     c.setPosition(PositionOf(offset + length, true), QTextCursor::KeepAnchor);
-    return WithCrLf(c.selectedText());
+    return FromControl(WithCrLf(c.selectedText()));
 }
 
 QString RichTextBox::LinesBefore(qint64 offset, QChar mark) const
@@ -316,7 +361,7 @@ QString RichTextBox::LinesBefore(qint64 offset, QChar mark) const
         if (i > 0)
             out.append(u"\r\n");
     }
-    return out;
+    return FromControl(out);
 }
 
 void RichTextBox::MarkChanges()
@@ -387,7 +432,7 @@ void RichTextBox::SetSelLength(qint64 length)
     setTextCursor(c);
 }
 
-QString RichTextBox::SelText() const { return WithCrLf(textCursor().selectedText()); }
+QString RichTextBox::SelText() const { return FromControl(WithCrLf(textCursor().selectedText())); }
 
 void RichTextBox::SetSelText(const QString &text)
 {
@@ -400,7 +445,7 @@ void RichTextBox::SetSelText(const QString &text)
         && HasLineLongerThan(c.block().text() + NormalizeLineEnds(text), LongLine))
         SetWrapAnywhere(true);
     BeginEdit();
-    c.insertText(text);
+    c.insertText(ToControl(text, false));
     setTextCursor(c);
     EndEdit(true);
 }
@@ -437,6 +482,71 @@ int RichTextBox::CaretColumn() const
 {
     const int p = textCursor().selectionStart();
     return p - document()->findBlock(p).position() + 1;
+}
+
+// --- the document's marks ---
+
+QString RichTextBox::ToControl(const QString &text, bool replacing)
+{
+    if (replacing)
+        m_holdsMarks = false;
+    if (!MayNeedMapping(text))
+        return text;
+    bool marks = false, collides = false;
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        marks = marks || IsMark(c);
+        collides = collides || c == m_standIn[0] || c == m_standIn[1] || c == m_standIn[2];
+    }
+    if (collides) {
+        // A stand-in must never stand for itself: take others that neither
+        // the text nor the document holds.
+        std::vector<bool> used(PrivateLast - PrivateFirst + 1, false);
+        MarkPrivateUsed(text, used);
+        if (!replacing)
+            MarkPrivateUsed(document()->toRawText(), used);
+        char16_t fresh[3] = {};
+        int found = 0;
+        for (char16_t c = PrivateLast; c >= PrivateFirst && found < 3; --c)
+            if (!used[c - PrivateFirst])
+                fresh[found++] = c;
+        if (found < 3) {
+            // All 6,400 in use: the marks cannot be kept apart any longer.
+            qWarning("RichTextBox: no free stand-in for the paragraph marks");
+            return text;
+        }
+        if (!replacing && m_holdsMarks) {
+            for (int k = 0; k < 3; ++k) {
+                const QString old(QChar(m_standIn[k]));
+                for (QTextCursor c = document()->find(old); !c.isNull(); c = document()->find(old, c))
+                    c.insertText(QString(QChar(fresh[k])));
+            }
+        }
+        std::copy(fresh, fresh + 3, m_standIn);
+    }
+    if (!marks)
+        return text;
+    m_holdsMarks = true;
+    QString out = text;
+    for (QChar &ch : out) {
+        if (ch.unicode() == ParagraphSeparator)
+            ch = QChar(m_standIn[0]);
+        else if (ch.unicode() == FrameStart)
+            ch = QChar(m_standIn[1]);
+        else if (ch.unicode() == FrameEnd)
+            ch = QChar(m_standIn[2]);
+    }
+    return out;
+}
+
+QString RichTextBox::FromControl(QString text) const
+{
+    if (!m_holdsMarks)
+        return text;
+    const char16_t marks[3] = {ParagraphSeparator, FrameStart, FrameEnd};
+    for (int k = 0; k < 3; ++k)
+        text.replace(QChar(m_standIn[k]), QChar(marks[k]));
+    return text;
 }
 
 // --- keeping Text() in step ---
@@ -758,6 +868,15 @@ void RichTextBox::keyPressEvent(QKeyEvent *e)
             setTextCursor(c);
         } else {
             const QString typed = e->text();
+            if (!(mods & (Qt::ControlModifier | Qt::AltModifier)) && MayNeedMapping(typed)) {
+                // A mark typed in (through a compose key, say) stays a character.
+                QTextCursor c = textCursor();
+                c.insertText(ToControl(typed, false));
+                setTextCursor(c);
+                e->accept();
+                EndEdit(false);
+                return;
+            }
             int ascii = typed.size() == 1 && !(mods & (Qt::ControlModifier | Qt::AltModifier))
                             ? typed.at(0).unicode() : -1;
             if (ascii >= 0) {

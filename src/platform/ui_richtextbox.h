@@ -5,10 +5,12 @@
 // SelText raises changed() before the call returns. Qt's own undo is off.
 //
 // Line ends: a lone CR, a lone LF and CR LF written through Text or SelText
-// all become one line break and read back as CR LF (so do U+2029 and the
-// two frame marks U+FDD0/U+FDD1, which the underlying document takes as
-// paragraph ends). Every other character reads back as written; a no-break
-// space stays a no-break space.
+// all become one line break and read back as CR LF. Every other character
+// reads back as written; a no-break space stays a no-break space, and so do
+// U+2029 and the two frame marks U+FDD0/U+FDD1, which the underlying
+// document would take as paragraph ends: it holds them as characters of
+// the private use area that the text does not use, one for one, so that
+// positions stay the same (the window shows them as such).
 //
 // Positions: SelStart and SelLength map to the document in O(log n) and
 // TextLength is O(1). Text() builds the whole text once after an edit and
@@ -142,6 +144,11 @@ private:
     bool MenuClaims(const QKeyEvent *e) const;
     void SetWrapAnywhere(bool anywhere);
     void CheckLongLines();
+    // The text as the underlying document holds it: the marks as their
+    // stand-ins. Chooses other stand-ins when text holds one; replacing
+    // tells that text replaces the whole document.
+    QString ToControl(const QString &text, bool replacing);
+    QString FromControl(QString text) const;
 
     mutable QString m_text;           // Text() kept in step with the document
     mutable bool m_textValid = false;
@@ -153,4 +160,7 @@ private:
     int m_depth = 0;                  // nesting of our own entry points
     quint64 m_revision = 0;
     ChangedSpan m_span;
+    // Stand-ins for U+2029, U+FDD0 and U+FDD1; never in the document as themselves.
+    char16_t m_standIn[3] = {0xF8FD, 0xF8FE, 0xF8FF};
+    bool m_holdsMarks = false;        // the document may hold stand-ins
 };

@@ -1,8 +1,15 @@
 // Ctrl+S in the real kuvedit keeps what belongs to the file on disk: its
-// owner, group and mode, its other hard links, a symbolic link to it.
+// owner, group and mode, its other hard links, a symbolic link to it. A
+// private page is never readable by others while it is written, what a
+// killed save left goes, and the text keeps the characters the text
+// control uses as its own marks.
 #include "common/real_program.h"
 
+#include <atomic>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -81,6 +88,66 @@ private slots:
         expected.sort();
         auto files = [&app] { return QDir(app.path(QString())).entryList(QDir::Files | QDir::Hidden | QDir::System); };
         QTRY_COMPARE_WITH_TIMEOUT(files(), expected, 5000);
+    }
+
+    // A private source map of 12 MB with U+2029 in its strings; beside it a
+    // 6 MB copy that a killed save left, and a file that only looks alike.
+    // Opened from the command line, one key typed, Ctrl+S: the leftover is
+    // gone at the open, every temporary file seen while saving is the
+    // author's alone, and the bytes differ only by the typed key.
+    void privateSourceMapKeepsItsMarks()
+    {
+        RealProgram &app = *m_app;
+        QByteArray map = QByteArray("{\"version\":3,\"sources\":[\"a.js\"],\"sourcesContent\":[\"var s = '")
+                         + QStringLiteral("\u2029\uFDD0\uFDD1").toUtf8() + "';\"]}\n";
+        while (map.size() < 12'000'000)
+            map += "{\"mappings\":\"AAAA,SAASA,CAAC,EAAE;AACF,IAAIC,GAAG\",\"zeile\":\"zwei"
+                   + QStringLiteral("\u2029").toUtf8() + "drei\"}\n";
+        const QString page = app.writeFile(QStringLiteral("page.js.map"), map);
+        QCOMPARE(::chmod(QFile::encodeName(page).constData(), 0600), 0);
+        const QString leftover = app.writeFile(QStringLiteral(".page.js.map.kuvsave-Q7x2Lm"), map.left(6'000'000));
+        const QString lookAlike = app.writeFile(QStringLiteral(".page.js.map.kuvsave-old"), "fremd");
+
+        // Every file made in the folder, with its mode as soon as it is seen.
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(watch >= 0);
+        QVERIFY(::inotify_add_watch(watch, QFile::encodeName(app.path(QString())).constData(), IN_CREATE) >= 0);
+        const QByteArray folder = QFile::encodeName(app.path(QString()));
+        std::atomic<bool> stop = false;
+        QStringList seen;
+        std::thread watcher([&] {
+            alignas(inotify_event) char buffer[8192];
+            while (!stop) {
+                pollfd p{watch, POLLIN, 0};
+                if (::poll(&p, 1, 50) <= 0)
+                    continue;
+                const ssize_t n = ::read(watch, buffer, sizeof buffer);
+                for (ssize_t at = 0; at < n;) {
+                    const auto *e = reinterpret_cast<const inotify_event *>(buffer + at);
+                    struct stat st {};
+                    if (e->len && ::stat((folder + '/' + e->name).constData(), &st) == 0)
+                        seen << QString::fromUtf8(e->name) + QStringLiteral(" %1").arg(st.st_mode & 0777, 0, 8);
+                    at += ssize_t(sizeof(inotify_event) + e->len);
+                }
+            }
+        });
+
+        app.writeOptions({QStringLiteral("AutoDebug=False"), QStringLiteral("AutoProjectManager=False")});
+        QVERIFY(app.start(page));
+        QVERIFY2(!app.waitActive(OpenedTitle(QStringLiteral("page.js.map")), 60000).isEmpty(), "the page did not open");
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(leftover), 10000);
+        app.keys({QStringLiteral("ctrl+Home"), QStringLiteral("x"), QStringLiteral("ctrl+s")});
+        const bool saved = WaitForContent(page, "x" + map, 60000);
+        stop = true;
+        watcher.join();
+        ::close(watch);
+        QVERIFY2(saved, "the page was not saved with the typed key");
+        QCOMPARE(Stat(page).st_mode & 07777, 0600u);
+        QVERIFY(QFileInfo::exists(lookAlike));
+        QVERIFY2(!seen.isEmpty(), "no temporary file was seen");
+        for (const QString &file : seen)
+            QVERIFY2(QRegularExpression(QStringLiteral("^\\.page\\.js\\.map\\.kuvsave-[A-Za-z0-9]{6} 600$"))
+                         .match(file).hasMatch(), qPrintable(file));
     }
 };
 

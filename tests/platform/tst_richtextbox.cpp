@@ -24,9 +24,18 @@ QString PictureLine(qsizetype length)
 }
 
 // The document's text rebuilt from scratch, to check the kept copy against.
+// The document holds its own marks (U+2029, U+FDD0, U+FDD1) in stand-ins
+// of the private use area: those are compared as one placeholder.
+QString Blurred(QString t)
+{
+    for (QChar &c : t)
+        if (c == QChar(0x2029) || c == QChar(0xFDD0) || c == QChar(0xFDD1) || (c >= QChar(0xE000) && c <= QChar(0xF8FF)))
+            c = u'#';
+    return t;
+}
 QString Rebuilt(const RichTextBox &box)
 {
-    return box.document()->toRawText().replace(QChar(0x2029), QStringLiteral("\r\n"));
+    return Blurred(box.document()->toRawText().replace(QChar(0x2029), QStringLiteral("\r\n")));
 }
 }
 
@@ -62,7 +71,7 @@ private slots:
         QTest::newRow("lone CR") << "a\rb" << "a\r\nb";
         QTest::newRow("CR CR LF") << "a\r\r\nb" << "a\r\n\r\nb";
         QTest::newRow("LF CR") << "a\n\rb" << "a\r\n\r\nb";
-        QTest::newRow("paragraph separator") << QString("a") + QChar(0x2029) + "b" << "a\r\nb";
+        QTest::newRow("paragraph separator stays") << QString("a") + QChar(0x2029) + "b" << QString("a") + QChar(0x2029) + "b";
         QTest::newRow("no-break space and tab stay") << QString("a") + QChar(0xA0) + "\tb" << QString("a") + QChar(0xA0) + "\tb";
         QTest::newRow("line separator stays") << QString("a") + QChar(0x2028) + "b" << QString("a") + QChar(0x2028) + "b";
         QTest::newRow("umlauts") << "äöüß€" << "äöüß€";
@@ -74,7 +83,7 @@ private slots:
         controls += QChar(0xFEFF);
         controls += QStringLiteral("\U0001F600");
         QTest::newRow("control and special characters") << controls << controls;
-        QTest::newRow("frame marks") << QString("a") + QChar(0xFDD0) + "b" + QChar(0xFDD1) << "a\r\nb\r\n";
+        QTest::newRow("frame marks stay") << QString("a") + QChar(0xFDD0) + "b" + QChar(0xFDD1) << QString("a") + QChar(0xFDD0) + "b" + QChar(0xFDD1);
     }
     void roundTrip()
     {
@@ -83,7 +92,7 @@ private slots:
         RichTextBox box;
         box.SetText(written);
         QCOMPARE(box.Text(), read);
-        QCOMPARE(Rebuilt(box), read);
+        QCOMPARE(Rebuilt(box), Blurred(read));
         QCOMPARE(box.TextLength(), qint64(read.size()));
         // Laid out as read while its CR LF form is made beside (a page
         // large enough for that; a small one is converted at once).
@@ -91,7 +100,7 @@ private slots:
         RichTextBox beside;
         beside.SetText(RichTextBox::CrLfBeside(large + written));
         QCOMPARE(beside.Text(), large + read);
-        QCOMPARE(Rebuilt(beside), large + read);
+        QCOMPARE(Rebuilt(beside), Blurred(large + read));
         beside.SetText(RichTextBox::CrLfBeside(written));
         QCOMPARE(beside.Text(), read);
         // Written through the selection as well.
@@ -120,11 +129,11 @@ private slots:
     void oddBreakInLongText()
     {
         QFETCH(QString, odd);
-        // Written apart from the control: every kind of break becomes LF, then CR LF.
+        // Written apart from the control: every kind of break becomes LF,
+        // then CR LF; the document's marks are no breaks of the text.
         auto expected = [](QString t) {
             t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-            for (const QChar c : {QChar(u'\r'), QChar(0x2029), QChar(0xFDD0), QChar(0xFDD1)})
-                t.replace(c, QLatin1Char('\n'));
+            t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
             return t.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
         };
         RichTextBox box;
@@ -137,7 +146,7 @@ private slots:
                 const QString written = QString(base).insert(at, odd);
                 box.SetText(written);
                 QCOMPARE(box.Text(), expected(written));
-                QCOMPARE(Rebuilt(box), expected(written));
+                QCOMPARE(Rebuilt(box), Blurred(expected(written)));
             }
         }
     }
@@ -149,8 +158,7 @@ private slots:
     {
         auto expected = [](QString t) {
             t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-            for (const QChar c : {QChar(u'\r'), QChar(0x2029), QChar(0xFDD0), QChar(0xFDD1)})
-                t.replace(c, QLatin1Char('\n'));
+            t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
             return t.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
         };
         const QString letters = QStringLiteral("ab\r\n\r\n\r\nä") + QChar(0x2029) + QChar(0xFDD0) + QChar(0xFDD1);
@@ -168,6 +176,52 @@ private slots:
             QString alone = QString(written.constData(), written.size());   // shared with nobody
             QCOMPARE(RichTextBox::AsDocumentText(std::move(alone)).text, want);
         }
+    }
+
+    // U+2029 and the frame marks are characters of the text, however they
+    // come in and go out, also when the text holds the private characters
+    // the document keeps them in, or such a character is pasted later.
+    void documentMarksStay_data()
+    {
+        QTest::addColumn<QString>("text");
+        const QString marks = QString(QChar(0x2029)) + QChar(0xFDD0) + QChar(0xFDD1);
+        QString privates;
+        for (char16_t c = 0xF8F0; c <= 0xF8FF; ++c)
+            privates += QChar(c);
+        QTest::newRow("marks") << QStringLiteral("a") + marks + QStringLiteral("\r\nb") + marks;
+        QTest::newRow("marks and private characters") << privates + marks + QStringLiteral("\r\n") + privates;
+        QTest::newRow("private characters alone") << privates;
+    }
+    void documentMarksStay()
+    {
+        QFETCH(QString, text);
+        QString privates;
+        for (char16_t c = 0xF8E0; c <= 0xF8FF; ++c)
+            privates += QChar(c);
+        const QString marks = QString(QChar(0x2029)) + QChar(0xFDD0) + QChar(0xFDD1);
+        RichTextBox box;
+        box.show();
+        box.SetText(text);
+        QCOMPARE(box.Text(), text);
+        QCOMPARE(box.document()->blockCount(), int(text.count(QStringLiteral("\r\n"))) + 1);
+        // A key typed, then marks and private characters pasted and typed.
+        box.SetSelStart(0);
+        QTest::keyClick(&box, Qt::Key_X);
+        QApplication::clipboard()->setText(marks + privates);
+        box.SetSelStart(box.TextLength());
+        box.paste();
+        QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(0x2029)));
+        QApplication::sendEvent(&box, &typed);
+        const QString want = QStringLiteral("x") + text + marks + privates + QChar(0x2029);
+        QCOMPARE(box.Text(), want);
+        QCOMPARE(box.TextLength(), qint64(want.size()));
+        QCOMPARE(box.TextRange(1, want.size() - 1), want.mid(1));
+        const qsizetype lastBreak = want.lastIndexOf(QStringLiteral("\r\n"));
+        QCOMPARE(box.LinesBefore(box.TextLength()), want.mid(lastBreak < 0 ? 0 : lastBreak + 2));
+        box.selectAll();
+        QCOMPARE(box.SelText(), want);
+        box.copy();
+        QCOMPARE(QApplication::clipboard()->text(), QString(want).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     }
 
     // Offsets count a line break twice; "ab\r\ncd\r\n\r\nef".
@@ -285,7 +339,7 @@ private slots:
                 box.textCursor().insertText(pieces[rng.bounded(int(pieces.size()))]);
                 break;
             }
-            QCOMPARE(box.Text(), Rebuilt(box));
+            QCOMPARE(Blurred(box.Text()), Rebuilt(box));
             QCOMPARE(box.TextLength(), qint64(box.Text().size()));
         }
     }
@@ -565,8 +619,8 @@ private slots:
         QTest::newRow("at the limit, LF") << shortLines + PictureLine(limit) + QStringLiteral("\nx\n") << false;
         QTest::newRow("at the limit, lone CR")
             << QStringLiteral("x\r") + PictureLine(limit) + QStringLiteral("\rx\r") + shortLines << false;
-        QTest::newRow("at the limit, paragraph separator")
-            << PictureLine(limit) + QChar(0x2029) + PictureLine(limit) << false;
+        QTest::newRow("a paragraph separator joins two lines at the limit")
+            << PictureLine(limit) + QChar(0x2029) + PictureLine(limit) << true;
         QTest::newRow("past the limit after a frame mark")
             << shortLines + QStringLiteral("ab") + QChar(0xFDD0) + PictureLine(limit + 1) << true;
     }
@@ -578,8 +632,7 @@ private slots:
         box.resize(400, 300);
         box.show();
         QString crLf = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        for (const QChar c : {QChar(u'\r'), QChar(0x2029), QChar(0xFDD0), QChar(0xFDD1)})
-            crLf.replace(c, QLatin1Char('\n'));
+        crLf.replace(QLatin1Char('\r'), QLatin1Char('\n'));
         crLf.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
         // Laid out as read while its CR LF form is made beside: the same.
         RichTextBox beside;

@@ -19,6 +19,7 @@ QString DecodedAs(const QByteArray &bytes, Documents::Encoding encoding)
     switch (encoding) {
     case Documents::Encoding::Utf8Bom: return QString::fromUtf8(bytes.mid(3));
     case Documents::Encoding::Utf8: return QString::fromUtf8(bytes);
+    case Documents::Encoding::Cp1252Bom: return Cp1252::decode(bytes.mid(3));
     case Documents::Encoding::Cp1252: break;
     }
     return Cp1252::decode(bytes);
@@ -460,6 +461,8 @@ private slots:
         QTest::newRow("ASCII, LF") << block + "\n" + block << true << int(Encoding::Cp1252) << int(LineEnds::Lf);
         QTest::newRow("BOM") << QByteArray("\xef\xbb\xbf<p>\xc3\xa4</p>\n") << true << int(Encoding::Utf8Bom)
                              << int(LineEnds::Lf);
+        QTest::newRow("BOM before Windows-1252") << QByteArray("\xef\xbb\xbfGr\xfc\xdf" "e\n") << true
+                                                 << int(Encoding::Cp1252Bom) << int(LineEnds::Lf);
     }
     void scannedBytes()
     {

@@ -1,0 +1,296 @@
+// Open, edit, save through the File commands: the bytes on disk change only
+// where the author edited, the file's mode never shows while the new text is
+// written, leftovers of a killed save go, and a file that another program put
+// in the page's place is not overwritten without the question.
+#include "common/fake_shell.h"
+#include "common/test_files.h"
+#include "editor/document.h"
+#include "editor/documents.h"
+#include "editor/frm_code.h"
+#include "editor/ui_documents.h"
+#include "editor/undo_stack.h"
+#include "base/global.h"
+#include "platform/textfile.h"
+#include "platform/ui_msgbox.h"
+#include "platform/ui_richtextbox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+struct stat Stat(const QString &path)
+{
+    struct stat st {};
+    ::lstat(QFile::encodeName(path).constData(), &st);
+    return st;
+}
+
+QStringList Entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+QByteArray Utf8(const QString &text) { return text.toUtf8(); }
+}
+
+class TstSaveDocument : public QObject {
+    Q_OBJECT
+
+    FakeShell m_shell;
+    QTemporaryDir m_dir;
+
+    RichTextBox *box() const { return Frm_Code::instance()->Txt_Code; }
+    QString tmp(const QString &name) const { return m_dir.filePath(name); }
+    // One key typed at offset, as the author types it.
+    void typeAt(qint64 offset, Qt::Key key, const QString &text)
+    {
+        box()->SetSelStart(offset);
+        QTest::keyClick(box(), key, Qt::NoModifier);
+        QVERIFY(box()->Text().contains(text));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        SetShell(&m_shell);
+        QVERIFY(m_dir.isValid());
+    }
+
+    void init()
+    {
+        if (Frm_Code::exists())
+            Frm_Code::unload();
+        ResetGlobal();
+        Doc().Reset();
+        Doc().ForgetFile();
+        MsgBox::clearShownTexts();
+        ResetUndo();
+        ::umask(022);
+    }
+
+    // The document's own marks U+2029, U+FDD0 and U+FDD1 stand in the text
+    // like any character: a source map whose strings hold them stays valid
+    // JSON after a key typed elsewhere.
+    void marksSurviveAnEditAndASave_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("lineEnd");
+        const QString map = QStringLiteral(
+            "{\"version\":3,\"sources\":[\"underscore.js\"],\"names\":[\"_\",\"sep\"],\"mappings\":\"AAKA,IAAIA\","
+            "\"sourcesContent\":[\"var sep = '\u2029';\\n// Grüße\\nvar nc = '\uFDD0\uFDD1';\\n\"]}\n"
+            "{\"zeile\":\"zwei\u2029\u2029drei\"}\n");
+        QTest::newRow("source map, LF") << Utf8(map) << QByteArray("\n");
+        QTest::newRow("source map, CR LF, byte order mark")
+            << QByteArray("\xEF\xBB\xBF") + Utf8(QString(map).replace(u'\n', QStringLiteral("\r\n")))
+            << QByteArray("\r\n");
+        // The characters the window keeps the marks in, in the file as well.
+        QTest::newRow("private use area beside the marks")
+            << Utf8(QStringLiteral("a\uF8FD\uF8FE\uF8FF\u2029\uFDD0\uFDD1\uE000z\n")) << QByteArray("\n");
+    }
+    void marksSurviveAnEditAndASave()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, lineEnd);
+        const QString path = tmp(QStringLiteral("underscore.min.js.map"));
+        QVERIFY(WriteBytes(path, bytes));
+        OpenFile(path, false);
+        QVERIFY(!MsgBox::shownTexts().size());
+        // A key typed at the start of the second line.
+        const qsizetype firstBreak = bytes.indexOf(lineEnd);
+        const qint64 secondLine = box()->Text().indexOf(QStringLiteral("\r\n")) + 2;
+        typeAt(secondLine, Qt::Key_X, QStringLiteral("x"));
+        Menu_File_Save_Click();
+        QVERIFY(Doc().SaveDone());
+        QByteArray expected = bytes;
+        if (firstBreak + lineEnd.size() < bytes.size())
+            expected.insert(firstBreak + lineEnd.size(), 'x');
+        else
+            expected += "x" + lineEnd;
+        QCOMPARE(ReadBytes(path), expected);
+    }
+
+    // A byte order mark before bytes that are no UTF-8: every byte comes back.
+    void markBeforeOtherBytesKeepsThem()
+    {
+        const QString path = tmp(QStringLiteral("groesse.htm"));
+        const QByteArray bytes("\xEF\xBB\xBFGr\xFC\xDF" "e\r\n<p>\x80 5</p>\r\n");
+        QVERIFY(WriteBytes(path, bytes));
+        OpenFile(path, false);
+        QCOMPARE(box()->Text(), QStringLiteral("Grüße\r\n<p>€ 5</p>\r\n"));
+        Menu_File_Save_Click();
+        QVERIFY(Doc().SaveDone());
+        QCOMPARE(ReadBytes(path), bytes);
+
+        typeAt(0, Qt::Key_A, QStringLiteral("a"));
+        Menu_File_Save_Click();
+        QVERIFY(Doc().SaveDone());
+        QVERIFY(MsgBox::shownTexts().isEmpty());
+        QCOMPARE(ReadBytes(path), QByteArray("\xEF\xBB\xBF" "aGr\xFC\xDF" "e\r\n<p>\x80 5</p>\r\n"));
+
+        // A character that Windows-1252 cannot hold: UTF-8 after the mark, if the author agrees.
+        box()->SetSelStart(0);
+        box()->SetSelText(QStringLiteral("\u2192"));
+        MsgBox::queueAnswer(QMessageBox::Yes);
+        Menu_File_Save_Click();
+        QVERIFY(Doc().SaveDone());
+        QCOMPARE(ReadBytes(path), QByteArray("\xEF\xBB\xBF\xE2\x86\x92" "aGr\xC3\xBC\xC3\x9F" "e\r\n<p>\xE2\x82\xAC 5</p>\r\n"));
+    }
+
+    // Another program writes its version to a file beside the page and renames
+    // it over the page: same size, same time. The save asks first.
+    void pageReplacedByRenameIsNoticed()
+    {
+        const QString path = tmp(QStringLiteral("seite.htm"));
+        QVERIFY(WriteBytes(path, "<p>alt</p>\r\n"));
+        OpenFile(path, false);
+        typeAt(0, Qt::Key_A, QStringLiteral("a"));
+        const QString other = tmp(QStringLiteral("seite.htm.neu"));
+        QVERIFY(WriteBytes(other, "<p>neu</p>\r\n"));
+        struct timespec times[2] = {Stat(path).st_atim, Stat(path).st_mtim};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(other).constData(), times, 0), 0);
+        QCOMPARE(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
+
+        MsgBox::queueAnswer(QMessageBox::No);
+        Menu_File_Save_Click();
+        QCOMPARE(MsgBox::shownTexts(),
+                 QStringList{QStringLiteral("Die Datei 'seite.htm' wurde außerhalb des Editors geändert. "
+                                            "Möchten Sie sie trotzdem überschreiben?")});
+        QVERIFY(!Doc().SaveDone());
+        QCOMPARE(ReadBytes(path), QByteArray("<p>neu</p>\r\n"));
+    }
+
+    // While the new text is written, the temporary file is the author's
+    // alone, whatever the page's mode; the page keeps its mode, a new file
+    // gets the one the umask gives. Also for a file with a second name,
+    // whose synced copy stays beside it while it is written in place.
+    void temporaryFileIsPrivate_data()
+    {
+        QTest::addColumn<uint>("mode");
+        QTest::addColumn<bool>("secondName");
+        QTest::newRow("private page") << 0600u << false;
+        QTest::newRow("page readable by all") << 0644u << false;
+        QTest::newRow("private page with a second name") << 0600u << true;
+        QTest::newRow("new file") << 0u << false;
+    }
+    void temporaryFileIsPrivate()
+    {
+        QFETCH(uint, mode);
+        QFETCH(bool, secondName);
+        QTemporaryDir dir;
+        const QString page = dir.filePath(QStringLiteral("index.htm"));
+        if (mode) {
+            QVERIFY(WriteBytes(page, "alt\r\n"));
+            QCOMPARE(::chmod(QFile::encodeName(page).constData(), mode), 0);
+        }
+        if (secondName)
+            QCOMPARE(::link(QFile::encodeName(page).constData(),
+                            QFile::encodeName(dir.filePath(QStringLiteral("start.htm"))).constData()),
+                     0);
+        QStringList seen;
+        TextFile::TemporaryWrittenHook() = [&](const QString &temp) {
+            const struct stat st = Stat(temp);
+            seen << QFileInfo(temp).fileName() + QStringLiteral(" %1").arg(st.st_mode & 07777, 0, 8);
+        };
+        const bool ok = TextFile::writeBytes(page, QByteArray(1 << 20, 'x'));
+        TextFile::TemporaryWrittenHook() = nullptr;
+        QVERIFY(ok);
+        QCOMPARE(seen.size(), 1);
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\.index\\.htm\\.kuvsave-[A-Za-z0-9]{6} 600$"))
+                     .match(seen.first())
+                     .hasMatch(),
+                 qPrintable(seen.first()));
+        QCOMPARE(Stat(page).st_mode & 07777, mode ? mode : 0644u);
+        QCOMPARE(Entries(dir.path()).size(), secondName ? 2 : 1);
+    }
+
+    // What a killed save left beside the page goes when the page is opened
+    // or saved; files that only look alike stay, and so does the leftover
+    // of another page and one that a save is still writing.
+    void leftoversOfTheOwnPageGo_data()
+    {
+        QTest::addColumn<bool>("byOpen");
+        QTest::newRow("open") << true;
+        QTest::newRow("save") << false;
+    }
+    void leftoversOfTheOwnPageGo()
+    {
+        QFETCH(bool, byOpen);
+        QTemporaryDir dir;
+        const QString page = dir.filePath(QStringLiteral("index.htm"));
+        QVERIFY(WriteBytes(page, "<p>Seite</p>\r\n"));
+        const QStringList leftovers{QStringLiteral(".index.htm.kuvsave-a1B2c3"), QStringLiteral(".index.htm.kuvsave-ZZZZZZ")};
+        const QStringList others{QStringLiteral("start.htm"),
+                                 QStringLiteral(".index.htm.kuvsave-abc"),       // not a name the program makes
+                                 QStringLiteral(".index.htm.kuvsave-abc-de"),
+                                 QStringLiteral(".index.htm.kuvsave-a1B2c3.bak"),
+                                 QStringLiteral("index.htm.kuvsave-a1B2c3"),
+                                 QStringLiteral(".index.htm.swp"),
+                                 QStringLiteral(".index.htm.Ab3dE9x"),
+                                 QStringLiteral(".start.htm.kuvsave-a1B2c3"),     // another page's
+                                 QStringLiteral(".index.htm.kuvsave-held01"),      // a save is writing it
+                                 QStringLiteral(".index.htm.kuvsave-linked"),      // a second name of a file
+                                 QStringLiteral(".index.htm.kuvsave-folder"),
+                                 QStringLiteral(".index.htm.kuvsave-symlnk")};
+        for (const QString &name : leftovers)
+            QVERIFY(WriteBytes(dir.filePath(name), QByteArray(6 << 20, 'p')));
+        for (const QString &name : others) {
+            if (name.endsWith(QStringLiteral("folder")))
+                QVERIFY(QDir(dir.path()).mkdir(name));
+            else if (name.endsWith(QStringLiteral("symlnk")))
+                QVERIFY(QFile::link(QStringLiteral(".index.htm.kuvsave-a1B2c3"), dir.filePath(name)));
+            else if (name.endsWith(QStringLiteral("linked")))
+                QCOMPARE(::link(QFile::encodeName(dir.filePath(QStringLiteral("start.htm"))).constData(),
+                                QFile::encodeName(dir.filePath(name)).constData()),
+                         0);
+            else
+                QVERIFY(WriteBytes(dir.filePath(name), "x"));
+        }
+        const int held = ::open(QFile::encodeName(dir.filePath(QStringLiteral(".index.htm.kuvsave-held01"))).constData(),
+                                O_RDONLY | O_CLOEXEC);
+        QVERIFY(held >= 0);
+        QCOMPARE(::flock(held, LOCK_EX), 0);
+
+        if (byOpen) {
+            OpenFile(page, false);
+            QVERIFY(Doc().DocumentOpen());
+        } else {
+            QVERIFY(TextFile::writeBytes(page, "<p>neu</p>\r\n"));
+        }
+        ::close(held);
+        QStringList expected = others + QStringList{QStringLiteral("index.htm")};
+        expected.sort();
+        QCOMPARE(Entries(dir.path()), expected);
+    }
+
+    // A name whose bytes are no UTF-8 (a Latin-1 "ä") cannot be named again
+    // from the form the system gave it in: the message says so, not that
+    // the file is missing.
+    void latin1NameGetsItsReason()
+    {
+        const QByteArray name = QFile::encodeName(m_dir.path()) + "/K\xE4se.htm";
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+        const QString path = QFile::decodeName(name);
+        QVERIFY(path.contains(QChar::ReplacementCharacter));
+        MsgBox::queueAnswer(QMessageBox::Ok);
+        OpenFile(path, false);
+        QCOMPARE(MsgBox::shownTexts(),
+                 QStringList{QStringLiteral(
+                     "Fehler beim Laden der Datei. Stellen Sie sicher, dass die Datei existiert und nicht geschützt "
+                     "ist.\nDer Dateiname enthält Bytes, die kein UTF-8 sind (etwa Umlaute in Latin-1), und kann "
+                     "deshalb nicht geöffnet werden. Benennen Sie die Datei in UTF-8 um.")});
+        QVERIFY(!Doc().DocumentOpen());
+    }
+};
+
+QTEST_MAIN(TstSaveDocument)
+#include "tst_savedocument.moc"
