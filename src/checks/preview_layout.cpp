@@ -10,8 +10,8 @@ namespace PreviewLayout {
 
 QString BrowserCaption(const QString &title)
 {
-    // No dash that leads nowhere for a page without a title.
-    return title.isEmpty() ? QStringLiteral("HTML Vorschau") : QStringLiteral("HTML Vorschau - ") + title;
+    // The dash stands also for a page without a title.
+    return QStringLiteral("HTML Vorschau - ") + title;
 }
 
 QString NavigationCaption(const QString &statusText) { return QStringLiteral("Navigation - ") + statusText; }

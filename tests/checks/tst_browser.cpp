@@ -310,7 +310,7 @@ private slots:
         QTest::newRow("titled") << QByteArray("<html><head><title>Start</title></head><body>x</body></html>")
                                 << "HTML Vorschau - Start";
         // The engine's own title would be the file name here.
-        QTest::newRow("untitled") << QByteArray("<html><body>ohne Titel</body></html>") << "HTML Vorschau";
+        QTest::newRow("untitled") << QByteArray("<html><body>ohne Titel</body></html>") << "HTML Vorschau - ";
         QTest::newRow("umlauts") << QByteArray("<html><head><meta charset=\"utf-8\"><title>Grüße</title></head></html>")
                                  << "HTML Vorschau - Grüße";
     }

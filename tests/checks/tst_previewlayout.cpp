@@ -8,8 +8,8 @@ private slots:
     void captions()
     {
         QCOMPARE(PreviewLayout::BrowserCaption(QStringLiteral("Start")), QStringLiteral("HTML Vorschau - Start"));
-        // No dash that leads nowhere for a page without a title.
-        QCOMPARE(PreviewLayout::BrowserCaption(QString()), QStringLiteral("HTML Vorschau"));
+        // The dash stands also for a page without a title.
+        QCOMPARE(PreviewLayout::BrowserCaption(QString()), QStringLiteral("HTML Vorschau - "));
         QCOMPARE(PreviewLayout::NavigationCaption(QStringLiteral("Fertig")), QStringLiteral("Navigation - Fertig"));
         QCOMPARE(PreviewLayout::NavigationCaption(QString()), QStringLiteral("Navigation - "));
     }
