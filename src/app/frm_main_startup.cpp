@@ -164,7 +164,25 @@ bool Frm_Main::Load()
     if (state != 2) {
         m_fitFrame = true;
         fitFrameIntoScreen();
-        QTimer::singleShot(3000, this, [this] { m_fitFrame = false; });
+        // The window manager may widen its frame later still, without moving
+        // the window (a border, a handle at the foot): the frame is looked
+        // at again until it has stayed the same, however slow the machine.
+        auto *settle = new QTimer(this);
+        settle->setInterval(500);
+        connect(settle, &QTimer::timeout, this, [this, settle, last = QMargins(), ticks = 0]() mutable {
+            const QRect frame = frameGeometry(), client = geometry();
+            const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                                   frame.right() - client.right(), frame.bottom() - client.bottom());
+            m_fitFrame = true;
+            fitFrameIntoScreen();
+            const bool settled = !margins.isNull() && margins == last;
+            last = margins;
+            if (settled || ++ticks >= 60 || (windowState() & Qt::WindowMaximized)) {
+                m_fitFrame = false;
+                settle->deleteLater();
+            }
+        });
+        settle->start();
     }
     rememberGeometry();
 
