@@ -75,7 +75,8 @@ private slots:
         const QRect barClient = ClientGeometry(bar);
         bool typed = false;
         for (int attempt = 0; attempt < 3 && !typed; ++attempt) {
-            QVERIFY2(app.activate(bar), "the navigation bar does not become the active window");
+            // The click gives the bar the focus as it does for a person; the
+            // window manager may refuse a request that comes from elsewhere.
             app.click(bar, QPoint(barClient.width() - 40, barClient.height() / 2));
             if (!app.activate(bar))
                 continue;

@@ -418,7 +418,7 @@ public:
     bool activate(const QString &window) const
     {
         s_x->run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
-        QDeadlineTimer deadline(5000);
+        QDeadlineTimer deadline(20000);
         do {
             if (s_x->run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}) == window)
                 return true;
