@@ -8,6 +8,14 @@
 #include <type_traits>
 
 // --- paths ---
+// An address typed with a login in it ("ftp://user:password@host:21"): the
+// address without the login, and the user name and password it held
+// (percent-decoding undone). Without a login the address comes back as typed.
+struct AddressLogin {
+    QString address, user, password;
+    bool hasUser = false, hasPassword = false;
+};
+AddressLogin SplitAddressLogin(const QString &address);
 QString GetFileName(const QString &Path);
 QString GetFileNameOnly(const QString &Path);
 QString GetDirectory(const QString &Path);

@@ -331,6 +331,15 @@ void LoadOptions()
     // 12
     g.FTPAddress = value(QStringLiteral("FTP_Address"));
     g.FTPUserName = value(QStringLiteral("FTP_UserName"));
+    // An address stored with its login by an older version: the password
+    // stays in memory only, and the file is written without it.
+    if (const AddressLogin login = SplitAddressLogin(g.FTPAddress); login.hasUser) {
+        g.FTPAddress = login.address;
+        if (g.FTPUserName.isEmpty())
+            g.FTPUserName = login.user;
+        if (login.hasPassword && g.FTPPassword.isEmpty())
+            g.FTPPassword = login.password;
+    }
     // 13
     g.MenuDebugHTML = value(QStringLiteral("DebugHTML")) == QLatin1String("True");
     g.MenuDebugCSS = value(QStringLiteral("DebugCSS")) == QLatin1String("True");

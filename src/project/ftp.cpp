@@ -51,31 +51,6 @@ bool FtpCreatePath(QString &Path, const std::function<bool(const QString &)> &cr
     return result;
 }
 
-AddressLogin SplitAddressLogin(const QString &address)
-{
-    AddressLogin result;
-    result.address = address;
-    const QString text = address.trimmed();
-    const qsizetype schemeEnd = text.indexOf(QLatin1String("://"));
-    const qsizetype hostStart = schemeEnd >= 0 ? schemeEnd + 3 : 0;
-    qsizetype hostEnd = text.indexOf(u'/', hostStart);
-    if (hostEnd < 0)
-        hostEnd = text.size();
-    // The last "@" before the path ends the login: a password may hold one.
-    const qsizetype at = text.lastIndexOf(u'@', hostEnd - 1);
-    if (at < hostStart)
-        return result;
-    const QString login = text.mid(hostStart, at - hostStart);
-    const qsizetype colon = login.indexOf(u':');
-    result.hasUser = true;
-    result.user = QUrl::fromPercentEncoding(login.left(colon < 0 ? login.size() : colon).toUtf8());
-    if (colon >= 0) {
-        result.hasPassword = true;
-        result.password = QUrl::fromPercentEncoding(login.mid(colon + 1).toUtf8());
-    }
-    result.address = text.left(hostStart) + text.mid(at + 1);
-    return result;
-}
 
 namespace {
 

@@ -3,6 +3,8 @@
 // user name and password set as options (never in an address, never
 // written anywhere), absolute server paths, names sent as UTF-8. Calls block:
 // the upload runs them off the window's thread and may cancel them.
+#include "base/helpers.h"
+
 #include <QString>
 #include <atomic>
 #include <functional>
@@ -20,14 +22,6 @@ QString NormalizeFtpPath(QString &Path);
 // result of the deepest level, false when nothing was asked.
 bool FtpCreatePath(QString &Path, const std::function<bool(const QString &)> &createDirectory);
 
-// An address typed with a login in it ("ftp://user:password@host:21"): the
-// address without the login, and the user name and password it held
-// (percent-decoding undone). Without a login the address comes back as typed.
-struct AddressLogin {
-    QString address, user, password;
-    bool hasUser = false, hasPassword = false;
-};
-AddressLogin SplitAddressLogin(const QString &address);
 
 class Ftp {
 public:

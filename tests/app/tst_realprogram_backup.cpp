@@ -14,29 +14,6 @@
 #include <unistd.h>
 
 namespace {
-// Every file, folder and link below root: its mode and its bytes' hash or
-// where it leads.
-QMap<QString, QByteArray> TreeState(const QString &root)
-{
-    QMap<QString, QByteArray> out;
-    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        struct stat st {};
-        ::lstat(QFile::encodeName(path).constData(), &st);
-        QByteArray value = QByteArray::number(st.st_mode, 8) + ' ';
-        if (S_ISLNK(st.st_mode)) {
-            char target[4096];
-            const ssize_t n = ::readlink(QFile::encodeName(path).constData(), target, sizeof target);
-            value += QByteArray(target, int(std::max<ssize_t>(n, 0)));
-        } else if (S_ISREG(st.st_mode)) {
-            value += QCryptographicHash::hash(ReadBytes(path), QCryptographicHash::Sha256).toHex();
-        }
-        out.insert(path.mid(root.size()), value);
-    }
-    return out;
-}
 
 // Waits until as many windows with the title show.
 bool WaitForWindows(const RealProgram &app, const QString &pattern, int count, int timeoutMs = 30000)

@@ -1,12 +1,18 @@
 #pragma once
 // Small file helpers for tests: whole files as bytes, and a write limit.
 #include <QByteArray>
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QMap>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
 
+#include <algorithm>
 #include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <sys/resource.h>
 
 // The whole file; empty when it cannot be read.
@@ -22,6 +28,43 @@ inline bool WriteBytes(const QString &path, const QByteArray &bytes)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// Every file, folder and link below root: its mode and its bytes' hash or
+// where it leads.
+inline QMap<QString, QByteArray> TreeState(const QString &root)
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat st {};
+        ::lstat(QFile::encodeName(path).constData(), &st);
+        QByteArray value = QByteArray::number(st.st_mode, 8) + ' ';
+        if (S_ISLNK(st.st_mode)) {
+            char target[4096];
+            const ssize_t n = ::readlink(QFile::encodeName(path).constData(), target, sizeof target);
+            value += QByteArray(target, int(std::max<ssize_t>(n, 0)));
+        } else if (S_ISREG(st.st_mode)) {
+            value += QCryptographicHash::hash(ReadBytes(path), QCryptographicHash::Sha256).toHex();
+        }
+        out.insert(path.mid(root.size()), value);
+    }
+    return out;
+}
+
+// A site whose page needs files under second names: b.html a symbolic link
+// to a.html, img/y.gif a hard link of img/x.gif. False when it cannot be made.
+inline bool WriteSecondNamesSite(const QString &site)
+{
+    return WriteBytes(site + "/index.html", "<a href=\"a.html\">a</a><a href=\"b.html\">b</a>"
+                                            "<img src=\"img/x.gif\"><img src=\"img/y.gif\">")
+        && WriteBytes(site + "/a.html", "<p>a</p>") && QFile::link("a.html", site + "/b.html")
+        && WriteBytes(site + "/img/x.gif", "GIF")
+        && ::link(QFile::encodeName(site + "/img/x.gif").constData(),
+                  QFile::encodeName(site + "/img/y.gif").constData())
+               == 0;
 }
 
 // Lets a test run into a write limit as a full disk would show it; root

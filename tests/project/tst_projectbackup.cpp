@@ -39,29 +39,6 @@ private slots:
     void siteFilesByName();
 
 private:
-    // Every file, folder and link below root: its mode and its bytes' hash or
-    // where it leads.
-    static QMap<QString, QByteArray> treeState(const QString &root)
-    {
-        QMap<QString, QByteArray> out;
-        QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            struct stat st {};
-            ::lstat(QFile::encodeName(path).constData(), &st);
-            QByteArray value = QByteArray::number(st.st_mode, 8) + ' ';
-            if (S_ISLNK(st.st_mode)) {
-                char target[4096];
-                const ssize_t n = ::readlink(QFile::encodeName(path).constData(), target, sizeof target);
-                value += QByteArray(target, int(std::max<ssize_t>(n, 0)));
-            } else if (S_ISREG(st.st_mode)) {
-                value += QCryptographicHash::hash(ReadBytes(path), QCryptographicHash::Sha256).toHex();
-            }
-            out.insert(path.mid(root.size()), value);
-        }
-        return out;
-    }
     // Answers the box that lists what was not copied, whenever it comes;
     // its texts go to texts.
     static void closeNotCopiedBoxes(QTimer &poll, QStringList *texts = nullptr)
@@ -224,12 +201,7 @@ void TstProjectBackup::secondNamesAndModes()
 {
     QTemporaryDir tmp;
     const QString s = tmp.path() + "/site";
-    QVERIFY(WriteBytes(s + "/index.html", "<a href=\"a.html\">a</a><a href=\"b.html\">b</a>"
-                                          "<img src=\"img/x.gif\"><img src=\"img/y.gif\">"));
-    QVERIFY(WriteBytes(s + "/a.html", "<p>a</p>"));
-    QVERIFY(QFile::link("a.html", s + "/b.html"));
-    QVERIFY(WriteBytes(s + "/img/x.gif", "GIF"));
-    QVERIFY(::link(QFile::encodeName(s + "/img/x.gif").constData(), QFile::encodeName(s + "/img/y.gif").constData()) == 0);
+    QVERIFY(WriteSecondNamesSite(s));
     QVERIFY(::chmod(QFile::encodeName(s + "/index.html").constData(), 0600) == 0);
     QVERIFY(::chmod(QFile::encodeName(s + "/img/x.gif").constData(), 0640) == 0);
     QVERIFY(::chmod(QFile::encodeName(s + "/a.html").constData(), 0644) == 0);
@@ -275,7 +247,7 @@ void TstProjectBackup::realSiteUnchanged()
     cp.start(QStringLiteral("cp"), {QStringLiteral("-a"), manual, site});
     QVERIFY(cp.waitForFinished(120000));
     QCOMPARE(cp.exitCode(), 0);
-    const QMap<QString, QByteArray> before = treeState(site);
+    const QMap<QString, QByteArray> before = TreeState(site);
     QVERIFY(before.size() > 1000);
 
     QTimer poll;
@@ -299,12 +271,12 @@ void TstProjectBackup::realSiteUnchanged()
                  qPrintable(MsgBox::shownTexts().first()));
         QVERIFY(w.isVisible());
     }
-    QCOMPARE(treeState(site), before);
+    QCOMPARE(TreeState(site), before);
 
     w.setTargetFolder(offered);
     w.Cmd_Control[0]->click();
     QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 120000);
-    QCOMPARE(treeState(site), before);
+    QCOMPARE(TreeState(site), before);
     QStringList expected{"manual", QFileInfo(offered).fileName()};
     expected.sort();
     QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), expected);

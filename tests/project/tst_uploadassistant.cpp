@@ -218,12 +218,7 @@ void TstUploadAssistant::secondNamesSent()
 {
     QTemporaryDir tmp;
     const QString s = tmp.path() + "/site";
-    QVERIFY(WriteBytes(s + "/index.html", "<a href=\"a.html\">a</a><a href=\"b.html\">b</a>"
-                                          "<img src=\"img/x.gif\"><img src=\"img/y.gif\">"));
-    QVERIFY(WriteBytes(s + "/a.html", "<p>a</p>"));
-    QVERIFY(QFile::link("a.html", s + "/b.html"));
-    QVERIFY(WriteBytes(s + "/img/x.gif", "GIF"));
-    QVERIFY(::link(QFile::encodeName(s + "/img/x.gif").constData(), QFile::encodeName(s + "/img/y.gif").constData()) == 0);
+    QVERIFY(WriteSecondNamesSite(s));
     Frm_UploadAssistant w;
     QVERIFY(openFor(w, s + "/index.html"));
     const QStringList log = run(w, QStringLiteral("geheim"), QStringLiteral("/zweit"), true);

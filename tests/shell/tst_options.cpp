@@ -325,6 +325,21 @@ private slots:
         QVERIFY(optionsBytes().contains("\r\nLastFile=/home/j\xf6rg/Webseiten/\xdc" "bersicht.htm\r\n"));
     }
 
+    // An address stored with its login (by an older version): the password
+    // is kept in memory for this run and the next write leaves it out.
+    void storedLoginLeavesTheFile()
+    {
+        QByteArray bytes = fixture(QStringLiteral("custom.ini"));
+        bytes.replace("FTP_Address=ftp.example.org", "FTP_Address=ftp://anna:ge%40heim@127.0.0.1:2121/www");
+        writeOptions(bytes);
+        LoadOptions();
+        QCOMPARE(G().FTPAddress, QStringLiteral("ftp://127.0.0.1:2121/www"));
+        QCOMPARE(G().FTPPassword, QStringLiteral("ge@heim"));
+        QVERIFY(SaveOptions());
+        QVERIFY(optionsBytes().contains("\r\nFTP_Address=ftp://127.0.0.1:2121/www\r\n"));
+        QVERIFY(!optionsBytes().contains("heim"));
+    }
+
     void handEditedFile()
     {
         writeOptions(fixture(QStringLiteral("hand_edited.ini")));
