@@ -497,6 +497,10 @@ int main(int argc, char **argv)
             t.start();
             Menu_File_Save_Click();
             Settle();
+            // A display repaints the text after the caption and status
+            // change, and the caret blinks on: the author waits for these.
+            box->viewport()->repaint();
+            box->cursorRect();
             saves.push_back(Ms(t.nsecsElapsed()));
             if (!Doc().SaveDone())
                 std::fprintf(stderr, "the 19 MB page was not saved\n");

@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <vector>
 
@@ -308,6 +309,8 @@ void RichTextBox::SetText(IncomingText &&text)
     QPlainTextEdit::setPlainText(ToControl(text.text, true));
     if (barAhead)
         setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    if (anywhere)
+        KeepLongLayouts();
     QString normalized = text.CrLf();
     text = IncomingText{};
     m_resetting = false;
@@ -565,6 +568,20 @@ void RichTextBox::CheckLongLines()
         longLine = b.length() - 1 > LongLine;
     if (longLine != m_wrapAnywhere)
         SetWrapAnywhere(longLine);
+    if (longLine)
+        KeepLongLayouts();
+}
+
+void RichTextBox::KeepLongLayouts()
+{
+    // A paragraph's layout drops what it worked out (runs of script, break
+    // opportunities) after each layout and each paint; the caret's blink,
+    // a repaint for the window's caption or a caret rectangle then works
+    // it out again over the whole paragraph: seconds for a page of many
+    // megabytes in one line. Long paragraphs keep theirs.
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
+        if (b.length() - 1 > LongLine && b.layout())
+            b.layout()->setCacheEnabled(true);
 }
 
 void RichTextBox::OnContentsChange(int from, int removed, int added)
@@ -577,6 +594,11 @@ void RichTextBox::OnContentsChange(int from, int removed, int added)
     }
     if (m_resetting)
         return;
+    if (m_wrapAnywhere) {
+        const QTextBlock block = document()->findBlock(std::max(from, 0));
+        if (block.isValid() && block.length() - 1 > LongLine && block.layout())
+            block.layout()->setCacheEnabled(true);
+    }
     // A line that grew past the limit (typed or joined), or text gone while
     // lines wrap anywhere: the wrap is looked at again once the edit is done.
     if (!m_longLineCheckQueued) {

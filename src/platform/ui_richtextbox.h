@@ -144,6 +144,7 @@ private:
     bool MenuClaims(const QKeyEvent *e) const;
     void SetWrapAnywhere(bool anywhere);
     void CheckLongLines();
+    void KeepLongLayouts();
     // The text as the underlying document holds it: the marks as their
     // stand-ins. Chooses other stand-ins when text holds one; replacing
     // tells that text replaces the whole document.

@@ -705,6 +705,38 @@ private slots:
         QCOMPARE(box.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
     }
 
+    // A long line keeps what its layout worked out between paints: each
+    // caret blink or repaint would otherwise work it out again over the
+    // whole line (seconds for a page of megabytes in one line). Short
+    // lines keep nothing, so that a long page costs no more memory.
+    void longLinesKeepTheirLayout()
+    {
+        RichTextBox box;
+        box.resize(400, 300);
+        box.show();
+        const auto kept = [&box](int block) {
+            return box.document()->findBlockByNumber(block).layout()->cacheEnabled();
+        };
+        box.SetText(QStringLiteral("<p>\r\n") + PictureLine(60'000) + QStringLiteral("\r\n</p>"));
+        QVERIFY(!kept(0));
+        QVERIFY(kept(1));
+        QVERIFY(!kept(2));
+        // Pasted into a short line.
+        box.SetText(QStringLiteral("<p>\r\n</p>"));
+        box.SetSelStart(3);
+        box.SetSelText(PictureLine(60'000));
+        QTRY_VERIFY(kept(0));
+        QVERIFY(!kept(1));
+        // Typed past the limit.
+        box.SetText(QStringLiteral("x\r\n") + PictureLine(50'000));
+        QVERIFY(!kept(1));
+        box.setFocus();
+        box.SetSelStart(box.TextLength());
+        QTest::keyClick(&box, Qt::Key_A);
+        QTRY_VERIFY(kept(1));
+        QVERIFY(!kept(0));
+    }
+
     void clipboardIsRawPlainText()
     {
         RichTextBox box;
