@@ -362,6 +362,8 @@ void ShippedMemoryLine(const QString &lf10)
         o.push_back(ChildMemory(QStringLiteral("ours"), lf10, QStringLiteral("--memory-shipped")));
         b.push_back(ChildMemory(QStringLiteral("bare"), lf10, QStringLiteral("--memory-shipped")));
     }
+    std::fprintf(stderr, "resident after the shipped open: ours %.0f and %.0f kB, bare %.0f and %.0f kB\n", o[0], o[1],
+                 b[0], b[1]);
     Line("rss_shipped_10mb_vs_bare", (o[0] + o[1]) / (b[0] + b[1]));
 }
 

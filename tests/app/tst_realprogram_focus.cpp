@@ -10,14 +10,6 @@
 
 class TestRealProgramFocus : public QObject, RealProgramFixture {
     Q_OBJECT
-    // The shared temporary folder the program makes its own folder in.
-    std::unique_ptr<QTemporaryDir> m_tmp;
-
-    // The program's own temporary folders in the shared one.
-    QStringList ownTempFolders() const
-    {
-        return QDir(m_tmp->path()).entryList({QStringLiteral("kuvedit-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
-    }
 
     // The page open with "Tags" and the colour mixer shown beside it, then
     // Datei > Schließen: the document window goes and remembers both.
@@ -55,19 +47,8 @@ class TestRealProgramFocus : public QObject, RealProgramFixture {
 private slots:
     void initTestCase() { startServer(); }
 
-    void init()
-    {
-        m_tmp = std::make_unique<QTemporaryDir>();
-        // The program takes its temporary folder from TMPDIR of the environment it inherits.
-        qputenv("TMPDIR", m_tmp->path().toLocal8Bit());
-        newProgram();
-    }
-    void cleanup()
-    {
-        endProgram();
-        qunsetenv("TMPDIR");
-        m_tmp.reset();
-    }
+    void init() { newProgramWithOwnTemp(); }
+    void cleanup() { endProgram(); }
 
     void cleanupTestCase() { stopServer(); }
 

@@ -60,12 +60,6 @@ mode_t Mode(const QString &path)
 
 class TestRealProgramSignals : public QObject, RealProgramFixture {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> m_tmp;   // the shared temporary folder the program's own goes into
-
-    QStringList ownTempFolders() const
-    {
-        return QDir(m_tmp->path()).entryList({QStringLiteral("kuvedit-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
-    }
 
     // The page open and "x" typed at the end of its first line; the
     // program's process id, empty on failure.
@@ -100,18 +94,8 @@ class TestRealProgramSignals : public QObject, RealProgramFixture {
 
 private slots:
     void initTestCase() { startServer(); }
-    void init()
-    {
-        m_tmp = std::make_unique<QTemporaryDir>();
-        qputenv("TMPDIR", m_tmp->path().toLocal8Bit());
-        newProgram();
-    }
-    void cleanup()
-    {
-        endProgram();
-        qunsetenv("TMPDIR");
-        m_tmp.reset();
-    }
+    void init() { newProgramWithOwnTemp(); }
+    void cleanup() { endProgram(); }
     void cleanupTestCase() { stopServer(); }
 
     // Each signal with the quit question (Datei > Beenden) or the options

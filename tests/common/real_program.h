@@ -517,8 +517,29 @@ protected:
         QVERIFY2(StartXServer(&m_xHome, &m_x, &error), qPrintable(error));
     }
     void newProgram() { m_app = std::make_unique<RealProgram>(); }
+    // The same, with a temporary folder of the case's own: the program
+    // takes it from TMPDIR of the environment it inherits, and the case can
+    // look at what it left there.
+    void newProgramWithOwnTemp()
+    {
+        m_tmp = std::make_unique<QTemporaryDir>();
+        qputenv("TMPDIR", m_tmp->path().toLocal8Bit());
+        newProgram();
+    }
+    // The program's own temporary folders in the case's one.
+    QStringList ownTempFolders() const
+    {
+        return QDir(m_tmp->path()).entryList({QStringLiteral("kuvedit-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+    }
     // Whatever a case left running ends here.
-    void endProgram() { m_app.reset(); }
+    void endProgram()
+    {
+        m_app.reset();
+        if (m_tmp) {
+            qunsetenv("TMPDIR");
+            m_tmp.reset();
+        }
+    }
     void stopServer()
     {
         m_app.reset();
@@ -529,6 +550,7 @@ protected:
     std::unique_ptr<QTemporaryDir> m_xHome;
     std::unique_ptr<XServer> m_x;
     std::unique_ptr<RealProgram> m_app;
+    std::unique_ptr<QTemporaryDir> m_tmp;   // the case's TMPDIR, if it has its own
 };
 
 // Waits until the file holds exactly bytes.
