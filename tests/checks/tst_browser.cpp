@@ -3,6 +3,7 @@
 #include "checks/frm_navigation.h"
 #include "common/fake_shell.h"
 #include "common/opened_urls.h"
+#include "common/page_script.h"
 #include "common/test_files.h"
 #include "editor/document.h"
 #include "editor/frm_code.h"
@@ -132,18 +133,7 @@ class TestBrowser : public QObject {
     QList<QPair<int, QString>> animations;
     QMap<int, QString> statusPanels;
 
-    QVariant evaluate(const QString &script)
-    {
-        QVariant result;
-        bool done = false;
-        view()->page()->runJavaScript(script, [&](const QVariant &v) {
-            result = v;
-            done = true;
-        });
-        if (!QTest::qWaitFor([&] { return done; }, LoadTimeout))
-            return QStringLiteral("<no answer>");
-        return result;
-    }
+    QVariant evaluate(const QString &script) { return RunPageScript(view()->page(), script, LoadTimeout); }
 
     QString page(const QString &name, const QByteArray &html)
     {

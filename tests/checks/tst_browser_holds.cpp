@@ -5,6 +5,7 @@
 #include "checks/frm_browser.h"
 #include "checks/frm_navigation.h"
 #include "common/fake_shell.h"
+#include "common/page_script.h"
 #include "common/test_files.h"
 #include "base/global.h"
 #include "base/registry.h"
@@ -91,18 +92,7 @@ class TestBrowserHolds : public QObject {
     BrowserControl *browser() { return Frm_Browser::instance()->Browser; }
     QWebEngineView *view() { return browser()->findChild<QWebEngineView *>(); }
 
-    QVariant evaluate(const QString &script)
-    {
-        QVariant result;
-        bool done = false;
-        view()->page()->runJavaScript(script, [&](const QVariant &v) {
-            result = v;
-            done = true;
-        });
-        if (!QTest::qWaitFor([&] { return done; }, LoadTimeout))
-            return QStringLiteral("<no answer>");
-        return result;
-    }
+    QVariant evaluate(const QString &script) { return RunPageScript(view()->page(), script, LoadTimeout); }
 
     bool load(const QString &path, const QString &title)
     {
