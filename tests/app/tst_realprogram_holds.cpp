@@ -77,15 +77,7 @@ class TestRealProgramHolds : public QObject, RealProgramFixture {
 private slots:
     void initTestCase() { startServer(); }
     void init() { newProgram(); }
-    void cleanup()
-    {
-        if (m_app && QTest::currentTestFailed()) {
-            const QString shot = QDir::tempPath() + QStringLiteral("/kuv-realprogram-holds-failed.png");
-            Grab(QStringLiteral("root")).save(shot);
-            qWarning("screen at the failure: %s", qPrintable(shot));
-        }
-        endProgram();
-    }
+    void cleanup() { endProgram(); }
     void cleanupTestCase() { stopServer(); }
 
     // The temporary preview of unsaved text shows a page that shows a box

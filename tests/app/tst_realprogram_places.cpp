@@ -28,15 +28,7 @@ class TestRealProgramPlaces : public QObject, RealProgramFixture {
 private slots:
     void initTestCase() { startServer(); }
     void init() { newProgram(); }
-    void cleanup()
-    {
-        if (m_app && QTest::currentTestFailed()) {
-            const QString shot = QDir::tempPath() + QStringLiteral("/kuv-realprogram-places-failed.png");
-            Grab(QStringLiteral("root")).save(shot);
-            qWarning("screen at the failure: %s", qPrintable(shot));
-        }
-        endProgram();
-    }
+    void cleanup() { endProgram(); }
     void cleanupTestCase() { stopServer(); }
 
     // Help > Inhalt: a fixed window that can be closed but neither minimised

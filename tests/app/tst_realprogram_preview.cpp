@@ -7,15 +7,7 @@ class TestRealProgramPreview : public QObject, RealProgramFixture {
 private slots:
     void initTestCase() { startServer(); }
     void init() { newProgram(); }
-    void cleanup()
-    {
-        if (m_app && QTest::currentTestFailed()) {
-            const QString shot = QDir::tempPath() + QStringLiteral("/kuv-realprogram-preview-failed.png");
-            Grab(QStringLiteral("root")).save(shot);
-            qWarning("screen at the failure: %s", qPrintable(shot));
-        }
-        endProgram();
-    }
+    void cleanup() { endProgram(); }
     void cleanupTestCase() { stopServer(); }
 
     // Browser mode from the start dialog, with the main window in the top

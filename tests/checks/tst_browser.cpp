@@ -3,7 +3,7 @@
 #include "checks/frm_navigation.h"
 #include "common/fake_shell.h"
 #include "common/opened_urls.h"
-#include "common/page_script.h"
+#include "common/preview_fixture.h"
 #include "common/test_files.h"
 #include "editor/document.h"
 #include "editor/frm_code.h"
@@ -48,8 +48,6 @@
 Q_DECLARE_METATYPE(TwipsRect)
 
 namespace {
-
-constexpr int LoadTimeout = 30000;
 
 // Does what the main window's resize handling does whenever the watched
 // window moves or changes size: fits the docked preview again.
@@ -126,25 +124,9 @@ bool CopyFixture(const QString &from, const QString &to)
 
 } // namespace
 
-class TestBrowser : public QObject {
+class TestBrowser : public QObject, PreviewFixture {
     Q_OBJECT
-    FakeShell *shell = nullptr;
-    QTemporaryDir dir;
     QList<QPair<int, QString>> animations;
-    QMap<int, QString> statusPanels;
-
-    QVariant evaluate(const QString &script) { return RunPageScript(view()->page(), script, LoadTimeout); }
-
-    QString page(const QString &name, const QByteArray &html)
-    {
-        const QString path = dir.filePath(name);
-        WriteBytes(path, html);
-        return path;
-    }
-
-    BrowserControl *browser() { return Frm_Browser::instance()->Browser; }
-    // The engine's view inside the control, for what only the engine can tell.
-    QWebEngineView *view() { return browser()->findChild<QWebEngineView *>(); }
 
     // site/index.htm (the project's start page), site/daten.txt,
     // site/unten/seite.htm (the page, returned), site/unten/hier.txt, and

@@ -5,7 +5,7 @@
 #include "checks/frm_browser.h"
 #include "checks/frm_navigation.h"
 #include "common/fake_shell.h"
-#include "common/page_script.h"
+#include "common/preview_fixture.h"
 #include "common/test_files.h"
 #include "base/global.h"
 #include "base/registry.h"
@@ -36,8 +36,6 @@
 #include <unistd.h>
 
 namespace {
-
-constexpr int LoadTimeout = 30000;
 
 // Answers every box that opens with OK, as a person would, and keeps what
 // the last one showed.
@@ -77,22 +75,9 @@ private:
 
 } // namespace
 
-class TestBrowserHolds : public QObject {
+class TestBrowserHolds : public QObject, PreviewFixture {
     Q_OBJECT
-    FakeShell *shell = nullptr;
-    QTemporaryDir dir;
-    QMap<int, QString> statusPanels;
 
-    QString page(const QString &name, const QByteArray &html)
-    {
-        const QString path = dir.filePath(name);
-        WriteBytes(path, html);
-        return path;
-    }
-    BrowserControl *browser() { return Frm_Browser::instance()->Browser; }
-    QWebEngineView *view() { return browser()->findChild<QWebEngineView *>(); }
-
-    QVariant evaluate(const QString &script) { return RunPageScript(view()->page(), script, LoadTimeout); }
 
     bool load(const QString &path, const QString &title)
     {

@@ -531,9 +531,16 @@ protected:
     {
         return QDir(m_tmp->path()).entryList({QStringLiteral("kuvedit-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
     }
-    // Whatever a case left running ends here.
+    // Whatever a case left running ends here; a case that failed leaves a
+    // picture of the screen as it was, named after the test file.
     void endProgram()
     {
+        if (m_app && QTest::currentTestFailed()) {
+            const QString shot = QDir::tempPath() + QStringLiteral("/kuv-%1-failed.png")
+                                                        .arg(QCoreApplication::applicationName().replace(u'_', u'-'));
+            Grab(QStringLiteral("root")).save(shot);
+            qWarning("screen at the failure: %s", qPrintable(shot));
+        }
         m_app.reset();
         if (m_tmp) {
             qunsetenv("TMPDIR");
