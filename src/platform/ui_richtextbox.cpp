@@ -448,7 +448,7 @@ void RichTextBox::SetSelText(const QString &text)
         && HasLineLongerThan(c.block().text() + NormalizeLineEnds(text), LongLine))
         SetWrapAnywhere(true);
     BeginEdit();
-    c.insertText(ToControl(text, false));
+    c.insertText(ToControlAt(c, text));
     setTextCursor(c);
     EndEdit(true);
 }
@@ -489,6 +489,18 @@ int RichTextBox::CaretColumn() const
 
 // --- the document's marks ---
 
+QString RichTextBox::ToControlAt(QTextCursor &c, const QString &text)
+{
+    // New stand-ins replace characters one for one, but a cursor whose end
+    // lies where one goes in would take it into its selection.
+    const int anchor = c.anchor();
+    const int position = c.position();
+    const QString mapped = ToControl(text, false);
+    c.setPosition(anchor);
+    c.setPosition(position, QTextCursor::KeepAnchor);
+    return mapped;
+}
+
 QString RichTextBox::ToControl(const QString &text, bool replacing)
 {
     if (replacing)
@@ -508,6 +520,9 @@ QString RichTextBox::ToControl(const QString &text, bool replacing)
         MarkPrivateUsed(text, used);
         if (!replacing)
             MarkPrivateUsed(document()->toRawText(), used);
+        // Nor one of the present stand-ins, even where the document holds
+        // none of it: the swap below would then pass a mark on twice.
+        MarkPrivateUsed(QStringView(m_standIn, 3), used);
         char16_t fresh[3] = {};
         int found = 0;
         for (char16_t c = PrivateLast; c >= PrivateFirst && found < 3; --c)
@@ -893,7 +908,7 @@ void RichTextBox::keyPressEvent(QKeyEvent *e)
             if (!(mods & (Qt::ControlModifier | Qt::AltModifier)) && MayNeedMapping(typed)) {
                 // A mark typed in (through a compose key, say) stays a character.
                 QTextCursor c = textCursor();
-                c.insertText(ToControl(typed, false));
+                c.insertText(ToControlAt(c, typed));
                 setTextCursor(c);
                 e->accept();
                 EndEdit(false);
@@ -936,7 +951,18 @@ void RichTextBox::keyReleaseEvent(QKeyEvent *e)
 void RichTextBox::inputMethodEvent(QInputMethodEvent *e)
 {
     BeginEdit();
-    QPlainTextEdit::inputMethodEvent(e);
+    if (MayNeedMapping(e->commitString())) {
+        // Text composed through an input method stays characters, as typed keys do.
+        QTextCursor c = textCursor();
+        const QString commit = ToControlAt(c, e->commitString());
+        setTextCursor(c);
+        QInputMethodEvent mapped(e->preeditString(), e->attributes());
+        mapped.setCommitString(commit, e->replacementStart(), e->replacementLength());
+        QPlainTextEdit::inputMethodEvent(&mapped);
+        e->setAccepted(mapped.isAccepted());
+    } else {
+        QPlainTextEdit::inputMethodEvent(e);
+    }
     EndEdit(false);
 }
 

@@ -149,6 +149,8 @@ private:
     // stand-ins. Chooses other stand-ins when text holds one; replacing
     // tells that text replaces the whole document.
     QString ToControl(const QString &text, bool replacing);
+    // The same for text to go in at c, which keeps its selection.
+    QString ToControlAt(QTextCursor &c, const QString &text);
     QString FromControl(QString text) const;
 
     mutable QString m_text;           // Text() kept in step with the document

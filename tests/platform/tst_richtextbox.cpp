@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
@@ -222,6 +223,56 @@ private slots:
         QCOMPARE(box.SelText(), want);
         box.copy();
         QCOMPARE(QApplication::clipboard()->text(), QString(want).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    }
+
+    // A private character that collides with a stand-in makes the box take
+    // new ones: the marks it already holds stay the same characters, and a
+    // mark right after the selection stays out of what is replaced. The same
+    // for every way in: a paste over a selection, a typed key, an input method.
+    void newStandInsKeepTheText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("selStart");
+        QTest::addColumn<int>("selLength");
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("inserted");
+        QTest::addColumn<QString>("want");
+        const QChar ps(0x2029);
+        for (const QString way : {"paste", "key", "input method"}) {
+            QTest::newRow(qPrintable(way + ": one mark held, a free stand-in typed"))
+                << QString("a") + ps + "b" << 3 << 0 << way << QString(QChar(0xF8FF)) << QString("a") + ps + "b" + QChar(0xF8FF);
+            QTest::newRow(qPrintable(way + ": a mark right after the selection"))
+                << QString("a") + ps << 0 << 1 << way << QString(QChar(0xF8FD)) << QString(QChar(0xF8FD)) + ps;
+            QTest::newRow(qPrintable(way + ": a mark typed"))
+                << QString("a") << 1 << 0 << way << QString(ps) << QString("a") + ps;
+        }
+    }
+    void newStandInsKeepTheText()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, selStart);
+        QFETCH(int, selLength);
+        QFETCH(QString, way);
+        QFETCH(QString, inserted);
+        QFETCH(QString, want);
+        RichTextBox box;
+        box.show();
+        box.SetText(text);
+        box.setFocus();
+        box.SetSelStart(selStart);
+        box.SetSelLength(selLength);
+        if (way == QLatin1String("paste")) {
+            box.SetSelText(inserted);
+        } else if (way == QLatin1String("key")) {
+            QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, inserted);
+            QApplication::sendEvent(&box, &typed);
+        } else {
+            QInputMethodEvent composed;
+            composed.setCommitString(inserted);
+            QApplication::sendEvent(&box, &composed);
+        }
+        QCOMPARE(box.Text(), want);
+        QCOMPARE(box.TextLength(), qint64(want.size()));
     }
 
     // Offsets count a line break twice; "ab\r\ncd\r\n\r\nef".
