@@ -9,7 +9,7 @@
 
 namespace PreviewLayout {
 
-// "HTML Vorschau - " and the page's title; "HTML Vorschau" without one.
+// "HTML Vorschau - " and the page's title; "HTML Vorschau - " also without one.
 QString BrowserCaption(const QString &title);
 // "Navigation - " and the control's status text.
 QString NavigationCaption(const QString &statusText);
