@@ -432,13 +432,32 @@ AddressLogin SplitAddressLogin(const QString &address)
     const QString text = address.trimmed();
     const qsizetype schemeEnd = text.indexOf(QLatin1String("://"));
     const qsizetype hostStart = schemeEnd >= 0 ? schemeEnd + 3 : 0;
-    qsizetype hostEnd = text.indexOf(u'/', hostStart);
-    if (hostEnd < 0)
-        hostEnd = text.size();
-    // The last "@" before the path ends the login: a password may hold one.
-    const qsizetype at = text.lastIndexOf(u'@', hostEnd - 1);
-    if (at < hostStart)
-        return result;
+    // The host part ends at the first "/", "?" or "#" from.
+    const auto partEnd = [&text](qsizetype from) {
+        for (qsizetype i = from; i < text.size(); ++i)
+            if (text.at(i) == u'/' || text.at(i) == u'?' || text.at(i) == u'#')
+                return i;
+        return text.size();
+    };
+    const qsizetype hostEnd = partEnd(hostStart);
+    // The last "@" in the host part ends the login: a password may hold one.
+    // Without a host part there is no login ("/a@b" is a path).
+    qsizetype at = hostEnd > hostStart ? text.lastIndexOf(u'@', hostEnd - 1) : -1;
+    if (at < hostStart) {
+        at = -1;
+        // A password typed with a "/", "?" or "#" ("user:pa/ss@host"): the
+        // host part would end in it, and what stands after its ":" is no
+        // port. The login then ends at the last "@" before the host.
+        const QStringView part = QStringView(text).mid(hostStart, hostEnd - hostStart);
+        const qsizetype colon = part.indexOf(u':');
+        const QStringView port = colon < 0 ? QStringView() : part.mid(colon + 1);
+        const bool noPort = !port.isEmpty() && !std::all_of(port.begin(), port.end(), [](QChar c) { return c.isDigit(); });
+        const qsizetype firstAt = text.indexOf(u'@', hostEnd);
+        if (noPort && !part.startsWith(u'[') && firstAt >= 0)
+            at = text.lastIndexOf(u'@', partEnd(firstAt) - 1);
+        if (at < 0)
+            return result;
+    }
     const QString login = text.mid(hostStart, at - hostStart);
     const qsizetype colon = login.indexOf(u':');
     result.hasUser = true;

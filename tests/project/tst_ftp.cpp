@@ -129,6 +129,15 @@ void TstFtp::loginInAddress_data()
     QTest::newRow("@ and : in the password") << "ftp://autor:ge@h:eim@host" << "ftp://host" << "autor" << "ge@h:eim" << true;
     QTest::newRow("encoded") << "ftp://a%40b:p%3Aw%25@host" << "ftp://host" << "a@b" << "p:w%" << true;
     QTest::newRow("@ in the path") << "ftp://host/a@b" << "ftp://host/a@b" << "" << "" << false;
+    QTest::newRow("@ in the path after a port") << "ftp://host:21/a@b" << "ftp://host:21/a@b" << "" << "" << false;
+    QTest::newRow("@ in the query") << "ftp://host?a@b" << "ftp://host?a@b" << "" << "" << false;
+    QTest::newRow("@ in the fragment") << "ftp://host#a@b" << "ftp://host#a@b" << "" << "" << false;
+    QTest::newRow("no host, @ in the path") << "/a@b" << "/a@b" << "" << "" << false;
+    QTest::newRow("empty host, @ in the path") << "ftp:///a@b/c" << "ftp:///a@b/c" << "" << "" << false;
+    QTest::newRow("address of a bracketed host") << "ftp://[::1]/a@b" << "ftp://[::1]/a@b" << "" << "" << false;
+    QTest::newRow("/ in the password") << "ftp://autor:ge/heim@host/web" << "ftp://host/web" << "autor" << "ge/heim" << true;
+    QTest::newRow("/ and @ in the password") << "ftp://autor:g/e@h@host" << "ftp://host" << "autor" << "g/e@h" << true;
+    QTest::newRow("? and # in the password") << "autor:g?e#h@host:21" << "host:21" << "autor" << "g?e#h" << true;
 }
 
 void TstFtp::loginInAddress()
