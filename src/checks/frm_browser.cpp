@@ -182,13 +182,45 @@ void Frm_Browser::BrowserNavigationBlocked(const QUrl &, const QString &text)
 // has seen.
 void Frm_Browser::BrowserExternalLinkClicked(const QUrl &url)
 {
-    constexpr qsizetype ShownLength = 300;
-    QString address = url.toDisplayString();
-    if (address.size() > ShownLength)
-        address = address.left(ShownLength) + QStringLiteral("...");
-    const QString question = QStringLiteral("Die Seite möchte %1 im Browser öffnen. Öffnen?").arg(address);
+    const QString question =
+        QStringLiteral("Die Seite möchte %1 im Browser öffnen. Öffnen?").arg(ShownExternalAddress(url));
     if (MsgBox::warningYesNo(this, question, QStringLiteral("HTML Vorschau")) == QMessageBox::Yes)
         OpenExternalUrl(url, DesktopSchemes());
+}
+
+QString ShownExternalAddress(const QUrl &url)
+{
+    constexpr qsizetype ShownLength = 300;
+    const QString full = url.toDisplayString();
+    QString shown;
+    for (qsizetype i = 0; i < full.size(); ++i) {
+        qsizetype n = 1;
+        char32_t c = full.at(i).unicode();
+        if (full.at(i).isHighSurrogate() && i + 1 < full.size() && full.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(full.at(i), full.at(i + 1));
+            n = 2;
+        }
+        const QStringView character = QStringView(full).mid(i, n);
+        switch (QChar::category(c)) {
+        case QChar::Other_Format:   // direction marks and isolates, joiners, zero widths
+        case QChar::Other_Control:
+        case QChar::Other_Surrogate:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            shown += QString::fromLatin1(character.toUtf8().toPercentEncoding());
+            break;
+        default:
+            shown += character;
+        }
+        i += n - 1;
+    }
+    if (shown.size() > ShownLength) {
+        shown.truncate(ShownLength);
+        if (shown.back().isHighSurrogate())
+            shown.chop(1);
+        shown += u'…';
+    }
+    return shown;
 }
 
 // --- context menu ---

@@ -11,6 +11,7 @@
 #include "editor/ui_document_area.h"
 
 #include <QRect>
+#include <QUrl>
 #include <QWidget>
 
 class QMdiSubWindow;
@@ -74,6 +75,13 @@ private:
 // the registry's ShowInPreview asks for, and registers the preview's place
 // for the docked layout. Called from main().
 void InstallBrowserPreview();
+
+// A page's outside address as the question before opening it shows it:
+// characters that are not drawn or that change the direction of the text
+// or break its line are shown percent-encoded (they could hide or reorder
+// part of the address or the sentence), and an address cut for its length
+// ends in "…".
+QString ShownExternalAddress(const QUrl &url);
 
 // Where the temporary preview writes the open text, and the folder the WAP
 // preview writes into: in the program's private folder, empty without one.

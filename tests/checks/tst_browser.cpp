@@ -481,6 +481,37 @@ private slots:
         QCOMPARE(bar->windowTitle(), status);
     }
 
+    // The question shows the whole address as it is: no character that is
+    // not drawn or turns the sentence around hides or reorders part of it,
+    // and a cut address says so.
+    void questionShowsTheAddressAsItIs_data()
+    {
+        QTest::addColumn<QUrl>("url");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain") << QUrl(QStringLiteral("https://example.org/seite?a=1#b"))
+                               << QStringLiteral("https://example.org/seite?a=1#b");
+        QTest::newRow("umlauts stay readable") << QUrl(QStringLiteral("https://example.org/%C3%BCber"))
+                                               << QStringLiteral("https://example.org/über");
+        QTest::newRow("right-to-left override in the path")
+            << QUrl(QStringLiteral("https://example.org/%E2%80%AEexe.txt")) << QStringLiteral("https://example.org/%E2%80%AEexe.txt");
+        QTest::newRow("isolates and marks in the query")
+            << QUrl(QStringLiteral("https://example.org/?a=%E2%81%A6x%E2%81%A9%E2%80%8F"))
+            << QStringLiteral("https://example.org/?a=%E2%81%A6x%E2%81%A9%E2%80%8F");
+        QTest::newRow("zero width and line break in the fragment")
+            << QUrl(QStringLiteral("https://example.org/#a%E2%80%8Bb%E2%80%A8c"))
+            << QStringLiteral("https://example.org/#a%E2%80%8Bb%E2%80%A8c");
+        const QString longPath = QStringLiteral("https://example.org/") + QString(400, u'a');
+        QTest::newRow("long") << QUrl(longPath) << longPath.left(300) + QStringLiteral("…");
+        const QString exact = QStringLiteral("https://example.org/") + QString(280, u'a');
+        QTest::newRow("just not too long") << QUrl(exact) << exact;
+    }
+    void questionShowsTheAddressAsItIs()
+    {
+        QFETCH(QUrl, url);
+        QFETCH(QString, shown);
+        QCOMPARE(ShownExternalAddress(url), shown);
+    }
+
     // What is no click of the author on that link opens nothing and asks
     // nothing: the page's own click, a timer after a click elsewhere, a key,
     // a link that changes its address under the click, a script's navigation.
