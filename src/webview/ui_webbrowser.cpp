@@ -185,15 +185,33 @@ public:
         settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     }
 
+    bool IsNewWindow() const { return m_diverter; }
+    // A page meant for a new window that its opener wrote into stays unseen
+    // on about:blank: it ends with the page that opened it, and from then on
+    // shows no box and goes nowhere. While a box of its own is on the
+    // screen the page is still in its call: it goes once the box is answered.
+    void End()
+    {
+        if (m_ended)
+            return;
+        m_ended = true;
+        triggerAction(Stop);
+        if (m_boxes == 0)
+            deleteLater();
+    }
+
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
     {
+        if (m_ended)
+            return false;
         if (m_diverter) {
             // A page meant for a new window: its first address goes to the
             // preview itself or outside, never both.
             if (url.isEmpty() || url == QUrl(QStringLiteral("about:blank")))
                 return true;
             m_owner->DivertNewWindow(url, type);
+            m_ended = true;
             deleteLater();
             return false;
         }
@@ -212,8 +230,24 @@ protected:
     bool javaScriptPrompt(const QUrl &, const QString &msg, const QString &defaultValue, QString *result) override;
 
 private:
+    // Whether a box may be shown for the page; BoxDone after it.
+    bool BoxAllowed()
+    {
+        if (m_ended || !m_owner->ScriptDialogAllowed())
+            return false;
+        ++m_boxes;
+        return true;
+    }
+    void BoxDone()
+    {
+        if (--m_boxes == 0 && m_ended)
+            deleteLater();
+    }
+
     WebBrowser *m_owner;
     bool m_diverter;
+    bool m_ended = false;
+    int m_boxes = 0;   // the page's boxes open on the screen
 };
 
 // The page's own message boxes, as the editor's boxes with a German title;
@@ -231,9 +265,10 @@ bool IsLeaveQuestion(const QString &msg)
 
 void PreviewPage::javaScriptAlert(const QUrl &, const QString &msg)
 {
-    if (!m_owner->ScriptDialogAllowed())
+    if (!BoxAllowed())
         return;
     MsgBox::pageAlert(m_owner, msg, ScriptDialogTitle());
+    BoxDone();
 }
 
 bool PreviewPage::javaScriptConfirm(const QUrl &, const QString &msg)
@@ -241,21 +276,26 @@ bool PreviewPage::javaScriptConfirm(const QUrl &, const QString &msg)
     if (IsLeaveQuestion(msg)) {
         // The author's own refresh or page is never held up by the page;
         // past the limit of boxes the page is left unasked.
-        if (m_owner->AuthorLoadPending() || !m_owner->ScriptDialogAllowed())
+        if (m_owner->AuthorLoadPending() || !BoxAllowed())
             return true;
-        return MsgBox::pageConfirm(m_owner, msg, ScriptDialogTitle());
+        const bool leave = MsgBox::pageConfirm(m_owner, msg, ScriptDialogTitle());
+        BoxDone();
+        return leave;
     }
-    if (!m_owner->ScriptDialogAllowed())
+    if (!BoxAllowed())
         return false;   // as Abbrechen
-    return MsgBox::pageConfirm(m_owner, msg, ScriptDialogTitle());
+    const bool yes = MsgBox::pageConfirm(m_owner, msg, ScriptDialogTitle());
+    BoxDone();
+    return yes;
 }
 
 bool PreviewPage::javaScriptPrompt(const QUrl &, const QString &msg, const QString &defaultValue, QString *result)
 {
-    if (!m_owner->ScriptDialogAllowed())
+    if (!BoxAllowed())
         return false;   // as Abbrechen: the page gets null
     bool ok = false;
     const QString text = MsgBox::pagePrompt(m_owner, msg, ScriptDialogTitle(), defaultValue, &ok);
+    BoxDone();
     if (ok && result)
         *result = text;
     return ok;
@@ -301,8 +341,16 @@ bool WebBrowser::ScriptDialogAllowed()
     return false;
 }
 
+void WebBrowser::EndNewWindows()
+{
+    for (QWebEnginePage *p : findChildren<QWebEnginePage *>(Qt::FindDirectChildrenOnly))
+        if (auto *opened = dynamic_cast<PreviewPage *>(p); opened && opened->IsNewWindow())
+            opened->End();
+}
+
 void WebBrowser::AuthorLoads()
 {
+    EndNewWindows();
     m_scriptDialogs = 0;
     m_limitSaid = false;
     m_authorLoad = true;
@@ -395,7 +443,7 @@ bool WebBrowser::AcceptNavigation(const QUrl &url, int type, bool mainFrame)
             mainFrame ? ReportBlocked(url) : ReportRefused(url);
         return false;
     }
-    if (!AcceptPage(url, type, mainFrame)) {
+    if (IsFolder(url)) {
         mainFrame ? ReportBlocked(url) : ReportRefused(url);
         return false;
     }
@@ -423,15 +471,6 @@ void WebBrowser::ReportExternalLink(const QUrl &url)
     QMetaObject::invokeMethod(this, [this, url] { emit ExternalLinkClicked(url); }, Qt::QueuedConnection);
 }
 
-bool WebBrowser::AcceptPage(const QUrl &url, int type, bool mainFrame)
-{
-    Q_UNUSED(type);
-    if (IsFolder(url))
-        return false;
-    Q_UNUSED(mainFrame);
-    return true;
-}
-
 void WebBrowser::KeepBlockedStatus(const QWebEngineLoadingInfo &info)
 {
     // The engine ends a refused navigation as a stopped (failed) load, whose
@@ -456,6 +495,7 @@ WebBrowser::WebBrowser(QWidget *parent)
     setPage(page);
 
     connect(this, &QWebEngineView::loadStarted, this, [this] {
+        EndNewWindows();
         m_readyState = Loading;
         m_loadNotice.clear();
         m_limitSaid = false;

@@ -17,7 +17,9 @@
 // are answered unseen, so that a page cannot hold the author in an endless
 // row of boxes. A page's question before it is left never stops a load the
 // author asked for, its title is read a few times a second at most and cut
-// to a caption's length, and a page whose process ended says so.
+// to a caption's length, and a page whose process ended says so. A page a
+// script opened as a new window is never shown: its first address goes to
+// the preview or outside, and it ends with the page that opened it.
 #include <QElapsedTimer>
 #include <QString>
 #include <QTimer>
@@ -77,8 +79,6 @@ public:
     bool AcceptNavigation(const QUrl &url, int type, bool mainFrame);
     // The first address of a page meant for a new window.
     void DivertNewWindow(const QUrl &url, int type);
-    // A page of the pages' own kind: anything but a folder.
-    bool AcceptPage(const QUrl &url, int type, bool mainFrame);
     // A read of the page refused: the status text says so.
     void ReportRefused(const QUrl &url);
     // Counts the page's message boxes since the author last opened or
@@ -109,6 +109,8 @@ private:
     // A load the author asked for: boxes are counted anew, and the page's
     // leave question is not asked.
     void AuthorLoads();
+    // Ends the pages that the shown page opened as new windows.
+    void EndNewWindows();
     void TitleChanged();
     void RenderProcessTerminated(int status, int exitCode);
     void ReadTitle();

@@ -253,6 +253,48 @@ private slots:
         QCOMPARE(answerer.shown, boxesBefore);
     }
 
+    // A page that opens a window on a click and writes a script into it:
+    // that unseen page ends with the page that opened it, when the author
+    // loads another page and when the page goes elsewhere itself. Its
+    // script, waiting for its opener to go, then shows no box and does not
+    // replace the page the author sees.
+    void openedWindowsEndWithTheirOpener_data()
+    {
+        QTest::addColumn<bool>("author");
+        QTest::newRow("the author loads another page") << true;
+        QTest::newRow("the page goes elsewhere itself") << false;
+    }
+    void openedWindowsEndWithTheirOpener()
+    {
+        QFETCH(bool, author);
+        const QString other = page(QStringLiteral("anders.htm"), "<title>Anders</title><body>x</body>");
+        const QString target = page(QStringLiteral("ziel.htm"), "<title>Ziel</title><body>x</body>");
+        const QByteArray hidden =
+            "var t = setInterval(function () { try { if (opener.document.title) return; } catch (e) {}"
+            " clearInterval(t); alert('Geist'); location.href = 'kuv-preview:" + target.toUtf8() + "'; }, 100);";
+        const QString path = page(
+            QStringLiteral("oeffner.htm"),
+            "<title>Oeffner</title><body style='height: 500px'>x</body><script>"
+            "document.addEventListener('click', function () { var w = window.open();"
+            " w.document.write(\"<script>" + hidden + "<\\/script>\"); w.document.close(); window.geoeffnet = true;"
+            + (author ? "" : " setTimeout(function () { location.href = 'anders.htm'; }, 100);") + " });</script>");
+        Frm_Browser::instance();
+        QVERIFY(load(path, QStringLiteral("Oeffner")));
+        BoxAnswerer answerer;
+        QTest::mouseClick(view()->focusProxy() ? view()->focusProxy() : view(), Qt::LeftButton, {}, QPoint(10, 10));
+        if (author) {
+            QTRY_COMPARE_WITH_TIMEOUT(evaluate(QStringLiteral("String(window.geoeffnet)")).toString(),
+                                      QStringLiteral("true"), LoadTimeout);
+            browser()->Navigate(other);
+        }
+        QVERIFY(QTest::qWaitFor([&] { return browser()->DocumentTitle() == QLatin1String("Anders"); }, LoadTimeout));
+        // The hidden script acts within a tenth of a second of its opener's going.
+        QVERIFY2(!QTest::qWaitFor([&] { return answerer.shown > 0 || browser()->DocumentTitle() != QLatin1String("Anders"); },
+                                  3000),
+                 qPrintable(QStringLiteral("%1 boxes, title %2").arg(answerer.shown).arg(browser()->DocumentTitle())));
+        QCOMPARE(browser()->LocationName(), other);
+    }
+
     // A page that sets a title of millions of characters without pause:
     // the caption shows its start only, the title is read a few times a
     // second at most, and the program goes on answering.
