@@ -226,13 +226,18 @@ bool Ftp::putFile(const QString &localPath, const QString &remotePath)
     m_partialLeft = false;
     if (run(remotePath, QString(), true, localPath))
         return true;
-    if (m_storeSent && (cancel || m_uploaded > 0)) {
-        // The server has already cut the old file at this name: what is
-        // there now is the cancelled or broken-off part, which nobody should
-        // mistake for the page. A broken connection is made anew for this.
+    if (m_storeSent) {
+        // Once the server had the store command it may have cut or created
+        // the file at this name, even when not one byte followed: what is
+        // there now is an empty, cancelled or broken-off part, which nobody
+        // should mistake for the page. A broken connection is made anew for
+        // this. A part is left only when the file is still there after the
+        // failed removal (the server may have dropped the command unheeded).
         const QString error = m_error;
         m_cleaningUp = true;
-        m_partialLeft = !run(QStringLiteral("/"), QStringLiteral("DELE ") + remotePath, false, QString());
+        if (!run(QStringLiteral("/"), QStringLiteral("DELE ") + remotePath, false, QString()))
+            m_partialLeft = run(QStringLiteral("/"), QStringLiteral("MDTM ") + remotePath, false, QString())
+                            || m_reply != 550;
         m_cleaningUp = false;
         m_error = error;
     }
@@ -242,6 +247,7 @@ bool Ftp::putFile(const QString &localPath, const QString &remotePath)
 bool Ftp::run(const QString &path, const QString &quoteCommand, bool upload, const QString &localPath)
 {
     m_error.clear();
+    m_reply = 0;
     CURL *curl = static_cast<CURL *>(m_curl);
     if (!curl || m_host.isEmpty()) {
         m_error = Curl().error.isEmpty() ? QStringLiteral("Keine Verbindung zum Server.") : Curl().error;
@@ -311,11 +317,7 @@ bool Ftp::run(const QString &path, const QString &quoteCommand, bool upload, con
             Curl().easy_setopt(curl, CURLOPT_NOBODY, 1L);
         }
         const CURLcode code = Curl().easy_perform(curl);
-        if (upload) {
-            curl_off_t sent = 0;
-            Curl().easy_getinfo(curl, CURLINFO_SIZE_UPLOAD_T, &sent);
-            m_uploaded = qint64(sent);
-        }
+        Curl().easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &m_reply);
         if (quote)
             Curl().slist_free_all(quote);
         if (code == CURLE_OK && !quoteCommand.isEmpty() && !CommandAccepted(curl)) {

@@ -3,8 +3,6 @@
 // user name and password set as options (never in an address, never
 // written anywhere), absolute server paths, names sent as UTF-8. Calls block:
 // the upload runs them off the window's thread and may cancel them.
-#include "base/helpers.h"
-
 #include <QString>
 #include <atomic>
 #include <functional>
@@ -64,6 +62,6 @@ private:
     bool m_storeSent = false;   // the server was told the name of the file being sent
     bool m_cleaningUp = false;
     bool m_partialLeft = false;
-    qint64 m_uploaded = 0;   // bytes of the last transfer that went out
+    long m_reply = 0;   // the server's last reply (550: no such file, for the clean-up)
     QString m_error;
 };
