@@ -74,26 +74,6 @@ private:
     int m_fd;
 };
 
-// Writes all of data at offset; false with errno set when a write failed.
-bool writeAllAt(int fd, const char *data, qint64 size, off_t offset)
-{
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, size_t(size), offset);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (n == 0) {
-            errno = EIO;
-            return false;
-        }
-        data += n;
-        size -= n;
-        offset += n;
-    }
-    return true;
-}
 
 bool readAll(int fd, QByteArray *out)
 {
@@ -243,11 +223,11 @@ bool overwrite(int fd, const QByteArray &bytes, const QByteArray &old, bool have
             && errno != ENOSYS)
             return false;
     }
-    if (writeAllAt(fd, bytes.constData(), bytes.size(), 0) && ::ftruncate(fd, off_t(bytes.size())) == 0
+    if (TextFile::writeAllAt(fd, bytes.constData(), bytes.size(), 0) && ::ftruncate(fd, off_t(bytes.size())) == 0
         && ::fsync(fd) == 0)
         return true;
     const int error = errno;
-    if (haveOld && writeAllAt(fd, old.constData(), old.size(), 0))
+    if (haveOld && TextFile::writeAllAt(fd, old.constData(), old.size(), 0))
         (void)(::ftruncate(fd, off_t(old.size())) == 0 && ::fsync(fd) == 0);
     errno = error;
     return false;
@@ -393,6 +373,26 @@ bool writeBytes(const QString &path, const QByteArray &bytes, FileError *why)
 bool writeCp1252(const QString &path, const QString &text, FileError *why)
 {
     return writeBytes(path, Cp1252::encode(text), why);
+}
+
+bool writeAllAt(int fd, const char *data, qint64 size, off_t offset)
+{
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, data, size_t(size), offset);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        data += n;
+        size -= n;
+        offset += n;
+    }
+    return true;
 }
 
 }
