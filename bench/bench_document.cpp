@@ -490,7 +490,8 @@ int main(int argc, char **argv)
         OpenOurs(one19);
         RichTextBox *box = s.box();
         std::vector<double> saves;
-        for (int i = 0; i < 3; ++i) {
+        bool saved = true;
+        for (int i = 0; i < 3 && saved; ++i) {
             box->setFocus();
             box->SetSelStart(box->TextLength() / 2 + i);
             TypeKey(box, box->viewport(), Key{Qt::Key_A, QStringLiteral("a")});
@@ -504,10 +505,13 @@ int main(int argc, char **argv)
             box->viewport()->repaint();
             box->cursorRect();
             saves.push_back(Ms(t.nsecsElapsed()));
-            if (!Doc().SaveDone())
-                std::fprintf(stderr, "the 19 MB page was not saved\n");
+            saved = Doc().SaveDone();
         }
-        Line("save_oneline_19mb_ms", Median(saves));
+        // A failed save is quick: its time would pass for a good figure.
+        if (saved)
+            Line("save_oneline_19mb_ms", Median(saves));
+        else
+            std::fprintf(stderr, "the 19 MB page was not saved: save_oneline_19mb_ms left out\n");
         QFile::remove(one19);
         OpenOurs(crlf1);
     }

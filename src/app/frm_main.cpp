@@ -255,9 +255,7 @@ void Frm_Main::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    // A signal during the question has ended the program already.
-    if (!m_closing)
-        shutDown();
+    shutDown();
     event->accept();
 }
 
@@ -360,14 +358,20 @@ void Frm_Main::changeEvent(QEvent *event)
 
 QSize Frm_Main::frameExtra() const { return frameGeometry().size() - size(); }
 
+QMargins Frm_Main::frameMargins() const
+{
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                    frame.bottom() - client.bottom());
+}
+
 void Frm_Main::fitFrameIntoScreen()
 {
     if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
         return;
     const QRect frame = frameGeometry();
-    const QRect client = geometry();
-    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
-                           frame.right() - client.right(), frame.bottom() - client.bottom());
+    const QMargins margins = frameMargins();
     // Once the frame is known, the outer size is the stored one again.
     QRect wanted = frame;
     if (!margins.isNull() && !m_frameKnown) {

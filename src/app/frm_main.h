@@ -139,6 +139,8 @@ private:
     void rememberGeometry();
     // Outer size minus client size: the window frame (empty before it is shown).
     QSize frameExtra() const;
+    // The window manager's frame around the client area; none until it has framed the window.
+    QMargins frameMargins() const;
     // Moves and shrinks the window so that its frame lies within the
     // available area of its screen (not while maximised).
     void fitFrameIntoScreen();

@@ -170,9 +170,7 @@ bool Frm_Main::Load()
         auto *settle = new QTimer(this);
         settle->setInterval(500);
         connect(settle, &QTimer::timeout, this, [this, settle, last = QMargins(), ticks = 0]() mutable {
-            const QRect frame = frameGeometry(), client = geometry();
-            const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
-                                   frame.right() - client.right(), frame.bottom() - client.bottom());
+            const QMargins margins = frameMargins();
             m_fitFrame = true;
             fitFrameIntoScreen();
             const bool settled = !margins.isNull() && margins == last;

@@ -2,6 +2,7 @@
 
 #include "base/helpers.h"
 #include "platform/fileerror.h"
+#include "platform/textfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,23 +33,6 @@ struct Fd {
         fd = f;
     }
 };
-
-bool WriteAll(int fd, const char *data, qint64 size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size_t(size));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        data += n;
-        size -= n;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -121,6 +105,7 @@ bool CopyFileBelow(const QString &source, const QString &root, const QString &re
         ::unlinkat(dir.fd, temp.constData(), 0);
     };
     char buffer[1 << 16];
+    off_t written = 0;
     while (true) {
         const ssize_t n = ::read(in.fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
@@ -132,11 +117,12 @@ bool CopyFileBelow(const QString &source, const QString &root, const QString &re
         }
         if (n == 0)
             break;
-        if (!WriteAll(out.fd, buffer, n)) {
+        if (!TextFile::writeAllAt(out.fd, buffer, n, written)) {
             const FileError why = FileError::last();
             dropTemp();
             return fail(destination, false, why);
         }
+        written += n;
     }
     // The mode last, on the finished file; a full disk can show only at the close.
     if (::fchmod(out.fd, from.st_mode & 0777) != 0 || ::fsync(out.fd) != 0) {

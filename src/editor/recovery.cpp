@@ -1,5 +1,7 @@
 #include "editor/recovery.h"
 
+#include "platform/textfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,24 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-// A copy that is only partly written would pass for the text: it goes again.
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    const char *data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        left -= n;
-    }
-    return ::fsync(fd) == 0;
-}
 
 // The first free name of base.save, base.save.1, ... in folder; O_EXCL makes
 // the name's check and the file's creation one step, so a file that appears
@@ -45,8 +29,10 @@ QString writeNew(const QString &folder, const QString &name, const QByteArray &b
             return QString();
         }
         // The umask may take bits away but never adds any; fchmod sets the
-        // mode whatever it is.
-        const bool ok = ::fchmod(fd, 0600) == 0 && writeAll(fd, bytes);
+        // mode whatever it is. A copy that is only partly written would pass
+        // for the text: it goes again.
+        const bool ok = ::fchmod(fd, 0600) == 0 && TextFile::writeAllAt(fd, bytes.constData(), bytes.size(), 0)
+                        && ::fsync(fd) == 0;
         if (::close(fd) != 0 || !ok) {
             ::unlink(native.constData());
             return QString();
@@ -66,7 +52,7 @@ QByteArray CopyBytes(const QString &text, Documents::Encoding encoding, Document
     if (lineEnds == Documents::LineEnds::Lf)
         written.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (!Documents::CanEncode(written, encoding))
-        encoding = Documents::Encoding::Utf8;
+        encoding = Documents::Utf8Form(encoding);
     return Documents::Encode(written, encoding);
 }
 

@@ -644,12 +644,14 @@ void Menu_File_SaveBackUp_Click() { SaveBackUpFile(); }
 namespace {
 // Gives the copy at copyPath the permission bits of the page: a new copy is
 // made empty with them (true), an older one that is a plain file gets them.
+// Its owner may always read and write it, also the copy of a read-only page:
+// the next backup must be able to replace it.
 bool KeepModeOfPage(const QString &page, const QString &copyPath)
 {
     struct stat from {};
     if (::stat(QFile::encodeName(page).constData(), &from) != 0)
         return false;
-    const mode_t mode = from.st_mode & 0777;
+    const mode_t mode = (from.st_mode & 0777) | S_IRUSR | S_IWUSR;
     const QByteArray copy = QFile::encodeName(copyPath);
     const int fd = ::open(copy.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd >= 0) {

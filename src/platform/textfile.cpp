@@ -74,26 +74,6 @@ private:
     int m_fd;
 };
 
-// Writes all of data at offset; false with errno set when a write failed.
-bool writeAllAt(int fd, const char *data, qint64 size, off_t offset)
-{
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, size_t(size), offset);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (n == 0) {
-            errno = EIO;
-            return false;
-        }
-        data += n;
-        size -= n;
-        offset += n;
-    }
-    return true;
-}
 
 bool readAll(int fd, QByteArray *out)
 {
@@ -162,7 +142,7 @@ const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ012
 // may be private, and its mode is given only once the text is complete. A
 // writer holds a lock on it, so that a leftover is told from a file being
 // written.
-Fd createTemporary(const QString &target, QByteArray *tempName)
+Fd createTemporary(const QString &target, QByteArray *tempName, mode_t mode = 0600)
 {
     const QByteArray stem = QFile::encodeName(QFileInfo(target).absolutePath()) + '/' + temporaryStem(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -170,7 +150,7 @@ Fd createTemporary(const QString &target, QByteArray *tempName)
         for (char &c : suffix)
             c = kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
         *tempName = stem + suffix;
-        const int fd = ::open(tempName->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        const int fd = ::open(tempName->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
         if (fd >= 0) {
             ::flock(fd, LOCK_EX);
             return Fd(fd);
@@ -181,24 +161,19 @@ Fd createTemporary(const QString &target, QByteArray *tempName)
     return Fd(-1);
 }
 
-// The mode a new file gets from the process's umask, read without
-// changing it (setting it to read it would race other threads).
-mode_t newFileMode()
+// The mode a new file in target's folder gets: the umask's, or that of the
+// folder's default access list, which the system then takes instead. Learned
+// from an empty file made and removed at once: the file that takes the text
+// is the owner's alone until its text is complete.
+mode_t newFileMode(const QString &target)
 {
-    mode_t mask = 022;
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly)) {
-        for (const QByteArray &line : status.readAll().split('\n')) {
-            if (line.startsWith("Umask:")) {
-                bool ok = false;
-                const uint value = line.mid(6).trimmed().toUInt(&ok, 8);
-                if (ok)
-                    mask = mode_t(value);
-                break;
-            }
-        }
-    }
-    return 0666 & ~mask;
+    QByteArray probeName;
+    const Fd probe = createTemporary(target, &probeName, 0666);
+    struct stat st {};
+    const bool known = probe.valid() && ::fstat(probe.get(), &st) == 0;
+    if (probe.valid())
+        ::unlink(probeName.constData());
+    return known ? st.st_mode & 0777 : 0644;
 }
 
 // Makes a renamed folder entry last.
@@ -243,11 +218,11 @@ bool overwrite(int fd, const QByteArray &bytes, const QByteArray &old, bool have
             && errno != ENOSYS)
             return false;
     }
-    if (writeAllAt(fd, bytes.constData(), bytes.size(), 0) && ::ftruncate(fd, off_t(bytes.size())) == 0
+    if (TextFile::writeAllAt(fd, bytes.constData(), bytes.size(), 0) && ::ftruncate(fd, off_t(bytes.size())) == 0
         && ::fsync(fd) == 0)
         return true;
     const int error = errno;
-    if (haveOld && writeAllAt(fd, old.constData(), old.size(), 0))
+    if (haveOld && TextFile::writeAllAt(fd, old.constData(), old.size(), 0))
         (void)(::ftruncate(fd, off_t(old.size())) == 0 && ::fsync(fd) == 0);
     errno = error;
     return false;
@@ -363,7 +338,7 @@ bool writeBytes(const QString &path, const QByteArray &bytes, FileError *why)
             // the mode the umask gives it.
             if (exists && !inPlace && !takeOver(temp.get(), st))
                 inPlace = true;
-            else if (!exists && ::fchmod(temp.get(), newFileMode()) != 0)
+            else if (!exists && ::fchmod(temp.get(), newFileMode(target)) != 0)
                 return fail(dropTemp());
         }
         if (!inPlace) {
@@ -393,6 +368,26 @@ bool writeBytes(const QString &path, const QByteArray &bytes, FileError *why)
 bool writeCp1252(const QString &path, const QString &text, FileError *why)
 {
     return writeBytes(path, Cp1252::encode(text), why);
+}
+
+bool writeAllAt(int fd, const char *data, qint64 size, off_t offset)
+{
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, data, size_t(size), offset);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        data += n;
+        size -= n;
+        offset += n;
+    }
+    return true;
 }
 
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <sys/types.h>
 
 namespace TextFile {
 // The whole file decoded from Windows-1252; nullopt when it cannot be opened or read.
@@ -29,6 +30,11 @@ bool writeBytes(const QString &path, const QByteArray &bytes, FileError *why = n
 // Only plain files of this user's that bear the temporary name made for
 // this file and that no save holds are taken for leftovers.
 int removeLeftovers(const QString &path);
+
+// Writes all of data to fd at offset, again after an interruption or a
+// short write; false with errno set when a write failed (EIO for a write
+// that took nothing).
+bool writeAllAt(int fd, const char *data, qint64 size, off_t offset);
 // Called with the temporary file's name once the new bytes are in it and on
 // the disk, before it takes the file's mode and place; tests look at it there.
 std::function<void(const QString &)> &TemporaryWrittenHook();

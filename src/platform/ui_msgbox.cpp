@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QInputDialog>
+#include <optional>
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -236,16 +237,24 @@ QMessageBox::StandardButton okCancel(QWidget *parent, const QString &text, const
     return run(parent, icon, text, title, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
 }
 
+// An input box is noted as shown; with an answer queued (in tests) it
+// takes that instead of opening: Ok gives the default text.
+static std::optional<QString> queuedInput(const QString &prompt, const QString &defaultText, bool *ok)
+{
+    shown().append(prompt);
+    if (answers().isEmpty())
+        return std::nullopt;
+    const bool accepted = answers().dequeue() == QMessageBox::Ok;
+    if (ok)
+        *ok = accepted;
+    return accepted ? defaultText : QString();
+}
+
 QString input(QWidget *parent, const QString &prompt, const QString &title,
               const QString &defaultText, bool *ok)
 {
-    shown().append(prompt);
-    if (!answers().isEmpty()) {
-        const bool accepted = answers().dequeue() == QMessageBox::Ok;
-        if (ok)
-            *ok = accepted;
-        return accepted ? defaultText : QString();
-    }
+    if (const std::optional<QString> queued = queuedInput(prompt, defaultText, ok))
+        return *queued;
     return QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, defaultText, ok);
 }
 
@@ -263,13 +272,8 @@ bool pageConfirm(QWidget *parent, const QString &text, const QString &title)
 
 QString pagePrompt(QWidget *parent, const QString &prompt, const QString &title, const QString &defaultText, bool *ok)
 {
-    shown().append(prompt);
-    if (!answers().isEmpty()) {
-        const bool accepted = answers().dequeue() == QMessageBox::Ok;
-        if (ok)
-            *ok = accepted;
-        return accepted ? defaultText : QString();
-    }
+    if (const std::optional<QString> queued = queuedInput(prompt, defaultText, ok))
+        return *queued;
     QInputDialog dialog(parent);
     dialog.setWindowTitle(title);
     dialog.setInputMode(QInputDialog::TextInput);

@@ -37,7 +37,7 @@ QList<CollectedFile> FileCollector::collect(const QString &currentFile)
 {
     m_files.clear();
     m_tags.clear();
-    m_loops = FolderLoops();
+    m_loops = FolderLoops(GetDirectory(currentFile));
     m_stats = CollectStatistics{};
     m_stopped = false;
     m_startFolderParent = GetDirectory(GetDirectory(currentFile)) + u'/';
@@ -104,8 +104,10 @@ void FileCollector::addFile(const QString &path, const QString &tag, const QStri
     file.directory = GetRelativePath(path, m_startFolderParent);
     file.type = Ext(path, 3);
     m_files.append(file);
-    if (tag != QLatin1String("Error"))
-        m_tags.insert(tag);
+    // A file that is there is listed once, whatever its mark: a start page of
+    // another kind ("Error") linked back from a page is not listed again.
+    if (!missing || tag != QLatin1String("Error"))
+        m_tags.insert(path);
 }
 
 void FileCollector::collectFile(QString path, PageStack &pages)

@@ -286,7 +286,9 @@ void Frm_ProjectBackUp::Form_Activate()
 
 void Frm_ProjectBackUp::PresetNewFolder()
 {
-    if (m_closing || m_collecting || Doc().CurrentFile().isEmpty())
+    // The collection lets the window work meanwhile: a folder the author
+    // picked in that time stays the choice.
+    if (m_closing || m_collecting || m_folderChosen || Doc().CurrentFile().isEmpty())
         return;
     // A folder of the site, or one above it, would have the site's files
     // written over by the copies: the starting place is a new folder beside

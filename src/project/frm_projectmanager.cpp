@@ -880,7 +880,7 @@ void Frm_ProjectManager::Tlb_Navigation_ButtonClick(const QString &key)
             // The question names the file, so that the author sees which one goes.
             if (MsgBox::question(this,
                                  QStringLiteral("Sind Sie sicher, dass Sie die Datei in den Papierkorb verschieben möchten?")
-                                     + QStringLiteral("\n\n") + QDir::toNativeSeparators(SelectedTag),
+                                     + QStringLiteral("\n\n") + NameForMessage(QDir::toNativeSeparators(SelectedTag)),
                                  QStringLiteral("Löschen"), false, QMessageBox::Warning)
                 != QMessageBox::Yes)
                 return;

@@ -127,12 +127,17 @@ int Progress(void *ftp, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     return static_cast<Ftp *>(ftp)->cancelled() ? 1 : 0;
 }
 
-// Notes whether the store command went out: from then on the server holds
-// (or has cut) a file under the remote name.
-int WatchCommands(CURL *, curl_infotype type, char *data, size_t size, void *storeSent)
+// Notes whether the server took the store command: a preliminary reply
+// (125, 150) after STOR says it has opened (so cut or made) the file under
+// that name. A STOR it refused outright left the file as it was.
+int WatchCommands(CURL *, curl_infotype type, char *data, size_t size, void *watch)
 {
-    if (type == CURLINFO_HEADER_OUT && size >= 5 && QByteArray::fromRawData(data, 5) == "STOR ")
-        *static_cast<bool *>(storeSent) = true;
+    auto *store = static_cast<Ftp::StoreWatch *>(watch);
+    const QByteArray line = QByteArray::fromRawData(data, qsizetype(size));
+    if (type == CURLINFO_HEADER_OUT)
+        store->sent = line.startsWith("STOR ");
+    else if (type == CURLINFO_HEADER_IN && store->sent && line.startsWith('1'))
+        store->opened = true;
     return 0;
 }
 
@@ -222,17 +227,22 @@ bool DataConnectionFailed(CURL *curl, CURLcode code)
 
 bool Ftp::putFile(const QString &localPath, const QString &remotePath)
 {
-    m_storeSent = false;
+    m_store = {};
     m_partialLeft = false;
     if (run(remotePath, QString(), true, localPath))
         return true;
-    if (m_storeSent && (cancel || m_uploaded > 0)) {
-        // The server has already cut the old file at this name: what is
-        // there now is the cancelled or broken-off part, which nobody should
-        // mistake for the page. A broken connection is made anew for this.
+    if (m_store.opened) {
+        // Once the server has opened the file under this name it has cut or
+        // made it, even when not one byte followed: what is there now is an
+        // empty, cancelled or broken-off part, which nobody should mistake
+        // for the page. A broken connection is made anew for
+        // this. A part is left only when the file is still there after the
+        // failed removal (the server may have dropped the command unheeded).
         const QString error = m_error;
         m_cleaningUp = true;
-        m_partialLeft = !run(QStringLiteral("/"), QStringLiteral("DELE ") + remotePath, false, QString());
+        if (!run(QStringLiteral("/"), QStringLiteral("DELE ") + remotePath, false, QString()))
+            m_partialLeft = run(QStringLiteral("/"), QStringLiteral("MDTM ") + remotePath, false, QString())
+                            || m_reply != 550;
         m_cleaningUp = false;
         m_error = error;
     }
@@ -242,6 +252,7 @@ bool Ftp::putFile(const QString &localPath, const QString &remotePath)
 bool Ftp::run(const QString &path, const QString &quoteCommand, bool upload, const QString &localPath)
 {
     m_error.clear();
+    m_reply = 0;
     CURL *curl = static_cast<CURL *>(m_curl);
     if (!curl || m_host.isEmpty()) {
         m_error = Curl().error.isEmpty() ? QStringLiteral("Keine Verbindung zum Server.") : Curl().error;
@@ -300,7 +311,7 @@ bool Ftp::run(const QString &path, const QString &quoteCommand, bool upload, con
         }
         if (upload) {
             Curl().easy_setopt(curl, CURLOPT_DEBUGFUNCTION, WatchCommands);
-            Curl().easy_setopt(curl, CURLOPT_DEBUGDATA, &m_storeSent);
+            Curl().easy_setopt(curl, CURLOPT_DEBUGDATA, &m_store);
             Curl().easy_setopt(curl, CURLOPT_VERBOSE, 1L);
             file.seek(0);
             Curl().easy_setopt(curl, CURLOPT_UPLOAD, 1L);
@@ -311,11 +322,7 @@ bool Ftp::run(const QString &path, const QString &quoteCommand, bool upload, con
             Curl().easy_setopt(curl, CURLOPT_NOBODY, 1L);
         }
         const CURLcode code = Curl().easy_perform(curl);
-        if (upload) {
-            curl_off_t sent = 0;
-            Curl().easy_getinfo(curl, CURLINFO_SIZE_UPLOAD_T, &sent);
-            m_uploaded = qint64(sent);
-        }
+        Curl().easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &m_reply);
         if (quote)
             Curl().slist_free_all(quote);
         if (code == CURLE_OK && !quoteCommand.isEmpty() && !CommandAccepted(curl)) {

@@ -3,8 +3,6 @@
 // user name and password set as options (never in an address, never
 // written anywhere), absolute server paths, names sent as UTF-8. Calls block:
 // the upload runs them off the window's thread and may cancel them.
-#include "base/helpers.h"
-
 #include <QString>
 #include <atomic>
 #include <functional>
@@ -25,6 +23,13 @@ bool FtpCreatePath(QString &Path, const std::function<bool(const QString &)> &cr
 
 class Ftp {
 public:
+    // What the server said to the last store command: sent, and opened
+    // (a preliminary reply), after which it has cut or made the file.
+    struct StoreWatch {
+        bool sent = false;
+        bool opened = false;
+    };
+
     Ftp();
     ~Ftp();
     Ftp(const Ftp &) = delete;
@@ -61,9 +66,9 @@ private:
     int m_port = 21;
     QByteArray m_user, m_password;
     bool m_passive = false;   // active first; passive for the rest of the run when active fails
-    bool m_storeSent = false;   // the server was told the name of the file being sent
+    StoreWatch m_store;
     bool m_cleaningUp = false;
     bool m_partialLeft = false;
-    qint64 m_uploaded = 0;   // bytes of the last transfer that went out
+    long m_reply = 0;   // the server's last reply (550: no such file, for the clean-up)
     QString m_error;
 };

@@ -252,7 +252,7 @@ QList<CrawlItem> LinkCrawler::crawl(const QString &startPage, const QString *sta
 {
     m_items.clear();
     m_listed.clear();
-    m_loops = FolderLoops();
+    m_loops = FolderLoops(GetDirectory(startPage));
     m_files = FolderLookup();
     m_scanCount = 0;
     m_stopped = false;

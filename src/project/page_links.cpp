@@ -28,6 +28,11 @@ FileState StatFile(const QString &path)
     return s;
 }
 
+FolderLoops::FolderLoops(const QString &startFolder)
+    : m_startFolder(startFolder.endsWith(u'/') ? startFolder.chopped(1) : startFolder)
+{
+}
+
 bool FolderLoops::passesFolderTwice(const QString &filePath)
 {
     const qsizetype slash = filePath.lastIndexOf(u'/');
@@ -41,7 +46,9 @@ const FolderLoops::Folder &FolderLoops::folder(const QString &path)
         return *known;
     Folder f;
     const qsizetype slash = path.lastIndexOf(u'/');
-    if (slash > 0) {
+    // The start folder and those above it begin the walk.
+    const bool walkStarts = path == m_startFolder || m_startFolder.startsWith(path + u'/');
+    if (slash > 0 && !walkStarts) {
         const Folder &above = folder(path.left(slash));
         f = above;
     }

@@ -23,8 +23,12 @@ FileState StatFile(const QString &path);
 // -> "."). A page met so is listed under that name but not read for links:
 // its links would lead one level deeper each time. Files are told apart by
 // their names only; the identity of folders serves just this check.
+// The walk starts at the start page's folder (for a file outside it, at the
+// folder both share): a folder link above it that the start page is merely
+// opened through (~/www -> ~) is no loop.
 class FolderLoops {
 public:
+    explicit FolderLoops(const QString &startFolder = QString());
     bool passesFolderTwice(const QString &filePath);
 
 private:
@@ -33,6 +37,7 @@ private:
         QList<QPair<quint64, quint64>> way;   // device and inode of the folder and those above it
     };
     const Folder &folder(const QString &path);
+    QString m_startFolder;
     QHash<QString, Folder> m_folders;
 };
 

@@ -61,17 +61,15 @@ void UploadFile(Ftp &ftp, const UploadJob &job, const QString &file, UploadPathK
     } else if (ftp.cancel) {
         log(QStringLiteral("! Kopiervorgang abgebrochen: '%1' wurde nicht vollständig übertragen.").arg(remote),
             UploadLogKind::Failure);
-        if (ftp.partialFileLeft())
-            log(QStringLiteral("! Der unvollständige Teil von '%1' konnte nicht vom Server entfernt werden.").arg(remote),
-                UploadLogKind::Failure);
     } else {
         log(QStringLiteral("! Kopiervorgang fehlgeschlagen."), UploadLogKind::Failure);
         if (!ftp.lastError().isEmpty())
             log(QStringLiteral("! ") + ftp.lastError(), UploadLogKind::Failure);
-        if (ftp.partialFileLeft())
-            log(QStringLiteral("! Der unvollständige Teil von '%1' konnte nicht vom Server entfernt werden.").arg(remote),
-                UploadLogKind::Failure);
     }
+    // Only ever set by a putFile that failed.
+    if (ftp.partialFileLeft())
+        log(QStringLiteral("! Der unvollständige Teil von '%1' konnte nicht vom Server entfernt werden.").arg(remote),
+            UploadLogKind::Failure);
 }
 
 } // namespace

@@ -78,6 +78,10 @@ private slots:
                                          << QByteArray("\xef\xbb\xbf\xc3\xb6");
         QTest::newRow("beyond Windows-1252") << QStringLiteral("ä→") << int(Encoding::Cp1252) << int(LineEnds::CrLf)
                                              << QByteArray("\xc3\xa4\xe2\x86\x92");
+        // A page that began with a byte order mark keeps one, as a save does.
+        QTest::newRow("beyond Windows-1252 with mark") << QStringLiteral("ä→") << int(Encoding::Cp1252Bom)
+                                                       << int(LineEnds::CrLf)
+                                                       << QByteArray("\xef\xbb\xbf\xc3\xa4\xe2\x86\x92");
     }
     void copyBytes()
     {

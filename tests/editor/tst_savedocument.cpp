@@ -23,6 +23,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -171,20 +172,45 @@ private slots:
     // alone, whatever the page's mode; the page keeps its mode, a new file
     // gets the one the umask gives. Also for a file with a second name,
     // whose synced copy stays beside it while it is written in place.
+    // A new file in a folder with a default access list gets the mode the
+    // list gives (here the group may write), as any other program's would.
     void temporaryFileIsPrivate_data()
     {
         QTest::addColumn<uint>("mode");
         QTest::addColumn<bool>("secondName");
-        QTest::newRow("private page") << 0600u << false;
-        QTest::newRow("page readable by all") << 0644u << false;
-        QTest::newRow("private page with a second name") << 0600u << true;
-        QTest::newRow("new file") << 0u << false;
+        QTest::addColumn<bool>("folderList");
+        QTest::addColumn<uint>("wantMode");
+        QTest::newRow("private page") << 0600u << false << false << 0600u;
+        QTest::newRow("page readable by all") << 0644u << false << false << 0644u;
+        QTest::newRow("private page with a second name") << 0600u << true << false << 0600u;
+        QTest::newRow("new file") << 0u << false << false << 0644u;
+        QTest::newRow("new file, folder with a default access list") << 0u << false << true << 0664u;
     }
     void temporaryFileIsPrivate()
     {
         QFETCH(uint, mode);
         QFETCH(bool, secondName);
+        QFETCH(bool, folderList);
+        QFETCH(uint, wantMode);
         QTemporaryDir dir;
+        if (folderList) {
+            // user::rw- group::rw- other::r-- for files made in the folder.
+            QByteArray list;
+            auto add = [&list](quint32 value, int bytes) {
+                for (int i = 0; i < bytes; ++i)
+                    list.append(char((value >> (8 * i)) & 0xff));
+            };
+            add(2, 4);
+            for (const auto &[tag, perm] : {std::pair{0x01u, 6u}, {0x04u, 6u}, {0x20u, 4u}}) {
+                add(tag, 2);
+                add(perm, 2);
+                add(0xffffffffu, 4);
+            }
+            if (::setxattr(QFile::encodeName(dir.path()).constData(), "system.posix_acl_default", list.constData(),
+                           size_t(list.size()), 0)
+                != 0)
+                QSKIP("this file system keeps no access lists");
+        }
         const QString page = dir.filePath(QStringLiteral("index.htm"));
         if (mode) {
             QVERIFY(WriteBytes(page, "alt\r\n"));
@@ -207,7 +233,7 @@ private slots:
                      .match(seen.first())
                      .hasMatch(),
                  qPrintable(seen.first()));
-        QCOMPARE(Stat(page).st_mode & 07777, mode ? mode : 0644u);
+        QCOMPARE(Stat(page).st_mode & 07777, wantMode);
         QCOMPARE(Entries(dir.path()).size(), secondName ? 2 : 1);
     }
 

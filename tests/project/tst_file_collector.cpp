@@ -13,6 +13,7 @@ private slots:
     void site();
     void namesQuotesRootAndCase();
     void loopsEnd();
+    void openedThroughLinkAbove();
     void secondNames();
     void otherStartDocument();
     void unterminatedAndStop();
@@ -133,6 +134,28 @@ void TstFileCollector::loopsEnd()
     QCOMPARE(files.at(3).path, tmp.path() + "/loop/loop/a.htm");
 }
 
+// A page opened through a folder link to a folder above it (www -> its own
+// parent, as ~/www -> ~) is read like any other; a loop below it still ends.
+void TstFileCollector::openedThroughLinkAbove()
+{
+    QTemporaryDir tmp;
+    const QString real = tmp.path() + "/site";
+    QVERIFY(WriteBytes(real + "/index.htm", "<img src=\"img/a.gif\"><a href=\"b.htm\"></a><a href=\"loop/index.htm\"></a>"));
+    QVERIFY(WriteBytes(real + "/b.htm", "<img src=\"img/c.gif\">"));
+    QVERIFY(WriteBytes(real + "/img/a.gif", "GIF"));
+    QVERIFY(WriteBytes(real + "/img/c.gif", "GIF"));
+    QVERIFY(::symlink(".", QFile::encodeName(real + "/loop").constData()) == 0);
+    QVERIFY(::symlink(".", QFile::encodeName(tmp.path() + "/www").constData()) == 0);
+    const QString s = tmp.path() + "/www/site";
+    FileCollector collector;
+    QStringList paths;
+    for (const CollectedFile &f : collector.collect(s + "/index.htm"))
+        paths << f.path.mid(s.size() + 1) + u'|' + f.icon;
+    QCOMPARE(paths, (QStringList{"index.htm|HTML", "img/a.gif|Image", "b.htm|HTML", "img/c.gif|Image",
+                                 "loop/index.htm|HTML"}));
+    QCOMPARE(collector.statistics().files[int(FileCategory::Pictures)], 2);
+}
+
 // A file met under a second name (a symbolic link, a hard link) is listed
 // under each name the pages use, and a page's second name is read for its
 // own links, relative to its own folder.
@@ -162,14 +185,19 @@ void TstFileCollector::secondNames()
     QCOMPARE(collector.statistics().files[int(FileCategory::Pages)], 4);
 }
 
+// A start page of another kind is listed once, also when a page links back
+// to it, and counted once.
 void TstFileCollector::otherStartDocument()
 {
     QTemporaryDir tmp;
-    QVERIFY(WriteBytes(tmp.path() + "/seite.php", "<img src=\"a.gif\">"));
+    QVERIFY(WriteBytes(tmp.path() + "/seite.php", "<img src=\"a.gif\"><a href=\"a.htm\"></a>"));
     QVERIFY(WriteBytes(tmp.path() + "/a.gif", "GIF"));
+    QVERIFY(WriteBytes(tmp.path() + "/a.htm", "<a href=\"seite.php\">zurück</a>"));
     FileCollector collector;
     QCOMPARE(summary(collector.collect(tmp.path() + "/seite.php")),
-             (QStringList{"seite.php|Unknown3|Error|PHP", "a.gif|Image|path|GIF"}));
+             (QStringList{"seite.php|Unknown3|Error|PHP", "a.gif|Image|path|GIF", "a.htm|HTML|path|HTM"}));
+    QCOMPARE(collector.statistics().files[int(FileCategory::Other)], 0);
+    QCOMPARE(collector.statistics().files[int(FileCategory::Pages)], 2);
 }
 
 void TstFileCollector::unterminatedAndStop()

@@ -1,6 +1,7 @@
 #include "common/ftp_server.h"
 #include "common/test_files.h"
 #include "project/ftp.h"
+#include "base/helpers.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -191,6 +192,9 @@ void TstFtp::refusedAndDropped()
     QVERIFY(!QFile::exists(m_root.path() + "/gesperrt/a.htm"));
     QVERIFY(!ftp.putFile(local.path() + "/a.htm", QStringLiteral("/abbruch.htm")));
     QVERIFY(!ftp.lastError().isEmpty());
+    // The server dropped the connection without making the file: no part is
+    // said to be left.
+    QVERIFY(!ftp.partialFileLeft());
     // The run goes on after a dropped connection.
     QVERIFY2(ftp.putFile(local.path() + "/a.htm", QStringLiteral("/danach.htm")), qPrintable(ftp.lastError()));
     ftp.cancel = true;
@@ -199,28 +203,42 @@ void TstFtp::refusedAndDropped()
 }
 
 // The connection breaks off in the middle of a file (the server has 64 kB of
-// it): the part is removed from the server, or, where the server does not
-// let it go, the caller learns that it is left.
+// it), or right after the server took the name and cut the old file to
+// nothing: the part is removed from the server, or, where the server does
+// not let it go, the caller learns that it is left. A store the server
+// refused outright leaves the page that was there as it was.
 void TstFtp::brokenOffFile_data()
 {
     QTest::addColumn<QString>("remote");
     QTest::addColumn<bool>("left");
-    QTest::newRow("removed") << "/halb.bin" << false;
-    QTest::newRow("cannot be removed") << "/halb-bleibt.bin" << true;
+    QTest::addColumn<bool>("oldStays");
+    QTest::newRow("removed") << "/halb.bin" << false << false;
+    QTest::newRow("cannot be removed") << "/halb-bleibt.bin" << true << false;
+    QTest::newRow("cut before the first byte, removed") << "/leer.bin" << false << false;
+    QTest::newRow("cut before the first byte, cannot be removed") << "/leer-bleibt.bin" << true << false;
+    QTest::newRow("refused, the old page stays") << "/voll.bin" << false << true;
 }
 
 void TstFtp::brokenOffFile()
 {
     QFETCH(QString, remote);
     QFETCH(bool, left);
+    QFETCH(bool, oldStays);
     QTemporaryDir local;
     QVERIFY(WriteBytes(local.path() + "/gross.bin", QByteArray(8 * 1024 * 1024, 'x')));
+    // The page that was there before.
+    QVERIFY(WriteBytes(m_root.path() + remote, "<p>alt</p>"));
     Ftp ftp;
     QVERIFY(ftp.connect(address(), QStringLiteral("autor"), QStringLiteral("geheim")));
     QVERIFY(!ftp.putFile(local.path() + "/gross.bin", remote));
-    QCOMPARE(ftp.lastError(), QStringLiteral("Die Verbindung zum Server ist abgebrochen."));
+    QVERIFY(!ftp.lastError().isEmpty());
+    if (remote.startsWith(QLatin1String("/halb")))
+        QCOMPARE(ftp.lastError(), QStringLiteral("Die Verbindung zum Server ist abgebrochen."));
     QCOMPARE(ftp.partialFileLeft(), left);
-    QCOMPARE(QFileInfo::exists(m_root.path() + remote), left);
+    if (oldStays)
+        QCOMPARE(ReadBytes(m_root.path() + remote), QByteArray("<p>alt</p>"));
+    else
+        QCOMPARE(QFileInfo::exists(m_root.path() + remote), left);
     // The run goes on.
     QVERIFY2(ftp.putFile(local.path() + "/gross.bin", QStringLiteral("/ganz.bin")), qPrintable(ftp.lastError()));
     QCOMPARE(QFileInfo(m_root.path() + "/ganz.bin").size(), 8 * 1024 * 1024);

@@ -20,6 +20,7 @@ private slots:
     void rootOfTheProject();
     void budget();
     void cyclesAndSymlinkLoop();
+    void openedThroughLinkAbove();
     void secondNames();
     void unterminatedValue();
     void startPages();
@@ -176,6 +177,25 @@ void TstLinkCrawler::cyclesAndSymlinkLoop()
     // Each name a page links is listed; a page reached through the folder
     // link back up is not searched again.
     QCOMPARE(names, (QStringList{"index.htm", "index.htm", "x.htm", "x.htm"}));
+}
+
+// A page opened through a folder link to a folder above it (www -> its own
+// parent, as ~/www -> ~) is searched like any other; a loop below it still ends.
+void TstLinkCrawler::openedThroughLinkAbove()
+{
+    QTemporaryDir tmp;
+    write(tmp.path() + "/site/index.htm", "<a href=\"b.htm\"></a><a href=\"loop/index.htm\"></a>");
+    write(tmp.path() + "/site/b.htm", "<a href=\"c.htm\"></a>");
+    write(tmp.path() + "/site/c.htm", "<p>c</p>");
+    QVERIFY(::symlink(".", QFile::encodeName(tmp.path() + "/site/loop").constData()) == 0);
+    QVERIFY(::symlink(".", QFile::encodeName(tmp.path() + "/www").constData()) == 0);
+    CrawlOptions options;
+    options.maxLinkDeep = 30000;
+    LinkCrawler crawler(options);
+    QStringList names;
+    for (const CrawlItem &i : crawler.crawl(tmp.path() + "/www/site/index.htm"))
+        names << i.path.mid(tmp.path().size() + 1);
+    QCOMPARE(names, (QStringList{"www/site/index.htm", "www/site/b.htm", "www/site/c.htm", "www/site/loop/index.htm"}));
 }
 
 // The project list shows a page under each name the pages use: a symbolic

@@ -37,6 +37,7 @@ private slots:
     void enterNeedsAChosenFolder_data();
     void enterNeedsAChosenFolder();
     void siteFilesByName();
+    void folderPickedWhileCollecting();
 
 private:
     // Answers the box that lists what was not copied, whenever it comes;
@@ -425,6 +426,45 @@ void TstProjectBackup::siteFilesByName()
     for (; all.hasNext(); all.next())
         ++count;
     QCOMPARE(count, copied.size());
+}
+
+// The window works while the files are collected: a folder the author picks
+// meanwhile stays the choice, no new folder is offered over it, and
+// "Speichern" writes there.
+void TstProjectBackup::folderPickedWhileCollecting()
+{
+    QTemporaryDir tmp;
+    const QString s = tmp.path() + "/site";
+    // Links enough that the collection takes a while.
+    QByteArray page;
+    for (int i = 0; i < 200000; ++i)
+        page += "<img src=\"a.gif\">";
+    QVERIFY(WriteBytes(s + "/index.htm", page));
+    QVERIFY(WriteBytes(s + "/a.gif", "GIF"));
+    const QString target = tmp.path() + "/gewaehlt";
+    QVERIFY(QDir().mkpath(target));
+
+    Frm_ProjectBackUp w;
+    bool picked = false;
+    QTimer pick;
+    pick.setInterval(0);
+    connect(&pick, &QTimer::timeout, [&] {
+        if (w.collecting() && !picked) {
+            w.setTargetFolder(target);
+            picked = true;
+        }
+    });
+    pick.start();
+    QVERIFY(openFor(w, s + "/index.htm"));
+    pick.stop();
+    QVERIFY(picked);
+    QCOMPARE(w.Lvw_Files->topLevelItemCount(), 2);
+    QCOMPARE(w.targetFolder(), target);
+    QVERIFY(!QFileInfo::exists(s + "-Backup"));
+    w.Cmd_Control[0]->click();
+    QTRY_VERIFY(!w.isVisible());
+    QCOMPARE(ReadBytes(target + "/a.gif"), QByteArray("GIF"));
+    QCOMPARE(ReadBytes(target + "/index.htm"), page);
 }
 
 QTEST_MAIN(TstProjectBackup)

@@ -837,19 +837,24 @@ private slots:
 
     // A page named relative to the folder the program started in keeps an
     // absolute path, and its ".bak" copy is as private as the page, also
-    // when an older copy was not.
+    // when an older copy was not. The copy of a read-only page stays
+    // writable for its owner, so that the next backup can replace it.
     void relativeOpenAndPrivateBackup_data()
     {
         QTest::addColumn<int>("mode");
         QTest::addColumn<bool>("olderCopy");
-        QTest::newRow("600, no copy yet") << 0600 << false;
-        QTest::newRow("600 over an older 644 copy") << 0600 << true;
-        QTest::newRow("640") << 0640 << false;
+        QTest::addColumn<int>("copyMode");
+        QTest::newRow("600, no copy yet") << 0600 << false << 0600;
+        QTest::newRow("600 over an older 644 copy") << 0600 << true << 0600;
+        QTest::newRow("640") << 0640 << false << 0640;
+        QTest::newRow("read-only 444") << 0444 << false << 0644;
+        QTest::newRow("read-only 400 over an older copy") << 0400 << true << 0600;
     }
     void relativeOpenAndPrivateBackup()
     {
         QFETCH(int, mode);
         QFETCH(bool, olderCopy);
+        QFETCH(int, copyMode);
         const QString path = copyFixture(QStringLiteral("cp1252.htm"), QStringLiteral("privat.htm"));
         QVERIFY(::chmod(QFile::encodeName(path).constData(), mode_t(mode)) == 0);
         QFile::remove(path + QStringLiteral(".bak"));
@@ -865,8 +870,10 @@ private slots:
         QVERIFY(SaveBackUpFile());
         struct stat st {};
         QVERIFY(::stat(QFile::encodeName(path + QStringLiteral(".bak")).constData(), &st) == 0);
-        QCOMPARE(int(st.st_mode & 0777), mode);
+        QCOMPARE(int(st.st_mode & 0777), copyMode);
         QCOMPARE(ReadBytes(path + QStringLiteral(".bak")), ReadBytes(path));
+        // A second backup replaces the first.
+        QVERIFY(SaveBackUpFile());
     }
 
 private:
