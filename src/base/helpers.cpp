@@ -432,7 +432,7 @@ AddressLogin SplitAddressLogin(const QString &address)
     const QString text = address.trimmed();
     const qsizetype schemeEnd = text.indexOf(QLatin1String("://"));
     const qsizetype hostStart = schemeEnd >= 0 ? schemeEnd + 3 : 0;
-    // The host part ends at the first "/", "?" or "#" from.
+    // Where a host part that begins at from ends: at the first "/", "?" or "#".
     const auto partEnd = [&text](qsizetype from) {
         for (qsizetype i = from; i < text.size(); ++i)
             if (text.at(i) == u'/' || text.at(i) == u'?' || text.at(i) == u'#')
