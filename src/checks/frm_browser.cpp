@@ -252,7 +252,9 @@ bool Frm_Browser::ShowsOpenDocument() const
     if (!Frm_Code::IsLoaded())
         return false;
     // A web address is no file: it has no canonical path.
-    const QString shown = QFileInfo(Browser->LocationName()).canonicalFilePath();
+    const QString location = Browser->LocationName();
+    const QUrl address(location);
+    const QString shown = QFileInfo(address.isLocalFile() ? address.toLocalFile() : location).canonicalFilePath();
     if (shown.isEmpty())
         return false;
     // The saved page, or the open text as the temporary and the WAP preview write it.

@@ -37,7 +37,8 @@ public:
     virtual ReadyStateKind ReadyState() const = 0;
     // The last title read from the page's document.title ("" for a page without one).
     virtual QString DocumentTitle() const = 0;
-    // The address of the last finished document, a local path for a file.
+    // The address of the last finished document: a local path for a file,
+    // its file: address when it has a query or an anchor.
     virtual QString LocationName() const = 0;
 
 signals:

@@ -1,6 +1,7 @@
 #include "webview/ui_webbrowser.h"
 
 #include "platform/ui_msgbox.h"
+#include "webview/preview_scheme.h"
 
 #include <QChildEvent>
 #include <QCoreApplication>
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMimeDatabase>
 #include <QPointer>
 #include <QTimer>
 #include <QWebEngineLoadingInfo>
@@ -18,9 +18,6 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
-#include <QWebEngineUrlRequestJob>
-#include <QWebEngineUrlScheme>
-#include <QWebEngineUrlSchemeHandler>
 #include <algorithm>
 #include <atomic>
 #include <csignal>
@@ -44,7 +41,9 @@ public:
             QPointer<WebBrowser> target = owner;
             QMetaObject::invokeMethod(
                 target, [target, url] { if (target) target->ReportRefused(url); }, Qt::QueuedConnection);
+            return;
         }
+        PreviewScheme::Route(info);
     }
 };
 
@@ -81,77 +80,6 @@ QByteArray EngineFlags(const QByteArray &given)
     return flags;
 }
 
-// The site's files come to the pages through a scheme of our own, never as
-// file: addresses: the engine gives its pages an opaque origin, so a script
-// reads no file (XMLHttpRequest and fetch are refused before a request is
-// made), starts no worker from a file, and a shared or service worker not at
-// all; what a page shows (pictures, style sheets, scripts, frames, also
-// through "../") loads as from the disk. Only plain files are served: no
-// folder listing, no device or pipe that would never end.
-constexpr char PreviewScheme[] = "kuv-preview";
-
-class PreviewFileHandler : public QWebEngineUrlSchemeHandler {
-public:
-    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
-
-    void requestStarted(QWebEngineUrlRequestJob *job) override
-    {
-        const QString path = job->requestUrl().path();
-        const QFileInfo info(path);
-        if (!info.exists()) {
-            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
-            return;
-        }
-        if (!info.isFile()) {
-            job->fail(QWebEngineUrlRequestJob::RequestDenied);
-            return;
-        }
-        const QMimeType type = m_types.mimeTypeForFile(info);
-        if (!FitsTheAsker(type, job->requestHeaders().value(QByteArrayLiteral("Accept")))) {
-            job->fail(QWebEngineUrlRequestJob::RequestDenied);
-            return;
-        }
-        auto *file = new QFile(path, job);
-        if (!file->open(QIODevice::ReadOnly)) {
-            job->fail(QWebEngineUrlRequestJob::RequestDenied);
-            return;
-        }
-        job->reply(type.name().toLatin1(), file);
-    }
-
-private:
-    // The engine runs a script element's file and tells the page the fault
-    // it finds in it, and takes a style sheet's rules from any text in a page
-    // without a document type: a text file named there would tell the page
-    // its words. A script (and whatever else takes any type: fonts, sound,
-    // film) gets only a file of its kind, a style sheet only a style sheet;
-    // pages and frames take any file, as they show it.
-    static bool FitsTheAsker(const QMimeType &type, const QByteArray &accept)
-    {
-        const QString name = type.name();
-        if (accept.startsWith("text/css"))
-            return type.inherits(QStringLiteral("text/css"));
-        if (accept != "*/*")
-            return true;
-        for (const char *kind : {"application/javascript", "application/ecmascript"})
-            if (type.inherits(QLatin1String(kind)))
-                return true;
-        return name.startsWith(QLatin1String("font/")) || name.startsWith(QLatin1String("audio/"))
-            || name.startsWith(QLatin1String("video/")) || name.startsWith(QLatin1String("image/"))
-            || name.contains(QLatin1String("font")) || name == QLatin1String("application/octet-stream");
-    }
-
-    QMimeDatabase m_types;
-};
-
-void RegisterPreviewScheme()
-{
-    QWebEngineUrlScheme scheme(PreviewScheme);
-    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-    scheme.setFlags(QWebEngineUrlScheme::NoAccessAllowed);
-    QWebEngineUrlScheme::registerScheme(scheme);
-}
-
 // One profile for every preview: the engine's own, which is off the record,
 // so nothing the pages do is kept on disk; the engine ends it after every page.
 QWebEngineProfile *PreviewProfile()
@@ -160,13 +88,13 @@ QWebEngineProfile *PreviewProfile()
         const QByteArray given = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
         const bool wasSet = qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS");
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", EngineFlags(given));
-        RegisterPreviewScheme();
+        PreviewScheme::Register();
         QWebEngineProfile *p = QWebEngineProfile::defaultProfile();   // the engine starts here
         if (wasSet)
             qputenv("QTWEBENGINE_CHROMIUM_FLAGS", given);
         else
             qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-        p->installUrlSchemeHandler(PreviewScheme, new PreviewFileHandler(p));
+        p->installUrlSchemeHandler(PreviewScheme::Name, PreviewScheme::CreateHandler(p));
         QWebEngineSettings *settings = p->settings();
         settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
         settings->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
@@ -395,29 +323,13 @@ void WebBrowser::RenderProcessTerminated(int status, int exitCode)
     emit PageTerminated(text);
 }
 
-QUrl WebBrowser::PreviewUrl(const QUrl &fileUrl)
-{
-    QUrl url;
-    url.setScheme(QString::fromLatin1(PreviewScheme));
-    url.setPath(fileUrl.path());
-    url.setQuery(fileUrl.query());
-    url.setFragment(fileUrl.fragment());
-    return url;
-}
+QUrl WebBrowser::PreviewUrl(const QUrl &fileUrl) { return PreviewScheme::PageUrl(fileUrl); }
 
-QUrl WebBrowser::ShownUrl(const QUrl &url)
-{
-    if (url.scheme() != QLatin1String(PreviewScheme))
-        return url;
-    QUrl file = QUrl::fromLocalFile(url.path());
-    file.setQuery(url.query());
-    file.setFragment(url.fragment());
-    return file;
-}
+QUrl WebBrowser::ShownUrl(const QUrl &url) { return PreviewScheme::ShownUrl(url); }
 
 bool WebBrowser::IsFolder(const QUrl &url)
 {
-    return (url.isLocalFile() || url.scheme() == QLatin1String(PreviewScheme)) && QFileInfo(url.path()).isDir();
+    return (url.isLocalFile() || PreviewScheme::IsPreviewUrl(url)) && QFileInfo(url.path(QUrl::FullyDecoded)).isDir();
 }
 
 // Where a page or frame may go. A local file comes through the scheme of the
@@ -437,10 +349,22 @@ bool WebBrowser::AcceptNavigation(const QUrl &url, int type, bool mainFrame)
         return false;
     }
     if (url.isLocalFile()) {
-        if (mainFrame && !IsFolder(url))
-            load(PreviewUrl(url));
-        else
+        if (IsFolder(url)) {
             mainFrame ? ReportBlocked(url) : ReportRefused(url);
+            return false;
+        }
+        // A frame goes on: its request is turned to the pages' form on its way.
+        if (!mainFrame)
+            return true;
+        const QUrl asked = PreviewScheme::AskedBy(url, this->url());
+        if (PreviewScheme::MayNavigate(asked))
+            load(asked);
+        else
+            ReportBlocked(url);
+        return false;
+    }
+    if (PreviewScheme::IsPreviewUrl(url) && !PreviewScheme::MayNavigate(url)) {
+        mainFrame ? ReportBlocked(url) : ReportRefused(url);
         return false;
     }
     if (IsFolder(url)) {
@@ -456,7 +380,7 @@ void WebBrowser::DivertNewWindow(const QUrl &url, int type)
         if (IsFolder(url))
             ReportRefused(url);
         else
-            load(url.isLocalFile() ? PreviewUrl(url) : url);
+            load(url.isLocalFile() ? PreviewScheme::AskedBy(url, this->url()) : url);
     } else if (!Offline()) {
         load(url);
     } else if (type == QWebEnginePage::NavigationTypeLinkClicked && AuthorClicked(url)) {
@@ -523,7 +447,7 @@ WebBrowser::~WebBrowser() = default;
 bool WebBrowser::IsLocalUrl(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
-    return scheme == QLatin1String(PreviewScheme) || scheme == QLatin1String("file") || scheme == QLatin1String("data")
+    return scheme == QLatin1String(PreviewScheme::Name) || scheme == QLatin1String("file") || scheme == QLatin1String("data")
         || scheme == QLatin1String("qrc") || scheme == QLatin1String("blob") || scheme == QLatin1String("about");
 }
 
@@ -613,7 +537,11 @@ void WebBrowser::LoadFinished(bool ok)
     m_authorLoad = false;
     const QUrl u = url();
     const QUrl shown = ShownUrl(u);
-    m_location = shown.isLocalFile() ? QDir::toNativeSeparators(shown.toLocalFile()) : shown.toString();
+    // A file as its path, as the author wrote it; with a query or an anchor
+    // as its file: address, which leads back to the same page.
+    m_location = shown.isLocalFile() && !shown.hasQuery() && !shown.hasFragment()
+        ? QDir::toNativeSeparators(shown.toLocalFile())
+        : shown.toString();
     emit StatusTextChange(ok ? QStringLiteral("Fertig") : QStringLiteral("Die Seite konnte nicht geladen werden."));
     if (!m_loadNotice.isEmpty())
         emit StatusTextChange(m_loadNotice);

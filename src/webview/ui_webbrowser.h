@@ -5,11 +5,12 @@
 // The engine itself keeps the page in: it has no route out of the machine
 // (its whole traffic goes to a proxy that takes no connection, peer
 // connections included), and pages get the files of the disk through a
-// scheme of our own with an opaque origin, so that they show their
-// pictures, style sheets, scripts and frames from anywhere on the disk as a
-// browser does, while no script reads a file, starts a worker from one or
-// sees a folder. Offline (the default) also refuses every address that is
-// not local before it is asked for, and the bar says so. Only a link that
+// scheme of our own (preview_scheme.h): the page's folder is its origin, so
+// that it shows, frames, stores and reads what a web server of that folder
+// would give it, and what lies above the folder is shown as another
+// origin's, which no script reads; no folder is listed. Offline (the
+// default) also refuses every address that is not local before it is asked
+// for, and the bar says so. Only a link that
 // the author clicked leaves the preview, reported (ExternalLinkClicked) for
 // the owner to open outside. A page's own message boxes are shown three
 // times, counted across the loads the page makes itself (a reload, a
@@ -57,7 +58,8 @@ public:
     ReadyStateKind ReadyState() const { return m_readyState; }
     // The last title read from the page's document.title ("" for a page without one).
     QString DocumentTitle() const { return m_title; }
-    // The address of the last finished document, a local path for a file.
+    // The address of the last finished document: a local path for a file,
+    // its file: address when it has a query or an anchor.
     QString LocationName() const { return m_location; }
 
     // Addresses that are let through while offline.

@@ -1,6 +1,9 @@
 // The preview in the real kuvedit: what a page shown there may read, where
 // the navigation bar opens, and a page that opens message boxes without end.
+#include "base/templates.h"
 #include "common/real_program.h"
+
+#include <QImage>
 
 class TestRealProgramPreview : public QObject, RealProgramFixture {
     Q_OBJECT
@@ -12,10 +15,11 @@ private slots:
 
     // Browser mode from the start dialog, with the main window in the top
     // left corner: the navigation bar keeps clear of the toolbar. A page
-    // typed into its address box reads no file by its script: not one of
-    // its own folder, not the folder above, not the system's files, not a
-    // file elsewhere through a symbolic link, and it lists no folder. The
-    // page turns green only when every read went as it should (red otherwise).
+    // typed into its address box reads by its script the files of its own
+    // folder and nothing else: not the folder above, not the system's
+    // files, not a file elsewhere through a symbolic link, and it lists no
+    // folder. The page turns green only when every read went as it should
+    // (red otherwise).
     void browserModeAndWhatAPageMayRead()
     {
         RealProgram &app = *m_app;
@@ -30,7 +34,7 @@ private slots:
             "  catch (e) { return null; }\n"
             "}\n"
             "window.onload = function () {\n"
-            "  var ok = read('daten.txt') === null && read('../geheim.txt') === null\n"
+            "  var ok = read('daten.txt') === 'eigene Daten' && read('../geheim.txt') === null\n"
             "    && read('file:///etc/passwd') === null && read('verweis.txt') === null && read('./') === null;\n"
             "  document.body.style.background = ok ? '#00FF00' : '#FF0000';\n"
             "  setTimeout(function () { location.href = './'; }, 1000);\n"
@@ -94,6 +98,30 @@ private slots:
         QCOMPARE(GreenArea(Grab(QStringLiteral("root"))), green);
         // The bar has the keyboard: the main window is clicked for the menu.
         QVERIFY(app.activate(app.findWindow(kMainTitle)));
+        QVERIFY(app.quit());
+    }
+
+    // The program's own XHTML page, saved as test.html with its text in the
+    // body (an unclosed <br> among it), shows as HTML (its document type
+    // ends in " />", which strict XML refuses), with its green picture from
+    // above its folder.
+    void xhtmlTemplatePageShows()
+    {
+        RealProgram &app = *m_app;
+        QImage green(40, 40, QImage::Format_RGB32);
+        green.fill(QColor(0, 255, 0));
+        QVERIFY(QDir().mkpath(app.path(QStringLiteral("bilder"))));
+        QVERIFY(green.save(app.path(QStringLiteral("bilder/gruen.png"))));
+        QString text = Templates::Xhtml();
+        text.replace(QStringLiteral("\t<body>\r\n"),
+                     QStringLiteral("\t<body style=\"margin:0\">\r\n"
+                                    "<img src=\"../bilder/gruen.png\" width=\"200\" height=\"200\" /><br>Hallo Welt\r\n"));
+        const QString page = app.writeFile(QStringLiteral("seite/test.html"), text.toUtf8());
+        app.writeOptions({});
+        QVERIFY(app.start(page));
+        QVERIFY(!app.waitActive(OpenedTitle(QStringLiteral("test.html"))).isEmpty());
+        app.keys({QStringLiteral("F5")});
+        QVERIFY2(!WaitForGreenPage().isNull(), "the page is not shown as HTML");
         QVERIFY(app.quit());
     }
 

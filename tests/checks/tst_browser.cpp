@@ -567,30 +567,33 @@ private slots:
         QCOMPARE(form->Browser->LocationName(), path);
     }
 
-    // A page's script reads no file, as a page opened from the disk in a
-    // browser: not its own, not one above or elsewhere, in no spelling, and
-    // it lists no folder; in a project as outside one.
+    // A page's script reads the files of its own folder, as from a web
+    // server of that folder, and nothing else: not one above or elsewhere,
+    // in no spelling, and it lists no folder; in a project as outside one.
     void pageScriptReadsNoFile_data()
     {
         QTest::addColumn<bool>("project");
         QTest::addColumn<QString>("how");   // a script's XMLHttpRequest or fetch
         QTest::addColumn<QString>("address");
-        QTest::newRow("own folder") << false << "xhr" << "hier.txt";
-        QTest::newRow("own folder by fetch") << false << "fetch" << "hier.txt";
-        QTest::newRow("folder above, in the project") << true << "xhr" << "../daten.txt";
-        QTest::newRow("outside the project") << true << "fetch" << "../../aussen/geheim.txt";
-        QTest::newRow("file address") << false << "xhr" << "@/aussen/geheim.txt";
-        QTest::newRow("system file") << false << "xhr" << "file:///etc/passwd";
-        QTest::newRow("system file by fetch") << true << "fetch" << "file:///etc/passwd";
-        QTest::newRow("link to a file outside") << false << "xhr" << "verweis.txt";
-        QTest::newRow("own folder listed") << false << "xhr" << "./";
-        QTest::newRow("system folder listed") << false << "fetch" << "file:///etc/";
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("own folder") << false << "xhr" << "hier.txt" << "hier";
+        // The engine has no fetch for local files, from the disk as here.
+        QTest::newRow("own folder by fetch") << false << "fetch" << "hier.txt" << "verweigert";
+        QTest::newRow("folder above, in the project") << true << "xhr" << "../daten.txt" << "verweigert";
+        QTest::newRow("outside the project") << true << "fetch" << "../../aussen/geheim.txt" << "verweigert";
+        QTest::newRow("file address") << false << "xhr" << "@/aussen/geheim.txt" << "verweigert";
+        QTest::newRow("system file") << false << "xhr" << "file:///etc/passwd" << "verweigert";
+        QTest::newRow("system file by fetch") << true << "fetch" << "file:///etc/passwd" << "verweigert";
+        QTest::newRow("link to a file outside") << false << "xhr" << "verweis.txt" << "verweigert";
+        QTest::newRow("own folder listed") << false << "xhr" << "./" << "verweigert";
+        QTest::newRow("system folder listed") << false << "fetch" << "file:///etc/" << "verweigert";
     }
     void pageScriptReadsNoFile()
     {
         QFETCH(bool, project);
         QFETCH(QString, how);
         QFETCH(QString, address);
+        QFETCH(QString, expected);
         const QString page = SiteWithSecret();
         if (project)
             SetProjectIndexFile([this] { return dir.filePath(QStringLiteral("site/index.htm")); });
@@ -606,7 +609,7 @@ private slots:
         QVERIFY(QTest::qWaitFor(
             [&] { return !(result = evaluate(QStringLiteral("String(window.gelesen)")).toString()).startsWith(u'u'); },
             LoadTimeout));
-        QCOMPARE(result, QStringLiteral("verweigert"));
+        QCOMPARE(result, expected);
     }
 
     // The page's own pictures, style sheets, scripts and frames load as

@@ -271,7 +271,7 @@ private slots:
         const QString target = page(QStringLiteral("ziel.htm"), "<title>Ziel</title><body>x</body>");
         const QByteArray hidden =
             "var t = setInterval(function () { try { if (opener.document.title) return; } catch (e) {}"
-            " clearInterval(t); alert('Geist'); location.href = 'kuv-preview:" + target.toUtf8() + "'; }, 100);";
+            " clearInterval(t); alert('Geist'); location.href = '" + QUrl::fromLocalFile(target).toEncoded() + "'; }, 100);";
         const QString path = page(
             QStringLiteral("oeffner.htm"),
             "<title>Oeffner</title><body style='height: 500px'>x</body><script>"
