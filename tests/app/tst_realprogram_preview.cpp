@@ -5,6 +5,24 @@
 
 #include <QImage>
 
+namespace {
+
+// The bounding box of the pure blue pixels of a screen shot; null when none.
+QRect BlueArea(const QImage &shot)
+{
+    QRect area;
+    const QImage rgb = shot.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            if (qBlue(line[x]) > 200 && qRed(line[x]) < 60 && qGreen(line[x]) < 60)
+                area |= QRect(x, y, 1, 1);
+    }
+    return area;
+}
+
+} // namespace
+
 class TestRealProgramPreview : public QObject, RealProgramFixture {
     Q_OBJECT
 private slots:
@@ -122,6 +140,41 @@ private slots:
         QVERIFY(!app.waitActive(OpenedTitle(QStringLiteral("test.html"))).isEmpty());
         app.keys({QStringLiteral("F5")});
         QVERIFY2(!WaitForGreenPage().isNull(), "the page is not shown as HTML");
+        QVERIFY(app.quit());
+    }
+
+    // A frameset: the author clicks the link in the left frame whose
+    // target is the right frame, and the page comes there (green right of
+    // the blue link), the frameset stays.
+    void frameLinkLoadsIntoItsTarget()
+    {
+        RealProgram &app = *m_app;
+        app.writeFile(QStringLiteral("rahmen/links.htm"),
+                      "<html><body style=\"margin:0\"><a href=\"ziel.htm\" target=\"rechts\" style=\"display:block;"
+                      "background:#0000FF;color:#0000FF;height:400px\">Ziel</a></body></html>");
+        app.writeFile(QStringLiteral("rahmen/rechts.htm"), "<html><body>Rechts</body></html>");
+        app.writeFile(QStringLiteral("rahmen/ziel.htm"), "<html><body style=\"background:#00FF00\">Ziel</body></html>");
+        const QString page = app.writeFile(QStringLiteral("rahmen/index.htm"),
+                                           "<html><head><title>Rahmen</title></head><frameset cols=\"50%,50%\">"
+                                           "<frame name=\"links\" src=\"links.htm\"><frame name=\"rechts\""
+                                           " src=\"rechts.htm\"></frameset></html>");
+        app.writeOptions({});
+        QVERIFY(app.start(page));
+        QVERIFY(!app.waitActive(OpenedTitle(QStringLiteral("index.htm"))).isEmpty());
+        app.keys({QStringLiteral("F5")});
+        QRect link;
+        for (QDeadlineTimer deadline(30000); link.width() < 40 && !deadline.hasExpired(); Sleep(200))
+            link = BlueArea(Grab(QStringLiteral("root")));
+        QVERIFY2(link.width() >= 40 && link.height() >= 40, "the left frame's link is not shown");
+        ClickOnScreen(link.center());
+        const QRect target = WaitForGreenPage();
+        QVERIFY2(!target.isNull(), "the target page is not shown");
+        QVERIFY2(target.left() > link.right(),
+                 qPrintable(QStringLiteral("the page filled the preview (%1 from %2, the link to %3)")
+                                .arg(target.width())
+                                .arg(target.left())
+                                .arg(link.right())));
+        QVERIFY(!BlueArea(Grab(QStringLiteral("root"))).isNull());
         QVERIFY(app.quit());
     }
 
