@@ -50,7 +50,8 @@ public:
         return m_folders.value(host.toLower());
     }
     // Marks the file: addresses that the handler itself hands to the
-    // engine's own loading; any other file: address is judged first.
+    // engine's own loading (any other file: address is judged first), and
+    // the interceptor's word on a request's kind.
     const QString &Mark() const { return m_mark; }
 
 private:
@@ -72,9 +73,11 @@ QString Canonical(const QString &path)
     return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(path).absoluteFilePath()) : canonical;
 }
 
+// The folder the file really lies in: a page that is a symbolic link
+// counts by where it leads.
 QString FolderOfFile(const QString &path)
 {
-    return Canonical(QFileInfo(path).absolutePath());
+    return QFileInfo(Canonical(path)).absolutePath();
 }
 
 bool Inside(const QString &canonical, const QString &folder)
@@ -192,8 +195,12 @@ public:
         const QString canonical = info.canonicalFilePath();
         const bool inside = Inside(canonical, folder);
         const auto headers = job->requestHeaders();
+        // The interceptor's word carries the run's mark: a page that sets
+        // the header itself is not believed.
+        const QByteArray said = headers.value(KindHeader);
+        const QByteArray mark = TheOrigins().Mark().toLatin1() + ':';
         bool known = false;
-        const int kind = headers.value(KindHeader).toInt(&known);
+        const int kind = said.startsWith(mark) ? said.mid(mark.size()).toInt(&known) : -1;
         // Only plain files: no folder listing, no device or pipe that would
         // never end; a script reads nothing above its folder.
         if (!info.isFile() || (!inside && (!MayShowFromOutside(canonical, folder) || (known && IsRead(kind))))) {
@@ -339,7 +346,7 @@ void Route(QWebEngineUrlRequestInfo &info)
                 info.redirect(PageUrl(ShownUrl(url)));
             return;
         }
-        info.setHttpHeader(KindHeader, QByteArray::number(kind));
+        info.setHttpHeader(KindHeader, TheOrigins().Mark().toLatin1() + ':' + QByteArray::number(kind));
         return;
     }
     if (!url.isLocalFile())

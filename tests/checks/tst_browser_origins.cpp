@@ -285,6 +285,21 @@ private slots:
             QStringLiteral("4,rgb(1, 2, 3)"), LoadTimeout);
     }
 
+    // A page that is a symbolic link shows from where it leads, with the
+    // picture beside it there.
+    void pageThatIsALinkShows()
+    {
+        WriteBytes(dir.filePath(QStringLiteral("echt/rot.png")), Picture(Qt::red));
+        const QString real = page(QStringLiteral("echt/seite.htm"), "<title>Echt</title><img id=\"b\" src=\"rot.png\">");
+        QDir().mkpath(dir.filePath(QStringLiteral("verweis")));
+        const QString link = dir.filePath(QStringLiteral("verweis/seite.htm"));
+        QVERIFY(QFile::link(real, link));
+        WriteBytes(dir.filePath(QStringLiteral("verweis/rot.png")), Picture(Qt::red));
+        QVERIFY(load(link));
+        QCOMPARE(browser()->DocumentTitle(), QStringLiteral("Echt"));
+        QTRY_COMPARE_WITH_TIMEOUT(evaluate(QStringLiteral("b.naturalWidth")).toInt(), 4, LoadTimeout);
+    }
+
     // A binary file (a NUL byte) is no script, inside the folder or above.
     void binaryFileRunsNoScript_data()
     {
