@@ -9,6 +9,7 @@ PACKAGES=(
   qt6-webengine-dev libqt6webengine6-data libcurl4-openssl-dev libxcb1-dev
   python3 python3-pyftpdlib wngerman
   xvfb xauth xdotool x11-utils x11-xkb-utils openbox imagemagick fonts-liberation2
+  iproute2
 )
 missing=()
 # A real site with language folders and symbolic links for the backup tests:

@@ -54,13 +54,17 @@ namespace {
 // traffic goes to a proxy on an address that takes no connection (the
 // broadcast address of the loopback net), loopback included, which the
 // engine would otherwise reach directly; peer connections send only what
-// goes through that proxy, so no datagram leaves either (names are the
-// proxy's to look up, and link hints are off); no ping is sent. The engine
-// reads its switches once, when it starts.
+// goes through that proxy, so no datagram leaves either (link hints are
+// off); no ping is sent. No name is ever looked up: peer connections
+// resolve their servers' and candidates' names themselves, past the proxy,
+// through the system's resolver or multicast DNS, so the engine's resolver
+// finds no name at all. The engine reads its switches once, when it starts;
+// it takes a value with blanks in double quotes.
 const char *const EngineSwitches[] = {
     "--proxy-server=http://127.255.255.255:1",
     "--proxy-bypass-list=<-loopback>",
     "--force-webrtc-ip-handling-policy=disable_non_proxied_udp",
+    "--host-resolver-rules=\"MAP * ~NOTFOUND\"",
     "--no-pings",
     "--disable-blink-features=WebTransport",
 };
