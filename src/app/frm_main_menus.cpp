@@ -8,6 +8,7 @@
 #include "platform/folders.h"
 #include "platform/ui_richtextbox.h"
 #include "platform/ui_msgbox.h"
+#include "platform/ui_plain_text.h"
 #include "platform/ui_twips.h"
 #include "base/enabling.h"
 #include "shell/frm_load.h"
@@ -446,7 +447,9 @@ void Frm_Main::buildStatusBar()
     const int widths[5] = {110, 90, 0, 70, 70};
     // Panels stand left to right in their order; the spare panel 3 takes the free width.
     for (int i = 0; i < 5; ++i) {
-        auto *label = new QLabel(QString::fromLatin1(texts[i]), bar);
+        // Panels show file names and page addresses: never as markup.
+        auto *label = PlainText::Label(new QLabel(bar));
+        label->setText(QString::fromLatin1(texts[i]));
         label->setObjectName(QStringLiteral("StatusBar_Panel%1").arg(i + 1));
         label->setFrameShape(QFrame::StyledPanel);
         label->setFrameShadow(QFrame::Sunken);

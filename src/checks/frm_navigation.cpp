@@ -5,6 +5,7 @@
 #include "checks/preview_layout.h"
 #include "project/frm_projectmanager.h"
 #include "editor/layout.h"
+#include "platform/ui_plain_text.h"
 #include "platform/ui_twips.h"
 #include "platform/ui_browser_control.h"
 #include "base/global.h"
@@ -161,8 +162,10 @@ Frm_Navigation::Frm_Navigation(QWidget *parent)
     Cmb_Url->installEventFilter(this);
     if (parent)
         parent->installEventFilter(this);
-    // The whole address stays readable where the box is too narrow.
-    connect(Cmb_Url, &QLineEdit::textChanged, Cmb_Url, &QLineEdit::setToolTip);
+    // The whole address stays readable where the box is too narrow; the page
+    // chose it, so it is never taken as markup.
+    connect(Cmb_Url, &QLineEdit::textChanged, Cmb_Url,
+            [this](const QString &text) { Cmb_Url->setToolTip(PlainText::ToolTip(text)); });
 
     setFixedSize(barWidth, barHeight);
 }

@@ -3,6 +3,7 @@
 #include "checks/ui_check_tools.h"
 #include "editor/document.h"
 #include "platform/ui_msgbox.h"
+#include "platform/ui_plain_text.h"
 #include "platform/ui_twips.h"
 #include "base/global.h"
 #include "platform/ui_dialog_pictures.h"
@@ -77,9 +78,9 @@ public:
             // and each cell's whole text where a column is too narrow for it.
             const QString written =
                 row.written.size() > 200 ? row.written.left(200) + QStringLiteral("...") : row.written;
-            return column == 0 ? row.kind + u'\n' + written
-                   : column == 1 ? written
-                                 : row.SizeText() + u'\n' + written;
+            return PlainText::ToolTip(column == 0   ? row.kind + u'\n' + written
+                                      : column == 1 ? written
+                                                    : row.SizeText() + u'\n' + written);
         }
         case Qt::DecorationRole:
             return column == 0 ? QVariant(icon(row.icon)) : QVariant();

@@ -3,6 +3,7 @@
 #include "editor/class_list.h"
 #include "editor/document.h"
 #include "platform/ui_msgbox.h"
+#include "platform/ui_plain_text.h"
 #include "platform/ui_twips.h"
 #include "base/templates.h"
 
@@ -32,7 +33,7 @@ void Frm_FormatSubClass::UpdateClassList()
     // Long names often differ only at their end ("#directive-..."), which
     // the narrow list cuts off: the tool tip shows the whole name.
     for (const QString &entry : entries)
-        (new QListWidgetItem(entry, Lst_SubClass))->setToolTip(entry);
+        (new QListWidgetItem(entry, Lst_SubClass))->setToolTip(PlainText::ToolTip(entry));
 }
 
 bool Frm_FormatSubClass::eventFilter(QObject *watched, QEvent *e)

@@ -1,5 +1,6 @@
 #include "platform/ui_msgbox.h"
 
+#include "platform/ui_plain_text.h"
 #include "platform/ui_twips.h"
 
 #include <QApplication>
@@ -158,17 +159,21 @@ QMessageBox::StandardButton run(QWidget *parent, QMessageBox::Icon icon, const Q
     shown().append(text);
     if (!answers().isEmpty())
         return answers().dequeue();
-    AnswerBox box(icon, title, outsideText ? QString() : text, buttons, parent);
+    // Every text is plain: our own messages carry file names and addresses,
+    // which must never be taken as markup. The format is set before the text.
+    AnswerBox box(icon, title, QString(), buttons, parent);
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(defaultButton);
     if (escapeButton != QMessageBox::NoButton)
         box.setEscapeButton(escapeButton);
     FitCaption(box);
     if (outsideText) {
-        box.setTextFormat(Qt::PlainText);
         auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
         CutUntilFits(
             PreCutText(text), [&] { return FitsScreen(box, label, parent); },
             [&](const QString &t) { box.setText(t); });
+    } else {
+        box.setText(PlainText::LineBreaks(text));
     }
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
@@ -255,7 +260,18 @@ QString input(QWidget *parent, const QString &prompt, const QString &title,
 {
     if (const std::optional<QString> queued = queuedInput(prompt, defaultText, ok))
         return *queued;
-    return QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, defaultText, ok);
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setLabelText(QString());   // makes the label, still empty
+    if (auto *label = dialog.findChild<QLabel *>())
+        PlainText::Label(label);
+    dialog.setLabelText(PlainText::LineBreaks(prompt));
+    dialog.setTextValue(defaultText);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (ok)
+        *ok = accepted;
+    return accepted ? dialog.textValue() : QString();
 }
 
 void pageAlert(QWidget *parent, const QString &text, const QString &title)
@@ -280,7 +296,7 @@ QString pagePrompt(QWidget *parent, const QString &prompt, const QString &title,
     dialog.setLabelText(QString());   // makes the label, still empty
     auto *label = dialog.findChild<QLabel *>();
     if (label)
-        label->setTextFormat(Qt::PlainText);
+        PlainText::Label(label);
     CutUntilFits(
         PreCutText(prompt), [&] { return FitsScreen(dialog, label, parent); },
         [&](const QString &t) { dialog.setLabelText(t); });

@@ -1,5 +1,6 @@
 #pragma once
 // German message and input boxes with the icon and title kinds the editor uses.
+// Every box shows its text as plain text, never as markup.
 #include <QMessageBox>
 #include <QString>
 

@@ -2,6 +2,7 @@
 
 #include "editor/document.h"
 #include "platform/ui_msgbox.h"
+#include "platform/ui_plain_text.h"
 #include "platform/ui_twips.h"
 #include "base/file_helpers.h"
 #include "project/transfer_plan.h"
@@ -344,7 +345,7 @@ void Frm_ProjectBackUp::StartCheck()
     m_stats = collector.statistics();
     for (const CollectedFile &f : m_files) {
         auto *item = new QTreeWidgetItem(Lvw_Files, {GetFileName(f.path), f.directory, f.type});
-        item->setToolTip(0, f.path);
+        item->setToolTip(0, PlainText::ToolTip(f.path));
         item->setIcon(0, CollectedFileIcon(f.icon));
     }
     m_collecting = false;

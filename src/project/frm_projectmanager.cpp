@@ -5,6 +5,7 @@
 #include "editor/ui_text_routines.h"
 #include "platform/trash.h"
 #include "platform/ui_msgbox.h"
+#include "platform/ui_plain_text.h"
 #include "platform/ui_twips.h"
 #include "base/file_helpers.h"
 #include "project/link_crawler.h"
@@ -130,7 +131,7 @@ public:
         case Qt::DisplayRole:
             return Shortened(columnText(*item, index.column()));
         case Qt::ToolTipRole:
-            return index.column() == 0 ? QVariant(Shortened(item->toolTip())) : QVariant();
+            return index.column() == 0 ? QVariant(PlainText::ToolTip(Shortened(item->toolTip()))) : QVariant();
         case Qt::DecorationRole: {
             if (index.column() != 0)
                 return QVariant();
@@ -700,7 +701,7 @@ void Frm_ProjectManager::ShowExtendedFiles()
         item->setText(0, GetFileName(path));
         item->setText(1, GetDirectory(path));
         item->setText(2, LCaseChars(ReturnExtension(GetFileName(path))));
-        item->setToolTip(0, path);
+        item->setToolTip(0, PlainText::ToolTip(path));
         item->setData(0, TagRole, path);
         const QString upper = UCaseChars(GetFileName(path));
         QString icon = QStringLiteral("UserDef2");

@@ -1,6 +1,7 @@
 #include "project/frm_uploadassistant.h"
 
 #include "editor/document.h"
+#include "platform/ui_plain_text.h"
 #include "platform/ui_twips.h"
 #include "project/frm_projectbackup.h"
 #include "project/ftp.h"
@@ -222,7 +223,7 @@ void Frm_UploadAssistant::LoadFiles()
     for (int i = 0; i < m_files.size(); ++i) {
         const CollectedFile &f = m_files.at(i);
         auto *item = new QTreeWidgetItem(Lvw_Files, {GetFileName(f.path), f.directory, f.type});
-        item->setToolTip(0, f.path);
+        item->setToolTip(0, PlainText::ToolTip(f.path));
         item->setIcon(0, CollectedFileIcon(f.icon));
         item->setData(0, FileIndexRole, i);
     }

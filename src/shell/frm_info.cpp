@@ -1,5 +1,6 @@
 #include "shell/frm_info.h"
 
+#include "platform/ui_plain_text.h"
 #include "platform/ui_twips.h"
 #include "base/global.h"
 #include "base/links.h"
@@ -84,8 +85,11 @@ Frm_Info::Frm_Info(QWidget *parent) : QDialog(parent)
     Lbl_Update = new QLabel(this);
     Lbl_FreeWareInfo = new QLabel(QString(), this);
 
-    Lbl_GoHomepage = new ClickLabel(QStringLiteral("Homepage: ") + HomepageAddress(), this);
-    Lbl_SendMail = new ClickLabel(QStringLiteral("E-Mail: ") + SupportMailAddress(), this);
+    // The addresses come from the settings file: shown as they stand.
+    Lbl_GoHomepage = new ClickLabel(this);
+    PlainText::Label(Lbl_GoHomepage)->setText(QStringLiteral("Homepage: ") + HomepageAddress());
+    Lbl_SendMail = new ClickLabel(this);
+    PlainText::Label(Lbl_SendMail)->setText(QStringLiteral("E-Mail: ") + SupportMailAddress());
     for (ClickLabel *link : {Lbl_GoHomepage, Lbl_SendMail}) {
         // An address that is not set (or could not be opened) shows greyed and offers no click.
         const QUrl url = link == Lbl_GoHomepage ? HomepageUrl() : SupportMailUrl();

@@ -6,6 +6,7 @@
 #include "platform/trash.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_richtextbox.h"
+#include "platform/ui_plain_text.h"
 #include "platform/ui_twips.h"
 #include "base/file_helpers.h"
 #include "project/transfer_plan.h"
@@ -181,7 +182,7 @@ Frm_ZTR::Frm_ZTR(QWidget *owner) : QWidget(owner, Qt::Window)
     StatusBar->setSizeGripEnabled(false);
     const int panelWidths[4] = {px(3000), px(750), px(750), px(750)};
     for (int i = 0; i < 4; ++i) {
-        Panel[i] = new QLabel(StatusBar);
+        Panel[i] = PlainText::Label(new QLabel(StatusBar));   // the clip's file name among them
         Panel[i]->setFixedWidth(panelWidths[i]);
         StatusBar->addWidget(Panel[i]);
     }
@@ -288,7 +289,7 @@ void Frm_ZTR::ShowClips(const QString &FolderName)
         cell.Shp_Frame = new ClipFrame(i + 1, Pic_ViewScreen);
         cell.Shp_Frame->setGeometry(g.frameLeft, g.frameTop, 64, 64);
         cell.Shp_Frame->path = QDir(folder).filePath(files[i]);
-        cell.Shp_Frame->setToolTip(files[i]);
+        cell.Shp_Frame->setToolTip(PlainText::ToolTip(files[i]));
         connect(cell.Shp_Frame, &ClipFrame::pressed, this, &Frm_ZTR::SelectClip);
         cell.Lbl_FileError = new QLabel(errorText, Pic_ViewScreen);
         cell.Lbl_FileError->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -1,0 +1,20 @@
+#pragma once
+// Texts from pages, files and paths shown as they stand. Qt takes a tool tip
+// or label text that looks like markup as rich text and loads the pictures it
+// names on the main thread: a FIFO or a descriptor of the program itself
+// blocks the program for good. Every such text goes through here.
+#include <QString>
+
+class QLabel;
+
+namespace PlainText {
+// A tool tip (for setToolTip, Qt::ToolTipRole, QToolTip::showText) that shows
+// text literally, line breaks and blanks included. A text Qt would show as
+// plain anyway comes back unchanged.
+QString ToolTip(const QString &text);
+// Makes the label show every text it is given literally; returns it.
+QLabel *Label(QLabel *label);
+// A message text with its line ends as the label shows them: CR LF and a
+// lone CR become a line feed (a plain label would run the lines together).
+QString LineBreaks(const QString &text);
+}
