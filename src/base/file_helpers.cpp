@@ -62,6 +62,12 @@ bool CopyFileBelow(const QString &source, const QString &root, const QString &re
         return fail(source, true, FileError{FileError::NoRegularFile});
     ::fcntl(in.fd, F_SETFL, 0);
 
+    // The source's folders that match the folders below root: a folder made
+    // here takes its source folder's permission bits.
+    const QString cleanSource = QDir::cleanPath(source);
+    const QString tail = u'/' + parts.join(u'/');
+    const QString sourceTop = cleanSource.endsWith(tail) ? cleanSource.chopped(tail.size()) : QString();
+
     // The chosen folder itself may be reached through a link: the author picked it.
     Fd dir(::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.fd < 0)
@@ -70,9 +76,28 @@ bool CopyFileBelow(const QString &source, const QString &root, const QString &re
         const QByteArray name = QFile::encodeName(parts.at(i));
         int next = ::openat(dir.fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (next < 0 && errno == ENOENT) {
-            if (::mkdirat(dir.fd, name.constData(), 0777) != 0 && errno != EEXIST)
+            // Made with no more rights than its source folder from the start
+            // (the umask can only take some away; they are given back once it
+            // is open). The owner keeps full access to it, or the copies could
+            // not go in. A folder that is there already stays as it is.
+            mode_t mode = 0777;
+            bool ownMode = false;
+            struct stat folder {};
+            if (!sourceTop.isEmpty()
+                && ::stat(QFile::encodeName(sourceTop + u'/' + parts.mid(0, i + 1).join(u'/')).constData(), &folder) == 0
+                && S_ISDIR(folder.st_mode)) {
+                mode = (folder.st_mode & 0777) | S_IRWXU;
+                ownMode = true;
+            }
+            const bool made = ::mkdirat(dir.fd, name.constData(), mode) == 0;
+            if (!made && errno != EEXIST)
                 return fail(destination, false, FileError::last());
             next = ::openat(dir.fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (next >= 0 && made && ownMode && ::fchmod(next, mode) != 0) {
+                const FileError why = FileError::last();
+                ::close(next);
+                return fail(destination, false, why);
+            }
         }
         if (next < 0)
             return fail(destination, false, FileError::last());   // a symbolic link there is no folder: ENOTDIR

@@ -10,7 +10,9 @@
 // missing one is made), and the copy is written to a new temporary file
 // that only the owner can read, beside the destination, then renamed over
 // it, so that a symbolic link found at the name is replaced, never written
-// through. The copy takes the source's permission bits. On failure error
+// through. The copy takes the source's permission bits, and a folder made
+// below root those of its source folder (with full access for the owner);
+// folders that are there already are left as they are. On failure error
 // names the file with the system's reason on a second line.
 bool CopyFileBelow(const QString &source, const QString &root, const QString &relative, QString *error = nullptr);
 

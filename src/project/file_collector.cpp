@@ -69,8 +69,11 @@ QList<CollectedFile> FileCollector::collect(const QString &currentFile)
         if (m_tags.contains(target))
             continue;
         const FileState state = StatFile(target);
-        if (!state.missing && !state.regular)
-            continue;   // a folder ("#top" leads to the page's own), pipe or device is nothing to copy
+        // A folder ("#top" leads to the page's own) is no file. A file that
+        // cannot be looked at (a folder on the way is closed), a pipe or a
+        // device is listed: whoever sends the files says why it stays behind.
+        if (state.folder)
+            continue;
         const QString ext4 = Ext(target, 4);
         const FileCategory category = CategoryOf(ext4);
         const bool crawled = QStringList{"HTM", "HTML", "WML", "CSS", "VBS", "JS"}.contains(ext4);

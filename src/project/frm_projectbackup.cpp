@@ -420,6 +420,16 @@ void Frm_ProjectBackUp::CopyBackupFiles()
     QStringList notes = failed;
     for (const QString &path : plan.outside)
         notes << QStringLiteral("Nicht kopiert (liegt außerhalb des Ordners der Seite): %1").arg(path);
+    for (const UnreadableFile &file : plan.unreadable)
+        notes << (file.why.code == FileError::NoRegularFile
+                      ? QStringLiteral("Nicht kopiert (ein Gerät oder eine Pipe, keine Datei): %1")
+                      : QStringLiteral("Nicht kopiert (nicht lesbar): %1"))
+                     .arg(file.path);
+    // A missing page linked from several places is listed each time; it is named once.
+    QStringList missing = plan.missing;
+    missing.removeDuplicates();
+    for (const QString &path : std::as_const(missing))
+        notes << QStringLiteral("Nicht kopiert (nicht gefunden): %1").arg(path);
     if (!notes.isEmpty())
         ShowNotCopied(this, notes.join(u'\n'), windowTitle());
     if (self && !m_closing)

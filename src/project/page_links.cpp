@@ -16,6 +16,7 @@ FileState StatFile(const QString &path)
     struct stat st {};
     const QByteArray native = QFile::encodeName(path);
     if (::stat(native.constData(), &st) != 0) {
+        s.error = errno;
         // Only a name that leads nowhere counts as missing; a file that is
         // there but cannot be read is listed and read as empty.
         s.missing = errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG || errno == ELOOP;
@@ -23,6 +24,7 @@ FileState StatFile(const QString &path)
     }
     s.missing = false;
     s.regular = S_ISREG(st.st_mode);
+    s.folder = S_ISDIR(st.st_mode);
     s.size = st.st_size;
     s.id = {quint64(st.st_dev), quint64(st.st_ino)};
     return s;

@@ -14,6 +14,8 @@
 struct FileState {
     bool missing = true;   // the name leads nowhere (a file that cannot be read is not missing)
     bool regular = false;
+    bool folder = false;
+    int error = 0;         // errno of a look that failed, missing or not (EACCES: a folder on the way is closed)
     qint64 size = 0;
     QPair<quint64, quint64> id{0, 0};   // device and inode
 };

@@ -35,11 +35,39 @@ bool AtOrBelow(const QString &path, const QString &folder)
     return !path.isEmpty() && !folder.isEmpty() && (path == folder || StrictlyBelow(path, folder));
 }
 
+using FolderId = QPair<quint64, quint64>;
+
+// Device and inode of the resolved path and of each folder above it, the
+// path's own first; empty when the path is not there. A level above that
+// cannot be looked at is left out.
+QList<FolderId> IdsUpward(const QString &resolved)
+{
+    QList<FolderId> ids;
+    QString path = resolved;
+    while (!path.isEmpty()) {
+        const FileState state = StatFile(path);
+        if (!state.missing && state.error == 0)
+            ids.append(state.id);
+        else if (ids.isEmpty())
+            return ids;
+        if (path == QLatin1String("/"))
+            break;
+        path = GetDirectory(path);
+        if (path.isEmpty())
+            path = QStringLiteral("/");
+    }
+    return ids;
+}
+
 // The resolved folders of the site: trees (nothing below them may be
-// written) and the folders of the files the page needs.
+// written) and the folders of the files the page needs, each with the
+// identities of itself and the folders above it. A bind mount gives a folder
+// a second path that no comparison of names sees; its identity is the same.
 struct SiteFolders {
     QStringList trees;
     QStringList folders;
+    QList<QList<FolderId>> treeIds;     // per tree: its own first, then those above it
+    QList<QList<FolderId>> folderIds;   // the same per folder
 };
 
 SiteFolders FoldersOfSite(const QList<CollectedFile> &collected, const QString &currentFile, const QString &siteRoot)
@@ -62,7 +90,33 @@ SiteFolders FoldersOfSite(const QList<CollectedFile> &collected, const QString &
             }
         }
     }
+    for (const QString &tree : site.trees)
+        site.treeIds.append(IdsUpward(tree));
+    for (const QString &folder : site.folders)
+        site.folderIds.append(IdsUpward(folder));
     return site;
+}
+
+// The site's folder that an existing folder of the target's is, or lies
+// inside, or holds, by identity; empty when none. upward: the target's own
+// identity first, then those of the folders above it.
+QString SiteConflictById(const SiteFolders &site, const QList<FolderId> &upward)
+{
+    if (upward.isEmpty())
+        return QString();
+    for (qsizetype i = 0; i < site.trees.size(); ++i) {
+        const QList<FolderId> &tree = site.treeIds.at(i);
+        if (tree.isEmpty())
+            continue;
+        // The target is the tree or lies inside it; or the tree lies inside the target.
+        if (upward.contains(tree.first()) || tree.contains(upward.first()))
+            return site.trees.at(i);
+    }
+    for (qsizetype i = 0; i < site.folders.size(); ++i) {
+        if (site.folderIds.at(i).contains(upward.first()))
+            return site.folders.at(i);
+    }
+    return QString();
 }
 
 // Why writing a backup into the resolved folder target would write over the
@@ -77,7 +131,7 @@ QString SiteConflict(const SiteFolders &site, const QString &target)
         if (AtOrBelow(folder, target))
             return folder;
     }
-    return QString();
+    return SiteConflictById(site, IdsUpward(target));
 }
 
 } // namespace
@@ -88,12 +142,16 @@ QString BackupTargetProblem(const TransferPlan &plan, const QList<CollectedFile>
     const QString real = Resolved(target);
     if (real.isEmpty() || !QFileInfo(real).isDir())
         return QStringLiteral("Der Ordner '%1' existiert nicht.").arg(target);
-    const QString conflict = SiteConflict(FoldersOfSite(collected, currentFile, siteRoot), real);
-    if (!conflict.isEmpty())
+    const SiteFolders site = FoldersOfSite(collected, currentFile, siteRoot);
+    auto siteProblem = [&](const QString &conflict) {
         return QStringLiteral("Das ProjektBackup kann nicht im Ordner '%1' gespeichert werden: Dort liegen Dateien "
                               "der Seite ('%2'), die überschrieben würden.\n"
                               "Wählen Sie einen Ordner außerhalb der Seite, zum Beispiel einen neuen Ordner neben ihr.")
             .arg(target, conflict);
+    };
+    const QString conflict = SiteConflict(site, real);
+    if (!conflict.isEmpty())
+        return siteProblem(conflict);
     // Every copy lands below the target: a symbolic link on the way to one
     // would lead it elsewhere.
     QSet<QString> checked;
@@ -112,6 +170,12 @@ QString BackupTargetProblem(const TransferPlan &plan, const QList<CollectedFile>
                     .arg(target, path);
             if (!info.exists())
                 break;
+            // A folder of the site mounted inside the target.
+            if (info.isDir()) {
+                const FileState state = StatFile(path);
+                if (const QString inside = SiteConflictById(site, {state.id}); !inside.isEmpty())
+                    return siteProblem(inside);
+            }
         }
     }
     return QString();
@@ -172,8 +236,22 @@ TransferPlan PlanTransfer(const QList<CollectedFile> &collected, const QString &
             continue;
         }
         const QString path = QDir::cleanPath(f.path);
-        if (!path.startsWith(folder) || path.size() == folder.size()
-            || (path != page && !StrictlyBelow(Resolved(path), realFolder))) {
+        if (!path.startsWith(folder) || path.size() == folder.size()) {
+            plan.outside.append(f.path);
+            continue;
+        }
+        // A file behind a closed folder cannot even be resolved: it is
+        // unreadable, not elsewhere.
+        const FileState state = StatFile(path);
+        if (state.missing) {
+            plan.missing.append(f.path);
+            continue;
+        }
+        if (state.error != 0 || !state.regular) {
+            plan.unreadable.append({f.path, FileError{state.error != 0 ? state.error : int(FileError::NoRegularFile)}});
+            continue;
+        }
+        if (path != page && !StrictlyBelow(Resolved(path), realFolder)) {
             plan.outside.append(f.path);
             continue;
         }

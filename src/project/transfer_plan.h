@@ -13,10 +13,17 @@ struct FileTransfer {
     QString relative;   // below the page's folder, "/" separated ("img/logo.gif")
 };
 
+// A file the page needs that is there but cannot be read, and why.
+struct UnreadableFile {
+    QString path;
+    FileError why;   // EACCES: a folder on the way is closed; NoRegularFile: a pipe or device
+};
+
 struct TransferPlan {
     QList<FileTransfer> files;
     QStringList outside;   // files the page needs that lie outside its folder
     QStringList missing;   // files the page links to that do not exist
+    QList<UnreadableFile> unreadable;
 };
 
 // Every existing file at or below the page's folder, spelled and resolved
@@ -28,7 +35,9 @@ TransferPlan PlanTransfer(const QList<CollectedFile> &collected, const QString &
 // tree, the tree of the project's start page (siteRoot) and the folders of
 // the files the page needs: a target in such a tree, or at or above any of
 // those folders, is refused, and so is a target holding a symbolic link where
-// a copy would be written. Checked as a whole before anything is written.
+// a copy would be written. Folders are compared by identity (device and
+// inode), so a second path to them (a bind mount) is the same site. Checked
+// as a whole before anything is written.
 QString BackupTargetProblem(const TransferPlan &plan, const QList<CollectedFile> &collected,
                             const QString &currentFile, const QString &siteRoot, const QString &target);
 

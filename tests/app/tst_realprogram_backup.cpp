@@ -108,6 +108,43 @@ private slots:
         QTRY_VERIFY(!QFileInfo::exists(second));
         QCOMPARE(TreeState(site), before);
     }
+
+    // A page with a private folder, a pipe and links to files that are not
+    // there (one a Latin-1 name): the backup keeps the folder private, and
+    // the box naming what was left behind comes up before the window closes.
+    void privateFolderAndFilesLeftBehind()
+    {
+        RealProgram &app = *m_app;
+        const QString site = app.path(QStringLiteral("seite"));
+        QVERIFY(WriteBytes(site + "/index.htm", "<img src=\"privat/a.gif\"><img src=\"rohr.gif\">"
+                                                "<img src=\"b\xe4r.gif\"><img src=\"tot.gif\">"));
+        QVERIFY(WriteBytes(site + "/privat/a.gif", "GIF"));
+        QCOMPARE(::chmod(QFile::encodeName(site + "/privat").constData(), 0700), 0);
+        QCOMPARE(::mkfifo(QFile::encodeName(site + "/rohr.gif").constData(), 0644), 0);
+        QVERIFY(QFile::link("nirgends.gif", site + "/tot.gif"));
+        const QMap<QString, QByteArray> before = TreeState(site);
+        const QString backupTitle = QStringLiteral("^ProjektBackup$");
+
+        app.writeOptions({QStringLiteral("AutoProjectManager=False"), QStringLiteral("AutoDebug=False")});
+        QVERIFY(app.start(site + "/index.htm"));
+        QVERIFY2(!app.waitActive(OpenedTitle(QStringLiteral("index.htm"))).isEmpty(), "the page did not open");
+        app.keys({QStringLiteral("alt+d"), QStringLiteral("p")});
+        QVERIFY(!app.waitActive(backupTitle).isEmpty());
+        const QString offered = app.path(QStringLiteral("seite-Backup"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(offered).isDir(), 60000);
+        app.keys({QStringLiteral("alt+s")});
+        QVERIFY2(WaitForWindows(app, backupTitle, 2), "no box names the files left behind");
+        QVERIFY(app.activate(app.windows(backupTitle).constLast()));
+        app.keys({QStringLiteral("Return")});
+        QVERIFY(app.windowGone(backupTitle, 20000));
+        QCOMPARE(ReadBytes(offered + "/privat/a.gif"), QByteArray("GIF"));
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(offered + "/privat").constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 07777), 0700);
+        QCOMPARE(QDir(offered).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+                 QStringList({"index.htm", "privat"}));
+        QCOMPARE(TreeState(site), before);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestRealProgramBackup)

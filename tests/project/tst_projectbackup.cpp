@@ -20,6 +20,10 @@
 #include <QTreeView>
 #include <QTreeWidget>
 
+#include <cerrno>
+#include <cstring>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,6 +42,10 @@ private slots:
     void enterNeedsAChosenFolder();
     void siteFilesByName();
     void folderPickedWhileCollecting();
+    void bindMountedAlias_data();
+    void bindMountedAlias();
+    void folderModesKept();
+    void notCopiedNamed();
 
 private:
     // Answers the box that lists what was not copied, whenever it comes;
@@ -117,8 +125,12 @@ void TstProjectBackup::treeStatisticsAndCopy()
 
     w.setTargetFolder(target);
     QCOMPARE(w.targetFolder(), target);
+    QTimer poll;
+    QStringList notes;
+    closeNotCopiedBoxes(poll, &notes);
     w.Cmd_Control[0]->click();
     QTRY_VERIFY(!w.isVisible());
+    QCOMPARE(notes, QStringList{"Nicht kopiert (nicht gefunden): " + s + "/img/fehlt.gif"});
     QCOMPARE(ReadBytes(target + "/index.htm"), page);
     QCOMPARE(ReadBytes(target + "/img/a.gif"), QByteArray(1000, 'g'));   // the older copy replaced
     QCOMPARE(ReadBytes(target + "/img/c.gif"), QByteArray(1000, 'g'));
@@ -412,6 +424,8 @@ void TstProjectBackup::siteFilesByName()
     Frm_ProjectBackUp w;
     QVERIFY(openFor(w, site + "/index.html"));
     w.setTargetFolder(tmp.path());
+    QTimer poll;
+    closeNotCopiedBoxes(poll);
     w.Cmd_Control[0]->click();
     QTRY_VERIFY(!w.isVisible());
     const QStringList copied = {"index.html",      "css/style.min.css", "img/y.png",     "js/jquery.min.js",
@@ -465,6 +479,199 @@ void TstProjectBackup::folderPickedWhileCollecting()
     QTRY_VERIFY(!w.isVisible());
     QCOMPARE(ReadBytes(target + "/a.gif"), QByteArray("GIF"));
     QCOMPARE(ReadBytes(target + "/index.htm"), page);
+}
+
+namespace {
+
+// Bind mounts of this test program go into a mount namespace of its own:
+// no other process sees them, and they end with the program. Empty when
+// that works, else why not.
+QString PrivateMounts()
+{
+    static const QString why = [] {
+        if (::unshare(CLONE_NEWNS) != 0)
+            return QStringLiteral("unshare(CLONE_NEWNS): %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return QStringLiteral("mount private: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return QString();
+    }();
+    return why;
+}
+
+} // namespace
+
+void TstProjectBackup::bindMountedAlias_data()
+{
+    QTest::addColumn<QString>("page");        // below the test's folder
+    QTest::addColumn<QString>("mountFrom");   // bound onto mountTo
+    QTest::addColumn<QString>("mountTo");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("conflict");    // the site's folder the message names
+    QTest::newRow("target through the alias") << "site/en/index.html" << "site" << "bm" << "bm/en/mod" << "site/en";
+    QTest::newRow("site opened through the alias") << "bm/en/index.html" << "site" << "bm" << "site/en/mod" << "bm/en";
+    QTest::newRow("the alias above the site") << "site/en/index.html" << "site" << "bm" << "bm" << "site/en";
+    QTest::newRow("the site mounted inside the target")
+        << "site/en/index.html" << "site/en" << "ziel/mod" << "ziel" << "site/en";
+}
+
+// The site mounted a second time: a target reached through the other path
+// is the site all the same, and is refused before anything is written (the
+// copy of en/index.html would replace en/mod/index.html); the folder offered
+// at the start then takes the backup, and the site is as it was.
+void TstProjectBackup::bindMountedAlias()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, mountFrom);
+    QFETCH(QString, mountTo);
+    QFETCH(QString, target);
+    QFETCH(QString, conflict);
+    if (const QString why = PrivateMounts(); !why.isEmpty())
+        QSKIP(qPrintable("no mount namespace of its own: " + why));
+    QTemporaryDir tmp;
+    const QString t = tmp.path();
+    QVERIFY(WriteBytes(t + "/site/en/index.html", "<a href=\"mod/index.html\">Module</a><a href=\"mod/core.html\">Kern</a>"));
+    QVERIFY(WriteBytes(t + "/site/en/mod/index.html", "<p>Liste der Module</p>"));
+    QVERIFY(WriteBytes(t + "/site/en/mod/core.html", "<p>Kern</p>"));
+    QVERIFY(QDir().mkpath(t + u'/' + mountTo));
+    const QByteArray to = QFile::encodeName(t + u'/' + mountTo);
+    QVERIFY2(::mount(QFile::encodeName(t + u'/' + mountFrom).constData(), to.constData(), nullptr, MS_BIND, nullptr) == 0,
+             std::strerror(errno));
+    const auto unmount = qScopeGuard([&] { ::umount2(to.constData(), MNT_DETACH); });
+    const QMap<QString, QByteArray> before = TreeState(t + "/site/en");
+
+    Frm_ProjectBackUp w;
+    QVERIFY(openFor(w, t + u'/' + page));
+    QCOMPARE(w.Lvw_Files->topLevelItemCount(), 3);
+    const QString offered = w.targetFolder();
+    w.setTargetFolder(t + u'/' + target);
+    QCOMPARE(w.targetFolder(), t + u'/' + target);
+    MsgBox::clearShownTexts();
+    MsgBox::queueAnswer(QMessageBox::Ok);
+    w.Cmd_Control[0]->click();
+    QCOMPARE(MsgBox::shownTexts(),
+             QStringList{"Das ProjektBackup kann nicht im Ordner '" + t + u'/' + target
+                         + "' gespeichert werden: Dort liegen Dateien der Seite ('" + t + u'/' + conflict
+                         + "'), die überschrieben würden.\nWählen Sie einen Ordner außerhalb der Seite, zum Beispiel "
+                           "einen neuen Ordner neben ihr."});
+    QVERIFY(w.isVisible());
+    QCOMPARE(TreeState(t + "/site/en"), before);
+
+    w.setTargetFolder(offered);
+    w.Cmd_Control[0]->click();
+    QTRY_VERIFY(!w.isVisible());
+    QCOMPARE(TreeState(t + "/site/en"), before);
+    QCOMPARE(ReadBytes(offered + "/index.html"), ReadBytes(t + "/site/en/index.html"));
+    QCOMPARE(ReadBytes(offered + "/mod/index.html"), QByteArray("<p>Liste der Module</p>"));
+}
+
+// Each folder the backup makes has its source folder's permission bits, set
+// beyond the umask: a private folder stays private. A folder that is in the
+// target already keeps its own.
+void TstProjectBackup::folderModesKept()
+{
+    const mode_t oldMask = ::umask(022);
+    const auto restoreMask = qScopeGuard([&] { ::umask(oldMask); });
+    QTemporaryDir tmp;
+    const QString s = tmp.path() + "/site";
+    QVERIFY(WriteBytes(s + "/index.htm", "<a href=\"privat/a.htm\">a</a><img src=\"gruppe/b.gif\">"
+                                         "<img src=\"offen/c.gif\"><img src=\"alt/e.gif\">"));
+    QVERIFY(WriteBytes(s + "/privat/a.htm", "<img src=\"tief/d.gif\">"));
+    QVERIFY(WriteBytes(s + "/privat/tief/d.gif", "GIF"));
+    QVERIFY(WriteBytes(s + "/gruppe/b.gif", "GIF"));
+    QVERIFY(WriteBytes(s + "/offen/c.gif", "GIF"));
+    QVERIFY(WriteBytes(s + "/alt/e.gif", "GIF"));
+    const QMap<QString, int> modes = {{"privat", 0700}, {"privat/tief", 0711}, {"gruppe", 0770}, {"offen", 0755},
+                                      {"alt", 0700}};
+    for (auto it = modes.begin(); it != modes.end(); ++it)
+        QCOMPARE(::chmod(QFile::encodeName(s + u'/' + it.key()).constData(), mode_t(it.value())), 0);
+    const QString target = tmp.path() + "/sicherung";
+    QVERIFY(QDir().mkpath(target + "/alt"));
+    QCOMPARE(::chmod(QFile::encodeName(target + "/alt").constData(), 0705), 0);
+
+    Frm_ProjectBackUp w;
+    QVERIFY(openFor(w, s + "/index.htm"));
+    w.setTargetFolder(target);
+    w.Cmd_Control[0]->click();
+    QTRY_VERIFY(!w.isVisible());
+    QMap<QString, int> kept = modes;
+    kept["alt"] = 0705;
+    for (auto it = kept.begin(); it != kept.end(); ++it) {
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(target + u'/' + it.key()).constData(), &st), 0);
+        QVERIFY2(int(st.st_mode & 07777) == it.value(),
+                 qPrintable(QStringLiteral("%1: %2").arg(it.key()).arg(st.st_mode & 07777, 0, 8)));
+    }
+    QCOMPARE(ReadBytes(target + "/privat/tief/d.gif"), QByteArray("GIF"));
+}
+
+// Every file the page links that the backup leaves behind is named with
+// the cause: a page behind a closed folder, a pipe, missing files (one of
+// them a Latin-1 name in a Windows-1252 page, one a dangling link, one a
+// page linked twice, named once). Root opens every folder: then the check
+// runs as another user, as the author of a site would meet it.
+void TstProjectBackup::notCopiedNamed()
+{
+    if (::geteuid() == 0) {
+        const uid_t other = 65534;
+        QTemporaryDir home;
+        QVERIFY(QDir().mkpath(home.path() + "/run"));
+        for (const QString &folder : {home.path(), home.path() + "/run"})
+            QCOMPARE(::chown(QFile::encodeName(folder).constData(), other, other), 0);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"HOME", "TMPDIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+            env.insert(QString::fromLatin1(name), home.path());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path() + "/run");
+        const QStringList asOther = {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                     QStringLiteral("--clear-groups"), QStringLiteral("--")};
+        QProcess probe;
+        probe.start(QStringLiteral("setpriv"), asOther + QStringList{QStringLiteral("test"), QStringLiteral("-x"),
+                                                                      QCoreApplication::applicationFilePath()});
+        QVERIFY(probe.waitForFinished(30000));
+        if (probe.exitCode() != 0)
+            QSKIP("the test program cannot be run as another user (its folder is closed to others)");
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QStringLiteral("setpriv"),
+                    asOther + QStringList{QCoreApplication::applicationFilePath(), QStringLiteral("notCopiedNamed")});
+        QVERIFY(child.waitForFinished(120000));
+        const QString output = QString::fromLocal8Bit(child.readAll());
+        QVERIFY2(child.exitCode() == 0 && output.contains("PASS   : TstProjectBackup::notCopiedNamed()"),
+                 qPrintable(output));
+        return;
+    }
+    QTemporaryDir tmp;
+    const QString s = tmp.path() + "/site";
+    // A Windows-1252 page: its links are read in that code page.
+    QVERIFY(WriteBytes(s + "/index.htm", "<a href=\"privat/seite.htm\">p</a><img src=\"rohr.gif\">"
+                                         "<img src=\"fehlt.gif\"><img src=\"b\xe4r.gif\"><img src=\"tot.gif\">"
+                                         "<a href=\"fehlt.htm\">f</a><a href=\"fehlt.htm\">f</a><img src=\"da.gif\">"));
+    QVERIFY(WriteBytes(s + "/privat/seite.htm", "<p>privat</p>"));
+    QCOMPARE(::chmod(QFile::encodeName(s + "/privat").constData(), 0), 0);
+    const auto reopen = qScopeGuard([&] { ::chmod(QFile::encodeName(s + "/privat").constData(), 0700); });
+    QCOMPARE(::mkfifo(QFile::encodeName(s + "/rohr.gif").constData(), 0644), 0);
+    QVERIFY(QFile::link("nirgends.gif", s + "/tot.gif"));
+    QVERIFY(WriteBytes(s + "/da.gif", "GIF"));
+    const QString target = tmp.path() + "/sicherung";
+    QVERIFY(QDir().mkpath(target));
+
+    Frm_ProjectBackUp w;
+    QVERIFY(openFor(w, s + "/index.htm"));
+    w.setTargetFolder(target);
+    QTimer poll;
+    QStringList notes;
+    closeNotCopiedBoxes(poll, &notes);
+    w.Cmd_Control[0]->click();
+    QTRY_VERIFY(!w.isVisible());
+    const QStringList lines = {"Nicht kopiert (nicht lesbar): " + s + "/privat/seite.htm",
+                               "Nicht kopiert (ein Gerät oder eine Pipe, keine Datei): " + s + "/rohr.gif",
+                               "Nicht kopiert (nicht gefunden): " + s + "/fehlt.gif",
+                               "Nicht kopiert (nicht gefunden): " + s + "/bär.gif",
+                               "Nicht kopiert (nicht gefunden): " + s + "/tot.gif",
+                               "Nicht kopiert (nicht gefunden): " + s + "/fehlt.htm"};
+    QCOMPARE(notes, QStringList{lines.join(u'\n')});
+    QCOMPARE(QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+             QStringList({"da.gif", "index.htm"}));
 }
 
 QTEST_MAIN(TstProjectBackup)
