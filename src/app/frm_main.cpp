@@ -265,6 +265,8 @@ void Frm_Main::shutDown()
     // Tool windows store their positions when they unload; the options file takes them.
     UnloadToolWindows();
     TheRegistry().UnloadWindow(WindowId::Frm_Navigation);
+    // A running upload ends as its close button ends it, before the process does.
+    TheRegistry().UnloadWindow(WindowId::Frm_UploadAssistant);
     rememberGeometry();
     if (m_startedUp) {
         if (!SaveOptions()) {

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -26,6 +27,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -93,6 +95,9 @@ QCheckBox *AddCheck(const QString &name, const QString &text, QWidget *parent, d
 }
 
 constexpr int FileIndexRole = Qt::UserRole + 1;
+
+// The wizard while it is shown.
+QPointer<Frm_UploadAssistant> s_shown;
 
 } // namespace
 
@@ -402,6 +407,33 @@ void Frm_UploadAssistant::CancelRun()
     m_ftp.reset();
 }
 
+void Frm_UploadAssistant::EndWithProgram()
+{
+    if (m_thread) {
+        m_closing = true;
+        // Time to remove the broken-off file from a server that may no
+        // longer answer; the program's end waits no longer than this.
+        const int cleanUp = int(Ftp::WaitSeconds) * 1000;
+        m_ftp->cancelWithin(cleanUp);
+        const bool ended = m_thread->wait(QDeadlineTimer(cleanUp + 2000));
+        // The lines the run sent meanwhile.
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+        QByteArray log;
+        for (const QString &line : Txt_Status->toPlainText().split(u'\n'))
+            log += "Upload Assistent: " + line.toUtf8() + '\n';
+        std::fwrite(log.constData(), 1, size_t(log.size()), stderr);
+        std::fflush(stderr);
+        if (!ended)
+            return;   // the process ends with the run's thread
+        if (m_thread) {
+            delete m_thread;
+            m_thread = nullptr;
+            m_ftp.reset();
+        }
+    }
+    done(QDialog::Rejected);
+}
+
 void Frm_UploadAssistant::done(int result)
 {
     // Closing during a run ends the run, not the window: the log tells what
@@ -424,14 +456,23 @@ void Frm_UploadAssistant::done(int result)
 
 void InstallUploadAssistant()
 {
-    TheRegistry().RegisterWindow(WindowId::Frm_UploadAssistant, {.show = [] {
-        // The files are sent from the disk: unsaved edits would not go with them.
-        if (!AskSaveChanges(QStringLiteral("Upload Assistent")))
-            return;
-        Shell *shell = TheShell();
-        Frm_UploadAssistant dialog(shell ? shell->mainWidget() : nullptr);
-        dialog.exec();
-    }});
+    TheRegistry().RegisterWindow(WindowId::Frm_UploadAssistant,
+                                 {.show =
+                                      [] {
+                                          // The files are sent from the disk: unsaved edits would not go with them.
+                                          if (!AskSaveChanges(QStringLiteral("Upload Assistent")))
+                                              return;
+                                          Shell *shell = TheShell();
+                                          Frm_UploadAssistant dialog(shell ? shell->mainWidget() : nullptr);
+                                          s_shown = &dialog;
+                                          dialog.exec();
+                                      },
+                                  .unload =
+                                      [] {
+                                          if (s_shown)
+                                              s_shown->EndWithProgram();
+                                      },
+                                  .isLoaded = [] { return !s_shown.isNull(); }});
 }
 
 bool CreateDocumentWAPPreview(const QString &folder)

@@ -45,6 +45,11 @@ public:
     // The files an upload would send, in list order.
     QList<CollectedFile> listedFiles() const;
     bool running() const { return m_thread != nullptr; }
+    // The program ends: a run is cancelled as the close button does, its
+    // broken-off file removed within a bounded time, its log written to the
+    // standard error output (the window goes with the program); then the
+    // window closes.
+    void EndWithProgram();
     bool collected() const { return m_collected; }
 
 signals:

@@ -2,11 +2,15 @@
 
 #include "base/helpers.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QLibrary>
 #include <QUrl>
 
 #include <curl/curl.h>
+
+#include <cctype>
 
 QString GetFtpParentPath(const QString &Path)
 {
@@ -66,7 +70,6 @@ struct CurlApi {
     CURLcode (*easy_setopt)(CURL *, CURLoption, ...) = nullptr;
     CURLcode (*easy_getinfo)(CURL *, CURLINFO, ...) = nullptr;
     CURLcode (*easy_perform)(CURL *) = nullptr;
-    const char *(*easy_strerror)(CURLcode) = nullptr;
     curl_slist *(*slist_append)(curl_slist *, const char *) = nullptr;
     void (*slist_free_all)(curl_slist *) = nullptr;
     QString error;   // why it could not be loaded; empty when it was
@@ -94,7 +97,6 @@ const CurlApi &Curl()
         resolve(a.easy_setopt, "curl_easy_setopt");
         resolve(a.easy_getinfo, "curl_easy_getinfo");
         resolve(a.easy_perform, "curl_easy_perform");
-        resolve(a.easy_strerror, "curl_easy_strerror");
         resolve(a.slist_append, "curl_slist_append");
         resolve(a.slist_free_all, "curl_slist_free_all");
         if (!complete)
@@ -127,19 +129,39 @@ int Progress(void *ftp, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     return static_cast<Ftp *>(ftp)->cancelled() ? 1 : 0;
 }
 
-// Notes whether the server took the store command: a preliminary reply
-// (125, 150) after STOR says it has opened (so cut or made) the file under
-// that name. A STOR it refused outright left the file as it was.
+// Follows the control connection: a preliminary reply (125, 150) after STOR
+// says the server has opened (so made) the file under that name; a STOR it
+// refused outright made nothing. The last complete reply line is kept for
+// the messages; a password sent is never looked at beyond its verb.
 int WatchCommands(CURL *, curl_infotype type, char *data, size_t size, void *watch)
 {
-    auto *store = static_cast<Ftp::StoreWatch *>(watch);
-    const QByteArray line = QByteArray::fromRawData(data, qsizetype(size));
-    if (type == CURLINFO_HEADER_OUT)
-        store->sent = line.startsWith("STOR ");
-    else if (type == CURLINFO_HEADER_IN && store->sent && line.startsWith('1'))
-        store->opened = true;
+    auto *talk = static_cast<Ftp::ServerTalk *>(watch);
+    if (type != CURLINFO_HEADER_OUT && type != CURLINFO_HEADER_IN)
+        return 0;
+    const QByteArray text = QByteArray::fromRawData(data, qsizetype(size));
+    for (const QByteArray &line : text.split('\n')) {
+        if (line.trimmed().isEmpty())
+            continue;
+        if (type == CURLINFO_HEADER_OUT) {
+            const qsizetype blank = line.indexOf(' ');
+            talk->command = (blank < 0 ? line : line.left(blank)).trimmed().toUpper();
+            talk->storeSent = talk->command == "STOR";
+            continue;
+        }
+        if (talk->storeSent && line.startsWith('1'))
+            talk->opened = true;
+        // "550 text" ends a reply, "550-text" goes on over more lines.
+        const bool complete = line.size() >= 4 && std::isdigit(uchar(line[0])) && std::isdigit(uchar(line[1]))
+                              && std::isdigit(uchar(line[2])) && line[3] == ' ';
+        if (complete && talk->command != "QUIT") {
+            talk->reply = line.trimmed();
+            talk->replyTo = talk->command;
+        }
+    }
     return 0;
 }
+
+qint64 Now() { return QDateTime::currentMSecsSinceEpoch(); }
 
 } // namespace
 
@@ -225,31 +247,78 @@ bool DataConnectionFailed(CURL *curl, CURLcode code)
 
 } // namespace
 
+QString Ftp::TemporaryName(const QString &remotePath, const QString &tag)
+{
+    const qsizetype slash = remotePath.lastIndexOf(u'/');
+    const QString folder = remotePath.left(slash + 1);
+    QString name = remotePath.mid(slash + 1);
+    const QString prefix = QStringLiteral(".kuvupload-") + tag + u'-';
+    // A name holds at most 255 bytes on most servers' disks.
+    while (!name.isEmpty() && (prefix + name).toUtf8().size() > 255)
+        name.chop(name.back().isLowSurrogate() && name.size() > 1 ? 2 : 1);
+    return folder + prefix + name;
+}
+
+void Ftp::cancelWithin(int milliseconds)
+{
+    m_cleanUpDeadline = Now() + std::max(milliseconds, 1);
+    cancel = true;
+}
+
+long Ftp::cleanUpBudget() const
+{
+    const qint64 deadline = m_cleanUpDeadline;
+    if (deadline == 0)
+        return 0;
+    const qint64 left = deadline - Now();
+    return left > 0 ? long(left) : -1;
+}
+
+QString Ftp::serverSays() const
+{
+    if (m_talk.reply.isEmpty())
+        return QString();
+    QString line = QString::fromUtf8(m_talk.reply.left(300));
+    for (QChar &c : line)
+        if (c.unicode() < 32 || c == QChar(0x7f))
+            c = u' ';
+    return line.trimmed();
+}
+
 bool Ftp::putFile(const QString &localPath, const QString &remotePath)
 {
-    m_store = {};
+    m_talk = {};
     m_partialLeft = false;
-    if (run(remotePath, QString(), true, localPath))
+    m_partialPath.clear();
+    const QString temporary =
+        TemporaryName(remotePath, QString::number(QRandomGenerator::global()->generate(), 16).rightJustified(8, u'0'));
+    if (run(temporary, QString(), true, localPath, remotePath))
         return true;
-    if (m_store.opened) {
-        // Once the server has opened the file under this name it has cut or
-        // made it, even when not one byte followed: what is there now is an
-        // empty, cancelled or broken-off part, which nobody should mistake
-        // for the page. A broken connection is made anew for
-        // this. A part is left only when the file is still there after the
-        // failed removal (the server may have dropped the command unheeded).
+    if (m_talk.opened) {
+        // The server made the temporary file: what is there now is an empty,
+        // cancelled or broken-off part, or a whole file that could not take
+        // its name. A broken connection is made anew for this. A part is
+        // left only when the file is still there after the failed removal
+        // (the server may have dropped the command unheeded).
         const QString error = m_error;
+        const ServerTalk talk = m_talk;
         m_cleaningUp = true;
-        if (!run(QStringLiteral("/"), QStringLiteral("DELE ") + remotePath, false, QString()))
-            m_partialLeft = run(QStringLiteral("/"), QStringLiteral("MDTM ") + remotePath, false, QString())
+        if (!run(QStringLiteral("/"), QStringLiteral("DELE ") + temporary, false, QString())) {
+            m_partialLeft = cleanUpBudget() < 0
+                            || run(QStringLiteral("/"), QStringLiteral("MDTM ") + temporary, false, QString())
                             || m_reply != 550;
+            if (m_partialLeft)
+                m_partialPath = temporary;
+        }
         m_cleaningUp = false;
         m_error = error;
+        m_talk = talk;
     }
     return false;
 }
 
-bool Ftp::run(const QString &path, const QString &quoteCommand, bool upload, const QString &localPath)
+bool Ftp::run(const QString &path, const QString &quoteCommand, bool upload, const QString &localPath,
+              const QString &renameTo)
 {
     m_error.clear();
     m_reply = 0;
@@ -258,7 +327,13 @@ bool Ftp::run(const QString &path, const QString &quoteCommand, bool upload, con
         m_error = Curl().error.isEmpty() ? QStringLiteral("Keine Verbindung zum Server.") : Curl().error;
         return false;
     }
-    if (HasControlBreaks(path) || HasControlBreaks(quoteCommand) || HasControlBreaks(localPath)) {
+    const long budget = m_cleaningUp ? cleanUpBudget() : 0;
+    if (budget < 0) {
+        m_error = QStringLiteral("Der Server '%1' antwortet nicht.").arg(m_host);
+        return false;
+    }
+    if (HasControlBreaks(path) || HasControlBreaks(quoteCommand) || HasControlBreaks(localPath)
+        || HasControlBreaks(renameTo)) {
         m_error = QStringLiteral("Der Pfad '%1' enthält unzulässige Zeichen.").arg(QString(path).replace(u'\r', u' ').replace(u'\n', u' '));
         return false;
     }
@@ -290,6 +365,11 @@ bool Ftp::run(const QString &path, const QString &quoteCommand, bool upload, con
         // A dropped connection: less than one byte a second for a while.
         Curl().easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
         Curl().easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, WaitSeconds * 3);
+        // The program ends: the clean-up gets what is left of its time.
+        if (budget > 0) {
+            Curl().easy_setopt(curl, CURLOPT_TIMEOUT_MS, budget);
+            Curl().easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, budget);
+        }
         Curl().easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
         Curl().easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
         Curl().easy_setopt(curl, CURLOPT_XFERINFODATA, this);
@@ -309,10 +389,23 @@ bool Ftp::run(const QString &path, const QString &quoteCommand, bool upload, con
             quote = Curl().slist_append(nullptr, command.constData());
             Curl().easy_setopt(curl, CURLOPT_QUOTE, quote);
         }
+        m_talk.command.clear();
+        m_talk.reply.clear();
+        m_talk.replyTo.clear();
+        Curl().easy_setopt(curl, CURLOPT_DEBUGFUNCTION, WatchCommands);
+        Curl().easy_setopt(curl, CURLOPT_DEBUGDATA, &m_talk);
+        Curl().easy_setopt(curl, CURLOPT_VERBOSE, 1L);
+        // Sent only after the whole file arrived; not "*": a refused RNFR
+        // must not be followed by RNTO.
+        curl_slist *rename = nullptr;
+        const QByteArray renameFrom = "RNFR " + path.toUtf8();
+        const QByteArray renameOnto = "RNTO " + renameTo.toUtf8();
+        if (upload && !renameTo.isEmpty()) {
+            rename = Curl().slist_append(nullptr, renameFrom.constData());
+            rename = Curl().slist_append(rename, renameOnto.constData());
+            Curl().easy_setopt(curl, CURLOPT_POSTQUOTE, rename);
+        }
         if (upload) {
-            Curl().easy_setopt(curl, CURLOPT_DEBUGFUNCTION, WatchCommands);
-            Curl().easy_setopt(curl, CURLOPT_DEBUGDATA, &m_store);
-            Curl().easy_setopt(curl, CURLOPT_VERBOSE, 1L);
             file.seek(0);
             Curl().easy_setopt(curl, CURLOPT_UPLOAD, 1L);
             Curl().easy_setopt(curl, CURLOPT_READFUNCTION, ReadFromFile);
@@ -325,6 +418,8 @@ bool Ftp::run(const QString &path, const QString &quoteCommand, bool upload, con
         Curl().easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &m_reply);
         if (quote)
             Curl().slist_free_all(quote);
+        if (rename)
+            Curl().slist_free_all(rename);
         if (code == CURLE_OK && !quoteCommand.isEmpty() && !CommandAccepted(curl)) {
             m_error = QStringLiteral("Der Server hat den Befehl abgelehnt.");
             return false;
@@ -338,6 +433,8 @@ bool Ftp::run(const QString &path, const QString &quoteCommand, bool upload, con
             m_passive = true;
             continue;
         }
+        bool withReason = false;
+        const bool refused = m_talk.reply.startsWith('4') || m_talk.reply.startsWith('5');
         switch (code) {
         case CURLE_LOGIN_DENIED:
             m_error = QStringLiteral("Der Server hat die Anmeldung abgelehnt.");
@@ -361,14 +458,26 @@ bool Ftp::run(const QString &path, const QString &quoteCommand, bool upload, con
             m_error = QStringLiteral("Die Verbindung zum Server ist abgebrochen.");
             break;
         case CURLE_QUOTE_ERROR:
-            m_error = QStringLiteral("Der Server hat den Befehl abgelehnt.");
+            withReason = true;
+            if (upload && (m_talk.replyTo == "RNFR" || m_talk.replyTo == "RNTO"))
+                m_error = QStringLiteral("Der Server hat das Umbenennen der übertragenen Datei in '%1' abgelehnt.")
+                              .arg(renameTo);
+            else
+                m_error = QStringLiteral("Der Server hat den Befehl abgelehnt.");
             break;
         case CURLE_ABORTED_BY_CALLBACK:
             m_error = QStringLiteral("Abgebrochen.");
             break;
         default:
-            m_error = QStringLiteral("Die Übertragung ist fehlgeschlagen (%1).").arg(QString::fromUtf8(Curl().easy_strerror(code)));
+            withReason = true;
+            // The library's own texts are English: the number only.
+            m_error = !refused
+                          ? QStringLiteral("Die Übertragung ist fehlgeschlagen (Fehler %1 der FTP-Bibliothek).").arg(int(code))
+                          : QStringLiteral("Die Übertragung ist fehlgeschlagen.");
         }
+        // The server's own reason, where it refused a command.
+        if (withReason && refused)
+            m_error += QStringLiteral(" Der Server meldet: %1").arg(serverSays());
         return false;
     }
     return false;

@@ -58,7 +58,9 @@ void UploadFile(Ftp &ftp, const UploadJob &job, const QString &file, UploadPathK
     log(QStringLiteral("Kopiere Datei '%1' (%2)...").arg(name, SizeText(local)), UploadLogKind::Step);
     if (ftp.putFile(local, remote)) {
         log(QStringLiteral("> Kopiervorgang erfolgreich."), UploadLogKind::Success);
-    } else if (ftp.cancel) {
+        return;
+    }
+    if (ftp.cancel) {
         log(QStringLiteral("! Kopiervorgang abgebrochen: '%1' wurde nicht vollständig übertragen.").arg(remote),
             UploadLogKind::Failure);
     } else {
@@ -66,10 +68,14 @@ void UploadFile(Ftp &ftp, const UploadJob &job, const QString &file, UploadPathK
         if (!ftp.lastError().isEmpty())
             log(QStringLiteral("! ") + ftp.lastError(), UploadLogKind::Failure);
     }
-    // Only ever set by a putFile that failed.
     if (ftp.partialFileLeft())
-        log(QStringLiteral("! Der unvollständige Teil von '%1' konnte nicht vom Server entfernt werden.").arg(remote),
+        log(QStringLiteral("! Der unvollständige Teil von '%1' konnte nicht vom Server entfernt werden.")
+                .arg(ftp.partialFilePath()),
             UploadLogKind::Failure);
+    // The bytes went to a temporary name: what stood under the real name
+    // before is still there, and the author should not have to guess.
+    if (ftp.storeBegun())
+        log(QStringLiteral("Die Datei '%1' auf dem Server bleibt, wie sie war.").arg(remote), UploadLogKind::Step);
 }
 
 } // namespace

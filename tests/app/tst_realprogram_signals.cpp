@@ -3,9 +3,12 @@
 // temporary folder gone), and the unsaved text is in a recovery copy, in the
 // page's encoding, beside the page or, where the page's folder refuses it,
 // in the user's data folder.
+#include "common/ftp_server.h"
 #include "common/real_program.h"
 
 #include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -48,6 +51,39 @@ private:
     bool m_mounted = false;
     bool m_ready = false;
 };
+
+// The test's own standard error output goes to a file while it lives; a
+// program started meanwhile keeps writing there.
+class ErrorOutputToFile {
+public:
+    explicit ErrorOutputToFile(const QString &path)
+    {
+        std::fflush(stderr);
+        m_saved = ::dup(2);
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::dup2(fd, 2);
+            ::close(fd);
+        }
+    }
+    ~ErrorOutputToFile()
+    {
+        std::fflush(stderr);
+        ::dup2(m_saved, 2);
+        ::close(m_saved);
+    }
+    ErrorOutputToFile(const ErrorOutputToFile &) = delete;
+    ErrorOutputToFile &operator=(const ErrorOutputToFile &) = delete;
+
+private:
+    int m_saved = -1;
+};
+
+// The files an upload sends under a temporary name before renaming them.
+QFileInfoList TemporaryUploads(const QString &folder)
+{
+    return QDir(folder).entryInfoList({QStringLiteral(".kuvupload-*")}, QDir::Files | QDir::Hidden);
+}
 
 mode_t Mode(const QString &path)
 {
@@ -139,6 +175,67 @@ private slots:
         const QString copy = page + QStringLiteral(".save.1");
         QCOMPARE(ReadBytes(copy), utf8 ? kUtf8Typed : kCp1252Typed);
         QCOMPARE(Mode(copy), mode_t(0600));
+    }
+
+    // SIGTERM while the upload wizard sends the page to a slow server: the
+    // transfer ends as the close button ends it, before the program does.
+    // The server keeps the page it had under the real name and no part
+    // under another; the log, which goes with the window, is written to
+    // the standard error output.
+    void signalDuringUpload()
+    {
+        RealProgram &app = *m_app;
+        QTemporaryDir serverRoot;
+        LoopbackFtpServer server;
+        QVERIFY(server.start(QStringLiteral(KUV_TEST_DIR "/../project/fixtures/ftp_server.py"), serverRoot.path(),
+                             {QStringLiteral("--slow")}));
+        QByteArray page = "<html>\r\n<body>\r\n";
+        for (int i = 0; page.size() < 600000; ++i)
+            page += "<p>Absatz " + QByteArray::number(i) + "</p>\r\n";
+        page += "</body>\r\n</html>\r\n";
+        const QString file = app.writeFile(QStringLiteral("seite.htm"), page);
+        QVERIFY(WriteBytes(serverRoot.path() + "/seite.htm", "<p>alt</p>"));
+        // The login in the address: the wizard puts it into its boxes.
+        app.writeOptions({QStringLiteral("FTP_Address=autor:geheim@") + server.address()});
+        const QString errors = m_tmp->filePath(QStringLiteral("stderr.txt"));
+        {
+            ErrorOutputToFile redirect(errors);
+            QVERIFY(app.start(file));
+        }
+        const QString main = app.waitActive(OpenedTitle(QStringLiteral("seite.htm")), 60000);
+        QVERIFY2(!main.isEmpty(), "the page did not open");
+        const QString pid = s_x->run(QStringLiteral("xdotool"), {QStringLiteral("getwindowpid"), main});
+        // "&Upload Assistent..." shares its letter with "Speichern &unter...".
+        app.keys({QStringLiteral("alt+d"), QStringLiteral("u"), QStringLiteral("u"), QStringLiteral("Return")});
+        QVERIFY2(!app.waitActive(QStringLiteral("^Upload Assistent$")).isEmpty(), "no upload wizard");
+        // "&Weiter >" works once the files are collected, then "F&ertigstellen".
+        const auto arrived = [&] {
+            const QFileInfoList parts = TemporaryUploads(serverRoot.path());
+            return parts.isEmpty() ? qint64(-1) : parts.first().size();
+        };
+        for (int press = 0; press < 6 && arrived() < 0; ++press) {
+            app.keys({QStringLiteral("Return")});
+            QDeadlineTimer started(2000);
+            while (arrived() < 0 && !started.hasExpired())
+                QTest::qWait(50);
+        }
+        QDeadlineTimer sending(20000);
+        while (arrived() < 100000 && !sending.hasExpired())
+            QTest::qWait(50);
+        QVERIFY2(arrived() >= 100000, "the upload did not start");
+        QVERIFY(arrived() < page.size());
+        signalEnds(pid, SIGTERM);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(ReadBytes(serverRoot.path() + "/seite.htm"), QByteArray("<p>alt</p>"));
+        QCOMPARE(TemporaryUploads(serverRoot.path()), QFileInfoList());
+        const QString log = QString::fromUtf8(ReadBytes(errors));
+        for (const QString &line :
+             {QStringLiteral("Upload Assistent: Kopiere Datei 'seite.htm' ( 585.96 kB)..."),
+              QStringLiteral("Upload Assistent: ! Kopiervorgang abgebrochen: '/seite.htm' wurde nicht vollständig übertragen."),
+              QStringLiteral("Upload Assistent: Die Datei '/seite.htm' auf dem Server bleibt, wie sie war."),
+              QStringLiteral("Upload Assistent: ! Upload abgebrochen.")})
+            QVERIFY2(log.contains(line + u'\n'), qPrintable(line + " in\n" + log));
     }
 
     // A page on a read-only disk: the copy goes to the user's data folder.

@@ -31,6 +31,8 @@ public:
         m_port = m_server.readLine().trimmed().toInt();
         return m_port > 0;
     }
+    // The server's process, to stop and go on as a server that hangs.
+    qint64 processId() const { return m_server.processId(); }
     // "127.0.0.1:port", as typed into the address box.
     QString address() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
 

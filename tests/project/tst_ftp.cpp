@@ -3,8 +3,15 @@
 #include "project/ftp.h"
 #include "base/helpers.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <atomic>
+#include <csignal>
+#include <memory>
 
 // Uploads go to a real FTP server on 127.0.0.1 that the test starts itself.
 class TstFtp : public QObject {
@@ -22,6 +29,8 @@ private slots:
     void refusedAndDropped();
     void brokenOffFile_data();
     void brokenOffFile();
+    void temporaryName();
+    void cancelOnHungServerIsBounded();
     void unsafePaths();
     void oneLoginForTheRun();
     void passiveAfterDataRefused();
@@ -190,6 +199,8 @@ void TstFtp::refusedAndDropped()
     QVERIFY(!ftp.createDirectory(QStringLiteral("/gesperrt/neu")));
     QVERIFY(!ftp.putFile(local.path() + "/a.htm", QStringLiteral("/gesperrt/a.htm")));
     QVERIFY(!QFile::exists(m_root.path() + "/gesperrt/a.htm"));
+    // The server's reason, in a German sentence: no text of the library's.
+    QCOMPARE(ftp.lastError(), QStringLiteral("Die Übertragung ist fehlgeschlagen. Der Server meldet: 550 Not enough privileges."));
     QVERIFY(!ftp.putFile(local.path() + "/a.htm", QStringLiteral("/abbruch.htm")));
     QVERIFY(!ftp.lastError().isEmpty());
     // The server dropped the connection without making the file: no part is
@@ -202,28 +213,41 @@ void TstFtp::refusedAndDropped()
     QCOMPARE(ftp.lastError(), QStringLiteral("Abgebrochen."));
 }
 
-// The connection breaks off in the middle of a file (the server has 64 kB of
-// it), or right after the server took the name and cut the old file to
-// nothing: the part is removed from the server, or, where the server does
-// not let it go, the caller learns that it is left. A store the server
-// refused outright leaves the page that was there as it was.
+// The files the upload left on the server beside the real ones.
+static QStringList TemporaryFiles(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral(".kuvupload-*")}, QDir::Files | QDir::Hidden);
+}
+
+// A re-upload that breaks off in the middle of a file (the server has 64 kB
+// of it), right after the server made the file and before the first byte,
+// or whose renaming to the real name the server refuses: the page that was
+// there stays as it was, and what arrived is removed from the server, or,
+// where the server does not let it go, the caller learns that it is left
+// and where. A store the server refused outright leaves the page too.
 void TstFtp::brokenOffFile_data()
 {
     QTest::addColumn<QString>("remote");
     QTest::addColumn<bool>("left");
-    QTest::addColumn<bool>("oldStays");
-    QTest::newRow("removed") << "/halb.bin" << false << false;
-    QTest::newRow("cannot be removed") << "/halb-bleibt.bin" << true << false;
-    QTest::newRow("cut before the first byte, removed") << "/leer.bin" << false << false;
-    QTest::newRow("cut before the first byte, cannot be removed") << "/leer-bleibt.bin" << true << false;
-    QTest::newRow("refused, the old page stays") << "/voll.bin" << false << true;
+    QTest::addColumn<QString>("error");
+    QTest::newRow("broken off, removed") << "/halb.bin" << false << "Die Verbindung zum Server ist abgebrochen.";
+    QTest::newRow("broken off, cannot be removed")
+        << "/halb-bleibt.bin" << true << "Die Verbindung zum Server ist abgebrochen.";
+    QTest::newRow("cut before the first byte, removed") << "/leer.bin" << false << "";
+    QTest::newRow("cut before the first byte, cannot be removed") << "/leer-bleibt.bin" << true << "";
+    QTest::newRow("renaming refused")
+        << "/fest.bin" << false
+        << "Der Server hat das Umbenennen der übertragenen Datei in '/fest.bin' abgelehnt. Der Server meldet: 550 "
+           "Renaming not allowed here.";
+    QTest::newRow("refused at the start")
+        << "/voll.bin" << false << "Die Übertragung ist fehlgeschlagen. Der Server meldet: 552 Disk full.";
 }
 
 void TstFtp::brokenOffFile()
 {
     QFETCH(QString, remote);
     QFETCH(bool, left);
-    QFETCH(bool, oldStays);
+    QFETCH(QString, error);
     QTemporaryDir local;
     QVERIFY(WriteBytes(local.path() + "/gross.bin", QByteArray(8 * 1024 * 1024, 'x')));
     // The page that was there before.
@@ -232,16 +256,72 @@ void TstFtp::brokenOffFile()
     QVERIFY(ftp.connect(address(), QStringLiteral("autor"), QStringLiteral("geheim")));
     QVERIFY(!ftp.putFile(local.path() + "/gross.bin", remote));
     QVERIFY(!ftp.lastError().isEmpty());
-    if (remote.startsWith(QLatin1String("/halb")))
-        QCOMPARE(ftp.lastError(), QStringLiteral("Die Verbindung zum Server ist abgebrochen."));
+    if (!error.isEmpty())
+        QCOMPARE(ftp.lastError(), error);
+    QCOMPARE(ReadBytes(m_root.path() + remote), QByteArray("<p>alt</p>"));
     QCOMPARE(ftp.partialFileLeft(), left);
-    if (oldStays)
-        QCOMPARE(ReadBytes(m_root.path() + remote), QByteArray("<p>alt</p>"));
-    else
-        QCOMPARE(QFileInfo::exists(m_root.path() + remote), left);
-    // The run goes on.
+    if (left) {
+        QCOMPARE(TemporaryFiles(m_root.path()).size(), 1);
+        QCOMPARE(ftp.partialFilePath(), u'/' + TemporaryFiles(m_root.path()).first());
+        QVERIFY(QFile::remove(m_root.path() + ftp.partialFilePath()));
+    }
+    QCOMPARE(TemporaryFiles(m_root.path()), QStringList());
+    // The run goes on, and a whole file replaces the one there.
     QVERIFY2(ftp.putFile(local.path() + "/gross.bin", QStringLiteral("/ganz.bin")), qPrintable(ftp.lastError()));
     QCOMPARE(QFileInfo(m_root.path() + "/ganz.bin").size(), 8 * 1024 * 1024);
+    QVERIFY(WriteBytes(local.path() + "/klein.bin", "neu"));
+    QVERIFY2(ftp.putFile(local.path() + "/klein.bin", QStringLiteral("/ganz.bin")), qPrintable(ftp.lastError()));
+    QCOMPARE(ReadBytes(m_root.path() + "/ganz.bin"), QByteArray("neu"));
+    QCOMPARE(TemporaryFiles(m_root.path()), QStringList());
+}
+
+// The temporary name stays in the file's folder and within a name's 255 bytes.
+void TstFtp::temporaryName()
+{
+    QCOMPARE(Ftp::TemporaryName(QStringLiteral("/web/a.htm"), QStringLiteral("0a1b2c3d")),
+             QStringLiteral("/web/.kuvupload-0a1b2c3d-a.htm"));
+    QCOMPARE(Ftp::TemporaryName(QStringLiteral("/a.htm"), QStringLiteral("0a1b2c3d")),
+             QStringLiteral("/.kuvupload-0a1b2c3d-a.htm"));
+    const QString longName = QString(120, QChar(0x00e4)) + QStringLiteral(".htm");   // 244 bytes
+    const QString temporary = Ftp::TemporaryName(QStringLiteral("/web/") + longName, QStringLiteral("0a1b2c3d"));
+    QVERIFY(temporary.startsWith(QStringLiteral("/web/.kuvupload-0a1b2c3d-")));
+    QCOMPARE(temporary.mid(5).toUtf8().size(), 254);
+}
+
+// The program ends during a transfer and the server no longer answers: the
+// cancel and the removal of the part end within the time given, and the
+// part is said to be left.
+void TstFtp::cancelOnHungServerIsBounded()
+{
+    QTemporaryDir root;
+    LoopbackFtpServer slow;
+    QVERIFY(slow.start(QStringLiteral(KUV_TEST_DIR "/fixtures/ftp_server.py"), root.path(), {QStringLiteral("--slow")}));
+    QTemporaryDir local;
+    QVERIFY(WriteBytes(local.path() + "/gross.bin", QByteArray(4 * 1024 * 1024, 'x')));
+    Ftp ftp;
+    QVERIFY(ftp.connect(slow.address(), QStringLiteral("autor"), QStringLiteral("geheim")));
+    std::atomic_bool ended{false};
+    bool sent = true;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        sent = ftp.putFile(local.path() + "/gross.bin", QStringLiteral("/gross.bin"));
+        ended = true;
+    }));
+    thread->start();
+    QVERIFY(QTest::qWaitFor([&] { return TemporaryFiles(root.path()).size() == 1; }, 10000));
+    const pid_t server = pid_t(slow.processId());
+    QCOMPARE(::kill(server, SIGSTOP), 0);
+    QElapsedTimer timer;
+    timer.start();
+    ftp.cancelWithin(1000);
+    const bool done = thread->wait(QDeadlineTimer(10000));
+    const qint64 took = timer.elapsed();
+    ::kill(server, SIGCONT);
+    thread->wait();
+    QVERIFY(done);
+    QVERIFY2(took < 4000, qPrintable(QString::number(took)));
+    QVERIFY(!sent);
+    QVERIFY(ftp.partialFileLeft());
+    QVERIFY(!QFileInfo::exists(root.path() + "/gross.bin"));
 }
 
 void TstFtp::unsafePaths()

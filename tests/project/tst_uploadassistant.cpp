@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -45,6 +46,7 @@ private slots:
     void faults();
     void leftOutsideNamed();
     void cancelKeepsLog();
+    void reuploadKeepsOldCopies();
     void behindRouter();
     void listAndLogin();
     void loginInAddressNeverStored();
@@ -233,7 +235,9 @@ void TstUploadAssistant::faults_data()
 {
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("target");
-    QTest::addColumn<QStringList>("expected");   // in this order, other lines between them allowed
+    // In this order, other lines between them allowed; a line ending in "*"
+    // stands for every line that begins so.
+    QTest::addColumn<QStringList>("expected");
     QTest::addColumn<bool>("backEnabled");
     QTest::newRow("refused login") << "falsch" << "/"
                                    << QStringList{"Verbinde mit Server...", "! Fehler beim Verbindungsaufbau.",
@@ -243,7 +247,9 @@ void TstUploadAssistant::faults_data()
         << "geheim" << "/gesperrt/neu"
         << QStringList{"> Verbindung erfolgreich abgeschlossen.", "Erstelle Ordner '/gesperrt/neu'...",
                        "! Ordner kann nicht erstelt werden.", "Kopiere Datei 'index.htm' ( 84 B)...",
-                       "! Kopiervorgang fehlgeschlagen.", "Upload abgeschlossen."}
+                       "! Kopiervorgang fehlgeschlagen.",
+                       "! Die Übertragung ist fehlgeschlagen. Der Server meldet: 550 Not enough privileges.",
+                       "Upload abgeschlossen."}
         << false;
     QTest::newRow("dropped connection")
         << "geheim" << "/fehler"
@@ -255,7 +261,8 @@ void TstUploadAssistant::faults_data()
         << "geheim" << "/fehler"
         << QStringList{"Kopiere Datei 'halb-bleibt.gif' ( 1 MB)...", "! Kopiervorgang fehlgeschlagen.",
                        "! Die Verbindung zum Server ist abgebrochen.",
-                       "! Der unvollständige Teil von '/fehler/halb-bleibt.gif' konnte nicht vom Server entfernt werden.",
+                       "! Der unvollständige Teil von '/fehler/.kuvupload-*",
+                       "Die Datei '/fehler/halb-bleibt.gif' auf dem Server bleibt, wie sie war.",
                        "Kopiere Datei 'danach.gif' ( 3 B)...", "> Kopiervorgang erfolgreich.", "Upload abgeschlossen."}
         << false;
 }
@@ -277,7 +284,13 @@ void TstUploadAssistant::faults()
     const QStringList log = run(w, password, target, true);
     qsizetype at = 0;
     for (const QString &line : expected) {
-        const qsizetype found = log.indexOf(line, at);
+        qsizetype found = log.indexOf(line, at);
+        if (line.endsWith(u'*')) {
+            found = -1;
+            for (qsizetype i = at; found < 0 && i < log.size(); ++i)
+                if (log.at(i).startsWith(line.chopped(1)))
+                    found = i;
+        }
         QVERIFY2(found >= 0, qPrintable(line + " in\n" + log.join(u'\n')));
         at = found + 1;
     }
@@ -318,7 +331,7 @@ void TstUploadAssistant::leftOutsideNamed()
 
 // Closing the wizard while a file is being sent ends the run but not the
 // window: the log names the file that was cut off, and the server keeps no
-// part of it under its name. The next close closes.
+// part of it; the older version there stays as it was. The next close closes.
 void TstUploadAssistant::cancelKeepsLog()
 {
     QTemporaryDir root;
@@ -330,7 +343,6 @@ void TstUploadAssistant::cancelKeepsLog()
         big += QByteArray::number(i) + " <p>Puffer</p>\n";
     big.truncate(494216);
     QVERIFY(WriteBytes(tmp.path() + "/buffer.html", big));
-    // An older version on the server is replaced as the sending begins.
     QVERIFY(WriteBytes(root.path() + "/buffer.html", "alt"));
 
     Frm_UploadAssistant w;
@@ -342,8 +354,12 @@ void TstUploadAssistant::cancelKeepsLog()
     QSignalSpy finished(&w, &Frm_UploadAssistant::uploadFinished);
     w.Cmd_Control[0]->click();
     QVERIFY(w.running());
-    const QString remote = root.path() + "/buffer.html";
-    QVERIFY(QTest::qWaitFor([&] { return QFileInfo(remote).size() > 100000; }, 20000));
+    // The part that has arrived, under its temporary name.
+    const auto arrived = [&] {
+        const QFileInfoList parts = QDir(root.path()).entryInfoList({QStringLiteral(".kuvupload-*")}, QDir::Files | QDir::Hidden);
+        return parts.isEmpty() ? qint64(-1) : parts.first().size();
+    };
+    QVERIFY(QTest::qWaitFor([&] { return arrived() > 100000; }, 20000));
     w.Cmd_Control[1]->click();
     QVERIFY(finished.wait(20000));
     QCOMPARE(finished.first().first().toBool(), false);
@@ -352,12 +368,58 @@ void TstUploadAssistant::cancelKeepsLog()
     const QStringList log = w.Txt_Status->toPlainText().split(u'\n');
     QVERIFY2(log.contains(QStringLiteral("! Kopiervorgang abgebrochen: '/buffer.html' wurde nicht vollständig übertragen.")),
              qPrintable(log.join(u'\n')));
+    QVERIFY(log.contains(QStringLiteral("Die Datei '/buffer.html' auf dem Server bleibt, wie sie war.")));
     QCOMPARE(log.last(), QStringLiteral("! Upload abgebrochen."));
     QVERIFY(!log.contains(QStringLiteral("> Kopiervorgang erfolgreich.")));
-    QVERIFY(!QFileInfo::exists(remote));
+    QCOMPARE(ReadBytes(root.path() + "/buffer.html"), QByteArray("alt"));
+    QCOMPARE(arrived(), qint64(-1));
     QVERIFY(w.Cmd_Control[1]->isEnabled());
     w.Cmd_Control[1]->click();
     QTRY_VERIFY(!w.isVisible());
+}
+
+// A site sent again: the connection breaks off in one page and the server
+// refuses to give another its name. Both keep the copy the server had, the
+// log says so, and the files after them are sent.
+void TstUploadAssistant::reuploadKeepsOldCopies()
+{
+    QTemporaryDir tmp;
+    QTemporaryDir root;
+    LoopbackFtpServer server;
+    QVERIFY(server.start(QStringLiteral(KUV_TEST_DIR "/fixtures/ftp_server.py"), root.path()));
+    const QByteArray page = "<a href=\"halb.html\">h</a><a href=\"fest.html\">f</a><a href=\"danach.html\">d</a>";
+    QVERIFY(WriteBytes(tmp.path() + "/index.htm", page));
+    QVERIFY(WriteBytes(tmp.path() + "/halb.html", QByteArray(512 * 1024, 'n')));
+    QVERIFY(WriteBytes(tmp.path() + "/fest.html", "<p>neu</p>"));
+    QVERIFY(WriteBytes(tmp.path() + "/danach.html", "<p>neu</p>"));
+    for (const char *name : {"index.htm", "halb.html", "fest.html", "danach.html"})
+        QVERIFY(WriteBytes(root.path() + "/web/" + name, "<p>alt</p>"));
+
+    Frm_UploadAssistant w;
+    QVERIFY(openFor(w, tmp.path() + "/index.htm"));
+    const QStringList log = run(w, QStringLiteral("geheim"), QStringLiteral("/web"), true, server.address());
+
+    QCOMPARE(ReadBytes(root.path() + "/web/halb.html"), QByteArray("<p>alt</p>"));
+    QCOMPARE(ReadBytes(root.path() + "/web/fest.html"), QByteArray("<p>alt</p>"));
+    QCOMPARE(ReadBytes(root.path() + "/web/danach.html"), QByteArray("<p>neu</p>"));
+    QCOMPARE(ReadBytes(root.path() + "/web/index.htm"), page);
+    QCOMPARE(QDir(root.path() + "/web").entryList(QDir::Files | QDir::Hidden).size(), 4);
+    const QStringList expected = {
+        "Kopiere Datei 'halb.html' ( 512 kB)...", "! Kopiervorgang fehlgeschlagen.",
+        "! Die Verbindung zum Server ist abgebrochen.",
+        "Die Datei '/web/halb.html' auf dem Server bleibt, wie sie war.",
+        "Kopiere Datei 'fest.html' ( 10 B)...", "! Kopiervorgang fehlgeschlagen.",
+        "! Der Server hat das Umbenennen der übertragenen Datei in '/web/fest.html' abgelehnt. Der Server meldet: "
+        "550 Renaming not allowed here.",
+        "Die Datei '/web/fest.html' auf dem Server bleibt, wie sie war.",
+        "Kopiere Datei 'danach.html' ( 10 B)...", "> Kopiervorgang erfolgreich.", "Upload abgeschlossen."};
+    qsizetype at = 0;
+    for (const QString &line : expected) {
+        const qsizetype found = log.indexOf(line, at);
+        QVERIFY2(found == at || (found > 0 && at == 0), qPrintable(line + " in\n" + log.join(u'\n')));
+        at = found + 1;
+    }
+    QCOMPARE(lineColour(w.Txt_Status, expected.at(3)), QColor(0, 0, 153));
 }
 
 // A router lets PORT through and blocks the server's connection back, so
