@@ -523,20 +523,29 @@ private slots:
     {
         QTest::addColumn<bool>("edited");
         QTest::addColumn<bool>("sameSize");
+        QTest::addColumn<bool>("sameTime");
         QTest::addColumn<int>("answer");
-        QTest::newRow("edited, No") << true << false << int(QMessageBox::No);
-        QTest::newRow("edited, Yes") << true << false << int(QMessageBox::Yes);
-        QTest::newRow("not edited, No") << false << false << int(QMessageBox::No);
-        QTest::newRow("not edited, Yes") << false << false << int(QMessageBox::Yes);
-        QTest::newRow("same size, only the time differs") << true << true << int(QMessageBox::No);
+        QTest::newRow("edited, No") << true << false << false << int(QMessageBox::No);
+        QTest::newRow("edited, Yes") << true << false << false << int(QMessageBox::Yes);
+        QTest::newRow("not edited, No") << false << false << false << int(QMessageBox::No);
+        QTest::newRow("not edited, Yes") << false << false << false << int(QMessageBox::Yes);
+        QTest::newRow("same size, only the time differs") << true << true << false << int(QMessageBox::No);
+        // Written in place with its time put back (rsync --inplace -t):
+        // only the bytes tell.
+        QTest::newRow("same size and time, edited, No") << true << true << true << int(QMessageBox::No);
+        QTest::newRow("same size and time, not edited, Yes") << false << true << true << int(QMessageBox::Yes);
     }
     void saveOverChangedFile()
     {
         QFETCH(bool, edited);
         QFETCH(bool, sameSize);
+        QFETCH(bool, sameTime);
         QFETCH(int, answer);
         const QString path = copyFixture(QStringLiteral("cp1252.htm"), QStringLiteral("seite.htm"));
         const QByteArray before = ReadBytes(path);
+        const QByteArray native = QFile::encodeName(path);
+        struct stat opened {};
+        QCOMPARE(::stat(native.constData(), &opened), 0);
         OpenFile(path, false);
         if (edited)
             type(QStringLiteral("neu"));
@@ -545,7 +554,16 @@ private slots:
         if (sameSize)
             other[0] = 'X';
         QVERIFY(WriteBytes(path, other));
-        QFile(path).setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
+        if (sameTime) {
+            const struct timespec times[2] = {opened.st_atim, opened.st_mtim};
+            QCOMPARE(::utimensat(AT_FDCWD, native.constData(), times, 0), 0);
+            struct stat now {};
+            QCOMPARE(::stat(native.constData(), &now), 0);
+            QCOMPARE(now.st_ino, opened.st_ino);
+            QCOMPARE(now.st_size, opened.st_size);
+        } else {
+            QFile(path).setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
+        }
 
         MsgBox::clearShownTexts();
         MsgBox::queueAnswer(QMessageBox::StandardButton(answer));
