@@ -392,8 +392,18 @@ bool ChangedOnDisk(const FileMemo &memo, const QString &path)
     if (!now.exists())
         return false;
     const FileId id = FileIdOf(path);
-    if (!memo.id.valid || id == memo.id)
-        return now.size() != memo.size || now.lastModified() != memo.modified;
+    if (!memo.id.valid || id == memo.id) {
+        if (now.size() != memo.size || now.lastModified() != memo.modified)
+            return true;
+        // A program that writes into the file and puts its time back
+        // (rsync --inplace -t) keeps both: the bytes tell. Read once a save;
+        // a file that cannot be read tells nothing.
+        QFile file(path);
+        if (!now.isFile() || !file.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray bytes = file.read(memo.size + 1);
+        return file.error() == QFileDevice::NoError && (bytes.size() != memo.size || qHash(bytes) != memo.hash);
+    }
     // Another file under the remembered name: one put there by a rename
     // can have the same size and time.
     const QFileInfo then(memo.path);

@@ -155,9 +155,9 @@ struct FileMemo {
 FileMemo RememberFile(const QString &text, const QString &path, const QByteArray &bytes, Encoding encoding,
                       LineEnds lineEnds, const QDateTime &modified = QDateTime(), const FileId &id = FileId());
 // Whether another program has changed path since the document of memo was
-// read from it or written to it: its size or modification time differ from the
-// memo's, or another file took its name (a rename over it, which may keep
-// both). False for any other file, for a file that is gone, and when
+// read from it or written to it: its size, modification time or bytes differ
+// from the memo's, or another file took its name (a rename over it, which may
+// keep both). False for any other file, for a file that is gone, and when
 // nothing is remembered. The open document keeps its memo (see Doc()).
 bool ChangedOnDisk(const FileMemo &memo, const QString &path);
 

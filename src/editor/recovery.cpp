@@ -7,20 +7,43 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// The first free name of base.save, base.save.1, ... in folder; O_EXCL makes
+// "<name>.save", and "<name>.save.<n>" for n above 0; a name too long for
+// that is cut short at a whole character, so that the copy's name fits in
+// the longest file name there is.
+QByteArray copyName(const QString &name, int n)
+{
+    const QByteArray tail = QByteArrayLiteral(".save") + (n == 0 ? QByteArray() : '.' + QByteArray::number(n));
+    QByteArray head = QFile::encodeName(name);
+    const qsizetype room = NAME_MAX - tail.size();
+    if (head.size() > room) {
+        head.truncate(room);
+        // Never cut a UTF-8 sequence in two: a last character that lost
+        // bytes goes whole.
+        qsizetype start = head.size() - 1;
+        while (start > 0 && (uchar(head.at(start)) & 0xC0) == 0x80)
+            --start;
+        const uchar lead = uchar(head.at(start));
+        const qsizetype length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        if (head.size() - start < length)
+            head.truncate(start);
+    }
+    return head + tail;
+}
+
+// The first free name of name.save, name.save.1, ... in folder; O_EXCL makes
 // the name's check and the file's creation one step, so a file that appears
 // meanwhile is never written over. Empty when the folder refuses the file.
 QString writeNew(const QString &folder, const QString &name, const QByteArray &bytes)
 {
-    const QString base = QDir(folder).filePath(name + QStringLiteral(".save"));
     for (int n = 0; n < 1000; ++n) {
-        const QString path = n == 0 ? base : base + u'.' + QString::number(n);
+        const QString path = QDir(folder).filePath(QFile::decodeName(copyName(name, n)));
         const QByteArray native = QFile::encodeName(path);
         const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {

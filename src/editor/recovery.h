@@ -18,7 +18,8 @@ QByteArray CopyBytes(const QString &text, Documents::Encoding encoding, Document
 QString NewDocumentName();
 
 // Writes bytes to a new file "<file>.save" beside the page (".save.1",
-// ".save.2" and so on when that name is taken), readable by the owner only.
+// ".save.2" and so on when that name is taken), readable by the owner only;
+// a page name too long for that is cut short at a whole character.
 // No existing file or link is ever written over. A document without a file
 // (pagePath empty), or a page whose folder refuses the file, writes it into
 // dataFolder under the page's name (NewDocumentName() without a page). The

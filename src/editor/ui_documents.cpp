@@ -642,31 +642,15 @@ void Menu_File_Browser_Click()
 void Menu_File_SaveBackUp_Click() { SaveBackUpFile(); }
 
 namespace {
-// Gives the copy at copyPath the permission bits of the page: a new copy is
-// made empty with them (true), an older one that is a plain file gets them.
+// The copy is as private as the page: it takes the page's permission bits.
 // Its owner may always read and write it, also the copy of a read-only page:
 // the next backup must be able to replace it.
-bool KeepModeOfPage(const QString &page, const QString &copyPath)
+std::optional<mode_t> ModeOfPage(const QString &page)
 {
     struct stat from {};
     if (::stat(QFile::encodeName(page).constData(), &from) != 0)
-        return false;
-    const mode_t mode = (from.st_mode & 0777) | S_IRUSR | S_IWUSR;
-    const QByteArray copy = QFile::encodeName(copyPath);
-    const int fd = ::open(copy.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd >= 0) {
-        ::fchmod(fd, mode);   // the umask may have taken bits away
-        ::close(fd);
-        return true;
-    }
-    if (errno != EEXIST)
-        return false;
-    // A symbolic link is left as it is: the save writes through it as it
-    // does for a page.
-    struct stat st {};
-    if (::lstat(copy.constData(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0777) != mode)
-        ::chmod(copy.constData(), mode);
-    return false;
+        return std::nullopt;
+    return (from.st_mode & 0777) | S_IRUSR | S_IWUSR;
 }
 } // namespace
 
@@ -691,14 +675,11 @@ bool SaveBackUpFile()
     // it is written as UTF-8.
     if (!bytes)
         bytes = Documents::FileBytes(prepared, Documents::Utf8Form(Doc().Memo().encoding), Doc().Memo().lineEnds);
-    // The copy is as private as the page: it takes the page's permission
-    // bits before its text is written (a save keeps the mode of the file it
-    // replaces).
-    const bool made = KeepModeOfPage(Doc().CurrentFile(), path);
+    // The copy is a new file renamed over the name: whatever stands there,
+    // a link planted by someone else among it, is replaced, never written
+    // through.
     FileError why;
-    if (!Documents::WriteDocumentBytes(path, *bytes, nullptr, &why)) {
-        if (made)
-            QFile::remove(path);   // no empty copy in place of none
+    if (!TextFile::replaceBytes(path, *bytes, ModeOfPage(Doc().CurrentFile()), &why)) {
         MsgBox::critical(ownerWidget(),
                          WithFileErrorText(
                              QStringLiteral("Die Sicherungskopie \"%1\" konnte nicht geschrieben werden.").arg(path),

@@ -236,9 +236,9 @@ std::function<void(const QString &)> &TemporaryWrittenHook()
     return hook;
 }
 
-int removeLeftovers(const QString &path)
+namespace {
+int removeLeftoversOf(const QString &target)
 {
-    const QString target = finalPath(path);
     const QByteArray stem = temporaryStem(target);
     DIR *dir = ::opendir(QFile::encodeName(QFileInfo(target).absolutePath()).constData());
     if (!dir)
@@ -270,6 +270,53 @@ int removeLeftovers(const QString &path)
     }
     ::closedir(dir);
     return removed;
+}
+}
+
+int removeLeftovers(const QString &path) { return removeLeftoversOf(finalPath(path)); }
+
+bool replaceBytes(const QString &path, const QByteArray &bytes, std::optional<mode_t> mode, FileError *why)
+{
+    auto fail = [why](const FileError &error) {
+        if (why)
+            *why = error;
+        return false;
+    };
+    const QByteArray native = QFile::encodeName(path);
+    // The name itself, not what a link there points to.
+    struct stat at {};
+    bool plain = false;
+    if (::lstat(native.constData(), &at) == 0) {
+        if (S_ISDIR(at.st_mode))
+            return fail(FileError{EISDIR, QFileDevice::OpenError});
+        if (!S_ISREG(at.st_mode) && !S_ISLNK(at.st_mode))
+            return fail(FileError{FileError::NoRegularFile, QFileDevice::OpenError});
+        plain = S_ISREG(at.st_mode);
+    } else if (errno != ENOENT) {
+        return fail(FileError::last(QFileDevice::OpenError));
+    }
+    if (!withinSizeLimit(bytes.size()))
+        return fail(FileError{EFBIG, QFileDevice::WriteError});
+    removeLeftoversOf(path);
+
+    const mode_t finalMode = mode ? *mode & 0777 : plain ? at.st_mode & 0777 : newFileMode(path);
+    QByteArray tempName;
+    Fd temp = createTemporary(path, &tempName);
+    if (!temp.valid())
+        return fail(FileError::last(QFileDevice::OpenError));
+    if (writeAllAt(temp.get(), bytes.constData(), bytes.size(), 0) && ::fsync(temp.get()) == 0) {
+        if (TemporaryWrittenHook())
+            TemporaryWrittenHook()(QFile::decodeName(tempName));
+        // The mode only now, with the text complete.
+        if (::fchmod(temp.get(), finalMode) == 0 && ::rename(tempName.constData(), native.constData()) == 0) {
+            syncFolder(path);
+            return true;
+        }
+    }
+    const FileError error = FileError::last(QFileDevice::WriteError);
+    temp.reset();
+    ::unlink(tempName.constData());
+    return fail(error);
 }
 
 bool writeBytes(const QString &path, const QByteArray &bytes, FileError *why)

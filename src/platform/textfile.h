@@ -23,6 +23,16 @@ std::optional<QStringList> readLines(const QString &path);
 // in place; a file that exists stays the same file, a symbolic link stays a
 // link. A folder, device or pipe of that name is refused.
 bool writeBytes(const QString &path, const QByteArray &bytes, FileError *why = nullptr);
+// Writes bytes as the whole file of that name by a new file beside it:
+// written and synced while only its owner can read it, given mode (none:
+// the mode of the plain file it replaces, else the mode a new file gets
+// there), then renamed over the name. Whatever stands at the name, a
+// symbolic link or another name of some file, is replaced and never written
+// through; the new file is the writer's own. A folder, device or pipe of
+// that name is refused. False when any step failed, the name then standing
+// as it was and why (when given) holding the system's reason.
+bool replaceBytes(const QString &path, const QByteArray &bytes, std::optional<mode_t> mode = std::nullopt,
+                  FileError *why = nullptr);
 // The temporary file of a save is made readable for its owner only and
 // takes the file's mode just before it takes its place. A leftover of an
 // earlier save of the same file that broke off (the program was killed) is

@@ -5,8 +5,64 @@
 #include "base/helpers.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
+
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The name a symbolic link at path leads to, followed only while each link
+// on the way is the author's own (belongs to the user running the editor):
+// in a shared folder another user can plant a link to any file of the
+// author's. Empty when a link of someone else's stands on the way (or a
+// loop); path itself when no link stands there.
+QString OwnLinkTarget(const QString &path)
+{
+    QString name = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(name).constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return name;
+        if (st.st_uid != ::geteuid())
+            return QString();
+        const QString target = QFileInfo(name).symLinkTarget();
+        if (target.isEmpty())
+            return QString();
+        name = target;
+    }
+    return QString();
+}
+
+// The bytes of the file, read without following a link that is not the
+// author's own; nullopt when there is none to read.
+std::optional<QByteArray> ReadOwnFile(const QString &path)
+{
+    const QString name = OwnLinkTarget(path);
+    if (name.isEmpty())
+        return std::nullopt;
+    // O_NOFOLLOW: a link put there since the look at it is not followed.
+    const int fd = ::open(QFile::encodeName(name).constData(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    QFile f;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+}
 
 QString ProjectFilePath(const QString &indexPage)
 {
@@ -17,15 +73,14 @@ void ExtendedFileList::load(const QString &currentFile, const QString &indexPage
 {
     m_slots.clear();
     m_path.clear();
+    m_changed = false;
     if (currentFile.isEmpty() || !FileExists(currentFile))
         return;
     m_path = ProjectFilePath(indexPage);
-    if (!FileExists(m_path))
+    const std::optional<QByteArray> read = ReadOwnFile(m_path);
+    if (!read)
         return;
-    QFile f(m_path);
-    if (!f.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray bytes = f.readAll();
+    const QByteArray &bytes = *read;
     // Written as UTF-8; an older list in the single-byte code page still reads.
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8.decode(bytes);
@@ -46,17 +101,25 @@ void ExtendedFileList::load(const QString &currentFile, const QString &indexPage
     }
 }
 
-bool ExtendedFileList::save(QString *error) const
+bool ExtendedFileList::save(QString *error)
 {
-    if (m_path.isEmpty() || m_slots.isEmpty())
+    // An unchanged list leaves the file as it is, line ends and all.
+    if (m_path.isEmpty() || m_slots.isEmpty() || !m_changed)
         return true;
     QString text;
     for (const QString &entry : m_slots) {
         if (!entry.isEmpty())
             text += entry + QStringLiteral("\r\n");
     }
-    if (TextFile::writeBytes(m_path, text.toUtf8()))
+    // A link of the author's own is written through to its file; anything
+    // else at the name, a link of someone else's among it, is replaced.
+    QString name = OwnLinkTarget(m_path);
+    if (name.isEmpty())
+        name = m_path;
+    if (TextFile::replaceBytes(name, text.toUtf8())) {
+        m_changed = false;
         return true;
+    }
     if (error)
         *error = QStringLiteral("Die Projektdatei '%1' kann nicht gespeichert werden.").arg(m_path);
     return false;
@@ -67,6 +130,7 @@ bool ExtendedFileList::append(const QString &path)
     if (m_slots.size() >= MaxFiles)
         return false;
     m_slots.append(path);
+    m_changed = true;
     return true;
 }
 
@@ -78,6 +142,7 @@ void ExtendedFileList::remove(const QString &path)
         for (QString &entry : m_slots) {
             if (!entry.isEmpty() && entry.compare(path, cs) == 0) {
                 entry.clear();
+                m_changed = true;
                 return;
             }
         }

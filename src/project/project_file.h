@@ -13,12 +13,15 @@ public:
     static constexpr int MaxFiles = 1024;
 
     // Reads the project file of indexPage while currentFile exists; the list
-    // remembers where it came from and is only ever written back there.
+    // remembers where it came from and is only ever written back there. A
+    // symbolic link there is followed only when it is the user's own.
     void load(const QString &currentFile, const QString &indexPage);
-    // Writes the non-empty entries; false with a German message in *error
-    // when the file cannot be written (the old file then stays). Writes
-    // nothing when no project file belongs to the list or no slot is in use.
-    bool save(QString *error = nullptr) const;
+    // Writes the non-empty entries by a new file renamed over the old one;
+    // false with a German message in *error when the file cannot be written
+    // (the old file then stays). Writes nothing when no project file belongs
+    // to the list, no slot is in use or the list is unchanged since it was
+    // read or written.
+    bool save(QString *error = nullptr);
     // False when all slots are in use.
     bool append(const QString &path);
     // Empties the first entry equal to path; only when none is, the first
@@ -32,4 +35,5 @@ public:
 private:
     QStringList m_slots;   // removed entries stay as empty slots until the next load
     QString m_path;        // the project file this list belongs to; empty: none
+    bool m_changed = false;  // appended to or removed from since the last load or save
 };

@@ -4,6 +4,9 @@
 // activation, dialogs and window placement show only here.
 #include "common/real_program.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 class TestRealProgram : public QObject, RealProgramFixture {
     Q_OBJECT
 
@@ -164,25 +167,38 @@ private slots:
 
     // Saving over a file that another program changed asks first; Escape
     // ("Nein") keeps the other program's text, "Ja" writes the document.
+    // A program that writes into the file and puts its time back (rsync
+    // --inplace -t) leaves size and time as they were: asked all the same.
     void saveOverChangedFile_data()
     {
         QTest::addColumn<bool>("edited");
-        QTest::newRow("edited") << true;
-        QTest::newRow("not edited") << false;
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("edited") << true << false;
+        QTest::newRow("not edited") << false << false;
+        QTest::newRow("edited, changed in place, same size and time") << true << true;
     }
     void saveOverChangedFile()
     {
         QFETCH(bool, edited);
+        QFETCH(bool, inPlace);
         RealProgram &app = *m_app;
         const QString page = app.writeFile(QStringLiteral("page.htm"), kPage);
+        const QByteArray native = QFile::encodeName(page);
+        struct stat written {};
+        QCOMPARE(::stat(native.constData(), &written), 0);
         app.writeOptions({});
         QVERIFY(app.start(page));
         QVERIFY(!app.waitActive(OpenedTitle(QStringLiteral("page.htm"))).isEmpty());
         if (edited)
             app.keys({QStringLiteral("End"), QStringLiteral("x")});
 
-        const QByteArray other("<p>written by another program</p>\r\n");
+        const QByteArray other = inPlace ? QByteArray(kPage).replace("hello", "HELLO")
+                                         : QByteArray("<p>written by another program</p>\r\n");
         QVERIFY(WriteBytes(page, other));
+        if (inPlace) {
+            const struct timespec times[2] = {written.st_atim, written.st_mtim};
+            QCOMPARE(::utimensat(AT_FDCWD, native.constData(), times, 0), 0);
+        }
         app.keys({QStringLiteral("ctrl+s")});
         QVERIFY2(!app.waitActive(QStringLiteral("^Speichern$")).isEmpty(), "no question before overwriting");
         app.keys({QStringLiteral("Escape")});

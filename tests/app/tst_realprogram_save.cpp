@@ -2,10 +2,12 @@
 // owner, group and mode, its other hard links, a symbolic link to it. A
 // private page is never readable by others while it is written, what a
 // killed save left goes, and the text keeps the characters the text
-// control uses as its own marks.
+// control uses as its own marks. The page's backup and project file are
+// never written through a link that someone else put at their names.
 #include "common/real_program.h"
 
 #include <atomic>
+#include <utility>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -148,6 +150,44 @@ private slots:
         for (const QString &file : seen)
             QVERIFY2(QRegularExpression(QStringLiteral("^\\.page\\.js\\.map\\.kuvsave-[A-Za-z0-9]{6} 600$"))
                          .match(file).hasMatch(), qPrintable(file));
+    }
+
+    // Another user has planted links to files of the author's at the
+    // names of the page's backup and project file. Ctrl+B, Ctrl+S, File >
+    // Close (the project manager closes with the document) and File >
+    // Exit leave both files of the author's as they were; the backup is a
+    // file of its own.
+    void plantedLinksLeadNowhere()
+    {
+        RealProgram &app = *m_app;
+        const QString page = app.writeFile(QStringLiteral("seite.htm"), kPage);
+        const QByteArray notes("erste Zeile\n\nzweite Zeile\n");
+        const QString ownNotes = app.writeFile(QStringLiteral("eigen/notizen.txt"), notes);
+        const QString ownList = app.writeFile(QStringLiteral("eigen/liste.txt"), notes);
+        const QString backup = page + QStringLiteral(".bak");
+        const QString projectFile = app.path(QStringLiteral("seite..prj"));
+        for (const auto &[link, victim] : {std::pair{backup, ownNotes}, std::pair{projectFile, ownList}}) {
+            const QByteArray at = QFile::encodeName(link);
+            QCOMPARE(::symlink(QFile::encodeName(victim).constData(), at.constData()), 0);
+            QCOMPARE(::lchown(at.constData(), 4321, 4321), 0);
+        }
+
+        app.writeOptions({});
+        QVERIFY(app.start(page));
+        QVERIFY2(!app.waitActive(OpenedTitle(QStringLiteral("seite.htm"))).isEmpty(), "the page did not open");
+        app.keys({QStringLiteral("End"), QStringLiteral("x"), QStringLiteral("ctrl+b")});
+        QVERIFY2(WaitForContent(backup, kPageWithX), ReadBytes(backup).constData());
+        QVERIFY(S_ISREG(Stat(backup).st_mode));
+        app.keys({QStringLiteral("ctrl+s")});
+        QVERIFY2(WaitForContent(page, kPageWithX), ReadBytes(page).constData());
+        QVERIFY(!app.waitActive(kMainTitle).isEmpty());
+        app.keys({QStringLiteral("alt+d"), QStringLiteral("c")});
+        QVERIFY2(!app.waitActive(QStringLiteral("^KUV HTML Editor 3\\.0$")).isEmpty(), "the page was not closed");
+        QVERIFY(app.quit());
+
+        QCOMPARE(ReadBytes(ownNotes), notes);
+        QCOMPARE(ReadBytes(ownList), notes);
+        QVERIFY(S_ISLNK(Stat(projectFile).st_mode));
     }
 };
 

@@ -238,6 +238,24 @@ private slots:
             QVERIFY2(log.contains(line + u'\n'), qPrintable(line + " in\n" + log));
     }
 
+    // A page name of 252 bytes leaves no room for ".save": the copy beside
+    // it bears the name cut short.
+    void longPageNameKeepsItsCopy()
+    {
+        RealProgram &app = *m_app;
+        const QString name = QString(248, u's') + QStringLiteral(".htm");
+        const QString page = app.writeFile(name, kCp1252Page);
+        const QString pid = openAndType(page);
+        QVERIFY2(pid.toLongLong() > 0, qPrintable(pid));
+        signalEnds(pid, SIGTERM);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(ReadBytes(page), kCp1252Page);
+        const QString copy = app.path(name.left(250) + QStringLiteral(".save"));
+        QCOMPARE(ReadBytes(copy), kCp1252Typed);
+        QCOMPARE(Mode(copy), mode_t(0600));
+    }
+
     // A page on a read-only disk: the copy goes to the user's data folder.
     void readOnlyFolderSendsCopyToDataFolder()
     {

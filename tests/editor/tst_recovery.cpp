@@ -119,6 +119,46 @@ private slots:
         QCOMPARE(Recovery::WriteCopy(page, "neuer", data.path()), page + QStringLiteral(".save.3"));
     }
 
+    // A page name that leaves no room for ".save" (a file name holds at
+    // most 255 bytes) is cut short at a whole character, beside the page
+    // and in the data folder alike; one that has room keeps it whole.
+    void longPageName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        const QString room(250, u'r');
+        QTest::newRow("250 bytes: room for .save") << room << room + ".save" << room.left(248) + ".save.1";
+        const QString ascii = QString(248, u'l') + ".htm";
+        QTest::newRow("252 bytes") << ascii << ascii.left(250) + ".save" << ascii.left(248) + ".save.1";
+        const QString full = QString(251, u'v') + ".htm";
+        QTest::newRow("255 bytes") << full << full.left(250) + ".save" << full.left(248) + ".save.1";
+        // Two bytes each: 125 of them fill 250 bytes exactly, 124 the 248 left by ".save.1".
+        const QString umlauts(126, u'ä');
+        QTest::newRow("umlauts, 252 bytes") << umlauts << umlauts.left(125) + ".save" << umlauts.left(124) + ".save.1";
+        const QString odd = u'a' + QString(127, u'ö');
+        QTest::newRow("umlauts, 255 bytes, cut inside one")
+            << odd << odd.left(125) + ".save" << odd.left(124) + ".save.1";
+    }
+    void longPageName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QTemporaryDir dir, data;
+        const QString page = dir.filePath(name);
+        QVERIFY(WriteBytes(page, "alt"));
+        QCOMPARE(Recovery::WriteCopy(page, "neu", data.path()), dir.filePath(first));
+        QCOMPARE(Recovery::WriteCopy(page, "neuer", data.path()), dir.filePath(second));
+        QCOMPARE(ReadBytes(dir.filePath(first)), QByteArray("neu"));
+        QCOMPARE(ReadBytes(dir.filePath(second)), QByteArray("neuer"));
+        QCOMPARE(Mode(dir.filePath(first)), mode_t(0600));
+        // A page whose folder is gone: the data folder, under the same short name.
+        const QString gone = data.filePath(QStringLiteral("weg/") + name);
+        QCOMPARE(Recovery::WriteCopy(gone, "text", data.path()), data.filePath(first));
+        QCOMPARE(ReadBytes(data.filePath(first)), QByteArray("text"));
+    }
+
     // A new document, a page whose folder has gone and a page on a
     // read-only disk: the copy goes into the data folder, under the page's
     // name, and again under a free one.

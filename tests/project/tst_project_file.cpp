@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
+
 class TstProjectFile : public QObject {
     Q_OBJECT
 private slots:
@@ -12,6 +14,8 @@ private slots:
     void path();
     void roundTrip();
     void emptyLineAndOldEncoding();
+    void linkAtTheProjectFile_data();
+    void linkAtTheProjectFile();
     void removeExactFirst_data();
     void removeExactFirst();
     void savedOnlyWhereLoaded();
@@ -81,14 +85,68 @@ void TstProjectFile::emptyLineAndOldEncoding()
     QTemporaryDir tmp;
     const QString page = tmp.path() + "/index.htm";
     write(page, "");
-    // Windows-1252 bytes (not UTF-8) and an empty line in the middle.
-    write(tmp.path() + "/index..prj", "/a/\xdc" "ber.gif\r\n\r\n/b.gif\r\n");
+    // Windows-1252 bytes (not UTF-8) and an empty line in the middle. An
+    // unchanged list leaves the file as it is.
+    const QByteArray old("/a/\xdc" "ber.gif\r\n\r\n/b.gif\r\n");
+    write(tmp.path() + "/index..prj", old);
     ExtendedFileList list;
     list.load(page, page);
     QCOMPARE(list.count(), 3);
     QCOMPARE(list.entries(), (QStringList{QString::fromUtf8("/a/Über.gif"), "/b.gif"}));
     QVERIFY(list.save());
-    QCOMPARE(read(tmp.path() + "/index..prj"), QString::fromUtf8("/a/Über.gif\r\n/b.gif\r\n").toUtf8());
+    QCOMPARE(read(tmp.path() + "/index..prj"), old);
+    // The next change writes it as UTF-8 without the empty line.
+    QVERIFY(list.append("/c.gif"));
+    QVERIFY(list.save());
+    QCOMPARE(read(tmp.path() + "/index..prj"), QString::fromUtf8("/a/Über.gif\r\n/b.gif\r\n/c.gif\r\n").toUtf8());
+}
+
+void TstProjectFile::linkAtTheProjectFile_data()
+{
+    QTest::addColumn<bool>("own");
+    QTest::newRow("link of another user") << false;
+    QTest::newRow("link of the author") << true;
+}
+
+void TstProjectFile::linkAtTheProjectFile()
+{
+    QFETCH(bool, own);
+    if (!own && ::geteuid() != 0)
+        QSKIP("a link of another user needs root");
+    QTemporaryDir tmp;
+    const QString page = tmp.path() + "/index.htm";
+    write(page, "");
+    QVERIFY(QDir().mkdir(tmp.path() + "/privat"));
+    const QString victim = tmp.path() + "/privat/notizen.txt";
+    const QByteArray notes("erste Zeile\n\nzweite Zeile\n");
+    write(victim, notes);
+    const QByteArray prj = QFile::encodeName(tmp.path() + "/index..prj");
+    QCOMPARE(::symlink(QFile::encodeName(victim).constData(), prj.constData()), 0);
+    if (!own)
+        QCOMPARE(::lchown(prj.constData(), 4321, 4321), 0);
+
+    ExtendedFileList list;
+    list.load(page, page);
+    // Closing the project manager saves the list: unchanged, nothing is written.
+    QVERIFY(list.save());
+    QCOMPARE(read(victim), notes);
+    if (!own) {
+        // Another user's link is not followed: no lines of the author's
+        // file, and a change replaces the link with a file of the list.
+        QVERIFY(list.entries().isEmpty());
+        QVERIFY(list.append("/x.gif"));
+        QVERIFY(list.save());
+        QCOMPARE(read(victim), notes);
+        QVERIFY(!QFileInfo(tmp.path() + "/index..prj").isSymLink());
+        QCOMPARE(read(tmp.path() + "/index..prj"), QByteArray("/x.gif\r\n"));
+        return;
+    }
+    // The author's own link leads to the author's list, also when it is written.
+    QCOMPARE(list.entries(), (QStringList{"erste Zeile", "zweite Zeile"}));
+    QVERIFY(list.append("/x.gif"));
+    QVERIFY(list.save());
+    QVERIFY(QFileInfo(tmp.path() + "/index..prj").isSymLink());
+    QCOMPARE(read(victim), QByteArray("erste Zeile\r\nzweite Zeile\r\n/x.gif\r\n"));
 }
 
 void TstProjectFile::removeExactFirst_data()

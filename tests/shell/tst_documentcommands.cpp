@@ -6,7 +6,9 @@
 #include <QTest>
 #include <QWidget>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "base/registry.h"
 #include "common/fake_shell.h"
@@ -521,20 +523,29 @@ private slots:
     {
         QTest::addColumn<bool>("edited");
         QTest::addColumn<bool>("sameSize");
+        QTest::addColumn<bool>("sameTime");
         QTest::addColumn<int>("answer");
-        QTest::newRow("edited, No") << true << false << int(QMessageBox::No);
-        QTest::newRow("edited, Yes") << true << false << int(QMessageBox::Yes);
-        QTest::newRow("not edited, No") << false << false << int(QMessageBox::No);
-        QTest::newRow("not edited, Yes") << false << false << int(QMessageBox::Yes);
-        QTest::newRow("same size, only the time differs") << true << true << int(QMessageBox::No);
+        QTest::newRow("edited, No") << true << false << false << int(QMessageBox::No);
+        QTest::newRow("edited, Yes") << true << false << false << int(QMessageBox::Yes);
+        QTest::newRow("not edited, No") << false << false << false << int(QMessageBox::No);
+        QTest::newRow("not edited, Yes") << false << false << false << int(QMessageBox::Yes);
+        QTest::newRow("same size, only the time differs") << true << true << false << int(QMessageBox::No);
+        // Written in place with its time put back (rsync --inplace -t):
+        // only the bytes tell.
+        QTest::newRow("same size and time, edited, No") << true << true << true << int(QMessageBox::No);
+        QTest::newRow("same size and time, not edited, Yes") << false << true << true << int(QMessageBox::Yes);
     }
     void saveOverChangedFile()
     {
         QFETCH(bool, edited);
         QFETCH(bool, sameSize);
+        QFETCH(bool, sameTime);
         QFETCH(int, answer);
         const QString path = copyFixture(QStringLiteral("cp1252.htm"), QStringLiteral("seite.htm"));
         const QByteArray before = ReadBytes(path);
+        const QByteArray native = QFile::encodeName(path);
+        struct stat opened {};
+        QCOMPARE(::stat(native.constData(), &opened), 0);
         OpenFile(path, false);
         if (edited)
             type(QStringLiteral("neu"));
@@ -543,7 +554,16 @@ private slots:
         if (sameSize)
             other[0] = 'X';
         QVERIFY(WriteBytes(path, other));
-        QFile(path).setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
+        if (sameTime) {
+            const struct timespec times[2] = {opened.st_atim, opened.st_mtim};
+            QCOMPARE(::utimensat(AT_FDCWD, native.constData(), times, 0), 0);
+            struct stat now {};
+            QCOMPARE(::stat(native.constData(), &now), 0);
+            QCOMPARE(now.st_ino, opened.st_ino);
+            QCOMPARE(now.st_size, opened.st_size);
+        } else {
+            QFile(path).setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
+        }
 
         MsgBox::clearShownTexts();
         MsgBox::queueAnswer(QMessageBox::StandardButton(answer));
@@ -874,6 +894,59 @@ private slots:
         QCOMPARE(ReadBytes(path + QStringLiteral(".bak")), ReadBytes(path));
         // A second backup replaces the first.
         QVERIFY(SaveBackUpFile());
+    }
+
+    // Whatever stands at the copy's name is replaced, never written
+    // through: in a shared folder another user can plant a link to a file
+    // of the author's there.
+    void backupNeverThroughALink_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("symbolic link of another user") << QStringLiteral("foreign link");
+        QTest::newRow("symbolic link of the author") << QStringLiteral("own link");
+        QTest::newRow("link to a file not there yet") << QStringLiteral("dangling link");
+        QTest::newRow("second name of a file") << QStringLiteral("hard link");
+    }
+    void backupNeverThroughALink()
+    {
+        QFETCH(QString, kind);
+        if (kind == QLatin1String("foreign link") && ::geteuid() != 0)
+            QSKIP("a link of another user needs root");
+        const QString path = copyFixture(QStringLiteral("cp1252.htm"), QStringLiteral("geteilt.htm"));
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0640) == 0);
+        const QString copy = path + QStringLiteral(".bak");
+        const QString victim = tmp(QStringLiteral("privat/eigen.txt"));
+        QFile::remove(copy);
+        QFile::remove(victim);
+        if (kind != QLatin1String("dangling link"))
+            QVERIFY(WriteBytes(victim, "nur meins\n"));
+        QVERIFY(QDir().mkpath(QFileInfo(victim).absolutePath()));
+        const QByteArray from = QFile::encodeName(victim);
+        const QByteArray at = QFile::encodeName(copy);
+        if (kind == QLatin1String("hard link")) {
+            QCOMPARE(::link(from.constData(), at.constData()), 0);
+        } else {
+            QCOMPARE(::symlink(from.constData(), at.constData()), 0);
+            if (kind == QLatin1String("foreign link"))
+                QCOMPARE(::lchown(at.constData(), 4321, 4321), 0);
+        }
+        OpenFile(path, false);
+        QVERIFY(SaveBackUpFile());
+        QVERIFY(MsgBox::shownTexts().isEmpty());
+        if (kind == QLatin1String("dangling link"))
+            QVERIFY(!QFileInfo::exists(victim));
+        else
+            QCOMPARE(ReadBytes(victim), QByteArray("nur meins\n"));
+        struct stat st {};
+        QCOMPARE(::lstat(at.constData(), &st), 0);
+        QVERIFY(S_ISREG(st.st_mode));
+        QCOMPARE(int(st.st_mode & 0777), 0640);
+        QCOMPARE(int(st.st_nlink), 1);
+        QCOMPARE(st.st_uid, ::geteuid());
+        QCOMPARE(ReadBytes(copy), ReadBytes(path));
+        // Nothing else is left beside the page.
+        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("*geteilt*")}, QDir::Files | QDir::Hidden),
+                 (QStringList{QStringLiteral("geteilt.htm"), QStringLiteral("geteilt.htm.bak")}));
     }
 
 private:
