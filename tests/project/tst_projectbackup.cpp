@@ -615,6 +615,7 @@ void TstProjectBackup::notCopiedNamed()
         const uid_t other = 65534;
         QTemporaryDir home;
         QVERIFY(QDir().mkpath(home.path() + "/run"));
+        QCOMPARE(::chmod(QFile::encodeName(home.path() + "/run").constData(), 0700), 0);
         for (const QString &folder : {home.path(), home.path() + "/run"})
             QCOMPARE(::chown(QFile::encodeName(folder).constData(), other, other), 0);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
