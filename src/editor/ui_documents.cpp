@@ -100,7 +100,8 @@ void createNew(const NewKind &kind)
     Doc().SetDocumentOpen(true);
     Doc().SetCurrentFile(QString());
     Doc().SetDocumentModified(true);
-    Doc().ForgetFile();
+    // A template that declares UTF-8 would make the new page UTF-8 (none does yet).
+    Doc().ForgetFile(Documents::EncodingOfAscii(kind.text.toUtf8()));
     activateFunktions();
     Frm_Code::instance()->ActivateToolBar();
     if (TheRegistry().IsLoaded(WindowId::Frm_ProjectManager))
