@@ -581,7 +581,10 @@ void Menu_File_Open_Click()
     TheRegistry().UnloadWindow(WindowId::Frm_Welcome);
     if (!AskSaveChanges(QStringLiteral("Datei öffnen")))
         return;
-    const QString path = AskFile(FileDialogKind::Open, QStringLiteral("Öffnen"), Documents::OpenFilter());
+    // The open document's folder, else the folder of the last open or save.
+    const QString path = AskFile(FileDialogKind::Open, QStringLiteral("Öffnen"), Documents::OpenFilter(),
+                                 Doc().CurrentFile().isEmpty() ? lastFolder()
+                                                               : QFileInfo(Doc().CurrentFile()).absolutePath());
     if (path.isEmpty())
         return;
     if (TheRegistry().IsLoaded(WindowId::Frm_ProjectManager))
