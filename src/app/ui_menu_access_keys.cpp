@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QShortcutEvent>
 
 namespace {
 
@@ -32,7 +33,10 @@ QChar Letter(const QKeyEvent &key)
 
 // Qt hands a key shared by several titles to each in turn, from one press
 // to the next and whatever happened between them: a second Alt+D after the
-// menu was closed opens the next menu instead of the first.
+// menu was closed opens the next menu instead of the first. It knows no
+// access key with Shift held. And it keeps the access key of a hidden title:
+// the bar then goes into its keyboard mode for a title that is not shown,
+// and takes every key until Escape or a click.
 class SharedAccessKeys : public QObject {
 public:
     explicit SharedAccessKeys(QMenuBar *bar)
@@ -42,23 +46,36 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::Shortcut && watched == m_bar)
+            return hiddenTitleShortcut(*static_cast<QShortcutEvent *>(event));
         if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
             return false;
         auto *widget = qobject_cast<QWidget *>(watched);
         if (!widget || !m_bar)
             return false;
         const auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier)
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if (mods != Qt::AltModifier && mods != (Qt::AltModifier | Qt::ShiftModifier))
             return false;
-        const QList<QAction *> menus = sharing(Letter(*key));
-        if (menus.size() < 2 || !concernsBar(widget))
+        const QChar letter = Letter(*key);
+        const QList<QAction *> menus = sharing(letter);
+        if (!concernsBar(widget))
             return false;
-        // Claimed here, the key comes back as a key press instead of going
-        // to Qt's shortcut rotation.
-        event->accept();
-        if (event->type() == QEvent::KeyPress)
-            open(menus);
-        return true;
+        const bool menuOpen = QApplication::activePopupWidget() != nullptr;
+        if (menus.size() >= 2 || (menus.size() == 1 && mods != Qt::AltModifier && !menuOpen)) {
+            // Claimed here, the key comes back as a key press instead of going
+            // to Qt's shortcut rotation.
+            event->accept();
+            if (event->type() == QEvent::KeyPress)
+                open(menus);
+            return true;
+        }
+        if (menus.isEmpty() && !menuOpen && hiddenTitleHas(letter) && event->type() == QEvent::ShortcutOverride) {
+            // The key goes on to the focused control, as any unused Alt letter.
+            event->accept();
+            return true;
+        }
+        return false;
     }
 
 private:
@@ -70,6 +87,37 @@ private:
             if (!letter.isNull() && a->isVisible() && a->isEnabled() && a->menu() && AccessKey(a->text()) == letter)
                 found << a;
         return found;
+    }
+
+    bool visibleTitleHas(QChar letter) const
+    {
+        for (QAction *a : m_bar->actions())
+            if (a->isVisible() && AccessKey(a->text()) == letter)
+                return true;
+        return false;
+    }
+
+    bool hiddenTitleHas(QChar letter) const
+    {
+        for (QAction *a : m_bar->actions())
+            if (!letter.isNull() && !a->isVisible() && AccessKey(a->text()) == letter)
+                return true;
+        return false;
+    }
+
+    // The shortcut of a hidden title's access key reached the bar (from a
+    // window whose keys Qt lets reach it, a tool window of the bar's window):
+    // it does nothing.
+    bool hiddenTitleShortcut(const QShortcutEvent &shortcut) const
+    {
+        const QKeySequence &key = shortcut.key();
+        if (!m_bar || key.count() != 1 || key[0].keyboardModifiers() != Qt::AltModifier)
+            return false;
+        const int code = key[0].key();
+        if (code <= 0x20 || code > 0xff)
+            return false;
+        const QChar letter = QChar(code).toUpper();
+        return hiddenTitleHas(letter) && !visibleTitleHas(letter);
     }
 
     // The key was pressed in the bar's window, or in one of the bar's menus.
@@ -92,6 +140,13 @@ private:
         if (at >= 0 && active->menu() && active->menu()->isVisible())
             target = menus.at((at + 1) % menus.size());
         m_bar->setActiveAction(target);
+        // With its first item highlighted, as Qt's own access key opens a
+        // menu: as the keyboard moves there, which opens no submenu.
+        QMenu *menu = target->menu();
+        if (!menu || !menu->isVisible() || menu->activeAction())
+            return;
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QCoreApplication::sendEvent(menu, &down);
     }
 
     QPointer<QMenuBar> m_bar;

@@ -17,6 +17,7 @@
 #include "shell/ui_dialogs.h"
 #include "editor/ui_documents.h"
 #include "platform/folders.h"
+#include "platform/ui_alt_letters.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_window_hints.h"
 #include "wizards/ui_wizards.h"
@@ -47,6 +48,7 @@ void PrepareApplication()
     Folders::removeStaleTempDirs();
     MsgBox::installGermanTranslation();
     WindowHints::Install();
+    AltLetters::Install();
     // The parts that build other windows connect them to the main window.
     InstallParts();
 }

@@ -40,8 +40,13 @@ public:
     // --- the file behind the document ---
     const Documents::FileMemo &Memo() const { return m_memo; }
     void SetMemo(Documents::FileMemo memo) { m_memo = std::move(memo); }
-    // A new or closed document: nothing remembered, Windows-1252.
-    void ForgetFile() { m_memo = Documents::FileMemo{}; }
+    // A new or closed document: nothing remembered, Windows-1252 unless the
+    // new document's text declares another encoding.
+    void ForgetFile(Documents::Encoding encoding = Documents::Encoding::Cp1252)
+    {
+        m_memo = Documents::FileMemo{};
+        m_memo.encoding = encoding;
+    }
     // Whether another program changed path since the document was read from or written to it.
     bool ChangedOnDisk(const QString &path) const { return Documents::ChangedOnDisk(m_memo, path); }
     // The bytes a save writes (see Documents::BytesToSave).

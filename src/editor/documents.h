@@ -70,9 +70,16 @@ enum class Encoding { Cp1252, Utf8, Utf8Bom, Cp1252Bom };
 
 // The text of a file's bytes, decoded once. A document with non-ASCII bytes
 // that form valid UTF-8 (after a byte order mark or without one) is UTF-8;
-// any other (plain ASCII included) is Windows-1252, after a byte order mark
-// Cp1252Bom. The encoding found goes to encoding when given.
+// one of plain ASCII takes the encoding its page declares (EncodingOfAscii);
+// any other is Windows-1252, after a byte order mark Cp1252Bom. The encoding
+// found goes to encoding when given.
 QString DecodeDetected(const QByteArray &bytes, Encoding *encoding = nullptr);
+// Text in ASCII reads the same in both encodings: the page's own declaration
+// decides which one its new characters are written in. UTF-8 when the XML
+// declaration at its start names it as encoding, or else the first
+// <meta charset> or <meta http-equiv="Content-Type" content="...; charset=...">
+// outside a comment does; Windows-1252 for any other page.
+Encoding EncodingOfAscii(QByteArrayView bytes);
 bool CanEncode(const QString &text, Encoding encoding);
 // Characters Windows-1252 cannot hold are never silently dropped: call
 // CanEncode first and ask the author.

@@ -100,7 +100,8 @@ void createNew(const NewKind &kind)
     Doc().SetDocumentOpen(true);
     Doc().SetCurrentFile(QString());
     Doc().SetDocumentModified(true);
-    Doc().ForgetFile();
+    // A template that declares UTF-8 would make the new page UTF-8 (none does yet).
+    Doc().ForgetFile(Documents::EncodingOfAscii(kind.text.toUtf8()));
     activateFunktions();
     Frm_Code::instance()->ActivateToolBar();
     if (TheRegistry().IsLoaded(WindowId::Frm_ProjectManager))
@@ -580,7 +581,10 @@ void Menu_File_Open_Click()
     TheRegistry().UnloadWindow(WindowId::Frm_Welcome);
     if (!AskSaveChanges(QStringLiteral("Datei öffnen")))
         return;
-    const QString path = AskFile(FileDialogKind::Open, QStringLiteral("Öffnen"), Documents::OpenFilter());
+    // The open document's folder, else the folder of the last open or save.
+    const QString path = AskFile(FileDialogKind::Open, QStringLiteral("Öffnen"), Documents::OpenFilter(),
+                                 Doc().CurrentFile().isEmpty() ? lastFolder()
+                                                               : QFileInfo(Doc().CurrentFile()).absolutePath());
     if (path.isEmpty())
         return;
     if (TheRegistry().IsLoaded(WindowId::Frm_ProjectManager))

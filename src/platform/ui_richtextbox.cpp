@@ -926,19 +926,34 @@ void RichTextBox::keyPressEvent(QKeyEvent *e)
                     c.insertText(QString(QChar(char16_t(ascii))));
                     setTextCursor(c);
                 } else {
-                    QPlainTextEdit::keyPressEvent(e);
+                    ControlKeyPress(e);
                 }
             } else if ((mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) && !typed.isEmpty()
                        && typed.at(0).isPrint()) {
                 // Alt with a key that no menu took types nothing. AltGr comes
                 // without Alt (or as Ctrl+Alt), so "@" and "{" still arrive.
             } else {
-                QPlainTextEdit::keyPressEvent(e);
+                ControlKeyPress(e);
             }
         }
     }
     e->accept();
     EndEdit(false);
+}
+
+void RichTextBox::ControlKeyPress(QKeyEvent *e)
+{
+    // Shift+Enter would put a line separator (U+2028) inside the line: the
+    // window shows a new line that the file and the line count do not have.
+    // It makes the document's own line break, as Enter does.
+    if (e->matches(QKeySequence::InsertLineSeparator)) {
+        QKeyEvent enter(e->type(), e->key(), e->modifiers() & Qt::KeypadModifier, e->nativeScanCode(),
+                        e->nativeVirtualKey(), e->nativeModifiers(), e->text(), e->isAutoRepeat(), e->count());
+        QPlainTextEdit::keyPressEvent(&enter);
+        e->setAccepted(enter.isAccepted());
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(e);
 }
 
 void RichTextBox::keyReleaseEvent(QKeyEvent *e)

@@ -142,6 +142,7 @@ private:
     void EndEdit(bool flush);
     void FlushQueued();
     bool MenuClaims(const QKeyEvent *e) const;
+    void ControlKeyPress(QKeyEvent *e);   // the control's own handling of a key
     void SetWrapAnywhere(bool anywhere);
     void CheckLongLines();
     void KeepLongLayouts();

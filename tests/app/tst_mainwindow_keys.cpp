@@ -13,6 +13,8 @@
 #include "base/global.h"
 
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -86,6 +88,80 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(Frm_Assistant::instance()->Lbl_HelpText->toPlainText(),
                  QStringLiteral("Für diesen Dateityp ist keine Vorschau möglich."));
+    }
+
+    // The access key of the hidden "Script" menu is like any Alt letter no
+    // menu uses: it opens nothing, keeps the selection, and the next keys
+    // go into the page. Shown by the option, the menu opens as before.
+    void hiddenMenuLetter_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("hidden") << false;
+        QTest::newRow("ScriptMenu=True") << true;
+    }
+    void hiddenMenuLetter()
+    {
+        QFETCH(bool, shown);
+        const QString path = m_dir.filePath(QStringLiteral("s.htm"));
+        QVERIFY(WriteBytes(path, "eins zwei\r\n"));
+        start(path, {shown ? QStringLiteral("ScriptMenu=True") : QStringLiteral("ScriptMenu=False")});
+        RichTextBox *box = Frm_Code::instance()->Txt_Code;
+        box->SetSelStart(5);
+        box->SetSelLength(4);
+        QTest::keyClick(box, Qt::Key_S, Qt::AltModifier);
+        auto *script = m_main->findChild<QMenu *>(QStringLiteral("Menu_Script"));
+        QVERIFY(script);
+        if (shown) {
+            QTRY_VERIFY(script->isVisible());
+            QCOMPARE(QApplication::activePopupWidget(), script);
+            return;
+        }
+        QVERIFY(!QApplication::activePopupWidget());
+        QVERIFY(!m_main->menuBar()->activeAction());
+        QCOMPARE(box->Text(), QStringLiteral("eins zwei\r\n"));
+        QCOMPARE(box->SelLength(), qint64(4));
+        QVERIFY(box->hasFocus());
+        QTest::keyClicks(box, QStringLiteral("drei"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(box->Text(), QStringLiteral("eins drei\r\n\r\n"));
+    }
+
+    // Alt with Shift and a menu's letter opens the menu as Alt and the letter
+    // does, also a letter that two menus share.
+    void altShiftOpensTheMenu_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("menu");
+        QTest::newRow("Datei") << int(Qt::Key_D) << QStringLiteral("Menu_File");
+        QTest::newRow("Tools") << int(Qt::Key_T) << QStringLiteral("Menu_Tools");
+        QTest::newRow("Ansicht") << int(Qt::Key_A) << QStringLiteral("Menu_View");
+    }
+    void altShiftOpensTheMenu()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, menu);
+        const QString path = m_dir.filePath(QStringLiteral("m.htm"));
+        QVERIFY(WriteBytes(path, "eins\r\n"));
+        start(path, {});
+        auto *expected = m_main->findChild<QMenu *>(menu);
+        QVERIFY(expected);
+        RichTextBox *box = Frm_Code::instance()->Txt_Code;
+        QAction *first = nullptr;
+        for (const Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(Qt::AltModifier), Qt::AltModifier | Qt::ShiftModifier}) {
+            QTest::keyClick(box, Qt::Key(key), mods);
+            QTRY_COMPARE(QApplication::activePopupWidget(), expected);
+            QCOMPARE(m_main->menuBar()->activeAction(), expected->menuAction());
+            if (mods == Qt::AltModifier)
+                first = expected->activeAction();
+            else
+                QCOMPARE(expected->activeAction(), first);
+            expected->close();
+            QTRY_VERIFY(!QApplication::activePopupWidget());
+            QTest::keyClick(m_main->menuBar(), Qt::Key_Escape);
+            box->setFocus();
+            QTRY_VERIFY(box->hasFocus());
+        }
+        QCOMPARE(box->Text(), QStringLiteral("eins\r\n"));
     }
 
 };

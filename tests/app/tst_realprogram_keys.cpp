@@ -171,6 +171,79 @@ private slots:
         QVERIFY2(WaitForContent(page, "<p>\r\neins @[]{}\\~ vier\r\n</p>\r\n"), ReadBytes(page).constData());
     }
 
+    // Alt with letters that no access key of the window takes, on a German
+    // and a US keyboard: after Alt+S (the letter of the hidden "Script"
+    // menu) the next keys go into the page; in the Suchen box and in Zoom
+    // Alt with X, Q and G types nothing, so the search finds what was typed
+    // and Zoom writes back only the typed letter.
+    void altLettersInBoxesAndHiddenMenu_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::newRow("German") << QStringLiteral("de");
+        QTest::newRow("US") << QStringLiteral("us");
+    }
+    void altLettersInBoxesAndHiddenMenu()
+    {
+        QFETCH(QString, layout);
+        struct Layout {
+            explicit Layout(const QString &name) { s_x->run(QStringLiteral("setxkbmap"), {name}); }
+            ~Layout() { s_x->run(QStringLiteral("setxkbmap"), {QStringLiteral("us")}); }
+        } keyboard(layout);
+        RealProgram &app = *m_app;
+        const QString page = app.writeFile(QStringLiteral("seite.htm"), "eins zwei\r\n1 abc 2\r\n");
+        app.writeOptions({QStringLiteral("AutoDebug=False"), QStringLiteral("AutoProjectManager=False")});
+        QVERIFY(app.start(page));
+        const QString main = app.waitActive(OpenedTitle(QStringLiteral("seite.htm")));
+        QVERIFY(!main.isEmpty());
+        // "zwei" selected, Alt+S, then the new word.
+        app.keys({QStringLiteral("ctrl+Home"), QStringLiteral("End"), QStringLiteral("shift+Left"),
+                  QStringLiteral("shift+Left"), QStringLiteral("shift+Left"), QStringLiteral("shift+Left"),
+                  QStringLiteral("alt+s")});
+        QVERIFY(!app.menuShown());
+        app.keys({QStringLiteral("d"), QStringLiteral("r"), QStringLiteral("e"), QStringLiteral("i")});
+        // The search word with Alt letters between its letters.
+        app.keys({QStringLiteral("F3")});
+        const QString dialog = app.waitActive(QStringLiteral("^Suchen$"));
+        QVERIFY2(!dialog.isEmpty(), "F3 showed no search dialog");
+        app.keys({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("alt+x"), QStringLiteral("alt+q"),
+                  QStringLiteral("alt+g"), QStringLiteral("c"), QStringLiteral("alt+n")});
+        app.keys({QStringLiteral("Escape")});
+        QVERIFY2(app.windowGone(QStringLiteral("^Suchen$")), "the search dialog stayed (the word was not found?)");
+        QVERIFY(!app.waitActive(OpenedTitle(QStringLiteral("seite.htm"))).isEmpty());
+        app.keys({QStringLiteral("shift+x")});
+        // Zoom of that line: Alt+X, then "y" and Enter.
+        app.keys({QStringLiteral("ctrl+w")});
+        QVERIFY2(!app.waitActive(QStringLiteral("^Zoom$")).isEmpty(), "Ctrl+W showed no Zoom window");
+        app.keys({QStringLiteral("End"), QStringLiteral("alt+x"), QStringLiteral("y"), QStringLiteral("Return")});
+        QVERIFY(app.windowGone(QStringLiteral("^Zoom$")));
+        QVERIFY(!app.waitActive(OpenedTitle(QStringLiteral("seite.htm"))).isEmpty());
+        app.keys({QStringLiteral("ctrl+s")});
+        QVERIFY2(WaitForContent(page, "eins drei\r\n1 X 2y\r\n"), ReadBytes(page).constData());
+    }
+
+    // Alt+Shift+D opens "Datei" as Alt+D does: its "Beenden" then ends the
+    // program.
+    void altShiftOpensTheMenu_data() { altLettersInBoxesAndHiddenMenu_data(); }
+    void altShiftOpensTheMenu()
+    {
+        QFETCH(QString, layout);
+        struct Layout {
+            explicit Layout(const QString &name) { s_x->run(QStringLiteral("setxkbmap"), {name}); }
+            ~Layout() { s_x->run(QStringLiteral("setxkbmap"), {QStringLiteral("us")}); }
+        } keyboard(layout);
+        RealProgram &app = *m_app;
+        const QString page = app.writeFile(QStringLiteral("seite.htm"), "eins\r\n");
+        app.writeOptions({QStringLiteral("AutoDebug=False"), QStringLiteral("AutoProjectManager=False")});
+        QVERIFY(app.start(page));
+        QVERIFY(!app.waitActive(OpenedTitle(QStringLiteral("seite.htm"))).isEmpty());
+        app.keys({QStringLiteral("alt+shift+d")});
+        QVERIFY2(app.waitMenu(true, 10000), "Alt+Shift+D opened no menu");
+        app.keys({QStringLiteral("b")});
+        // The process's end is seen through the event loop.
+        QTRY_VERIFY2_WITH_TIMEOUT(!app.running(), "the menu that opened had no \"Beenden\"", 30000);
+        QCOMPARE(ReadBytes(page), QByteArray("eins\r\n"));
+    }
+
     // The project manager lists the page's two style sheets. A click on the
     // first, Down to the second, "Löschen", "Ja": the second goes to the
     // trash, the first stays.

@@ -13,6 +13,8 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace {
 // A picture written into a page: one line without a break opportunity.
 QString PictureLine(qsizetype length)
@@ -511,6 +513,55 @@ private slots:
         // The key-down handler still sees the key.
         if (code >= 0)
             QCOMPARE(downs.value(downs.size() - 1), code);
+    }
+
+    // Enter and Shift+Enter, on the main keys and the keypad, make the
+    // document's line break (CR LF, a second line); no other modifier puts a
+    // line separator (U+2028) into the line, which the window would show as
+    // a break that the file does not have.
+    void enterKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("breaks");
+        const std::pair<const char *, int> keys[] = {{"Return", Qt::Key_Return}, {"keypad Enter", Qt::Key_Enter}};
+        const std::tuple<const char *, int, bool> mods[] = {
+            {"", Qt::NoModifier, true},
+            {"Shift+", Qt::ShiftModifier, true},
+            {"Ctrl+", Qt::ControlModifier, false},
+            {"Alt+", Qt::AltModifier, false},
+            {"Meta+", Qt::MetaModifier, false},
+            {"Ctrl+Shift+", Qt::ControlModifier | Qt::ShiftModifier, false},
+            {"Alt+Shift+", Qt::AltModifier | Qt::ShiftModifier, false},
+            {"Meta+Shift+", Qt::MetaModifier | Qt::ShiftModifier, false},
+            {"Ctrl+Alt+", Qt::ControlModifier | Qt::AltModifier, false},
+        };
+        for (const auto &[keyName, key] : keys) {
+            for (const auto &[modName, mod, breaks] : mods) {
+                const int modifiers = mod | (key == Qt::Key_Enter ? int(Qt::KeypadModifier) : 0);
+                QTest::newRow(qPrintable(QLatin1String(modName) + QLatin1String(keyName))) << key << modifiers << breaks;
+            }
+        }
+    }
+    void enterKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, breaks);
+        RichTextBox box;
+        box.show();
+        box.SetText(QStringLiteral("ab"));
+        box.SetSelStart(1);
+        QList<QPair<int, int>> downs;
+        connect(&box, &RichTextBox::keyDown, &box, [&](int *code, int shift, bool *) { downs << qMakePair(*code, shift); });
+        QTest::sendKeyEvent(QTest::Press, &box, Qt::Key(key), QStringLiteral("\r"), Qt::KeyboardModifiers(modifiers));
+        QTest::sendKeyEvent(QTest::Release, &box, Qt::Key(key), QStringLiteral("\r"), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(!box.document()->toRawText().contains(QChar(0x2028)));
+        QCOMPARE(box.Text(), breaks ? QStringLiteral("a\r\nb") : QStringLiteral("ab"));
+        QCOMPARE(box.CaretLine(), breaks ? 2 : 1);
+        QCOMPARE(box.SelStart(), breaks ? qint64(3) : qint64(1));
+        // The key-down handler sees the key as it was pressed.
+        QCOMPARE(downs.value(downs.size() - 1), qMakePair(13, RichTextBox::ShiftMask(Qt::KeyboardModifiers(modifiers))));
     }
 
     void ctrlSpaceAndTab()

@@ -256,8 +256,9 @@ private slots:
         QCOMPARE(ReadBytes(tmp(QStringLiteral("neu.txt"))), QByteArray("a\r\nb\r\n"));
     }
 
-    // Save As offers a saved document's own name in its folder; a new
-    // document's dialog opens in the folder of the last open or save.
+    // Save As offers a saved document's own name in its folder, Öffnen that
+    // folder; with a new document both open in the folder of the last open
+    // or save.
     void saveAsStartsWhereTheAuthorWorked()
     {
         QDir(m_dir.path()).mkpath(QStringLiteral("sub"));
@@ -265,8 +266,13 @@ private slots:
         OpenFile(path, false);
         Menu_File_SaveAs_Click();
         QCOMPARE(FileDialogStartPath(), path);
+        Menu_File_Open_Click();
+        QCOMPARE(FileDialogStartPath(), tmp(QStringLiteral("sub")));
         CreateNewHTMLFile();
         Menu_File_SaveAs_Click();
+        QCOMPARE(FileDialogStartPath(), tmp(QStringLiteral("sub")));
+        Doc().SetDocumentModified(false);
+        Menu_File_Open_Click();
         QCOMPARE(FileDialogStartPath(), tmp(QStringLiteral("sub")));
         QFile::remove(tmp(QStringLiteral("neu.htm")));
         m_dialogAnswers << tmp(QStringLiteral("neu.htm"));

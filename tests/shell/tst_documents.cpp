@@ -224,6 +224,82 @@ private slots:
         QCOMPARE(Encode(r.text, r.encoding), ReadBytes(fixturePath(file)));
     }
 
+    // A page in plain ASCII is written in the encoding it declares for
+    // itself: UTF-8 when it says so, Windows-1252 otherwise.
+    void declaredEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("utf8");
+        const QByteArray head("<html><head>");
+        QTest::newRow("nothing declared") << head + "<title>x</title></head>" << false;
+        QTest::newRow("meta charset") << head + "<meta charset=\"UTF-8\">" << true;
+        QTest::newRow("meta charset, single quotes") << head + "<meta charset='utf-8'>" << true;
+        QTest::newRow("meta charset, unquoted") << head + "<meta charset=utf-8>" << true;
+        QTest::newRow("meta charset, upper case, blanks") << head + "<META CHARSET = \" Utf-8 \" >" << true;
+        QTest::newRow("meta charset utf8") << head + "<meta charset=\"utf8\" />" << true;
+        QTest::newRow("http-equiv")
+            << head + "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">" << true;
+        QTest::newRow("http-equiv, content first, odd case")
+            << head + "<meta content='text/html;CharSet=utf-8' HTTP-EQUIV='content-type'/>" << true;
+        QTest::newRow("http-equiv, quoted charset")
+            << head + "<meta http-equiv=\"content-type\" content=\"text/html; charset='utf-8'\">" << true;
+        QTest::newRow("generated manual page") << QByteArray(
+            "<!DOCTYPE html SYSTEM \"about:legacy-compat\">\n<html lang=\"en\"><head><META http-equiv=\"Content-Type\" "
+            "content=\"text/html; charset=UTF-8\">\n<meta content=\"width=device-width, initial-scale=1\" "
+            "name=\"viewport\">\n<!--\n  generated: do not edit\n-->\n<title>mod_alias</title>\n") << true;
+        QTest::newRow("xhtml with both") << QByteArray(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\"><head>\n"
+            "<meta content=\"text/html; charset=UTF-8\" http-equiv=\"Content-Type\" />\n") << true;
+        QTest::newRow("xml declaration") << QByteArray("<?xml version=\"1.0\" encoding='utf-8'?>\n<wml></wml>")
+                                         << true;
+        QTest::newRow("xml declaration without encoding")
+            << QByteArray("<?xml version=\"1.0\"?>\n<wml></wml>") << false;
+        QTest::newRow("xml declaration says ISO-8859-1, meta says UTF-8")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<meta charset=\"utf-8\">") << false;
+        QTest::newRow("ISO-8859-1") << head + "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">"
+                                    << false;
+        QTest::newRow("windows-1252") << head + "<meta charset=\"windows-1252\">" << false;
+        QTest::newRow("another encoding") << head + "<meta charset=\"iso-8859-15\">" << false;
+        QTest::newRow("first declaration wins")
+            << head + "<meta charset=\"iso-8859-1\"><meta charset=\"utf-8\">" << false;
+        QTest::newRow("in a comment") << head + "<!-- <meta charset=\"utf-8\"> -->" << false;
+        QTest::newRow("after a comment") << head + "<!-- x --><meta charset=\"utf-8\">" << true;
+        QTest::newRow("unclosed comment") << head + "<!-- <meta charset=\"utf-8\">" << false;
+        QTest::newRow("other meta first") << head + "<meta name=\"charset\" content=\"utf-8\"><meta charset=utf-8>"
+                                          << true;
+        QTest::newRow("content without http-equiv") << head + "<meta content=\"text/html; charset=utf-8\">" << false;
+        QTest::newRow("empty charset") << head + "<meta charset=\"\"><meta charset=\"utf-8\">" << true;
+        QTest::newRow("not a meta tag") << head + "<metadata charset=\"utf-8\">" << false;
+        QTest::newRow("cut off") << head + "<meta charset=\"utf-8" << false;
+        QTest::newRow("text only") << QByteArray("charset=utf-8") << false;
+        QTest::newRow("empty") << QByteArray() << false;
+    }
+    void declaredEncoding()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, utf8);
+        QCOMPARE(EncodingOfAscii(bytes), utf8 ? Encoding::Utf8 : Encoding::Cp1252);
+        // Read from a file: the same decision, and the bytes come back as they were.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("seite.htm"));
+        QVERIFY(WriteBytes(path, bytes));
+        const ReadResult r = ReadDocumentFile(path);
+        QVERIFY(r.ok);
+        QCOMPARE(r.encoding, utf8 ? Encoding::Utf8 : Encoding::Cp1252);
+        QCOMPARE(Encode(r.text, r.encoding), bytes);
+    }
+
+    // The page's declaration decides only where the bytes allow both:
+    // Windows-1252 bytes stay Windows-1252 whatever the page says.
+    void declarationOnlyForAscii()
+    {
+        Encoding found = Encoding::Utf8;
+        DecodeDetected(QByteArray("<meta charset=\"utf-8\">Gr\xfc\xdf" "e"), &found);
+        QCOMPARE(found, Encoding::Cp1252);
+        DecodeDetected(QByteArray("\xef\xbb\xbf<meta charset=\"utf-8\">x"), &found);
+        QCOMPARE(found, Encoding::Utf8Bom);
+    }
+
     void encodingLimits()
     {
         const QString arrow = QStringLiteral("a \u2192 b");
