@@ -108,6 +108,13 @@ bool RunUpload(Ftp &ftp, const UploadJob &job, const UploadLog &log)
             log(QStringLiteral("Kopiere Datei '%1' (nicht gefunden)...").arg(GetFileName(path)), UploadLogKind::Step);
             log(QStringLiteral("! Kopiervorgang fehlgeschlagen."), UploadLogKind::Failure);
         }
+        // There but not readable: never sent, and said so, as the backup says it.
+        for (const UnreadableFile &file : plan.unreadable)
+            log((file.why.code == FileError::NoRegularFile
+                     ? QStringLiteral("! Nicht gesendet (ein Gerät oder eine Pipe, keine Datei): %1")
+                     : QStringLiteral("! Nicht gesendet (nicht lesbar): %1"))
+                    .arg(file.path),
+                UploadLogKind::Failure);
         for (const QString &path : job.outside + plan.outside)
             log(QStringLiteral("! Nicht gesendet (liegt außerhalb des Ordners der Seite): %1").arg(path),
                 UploadLogKind::Failure);

@@ -29,6 +29,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 // The wizard against a real FTP server on 127.0.0.1 that the test starts.
@@ -45,6 +46,7 @@ private slots:
     void faults_data();
     void faults();
     void leftOutsideNamed();
+    void pipeNamed();
     void cancelKeepsLog();
     void reuploadKeepsOldCopies();
     void behindRouter();
@@ -326,6 +328,30 @@ void TstUploadAssistant::leftOutsideNamed()
     for (const QString &left : {tmp.path() + "/other/sib.css", s + "/img/logo.gif", s + "/assets/geheim.txt"})
         QVERIFY2(log.contains("! Nicht gesendet (liegt außerhalb des Ordners der Seite): " + left),
                  qPrintable(log.join(u'\n')));
+    QCOMPARE(log.last(), QStringLiteral("Upload abgeschlossen."));
+}
+
+// A linked file that is a pipe is never sent (it would never end), and the
+// log names it instead of leaving it out without a word.
+void TstUploadAssistant::pipeNamed()
+{
+    QTemporaryDir tmp;
+    QTemporaryDir root;
+    LoopbackFtpServer server;
+    QVERIFY(server.start(QStringLiteral(KUV_TEST_DIR "/fixtures/ftp_server.py"), root.path()));
+    const QString page = tmp.path() + "/index.htm";
+    QVERIFY(WriteBytes(page, "<img src=\"rohr.gif\"><img src=\"da.gif\">"));
+    QVERIFY(WriteBytes(tmp.path() + "/da.gif", "GIF da"));
+    QCOMPARE(mkfifo(QFile::encodeName(tmp.path() + "/rohr.gif").constData(), 0600), 0);
+
+    Frm_UploadAssistant w;
+    QVERIFY(openFor(w, page));
+    const QStringList log = run(w, QStringLiteral("geheim"), QStringLiteral("/web"), true, server.address());
+
+    QCOMPARE(ReadBytes(root.path() + "/web/da.gif"), QByteArray("GIF da"));
+    QVERIFY(!QFileInfo::exists(root.path() + "/web/rohr.gif"));
+    QVERIFY2(log.contains("! Nicht gesendet (ein Gerät oder eine Pipe, keine Datei): " + tmp.path() + "/rohr.gif"),
+             qPrintable(log.join(u'\n')));
     QCOMPARE(log.last(), QStringLiteral("Upload abgeschlossen."));
 }
 
