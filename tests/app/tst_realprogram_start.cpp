@@ -94,7 +94,7 @@ private slots:
         RealProgram &app = *m_app;
         app.writeOptions({});
         // The first start draws the pictures: none kept from other cases.
-        QDir kept(QDir::tempPath() + QStringLiteral("/kuv-realprogram-cache/kuvedit"));
+        QDir kept(app.cacheFolder() + QStringLiteral("/kuvedit"));
         for (const QString &folder : kept.entryList({QStringLiteral("pictures-*")}, QDir::Dirs))
             QVERIFY(QDir(kept.filePath(folder)).removeRecursively());
         QImage mains[2], dialogs[2];

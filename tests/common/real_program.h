@@ -41,6 +41,7 @@ class XServer {
 public:
     bool start(const QString &home, QString *error)
     {
+        m_home = home;
         m_xvfb.setProgram(QStringLiteral("Xvfb"));
         // -displayfd 1: the server writes the display number it took to its
         // standard output once it accepts connections.
@@ -106,6 +107,10 @@ public:
     }
 
     QString display() const { return m_display; }
+    // The cache that every run of the program in this test program shares:
+    // fonts are indexed and pictures drawn once a test program, and no other
+    // test program running beside it touches them.
+    QString cacheFolder() const { return m_home + QStringLiteral("/cache"); }
 
     // Runs an X tool on this display to its end and gives its standard output.
     QString run(const QString &program, const QStringList &args, int timeoutMs = 10000) const
@@ -131,6 +136,7 @@ private:
     QProcess m_xvfb;
     QProcess m_wm;
     QString m_display;
+    QString m_home;
 };
 
 inline XServer *s_x = nullptr;
@@ -298,6 +304,8 @@ public:
     QString optionsFile() const { return m_home.filePath(QStringLiteral("config/kuvedit/edit.ini")); }
     // $XDG_DATA_HOME of the program.
     QString dataFolder() const { return m_home.filePath(QStringLiteral("data")); }
+    // $XDG_CACHE_HOME of the program: the test program's one.
+    QString cacheFolder() const { return s_x->cacheFolder(); }
 
     // A file in the site folder; its full path.
     QString writeFile(const QString &name, const QByteArray &bytes) const
@@ -337,8 +345,7 @@ public:
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
         env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.filePath(QStringLiteral("run")));
-        // One cache for all runs: fonts are not indexed again for each.
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), QDir::tempPath() + QStringLiteral("/kuv-realprogram-cache"));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), cacheFolder());
         m_app.setProcessEnvironment(env);
         m_app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_app.setStandardOutputFile(QProcess::nullDevice());
