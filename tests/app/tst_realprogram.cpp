@@ -126,7 +126,7 @@ private slots:
 
         // "Ansicht" > "Vorschau" > "Diese Seite"; the preview has the keyboard then.
         app.keys({QStringLiteral("F5")});
-        const QRect preview = WaitForGreenPage(20000);
+        const QRect preview = WaitForGreenPage();
         QVERIFY2(!preview.isNull(), "F5 showed no preview of the page");
 
         // Its close box, as a person clicks it.

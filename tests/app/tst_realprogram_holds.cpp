@@ -57,7 +57,7 @@ class TestRealProgramHolds : public QObject, RealProgramFixture {
     {
         RealProgram &app = *m_app;
         for (int box = 1; box <= count; ++box) {
-            const QString shown = app.waitActive(BoxTitle, 30000);
+            const QString shown = app.waitActive(BoxTitle, kEngineStartMs);
             if (shown.isEmpty()) {
                 qWarning("message box %d did not come", box);
                 return false;

@@ -44,7 +44,7 @@ private slots:
         QVERIFY2(!app.waitActive(QStringLiteral("^Neues Dokument$")).isEmpty(), "no start dialog");
         app.keys({QStringLiteral("shift+Tab"), QStringLiteral("Right"), QStringLiteral("Right"), QStringLiteral("Tab"),
                   QStringLiteral("Return")});
-        const QString bar = app.findWindow(QStringLiteral("^Navigation"));
+        const QString bar = app.findWindow(QStringLiteral("^Navigation"), kEngineStartMs);
         QVERIFY2(!bar.isEmpty(), "browser mode shows no navigation bar");
         const QString main = app.findWindow(kMainTitle + QStringLiteral(".*\\[Browser\\]$"));
         QVERIFY2(!main.isEmpty(), "the main window is not in browser mode");
@@ -114,7 +114,7 @@ private slots:
 
         app.keys({QStringLiteral("F5")});
         for (int box = 1; box <= 3; ++box) {
-            const QString shown = app.waitActive(QStringLiteral("^Meldung der Seite$"));
+            const QString shown = app.waitActive(QStringLiteral("^Meldung der Seite$"), kEngineStartMs);
             QVERIFY2(!shown.isEmpty(), qPrintable(QStringLiteral("message box %1 did not come").arg(box)));
             app.keys({QStringLiteral("Escape")});
             // The next box, if any, is a window of its own.
@@ -129,8 +129,11 @@ private slots:
         // The preview's close box closes it while the page still runs.
         const QRect preview = WaitForGreenPage();
         QVERIFY2(!preview.isNull(), "the page is not shown");
-        const QPoint box = SubWindowCloseBox(Grab(QStringLiteral("root")), preview);
-        QVERIFY2(!box.isNull(), "the preview shows no active title bar");
+        // Its title bar is drawn active once the main window has the focus
+        // back from the last box, which a loaded machine gives late.
+        QPoint box;
+        QTRY_VERIFY2_WITH_TIMEOUT(!(box = SubWindowCloseBox(Grab(QStringLiteral("root")), preview)).isNull(),
+                                  "the preview shows no active title bar", 20000);
         ClickOnScreen(box);
         QTRY_VERIFY2_WITH_TIMEOUT(GreenArea(Grab(QStringLiteral("root"))).isNull(), "the preview stayed open", 10000);
 

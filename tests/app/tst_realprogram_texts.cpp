@@ -58,7 +58,7 @@ private slots:
         // The preview runs the page's alert.
         QVERIFY(!app.waitActive(OpenedTitle(QStringLiteral("meldung.htm"))).isEmpty());
         app.keys({QStringLiteral("F5")});
-        const QString box = app.waitActive(QStringLiteral("^Meldung der Seite$"), 30000);
+        const QString box = app.waitActive(QStringLiteral("^Meldung der Seite$"), kEngineStartMs);
         QVERIFY2(!box.isEmpty(), "the page's message box did not come up");
         closeBoxOnly(box, "Meldung der Seite:");
         // openbox writes captions in a bold 8 point sans font beside the

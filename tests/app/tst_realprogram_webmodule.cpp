@@ -99,7 +99,7 @@ private slots:
         QCOMPARE(EngineLibraries(pid), QStringList());
 
         m_app->keys({QStringLiteral("F5")});
-        QVERIFY2(!WaitForGreenPage(30000).isNull(), "F5 showed no preview of the page");
+        QVERIFY2(!WaitForGreenPage().isNull(), "F5 showed no preview of the page");
         const QStringList loaded = EngineLibraries(pid);
         QVERIFY2(loaded.contains(QStringLiteral("libQt6WebEngineCore.so")), qPrintable(loaded.join(u' ')));
     }
@@ -116,7 +116,7 @@ private slots:
         QVERIFY(!main.isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(Maximised(main), 10000);
         m_app->keys({QStringLiteral("F5")});
-        QVERIFY2(!WaitForGreenPage(30000).isNull(), "F5 showed no preview of the page");
+        QVERIFY2(!WaitForGreenPage().isNull(), "F5 showed no preview of the page");
         // The window with the new id, once the window manager has placed it.
         QTRY_VERIFY_WITH_TIMEOUT(!(main = m_app->findWindow(OpenedTitle(QStringLiteral("gruen.htm")), 1000)).isEmpty()
                                      && Maximised(main),
@@ -149,7 +149,7 @@ private slots:
         const QString page = m_app->writeFile(QStringLiteral("gruen.htm"), m_page);
         QVERIFY2(!startOn(page).isEmpty(), "the program did not open the page");
         m_app->keys({QStringLiteral("F5")});
-        QVERIFY2(!m_app->waitActive(QStringLiteral("^Fehler$")).isEmpty(), "no message about the preview");
+        QVERIFY2(!m_app->waitActive(QStringLiteral("^Fehler$"), kEngineStartMs).isEmpty(), "no message about the preview");
         m_app->keys({QStringLiteral("Return")});
         QVERIFY(m_app->windowGone(QStringLiteral("^Fehler$")));
         QVERIFY(!m_app->waitActive(OpenedTitle(QStringLiteral("gruen.htm"))).isEmpty());

@@ -35,6 +35,12 @@ inline const QByteArray kPageWithX("<html>x\r\n<body>\r\nhello\r\n</body>\r\n</h
 
 inline void Sleep(int ms) { QThread::msleep(static_cast<unsigned long>(ms)); }
 
+// The longest wait for what the first preview of a run shows (its page, a
+// box of the page, the navigation bar): the engine starts with it, and on a
+// loaded machine (load above 20 on eight cores, several tests starting the
+// engine at once) that alone takes more than half a minute.
+inline constexpr int kEngineStartMs = 120000;
+
 // Xvfb on a display number it picks itself, with openbox as window manager:
 // one for the whole test program.
 class XServer {
@@ -237,7 +243,7 @@ inline QRect GreenArea(const QImage &shot)
 // The page's green in the preview once it stands still and is large (the
 // page has loaded and the window no longer moves); null when it does not
 // come in time.
-inline QRect WaitForGreenPage(int timeoutMs = 30000)
+inline QRect WaitForGreenPage(int timeoutMs = kEngineStartMs)
 {
     QRect shown;
     for (QDeadlineTimer deadline(timeoutMs); !deadline.hasExpired(); Sleep(200)) {
