@@ -5,6 +5,9 @@
 # long paths in its messages, and tests compare those texts). A test that
 # fails leaves its folder behind, with whatever it kept there to be looked at.
 own=$(mktemp -d "${TMPDIR:-/tmp}/kuvt-XXXXXX") || exit 1
+# Others may pass through it, as through the system's: tests act as another
+# user on files in it.
+chmod 755 "$own" || exit 1
 TMPDIR=$own
 export TMPDIR
 "$@"
