@@ -85,6 +85,21 @@ QByteArray EngineFlags(const QByteArray &given)
     return flags;
 }
 
+// An address as a status text shows it: a page may name addresses of
+// megabytes, in hundreds of frames at once, and every status text is laid
+// out in the bar's caption and the status panel, which show a few hundred
+// characters at most. Cut before anything lays it out.
+QString StatusAddress(const QString &address)
+{
+    constexpr qsizetype Shown = 300;
+    if (address.size() <= Shown)
+        return address;
+    QString cut = address.left(Shown);
+    if (cut.back().isHighSurrogate())
+        cut.chop(1);
+    return cut + u'\u2026';
+}
+
 // The site's files come to the pages through a scheme of our own, never as
 // file: addresses: the engine gives its pages an opaque origin, so a script
 // reads no file (XMLHttpRequest and fetch are refused before a request is
@@ -315,7 +330,8 @@ void WebBrowser::ReportBlocked(const QUrl &url)
 
 void WebBrowser::ReportRefused(const QUrl &url)
 {
-    const QString text = QStringLiteral("Offline: %1 wurde nicht geladen.").arg(ShownUrl(url).toDisplayString());
+    const QString text =
+        QStringLiteral("Offline: %1 wurde nicht geladen.").arg(StatusAddress(ShownUrl(url).toDisplayString()));
     SetStatus(text);
     emit NavigationBlocked(url, text);
 }
@@ -325,7 +341,10 @@ void WebBrowser::SetStatus(const QString &text)
     // What is said while the page loads would be hidden by the end of the load.
     if (m_readyState == Loading)
         m_loadNotice = text;
-    emit StatusTextChange(text);
+    // Hundreds of frames refused at once say the same again and again: the
+    // bar hears it once.
+    if (text != m_lastStatus)
+        emit StatusTextChange(text);
 }
 
 bool WebBrowser::ScriptDialogAllowed()
@@ -517,8 +536,9 @@ WebBrowser::WebBrowser(QWidget *parent)
             });
     connect(page, &QWebEnginePage::linkHovered, this, [this](const QString &url) {
         m_hoveredLink = QUrl(url);
-        emit StatusTextChange(url.isEmpty() ? url : ShownUrl(m_hoveredLink).toString());
+        emit StatusTextChange(url.isEmpty() ? url : StatusAddress(ShownUrl(m_hoveredLink).toString()));
     });
+    connect(this, &WebBrowser::StatusTextChange, this, [this](const QString &text) { m_lastStatus = text; });
     connect(page, &QWebEnginePage::loadingChanged, this, &WebBrowser::KeepBlockedStatus);
 }
 

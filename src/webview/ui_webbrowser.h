@@ -130,6 +130,7 @@ private:
     QElapsedTimer m_authorClick;   // the author's last click into the page
     QUrl m_hoveredLink;            // the link under the pointer, empty when none
     QUrl m_clickedLink;            // the link under the pointer at that click
+    QString m_lastStatus;          // the status text said last
     QUrl m_blockedUrl;   // the last navigation refused offline, until the engine ends it
     int m_scriptDialogs = 0;        // message boxes since the author's last load
     bool m_limitSaid = false;       // the current load has said that no more boxes come
