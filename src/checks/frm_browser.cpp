@@ -179,18 +179,23 @@ void Frm_Browser::BrowserNavigationBlocked(const QUrl &, const QString &text)
 
 // A link the author clicked that leaves the local files opens outside, once
 // the author has agreed: the page chose the address, which may carry what it
-// has seen.
+// has seen, so the question shows all of it. Only what the desktop opens is
+// asked about; the bar has said already that the preview did not load it.
 void Frm_Browser::BrowserExternalLinkClicked(const QUrl &url)
 {
+    static const QStringList opened{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto"),
+                                    QStringLiteral("ftp")};
+    const QUrl openable = OpenableUrl(url, opened);
+    if (!openable.isValid())
+        return;
     const QString question =
-        QStringLiteral("Die Seite möchte %1 im Browser öffnen. Öffnen?").arg(ShownExternalAddress(url));
-    if (MsgBox::warningYesNo(this, question, QStringLiteral("HTML Vorschau")) == QMessageBox::Yes)
-        OpenExternalUrl(url, DesktopSchemes());
+        QStringLiteral("Die Seite möchte %1 im Browser öffnen. Öffnen?").arg(ShownExternalAddress(openable));
+    if (MsgBox::warningYesNoWhole(this, question, QStringLiteral("HTML Vorschau")) == QMessageBox::Yes)
+        OpenExternalUrl(openable, opened);
 }
 
 QString ShownExternalAddress(const QUrl &url)
 {
-    constexpr qsizetype ShownLength = 300;
     const QString full = url.toDisplayString();
     QString shown;
     for (qsizetype i = 0; i < full.size(); ++i) {
@@ -213,12 +218,6 @@ QString ShownExternalAddress(const QUrl &url)
             shown += character;
         }
         i += n - 1;
-    }
-    if (shown.size() > ShownLength) {
-        shown.truncate(ShownLength);
-        if (shown.back().isHighSurrogate())
-            shown.chop(1);
-        shown += u'…';
     }
     return shown;
 }

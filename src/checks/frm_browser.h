@@ -79,8 +79,7 @@ void InstallBrowserPreview();
 // A page's outside address as the question before opening it shows it:
 // characters that are not drawn or that change the direction of the text
 // or break its line are shown percent-encoded (they could hide or reorder
-// part of the address or the sentence), and an address cut for its length
-// ends in "…".
+// part of the address or the sentence); the address is never cut.
 QString ShownExternalAddress(const QUrl &url);
 
 // Where the temporary preview writes the open text, and the folder the WAP

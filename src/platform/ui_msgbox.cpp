@@ -5,6 +5,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialogButtonBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
@@ -305,6 +309,61 @@ QString pagePrompt(QWidget *parent, const QString &prompt, const QString &title,
     if (ok)
         *ok = accepted;
     return accepted ? dialog.textValue() : QString();
+}
+
+QMessageBox::StandardButton warningYesNoWhole(QWidget *parent, const QString &text, const QString &title)
+{
+    shown().append(text);
+    if (!answers().isEmpty())
+        return answers().dequeue();
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("WholeTextQuestion"));
+    dialog.setWindowTitle(title);
+    QStyle *style = dialog.style();
+    auto *icon = new QLabel(&dialog);
+    const int iconSize = style->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &dialog);
+    icon->setPixmap(style->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, &dialog).pixmap(iconSize, iconSize));
+    auto *view = new QPlainTextEdit(&dialog);
+    view->setObjectName(QStringLiteral("WholeText"));
+    view->setReadOnly(true);
+    view->setFrameShape(QFrame::NoFrame);
+    view->viewport()->setAutoFillBackground(false);
+    view->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // A run without a place to break (an address of megabytes) is laid out
+    // slowly as one block: it is broken into lines of its own first.
+    constexpr qsizetype Run = 80;
+    QString lines;
+    lines.reserve(text.size() + text.size() / Run + 1);
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        if (c.isSpace()) {
+            run = 0;
+        } else if (++run > Run && !c.isLowSurrogate()) {
+            lines += u'\n';
+            run = 1;
+        }
+        lines += c;
+    }
+    view->setPlainText(lines);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Yes | QDialogButtonBox::No, &dialog);
+    QPushButton *no = buttons->button(QDialogButtonBox::No);
+    no->setDefault(true);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto *grid = new QGridLayout(&dialog);
+    grid->addWidget(icon, 0, 0, Qt::AlignTop);
+    grid->addWidget(view, 0, 1);
+    grid->addWidget(buttons, 1, 0, 1, 2);
+    // As wide as a box, as high as the text up to half the screen; the rest scrolls.
+    QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const int width = std::min(room.width() * 8 / 10, view->fontMetrics().averageCharWidth() * int(Run + 4));
+    const int shownLines = int(std::min<qsizetype>(lines.count(u'\n') + 2, 1000));
+    const int height = std::min(room.height() / 2, view->fontMetrics().lineSpacing() * shownLines + 8);
+    view->setMinimumSize(std::min(width, room.width() / 2), std::min(height, view->fontMetrics().lineSpacing() * 3));
+    dialog.resize(width + iconSize + 40, height + buttons->sizeHint().height() + 40);
+    no->setFocus();
+    return dialog.exec() == QDialog::Accepted ? QMessageBox::Yes : QMessageBox::No;
 }
 
 void queueAnswer(QMessageBox::StandardButton answer) { answers().enqueue(answer); }

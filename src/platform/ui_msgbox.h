@@ -43,6 +43,12 @@ void pageAlert(QWidget *parent, const QString &text, const QString &title);
 bool pageConfirm(QWidget *parent, const QString &text, const QString &title);
 QString pagePrompt(QWidget *parent, const QString &prompt, const QString &title, const QString &defaultText, bool *ok);
 
+// Yes/No with the warning icon, as warningYesNo, for a text that the
+// answer acts on and that must be seen whole (an address to open): shown as
+// plain text, wrapped at any character and scrollable where the screen does
+// not hold it, never cut.
+QMessageBox::StandardButton warningYesNoWhole(QWidget *parent, const QString &text, const QString &title);
+
 // Tests answer boxes without a person: while a scripted answer is queued, the
 // next box returns it at once instead of opening. Shown texts are recorded.
 void queueAnswer(QMessageBox::StandardButton answer);

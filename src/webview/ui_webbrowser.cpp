@@ -5,6 +5,7 @@
 
 #include <QChildEvent>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QDir>
 #include <QFile>
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <utility>
 
 class LocalOnlyInterceptor : public QWebEngineUrlRequestInterceptor {
 public:
@@ -83,6 +85,43 @@ QByteArray EngineFlags(const QByteArray &given)
         flags += ' ' + QByteArray(flag);
     return flags;
 }
+
+// An address as a status text shows it: a page may name addresses of
+// megabytes, in hundreds of frames at once, and every status text is laid
+// out in the bar's caption and the status panel, which show a few hundred
+// characters at most. Cut before anything lays it out.
+QString StatusAddress(const QString &address)
+{
+    constexpr qsizetype Shown = 300;
+    if (address.size() <= Shown)
+        return address;
+    QString cut = address.left(Shown);
+    if (cut.back().isHighSurrogate())
+        cut.chop(1);
+    return cut + u'\u2026';
+}
+
+// The address of the link that has the keyboard focus in the page, also in
+// a frame the page may reach; "" when the focus is on no link. Read in a
+// world of its own, where the page cannot bend what it answers.
+const char FocusedLinkScript[] = R"((function () {
+    var doc = document, el = doc.activeElement;
+    for (var depth = 0; el && depth < 20 && (el.tagName === 'IFRAME' || el.tagName === 'FRAME'); ++depth) {
+        var inner = null;
+        try { inner = el.contentDocument; } catch (e) {}
+        if (!inner)
+            return '';
+        doc = inner;
+        el = doc.activeElement;
+    }
+    var link = el && el.closest ? el.closest('a[href], area[href]') : null;
+    if (!link)
+        return '';
+    var href = link.href;
+    if (href && typeof href === 'object')
+        href = href.animVal;
+    try { return new URL(String(href), doc.baseURI).href; } catch (e) { return ''; }
+})())";
 
 // One profile for every preview: the engine's own, which is off the record,
 // so nothing the pages do is kept on disk; the engine ends it after every page.
@@ -243,7 +282,8 @@ void WebBrowser::ReportBlocked(const QUrl &url)
 
 void WebBrowser::ReportRefused(const QUrl &url)
 {
-    const QString text = QStringLiteral("Offline: %1 wurde nicht geladen.").arg(ShownUrl(url).toDisplayString());
+    const QString text =
+        QStringLiteral("Offline: %1 wurde nicht geladen.").arg(StatusAddress(ShownUrl(url).toDisplayString()));
     SetStatus(text);
     emit NavigationBlocked(url, text);
 }
@@ -253,7 +293,10 @@ void WebBrowser::SetStatus(const QString &text)
     // What is said while the page loads would be hidden by the end of the load.
     if (m_readyState == Loading)
         m_loadNotice = text;
-    emit StatusTextChange(text);
+    // Hundreds of frames refused at once say the same again and again: the
+    // bar hears it once.
+    if (text != m_lastStatus)
+        emit StatusTextChange(text);
 }
 
 bool WebBrowser::ScriptDialogAllowed()
@@ -441,8 +484,9 @@ WebBrowser::WebBrowser(QWidget *parent)
             });
     connect(page, &QWebEnginePage::linkHovered, this, [this](const QString &url) {
         m_hoveredLink = QUrl(url);
-        emit StatusTextChange(url.isEmpty() ? url : ShownUrl(m_hoveredLink).toString());
+        emit StatusTextChange(url.isEmpty() ? url : StatusAddress(ShownUrl(m_hoveredLink).toString()));
     });
+    connect(this, &WebBrowser::StatusTextChange, this, [this](const QString &text) { m_lastStatus = text; });
     connect(page, &QWebEnginePage::loadingChanged, this, &WebBrowser::KeepBlockedStatus);
 }
 
@@ -501,16 +545,58 @@ void WebBrowser::SetOffline(bool offline)
     page()->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, !offline);
 }
 
+namespace {
+constexpr qint64 ClickWindowMs = 1500;
+bool SameLink(const QUrl &a, const QUrl &b)
+{
+    return !b.isEmpty() && a.adjusted(QUrl::NormalizePathSegments) == b.adjusted(QUrl::NormalizePathSegments);
+}
+} // namespace
+
 bool WebBrowser::AuthorClicked(const QUrl &url)
 {
     // The link under the pointer when the author let go of the button: a
-    // script's click, a timer after a click elsewhere or a key is none.
-    constexpr qint64 ClickWindowMs = 1500;
-    if (!m_authorClick.isValid() || m_authorClick.elapsed() >= ClickWindowMs || m_clickedLink.isEmpty()
-        || url.adjusted(QUrl::NormalizePathSegments) != m_clickedLink.adjusted(QUrl::NormalizePathSegments))
+    // script's click, a timer after a click elsewhere or another key is none.
+    if (m_authorClick.isValid() && m_authorClick.elapsed() < ClickWindowMs && SameLink(url, m_clickedLink)) {
+        m_authorClick.invalidate();   // one click, one address
+        return true;
+    }
+    // Enter on the link that had the focus when the author pressed it. The
+    // page tells which link that was only a moment later: until then the
+    // address waits, and it is reported once the answer names it.
+    if (!m_authorKey.isValid() || m_authorKey.elapsed() >= ClickWindowMs)
         return false;
-    m_authorClick.invalidate();   // one click, one address
+    if (!m_keyLinkKnown) {
+        m_keyNavigation = url;
+        return false;
+    }
+    if (!SameLink(url, m_keyLink))
+        return false;
+    m_authorKey.invalidate();   // one key, one address
     return true;
+}
+
+void WebBrowser::AuthorPressedEnter()
+{
+    m_authorKey.start();
+    m_keyLink.clear();
+    m_keyLinkKnown = false;
+    m_keyNavigation.clear();
+    const quint64 request = ++m_keyRequest;
+    std::weak_ptr<int> alive = m_alive;
+    WebBrowser *self = this;
+    // Asked before the page hears the key, so that a page that moves the
+    // focus when the key comes, or later in a timer, names no other link.
+    page()->runJavaScript(QString::fromLatin1(FocusedLinkScript), QWebEngineScript::ApplicationWorld,
+                          [alive, self, request](const QVariant &v) {
+                              if (alive.expired() || request != self->m_keyRequest)
+                                  return;
+                              self->m_keyLink = QUrl(v.toString());
+                              self->m_keyLinkKnown = true;
+                              const QUrl waiting = std::exchange(self->m_keyNavigation, QUrl());
+                              if (!waiting.isEmpty() && self->AuthorClicked(waiting))
+                                  self->ReportExternalLink(waiting);
+                          });
 }
 
 bool WebBrowser::event(QEvent *e)
@@ -525,6 +611,11 @@ bool WebBrowser::event(QEvent *e)
 
 bool WebBrowser::eventFilter(QObject *watched, QEvent *e)
 {
+    if (e->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(e);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat())
+            AuthorPressedEnter();
+    }
     if (e->type() == QEvent::MouseButtonRelease) {
         const auto button = static_cast<QMouseEvent *>(e)->button();
         if (button == Qt::LeftButton || button == Qt::MiddleButton) {

@@ -69,8 +69,11 @@ public:
     static QUrl PreviewUrl(const QUrl &fileUrl);
     static QUrl ShownUrl(const QUrl &url);
     static bool IsFolder(const QUrl &url);
-    // Whether url is the link the author just clicked with the mouse (once
-    // for each click): a script's click, a timer, a key press is none.
+    // Whether url is the link the author just clicked with the mouse, or
+    // the focused link the author just pressed Enter on (once for each click
+    // or key): a script's click, a timer, another key is none. Where the
+    // page has not yet told which link had the focus, url waits and is
+    // reported (ExternalLinkClicked) once it has, if it is that link.
     bool AuthorClicked(const QUrl &url);
 
     // A navigation refused while offline: the page stays, the status text says why.
@@ -121,6 +124,8 @@ private:
     void ReportExternalLink(const QUrl &url);
     // A status text that is said again at the end of a load it came during.
     void SetStatus(const QString &text);
+    // The author pressed Enter in the page: asks it which link has the focus.
+    void AuthorPressedEnter();
 
     QWebEngineProfile *m_profile = nullptr;
     LocalOnlyInterceptor *m_interceptor = nullptr;
@@ -132,6 +137,12 @@ private:
     QElapsedTimer m_authorClick;   // the author's last click into the page
     QUrl m_hoveredLink;            // the link under the pointer, empty when none
     QUrl m_clickedLink;            // the link under the pointer at that click
+    QElapsedTimer m_authorKey;     // the author's last Enter in the page
+    QUrl m_keyLink;                // the link that had the focus then, empty when none
+    bool m_keyLinkKnown = false;   // the page has answered which link that was
+    QUrl m_keyNavigation;          // a link followed before that answer came
+    quint64 m_keyRequest = 0;
+    QString m_lastStatus;          // the status text said last
     QUrl m_blockedUrl;   // the last navigation refused offline, until the engine ends it
     int m_scriptDialogs = 0;        // message boxes since the author's last load
     bool m_limitSaid = false;       // the current load has said that no more boxes come

@@ -1,5 +1,6 @@
 // The preview in the real kuvedit: what a page shown there may read, where
-// the navigation bar opens, and a page that opens message boxes without end.
+// the navigation bar opens, Enter on an outside link, and a page that opens
+// message boxes without end.
 #include "base/templates.h"
 #include "common/real_program.h"
 
@@ -175,6 +176,32 @@ private slots:
                                 .arg(target.left())
                                 .arg(link.right())));
         QVERIFY(!BlueArea(Grab(QStringLiteral("root"))).isNull());
+        QVERIFY(app.quit());
+    }
+
+    // Tab to an outside link in the preview and Enter: the question before
+    // opening it comes as for a click, and Escape answers it with Nein.
+    void enterOnALinkAsks()
+    {
+        RealProgram &app = *m_app;
+        const QString page = app.writeFile(
+            QStringLiteral("verweis.htm"),
+            "<html>\r\n<body style=\"background:#00FF00;margin:0;height:600px\">\r\n"
+            "<div style=\"height:200px\">oben</div>\r\n<a href=\"https://example.org/weiter\">weiter</a>\r\n"
+            "</body>\r\n</html>\r\n");
+        app.writeOptions({});
+        QVERIFY(app.start(page));
+        QVERIFY(!app.waitActive(OpenedTitle(QStringLiteral("verweis.htm"))).isEmpty());
+        app.keys({QStringLiteral("F5")});
+        const QRect green = WaitForGreenPage();
+        QVERIFY2(!green.isNull(), "the page is not shown");
+        // Into the page above the link, then Tab to the link.
+        ClickOnScreen(QPoint(green.center().x(), green.top() + 50));
+        app.keys({QStringLiteral("Tab"), QStringLiteral("Return")});
+        const QString question = app.waitActive(QStringLiteral("^HTML Vorschau$"));
+        QVERIFY2(!question.isEmpty(), "Enter on the link asked nothing");
+        app.keys({QStringLiteral("Escape")});
+        QVERIFY2(app.windowGone(QStringLiteral("^HTML Vorschau$")), "Escape did not answer the question");
         QVERIFY(app.quit());
     }
 

@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -483,7 +484,7 @@ private slots:
 
     // The question shows the whole address as it is: no character that is
     // not drawn or turns the sentence around hides or reorders part of it,
-    // and a cut address says so.
+    // and none is cut, however long.
     void questionShowsTheAddressAsItIs_data()
     {
         QTest::addColumn<QUrl>("url");
@@ -501,7 +502,7 @@ private slots:
             << QUrl(QStringLiteral("https://example.org/#a%E2%80%8Bb%E2%80%A8c"))
             << QStringLiteral("https://example.org/#a%E2%80%8Bb%E2%80%A8c");
         const QString longPath = QStringLiteral("https://example.org/") + QString(400, u'a');
-        QTest::newRow("long") << QUrl(longPath) << longPath.left(300) + QStringLiteral("…");
+        QTest::newRow("long") << QUrl(longPath) << longPath;
         const QString exact = QStringLiteral("https://example.org/") + QString(280, u'a');
         QTest::newRow("just not too long") << QUrl(exact) << exact;
     }
@@ -512,13 +513,93 @@ private slots:
         QCOMPARE(ShownExternalAddress(url), shown);
     }
 
+    // The question before an outside address shows all of it, also an
+    // address far longer than a box, as plain text that wraps or scrolls
+    // on the screen, and Ja opens exactly that address. Addresses that the
+    // desktop does not open are not asked about and open nothing.
+    void questionShowsTheWholeAddressAndOpensIt_data()
+    {
+        QTest::addColumn<QUrl>("url");
+        QTest::addColumn<QString>("question");   // empty: not asked
+        const QString hidden = QStringLiteral("https://example.org/?sehen=ja&") + QString(20000, u'x')
+            + QStringLiteral("&versteckt=Kennwort-ENDE");
+        QTest::newRow("long web address") << QUrl(hidden)
+                                          << QStringLiteral("Die Seite möchte %1 im Browser öffnen. Öffnen?").arg(hidden);
+        QTest::newRow("mail") << QUrl(QStringLiteral("mailto:autor@example.org?subject=Hallo"))
+                              << QStringLiteral("Die Seite möchte mailto:autor@example.org?subject=Hallo im Browser öffnen. Öffnen?");
+        QTest::newRow("ftp") << QUrl(QStringLiteral("ftp://example.org/datei.zip"))
+                             << QStringLiteral("Die Seite möchte ftp://example.org/datei.zip im Browser öffnen. Öffnen?");
+        QTest::newRow("ssh") << QUrl(QStringLiteral("ssh://nutzer@example.org/")) << QString();
+        QTest::newRow("local file") << QUrl(QStringLiteral("file:///etc/passwd")) << QString();
+        QTest::newRow("script") << QUrl(QStringLiteral("javascript:alert(1)")) << QString();
+    }
+    void questionShowsTheWholeAddressAndOpensIt()
+    {
+        QFETCH(QUrl, url);
+        QFETCH(QString, question);
+        OpenedUrls opened;
+        Frm_Browser::instance();
+        MsgBox::clearShownTexts();
+        QString shownText;
+        QRect box, screen;
+        // Answers the question with Ja, as a person would, once it is on the screen.
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            if (!dialog)
+                return;
+            poll.stop();
+            if (auto *text = dialog->findChild<QPlainTextEdit *>())
+                shownText = text->toPlainText();
+            box = dialog->frameGeometry();
+            screen = dialog->screen()->availableGeometry();
+            for (QAbstractButton *b : dialog->findChildren<QAbstractButton *>())
+                if (b->text().remove(u'&') == QLatin1String("Ja"))
+                    b->click();
+        });
+        poll.start(50);
+        emit browser()->ExternalLinkClicked(url);
+        if (question.isEmpty()) {
+            QTest::qWait(500);
+            QCOMPARE(MsgBox::shownTexts(), QStringList());
+            QCOMPARE(opened.urls, QList<QUrl>());
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(opened.urls, QList<QUrl>{url}, 10000);
+        QCOMPARE(MsgBox::shownTexts(), QStringList{question});
+        QCOMPARE(shownText.remove(u'\n'), question);
+        QVERIFY2(screen.contains(box), qPrintable(QStringLiteral("box %1x%2").arg(box.width()).arg(box.height())));
+    }
+
+    // Enter on a focused link asks as a click does, and Ja opens it.
+    void enterOnAFocusedLinkAsksAsAClickDoes()
+    {
+        OpenedUrls opened;
+        const QString path = LinkPage(QByteArray("l.focus();"));
+        Frm_Browser *form = Frm_Browser::instance();
+        form->subWindow()->resize(600, 500);
+        QVERIFY(load(path));
+        QWidget *surface = PointAt(false);
+        QVERIFY(surface);
+        surface->setFocus();
+        QTRY_COMPARE_WITH_TIMEOUT(evaluate(QStringLiteral("document.activeElement === l")).toBool(), true, LoadTimeout);
+        MsgBox::clearShownTexts();
+        MsgBox::queueAnswer(QMessageBox::Yes);
+        QTest::keyClick(surface, Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(MsgBox::shownTexts(),
+                                  QStringList{QStringLiteral("Die Seite möchte https://example.org/ im Browser öffnen. Öffnen?")},
+                                  10000);
+        QTRY_COMPARE_WITH_TIMEOUT(opened.urls, (QList<QUrl>{QUrl(QStringLiteral("https://example.org/"))}), 10000);
+        QCOMPARE(form->Browser->LocationName(), path);
+    }
+
     // What is no click of the author on that link opens nothing and asks
     // nothing: the page's own click, a timer after a click elsewhere, a key,
     // a link that changes its address under the click, a script's navigation.
     void nothingLeavesWithoutTheAuthorsClick_data()
     {
         QTest::addColumn<QByteArray>("script");
-        QTest::addColumn<QString>("act");   // "script", "click beside", "click link", "Down"
+        QTest::addColumn<QString>("act");   // "script", "click beside", "click link", "Down", "Enter"
         QTest::newRow("the page clicks") << QByteArray("window.getan = true; l.click();") << "script";
         QTest::newRow("timer after a click beside the link")
             << QByteArray("document.body.addEventListener('click', function () {"
@@ -532,6 +613,18 @@ private slots:
             << QByteArray("l.addEventListener('mousedown', function () {"
                           " l.href = 'https://example.net/?d=' + document.title; window.getan = true; });")
             << "click link";
+        // Enter on a button that has the focus: the page clicks the link
+        // when the key comes, or moves the focus to it and clicks it later.
+        const QByteArray button = "var b = document.createElement('button'); b.textContent = 'Knopf';"
+                                  " document.body.appendChild(b); b.focus();";
+        QTest::newRow("Enter on a button, the page clicks the link")
+            << button + "document.addEventListener('keydown', function (e) {"
+                        " if (e.key === 'Enter') { l.click(); window.getan = true; } });"
+            << "Enter";
+        QTest::newRow("Enter on a button, a timer focuses and clicks the link")
+            << button + "document.addEventListener('keydown', function (e) {"
+                        " if (e.key === 'Enter') setTimeout(function () { l.focus(); l.click(); window.getan = true; }, 300); });"
+            << "Enter";
         QTest::newRow("script goes there after a click")
             << QByteArray("document.body.addEventListener('click', function () {"
                           " setTimeout(function () { window.getan = true; location.href = 'https://example.org/'; }, 100); });")
@@ -552,9 +645,9 @@ private slots:
         } else {
             QWidget *surface = PointAt(act == QLatin1String("click link"));
             QVERIFY(surface);
-            if (act == QLatin1String("Down")) {
+            if (act == QLatin1String("Down") || act == QLatin1String("Enter")) {
                 surface->setFocus();
-                QTest::keyClick(surface, Qt::Key_Down);
+                QTest::keyClick(surface, act == QLatin1String("Down") ? Qt::Key_Down : Qt::Key_Return);
             } else {
                 QTest::mouseClick(surface, Qt::LeftButton, {}, act == QLatin1String("click link") ? QPoint(30, 30) : QPoint(30, 400));
             }

@@ -360,6 +360,46 @@ private slots:
         QVERIFY2(QTest::qWaitFor([&] { return browser()->DocumentTitle() == QLatin1String("Wieder da"); }, LoadTimeout),
                  "the refresh did not show the page again");
     }
+
+    // Hundreds of frames with addresses of 100 KB that the preview does not
+    // load: the bar and the status panel say so with the address cut to
+    // what they show, and the program goes on answering. (The wait is a
+    // generous upper bound, no measure of speed.) Last: the engine is busy
+    // with the frames for a while after.
+    void manyLongBlockedAddressesLeaveTheEditorAnswering()
+    {
+        constexpr int Frames = 400;
+        const QString path = page(QStringLiteral("rahmen.htm"),
+                                  "<title>Rahmen</title><body><script>window.onload = function () {"
+                                  " var lang = 'x'.repeat(100000);"
+                                  " for (var i = 0; i < " + QByteArray::number(Frames) + "; ++i) {"
+                                  " var f = document.createElement('iframe');"
+                                  " f.src = 'https://example.org/?' + i + lang; document.body.appendChild(f); } };"
+                                  "</script></body>");
+        Frm_Browser::instance();
+        Frm_Navigation::ShowWindow();
+        Frm_Navigation *bar = Frm_Navigation::instance();
+        QSignalSpy blocked(browser(), &BrowserControl::NavigationBlocked);
+        QStringList panel;   // every text of the status panel
+        connect(&TheRegistry(), &Registry::panelChanged, this, [&](int i, const QString &t) {
+            if (i == 3 && !t.isEmpty())
+                panel << t;
+        });
+        browser()->Navigate(path);
+        QVERIFY2(QTest::qWaitFor([&] { return blocked.size() >= Frames; }, 4 * LoadTimeout),
+                 qPrintable(QString::number(blocked.size())));
+        bool answered = false;
+        QTimer::singleShot(0, this, [&] { answered = true; });
+        QVERIFY2(QTest::qWaitFor([&] { return answered; }, 10000), "the program did not answer");
+        QTRY_VERIFY_WITH_TIMEOUT(bar->windowTitle().startsWith(QStringLiteral("Navigation - Offline: ")), LoadTimeout);
+        const QString start = QStringLiteral("Offline: https://example.org/?");
+        for (const QString &text : panel + QStringList{bar->windowTitle().mid(int(qstrlen("Navigation - ")))}) {
+            QVERIFY2(text.startsWith(start) && text.endsWith(QStringLiteral("… wurde nicht geladen.")),
+                     qPrintable(text.left(200)));
+            QVERIFY2(text.size() <= 400, qPrintable(QString::number(text.size())));
+        }
+        QCOMPARE(panel.size(), Frames);
+    }
 };
 
 QTEST_MAIN(TestBrowserHolds)
