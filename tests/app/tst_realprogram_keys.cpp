@@ -38,32 +38,6 @@ class TestRealProgramKeys : public QObject, RealProgramFixture {
         return false;
     }
 
-    // The bounding boxes of the runs of rows that hold pixels of exactly
-    // this colour, in the strip of the shot left of maxX, top to bottom.
-    static QList<QRect> ColourRuns(const QImage &shot, const QColor &colour, int maxX)
-    {
-        QList<QRect> runs;
-        const QImage rgb = shot.convertToFormat(QImage::Format_RGB32);
-        const QRgb wanted = colour.rgb() & 0xffffff;
-        QRect run;
-        for (int y = 0; y < rgb.height(); ++y) {
-            const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
-            QRect row;
-            for (int x = 0; x < std::min(maxX, int(rgb.width())); ++x)
-                if ((line[x] & 0xffffff) == wanted)
-                    row |= QRect(x, y, 1, 1);
-            if (!row.isNull()) {
-                run |= row;
-            } else if (!run.isNull()) {
-                runs << run;
-                run = QRect();
-            }
-        }
-        if (!run.isNull())
-            runs << run;
-        return runs;
-    }
-
     // The list row beside the icon shows the highlight colour.
     static bool Highlighted(const QImage &shot, const QRect &icon)
     {
@@ -206,7 +180,14 @@ private slots:
         const QString dialog = app.waitActive(QStringLiteral("^Suchen$"));
         QVERIFY2(!dialog.isEmpty(), "F3 showed no search dialog");
         app.keys({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("alt+x"), QStringLiteral("alt+q"),
-                  QStringLiteral("alt+g"), QStringLiteral("c"), QStringLiteral("alt+n")});
+                  QStringLiteral("alt+g"), QStringLiteral("c")});
+        // An access key clicks its button a moment later: Escape waits until
+        // the document shows the found word (the document has no caret that
+        // blinks while the dialog has the keys).
+        const QImage before = Grab(main);
+        app.keys({QStringLiteral("alt+n")});
+        for (QDeadlineTimer deadline(10000); Grab(main) == before && !deadline.hasExpired();)
+            Sleep(100);
         app.keys({QStringLiteral("Escape")});
         QVERIFY2(app.windowGone(QStringLiteral("^Suchen$")), "the search dialog stayed (the word was not found?)");
         QVERIFY(!app.waitActive(OpenedTitle(QStringLiteral("seite.htm"))).isEmpty());

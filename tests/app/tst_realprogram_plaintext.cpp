@@ -9,32 +9,6 @@
 class TestRealProgramPlainText : public QObject, RealProgramFixture {
     Q_OBJECT
 
-    // The runs of rows that hold the colour within maxX pixels of the left
-    // edge: the project list's icons.
-    static QList<QRect> ColourRuns(const QImage &shot, const QColor &colour, int maxX)
-    {
-        QList<QRect> runs;
-        const QImage rgb = shot.convertToFormat(QImage::Format_RGB32);
-        const QRgb wanted = colour.rgb() & 0xffffff;
-        QRect run;
-        for (int y = 0; y < rgb.height(); ++y) {
-            const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
-            QRect row;
-            for (int x = 0; x < std::min(maxX, int(rgb.width())); ++x)
-                if ((line[x] & 0xffffff) == wanted)
-                    row |= QRect(x, y, 1, 1);
-            if (!row.isNull()) {
-                run |= row;
-            } else if (!run.isNull()) {
-                runs << run;
-                run = QRect();
-            }
-        }
-        if (!run.isNull())
-            runs << run;
-        return runs;
-    }
-
     // The mouse comes from outside the program to the point of the window
     // and rests there until a tool tip shows (a tool tip, like a menu, is a
     // window the window manager does not frame); false when none comes.
@@ -80,11 +54,7 @@ private slots:
                           QStringLiteral("NavigationTop=600")});
         QVERIFY(app.start());
 
-        // "Weitere", "Browser starten".
-        QVERIFY2(!app.waitActive(QStringLiteral("^Neues Dokument$")).isEmpty(), "no start dialog");
-        app.keys({QStringLiteral("shift+Tab"), QStringLiteral("Right"), QStringLiteral("Right"), QStringLiteral("Tab"),
-                  QStringLiteral("Return")});
-        const QString bar = app.findWindow(QStringLiteral("^Navigation"));
+        const QString bar = app.startBrowserMode();
         QVERIFY2(!bar.isEmpty(), "browser mode shows no navigation bar");
         const QRect barClient = ClientGeometry(bar);
         const QPoint box(barClient.width() - 40, barClient.height() / 2);

@@ -63,11 +63,7 @@ private slots:
                           QStringLiteral("NavigationTop=600")});
         QVERIFY(app.start());
 
-        // "Weitere", "Browser starten".
-        QVERIFY2(!app.waitActive(QStringLiteral("^Neues Dokument$")).isEmpty(), "no start dialog");
-        app.keys({QStringLiteral("shift+Tab"), QStringLiteral("Right"), QStringLiteral("Right"), QStringLiteral("Tab"),
-                  QStringLiteral("Return")});
-        const QString bar = app.findWindow(QStringLiteral("^Navigation"), kEngineStartMs);
+        const QString bar = app.startBrowserMode();
         QVERIFY2(!bar.isEmpty(), "browser mode shows no navigation bar");
         const QString main = app.findWindow(kMainTitle + QStringLiteral(".*\\[Browser\\]$"));
         QVERIFY2(!main.isEmpty(), "the main window is not in browser mode");

@@ -218,6 +218,33 @@ inline QPoint BandCloseBox(const QImage &shot)
     return cross.isNull() ? QPoint() : cross.center();
 }
 
+// The bounding boxes of the runs of rows that hold pixels of exactly this
+// colour, in the strip of the shot left of maxX, top to bottom (the icons
+// of a list, the sheets of a menu).
+inline QList<QRect> ColourRuns(const QImage &shot, const QColor &colour, int maxX)
+{
+    QList<QRect> runs;
+    const QImage rgb = shot.convertToFormat(QImage::Format_RGB32);
+    const QRgb wanted = colour.rgb() & 0xffffff;
+    QRect run;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        QRect row;
+        for (int x = 0; x < std::min(maxX, int(rgb.width())); ++x)
+            if ((line[x] & 0xffffff) == wanted)
+                row |= QRect(x, y, 1, 1);
+        if (!row.isNull()) {
+            run |= row;
+        } else if (!run.isNull()) {
+            runs << run;
+            run = QRect();
+        }
+    }
+    if (!run.isNull())
+        runs << run;
+    return runs;
+}
+
 // The bounding box of the pure green pixels of a screen shot (a page's
 // background in the preview); null when there are none.
 inline QRect GreenArea(const QImage &shot)
@@ -500,6 +527,18 @@ public:
             return false;
         keys({QStringLiteral("alt+d"), QStringLiteral("b")});
         return m_app.waitForFinished(30000);
+    }
+
+    // "Weitere", "Browser starten" picked in the start dialog with the keys,
+    // as the author does: the navigation bar's window, "" when no dialog or
+    // no bar came.
+    QString startBrowserMode()
+    {
+        if (waitActive(QStringLiteral("^Neues Dokument$")).isEmpty())
+            return QString();
+        keys({QStringLiteral("shift+Tab"), QStringLiteral("Right"), QStringLiteral("Right"), QStringLiteral("Tab"),
+              QStringLiteral("Return")});
+        return findWindow(QStringLiteral("^Navigation"), kEngineStartMs);
     }
 
     void kill()
