@@ -12,6 +12,11 @@
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
 
+#include <linux/magic.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <utility>
+
 namespace PreviewScheme {
 
 namespace {
@@ -85,16 +90,45 @@ bool Inside(const QString &canonical, const QString &folder)
     return folder == QLatin1String("/") || canonical == folder || canonical.startsWith(folder + u'/');
 }
 
+// Whether the file lies in the system's folders, known by identity: a
+// second path to them (a bind mount, as a chroot or a container's root
+// folder holds) is the same folder, and the kernel's own file systems are
+// known by their kind wherever they are mounted.
+bool IsSystemFile(const QString &canonical)
+{
+    using Identity = std::pair<dev_t, ino_t>;
+    static const QList<Identity> systemFolders = [] {
+        QList<Identity> folders;
+        for (const char *path : {"/proc", "/sys", "/dev", "/etc"}) {
+            struct stat st {};
+            if (::stat(path, &st) == 0)
+                folders.append({st.st_dev, st.st_ino});
+        }
+        return folders;
+    }();
+    struct statfs fs {};
+    if (::statfs(QFile::encodeName(canonical).constData(), &fs) == 0
+        && (fs.f_type == PROC_SUPER_MAGIC || fs.f_type == SYSFS_MAGIC || fs.f_type == DEVPTS_SUPER_MAGIC))
+        return true;
+    for (QString at = canonical; !at.isEmpty();) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(at).constData(), &st) == 0 && systemFolders.contains(Identity{st.st_dev, st.st_ino}))
+            return true;
+        if (at == QLatin1String("/"))
+            break;
+        const qsizetype slash = at.lastIndexOf(u'/');
+        at = slash > 0 ? at.left(slash) : QStringLiteral("/");
+    }
+    return false;
+}
+
 // What lies above the page's folder is shown unless it is the system's or
 // hidden: the part of its path that leaves the page's folder holds no name
 // starting with "." (a page inside a hidden folder keeps its neighbours).
 bool MayShowFromOutside(const QString &canonical, const QString &folder)
 {
-    for (const char *system : {"/proc", "/sys", "/dev", "/etc"}) {
-        const QLatin1String root(system);
-        if (canonical == root || canonical.startsWith(root + u'/'))
-            return false;
-    }
+    if (IsSystemFile(canonical))
+        return false;
     const QStringList target = canonical.split(u'/', Qt::SkipEmptyParts);
     const QStringList own = folder.split(u'/', Qt::SkipEmptyParts);
     qsizetype common = 0;

@@ -9,6 +9,7 @@
 #include "checks/frm_navigation.h"
 #include "common/fake_shell.h"
 #include "common/preview_fixture.h"
+#include "common/private_mounts.h"
 #include "common/test_files.h"
 #include "base/global.h"
 #include "base/registry.h"
@@ -18,13 +19,20 @@
 #include "platform/ui_msgbox.h"
 #include "project/wap_preview.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QImage>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+
+#include <sys/mount.h>
+
+// Why this program's mounts are not its own; empty when they are.
+static QString s_mounts;
 
 class TestBrowserOrigins : public QObject, PreviewFixture {
     Q_OBJECT
@@ -270,6 +278,25 @@ private slots:
         QCOMPARE(evaluate(QStringLiteral("document.title")).toString(), QStringLiteral("Versteckt"));
     }
 
+    // The system's /proc through a second path, as a chroot's folder holds
+    // it: still the system's, and the page that goes there stays.
+    void systemFolderThroughABindMount()
+    {
+        if (!s_mounts.isEmpty())
+            QSKIP(qPrintable(s_mounts));
+        const QString proc = dir.filePath(QStringLiteral("wurzel/proc"));
+        QVERIFY(QDir().mkpath(proc));
+        QCOMPARE(::mount("/proc", QFile::encodeName(proc).constData(), nullptr, MS_BIND, nullptr), 0);
+        const auto unmount = qScopeGuard([&] { ::umount2(QFile::encodeName(proc).constData(), MNT_DETACH); });
+        const QString path = page(QStringLiteral("wurzel/www/index.htm"), "<title>Wurzel</title>");
+        QVERIFY(load(path));
+        QSignalSpy blocked(browser(), &BrowserControl::NavigationBlocked);
+        evaluate(QStringLiteral("location.href = '../proc/self/status'"));
+        QVERIFY(blocked.wait(LoadTimeout));
+        QCOMPARE(browser()->LocationName(), path);
+        QCOMPARE(evaluate(QStringLiteral("document.title")).toString(), QStringLiteral("Wurzel"));
+    }
+
     // A page that lives in a hidden folder shows with what it uses from above.
     void pageInAHiddenFolderShows()
     {
@@ -398,5 +425,14 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBrowserOrigins)
+int main(int argc, char *argv[])
+{
+    // Before the first thread: the engine's processes start from later ones.
+    s_mounts = PrivateMounts();
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestBrowserOrigins test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_browser_origins.moc"

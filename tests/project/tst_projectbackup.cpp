@@ -1,3 +1,4 @@
+#include "common/private_mounts.h"
 #include "common/test_files.h"
 #include "editor/document.h"
 #include "platform/ui_msgbox.h"
@@ -480,25 +481,6 @@ void TstProjectBackup::folderPickedWhileCollecting()
     QCOMPARE(ReadBytes(target + "/a.gif"), QByteArray("GIF"));
     QCOMPARE(ReadBytes(target + "/index.htm"), page);
 }
-
-namespace {
-
-// Bind mounts of this test program go into a mount namespace of its own:
-// no other process sees them, and they end with the program. Empty when
-// that works, else why not.
-QString PrivateMounts()
-{
-    static const QString why = [] {
-        if (::unshare(CLONE_NEWNS) != 0)
-            return QStringLiteral("unshare(CLONE_NEWNS): %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
-        if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            return QStringLiteral("mount private: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
-        return QString();
-    }();
-    return why;
-}
-
-} // namespace
 
 void TstProjectBackup::bindMountedAlias_data()
 {
