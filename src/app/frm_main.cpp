@@ -265,8 +265,6 @@ void Frm_Main::shutDown()
     // Tool windows store their positions when they unload; the options file takes them.
     UnloadToolWindows();
     TheRegistry().UnloadWindow(WindowId::Frm_Navigation);
-    // A running upload ends as its close button ends it, before the process does.
-    TheRegistry().UnloadWindow(WindowId::Frm_UploadAssistant);
     rememberGeometry();
     if (m_startedUp) {
         if (!SaveOptions()) {
@@ -290,6 +288,9 @@ void Frm_Main::shutDown()
     }
     hide();
     Folders::removeTempDir();
+    // A running upload ends as its close button ends it, before the process
+    // does; last, since a server that no longer answers may end it here.
+    TheRegistry().UnloadWindow(WindowId::Frm_UploadAssistant);
     QCoreApplication::quit();
 }
 

@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -423,8 +424,11 @@ void Frm_UploadAssistant::EndWithProgram()
             log += "Upload Assistent: " + line.toUtf8() + '\n';
         std::fwrite(log.constData(), 1, size_t(log.size()), stderr);
         std::fflush(stderr);
+        // A run that does not end in time is not waited for again (the
+        // window's end would wait for it without a limit): the program's
+        // own end is done, so the process ends here.
         if (!ended)
-            return;   // the process ends with the run's thread
+            ::_exit(0);
         if (m_thread) {
             delete m_thread;
             m_thread = nullptr;

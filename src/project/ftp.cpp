@@ -2,7 +2,6 @@
 
 #include "base/helpers.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QLibrary>
@@ -11,6 +10,7 @@
 #include <curl/curl.h>
 
 #include <cctype>
+#include <chrono>
 
 QString GetFtpParentPath(const QString &Path)
 {
@@ -161,7 +161,12 @@ int WatchCommands(CURL *, curl_infotype type, char *data, size_t size, void *wat
     return 0;
 }
 
-qint64 Now() { return QDateTime::currentMSecsSinceEpoch(); }
+// The clock of the deadlines: one the system's time setting does not move.
+qint64 Now()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 } // namespace
 
