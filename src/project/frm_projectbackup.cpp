@@ -425,10 +425,7 @@ void Frm_ProjectBackUp::CopyBackupFiles()
                       ? QStringLiteral("Nicht kopiert (ein Gerät oder eine Pipe, keine Datei): %1")
                       : QStringLiteral("Nicht kopiert (nicht lesbar): %1"))
                      .arg(file.path);
-    // A missing page linked from several places is listed each time; it is named once.
-    QStringList missing = plan.missing;
-    missing.removeDuplicates();
-    for (const QString &path : std::as_const(missing))
+    for (const QString &path : plan.missing)
         notes << QStringLiteral("Nicht kopiert (nicht gefunden): %1").arg(path);
     if (!notes.isEmpty())
         ShowNotCopied(this, notes.join(u'\n'), windowTitle());

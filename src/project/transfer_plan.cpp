@@ -226,8 +226,13 @@ TransferPlan PlanTransfer(const QList<CollectedFile> &collected, const QString &
     // where it leads. The page itself is what the author chose to send.
     const QString realFolder = Resolved(GetDirectory(currentFile));
     const QString page = QDir::cleanPath(currentFile);
+    // A file linked from several places is planned, and named, once.
     QSet<QString> seen;
     for (const CollectedFile &f : collected) {
+        const QString path = QDir::cleanPath(f.path);
+        if (seen.contains(path))
+            continue;
+        seen.insert(path);
         // A start page of another kind (a .php page) is marked "Error" in the
         // list but is still the page itself, and belongs in its own backup.
         const bool otherKindOfPage = f.tag == QLatin1String("Error") && !f.missing && f.path == currentFile;
@@ -235,7 +240,6 @@ TransferPlan PlanTransfer(const QList<CollectedFile> &collected, const QString &
             plan.missing.append(f.path);
             continue;
         }
-        const QString path = QDir::cleanPath(f.path);
         if (!path.startsWith(folder) || path.size() == folder.size()) {
             plan.outside.append(f.path);
             continue;
@@ -255,9 +259,6 @@ TransferPlan PlanTransfer(const QList<CollectedFile> &collected, const QString &
             plan.outside.append(f.path);
             continue;
         }
-        if (seen.contains(path))
-            continue;
-        seen.insert(path);
         plan.files.append({path, path.mid(folder.size())});
     }
     return plan;
