@@ -70,7 +70,7 @@ public:
                 open(menus);
             return true;
         }
-        if (menus.isEmpty() && !menuOpen && hiddenTitleHas(letter) && event->type() == QEvent::ShortcutOverride) {
+        if (menus.isEmpty() && !menuOpen && titleHas(letter, false) && event->type() == QEvent::ShortcutOverride) {
             // The key goes on to the focused control, as any unused Alt letter.
             event->accept();
             return true;
@@ -89,18 +89,13 @@ private:
         return found;
     }
 
-    bool visibleTitleHas(QChar letter) const
+    // Whether a title of the bar, shown or hidden as asked, has the letter as its access key.
+    bool titleHas(QChar letter, bool visible) const
     {
+        if (letter.isNull())
+            return false;
         for (QAction *a : m_bar->actions())
-            if (a->isVisible() && AccessKey(a->text()) == letter)
-                return true;
-        return false;
-    }
-
-    bool hiddenTitleHas(QChar letter) const
-    {
-        for (QAction *a : m_bar->actions())
-            if (!letter.isNull() && !a->isVisible() && AccessKey(a->text()) == letter)
+            if (a->isVisible() == visible && AccessKey(a->text()) == letter)
                 return true;
         return false;
     }
@@ -117,7 +112,7 @@ private:
         if (code <= 0x20 || code > 0xff)
             return false;
         const QChar letter = QChar(code).toUpper();
-        return hiddenTitleHas(letter) && !visibleTitleHas(letter);
+        return titleHas(letter, false) && !titleHas(letter, true);
     }
 
     // The key was pressed in the bar's window, or in one of the bar's menus.

@@ -275,6 +275,18 @@ int removeLeftoversOf(const QString &target)
 
 int removeLeftovers(const QString &path) { return removeLeftoversOf(finalPath(path)); }
 
+namespace {
+// The new bytes in the temporary file and on the disk; the hook hears of it.
+bool fillTemporary(int fd, const QByteArray &bytes, const QByteArray &tempName)
+{
+    if (!writeAllAt(fd, bytes.constData(), bytes.size(), 0) || ::fsync(fd) != 0)
+        return false;
+    if (TemporaryWrittenHook())
+        TemporaryWrittenHook()(QFile::decodeName(tempName));
+    return true;
+}
+}
+
 bool replaceBytes(const QString &path, const QByteArray &bytes, std::optional<mode_t> mode, FileError *why)
 {
     auto fail = [why](const FileError &error) {
@@ -304,9 +316,7 @@ bool replaceBytes(const QString &path, const QByteArray &bytes, std::optional<mo
     Fd temp = createTemporary(path, &tempName);
     if (!temp.valid())
         return fail(FileError::last(QFileDevice::OpenError));
-    if (writeAllAt(temp.get(), bytes.constData(), bytes.size(), 0) && ::fsync(temp.get()) == 0) {
-        if (TemporaryWrittenHook())
-            TemporaryWrittenHook()(QFile::decodeName(tempName));
+    if (fillTemporary(temp.get(), bytes, tempName)) {
         // The mode only now, with the text complete.
         if (::fchmod(temp.get(), finalMode) == 0 && ::rename(tempName.constData(), native.constData()) == 0) {
             syncFolder(path);
@@ -372,15 +382,13 @@ bool writeBytes(const QString &path, const QByteArray &bytes, FileError *why)
             ::unlink(tempName.constData());
             return error;
         };
-        if (!writeAllAt(temp.get(), bytes.constData(), bytes.size(), 0) || ::fsync(temp.get()) != 0) {
+        if (!fillTemporary(temp.get(), bytes, tempName)) {
             const FileError error = dropTemp();
             // A file that a rename would rob is written in place anyway: a
             // disk without room for the whole copy may still hold its growth.
             if (!inPlace)
                 return fail(error);
         } else {
-            if (TemporaryWrittenHook())
-                TemporaryWrittenHook()(QFile::decodeName(tempName));
             // The file's mode only now, with its text complete; a new file
             // the mode the umask gives it.
             if (exists && !inPlace && !takeOver(temp.get(), st))

@@ -1,7 +1,5 @@
 #include "platform/ui_alt_letters.h"
 
-#include "platform/ui_richtextbox.h"
-
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -18,7 +16,7 @@ namespace {
 // itself: its key handlers see every key.
 bool IsTextBox(const QObject *o)
 {
-    if (qobject_cast<const RichTextBox *>(o))
+    if (o->inherits("RichTextBox"))
         return false;
     if (auto *edit = qobject_cast<const QLineEdit *>(o))
         return !edit->isReadOnly();
@@ -48,14 +46,16 @@ public:
 
 }
 
+bool IsAltLetter(const QKeyEvent &key)
+{
+    const Qt::KeyboardModifiers mods = key.modifiers();
+    const QString text = key.text();
+    return (mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) && !text.isEmpty() && text.at(0).isPrint();
+}
+
 bool TypesIntoTextBox(const QObject *receiver, const QKeyEvent &key)
 {
-    // AltGr comes without Alt (or as Ctrl+Alt on other systems).
-    const Qt::KeyboardModifiers mods = key.modifiers();
-    if (!(mods & Qt::AltModifier) || (mods & (Qt::ControlModifier | Qt::MetaModifier)))
-        return false;
-    const QString text = key.text();
-    return !text.isEmpty() && text.at(0).isPrint() && IsTextBox(receiver);
+    return IsAltLetter(key) && IsTextBox(receiver);
 }
 
 void Install()

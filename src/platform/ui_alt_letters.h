@@ -9,6 +9,9 @@ class QObject;
 class QKeyEvent;
 
 namespace AltLetters {
+// Alt with a key that types a character, AltGr not counted (it comes
+// without Alt, or as Ctrl+Alt on other systems).
+bool IsAltLetter(const QKeyEvent &key);
 // Whether the key pressed in receiver is an Alt letter that would type into
 // a text box there (none took it as an access key).
 bool TypesIntoTextBox(const QObject *receiver, const QKeyEvent &key);

@@ -1,5 +1,7 @@
 #include "platform/ui_richtextbox.h"
 
+#include "platform/ui_alt_letters.h"
+
 #include "platform/ui_twips.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -928,10 +930,9 @@ void RichTextBox::keyPressEvent(QKeyEvent *e)
                 } else {
                     ControlKeyPress(e);
                 }
-            } else if ((mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) && !typed.isEmpty()
-                       && typed.at(0).isPrint()) {
-                // Alt with a key that no menu took types nothing. AltGr comes
-                // without Alt (or as Ctrl+Alt), so "@" and "{" still arrive.
+            } else if (AltLetters::IsAltLetter(*e)) {
+                // Alt with a key that no menu took types nothing; AltGr's
+                // "@" and "{" still arrive.
             } else {
                 ControlKeyPress(e);
             }
