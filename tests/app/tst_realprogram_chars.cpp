@@ -36,10 +36,7 @@ private slots:
     {
         QFETCH(QByteArray, head);
         QFETCH(QByteArray, title);
-        struct Layout {
-            Layout() { s_x->run(QStringLiteral("setxkbmap"), {QStringLiteral("de")}); }
-            ~Layout() { s_x->run(QStringLiteral("setxkbmap"), {QStringLiteral("us")}); }
-        } german;
+        const KeyboardLayout german(QStringLiteral("de"));
         RealProgram &app = *m_app;
         const QByteArray tail("</head>\r\n<body>\r\n</body>\r\n</html>\r\n");
         const QString page = app.writeFile(QStringLiteral("seite.htm"), head + "<title></title>\r\n" + tail);

@@ -120,10 +120,7 @@ private slots:
     // nothing over the selected word; AltGr still types its characters.
     void altLettersTypeNothing()
     {
-        struct Layout {
-            Layout() { s_x->run(QStringLiteral("setxkbmap"), {QStringLiteral("de")}); }
-            ~Layout() { s_x->run(QStringLiteral("setxkbmap"), {QStringLiteral("us")}); }
-        } german;
+        const KeyboardLayout german(QStringLiteral("de"));
         QVERIFY(s_x->run(QStringLiteral("setxkbmap"), {QStringLiteral("-query")})
                     .contains(QRegularExpression(QStringLiteral("layout:\\s+de"))));
         RealProgram &app = *m_app;
@@ -159,10 +156,7 @@ private slots:
     void altLettersInBoxesAndHiddenMenu()
     {
         QFETCH(QString, layout);
-        struct Layout {
-            explicit Layout(const QString &name) { s_x->run(QStringLiteral("setxkbmap"), {name}); }
-            ~Layout() { s_x->run(QStringLiteral("setxkbmap"), {QStringLiteral("us")}); }
-        } keyboard(layout);
+        const KeyboardLayout keyboard(layout);
         RealProgram &app = *m_app;
         const QString page = app.writeFile(QStringLiteral("seite.htm"), "eins zwei\r\n1 abc 2\r\n");
         app.writeOptions({QStringLiteral("AutoDebug=False"), QStringLiteral("AutoProjectManager=False")});
@@ -208,10 +202,7 @@ private slots:
     void altShiftOpensTheMenu()
     {
         QFETCH(QString, layout);
-        struct Layout {
-            explicit Layout(const QString &name) { s_x->run(QStringLiteral("setxkbmap"), {name}); }
-            ~Layout() { s_x->run(QStringLiteral("setxkbmap"), {QStringLiteral("us")}); }
-        } keyboard(layout);
+        const KeyboardLayout keyboard(layout);
         RealProgram &app = *m_app;
         const QString page = app.writeFile(QStringLiteral("seite.htm"), "eins\r\n");
         app.writeOptions({QStringLiteral("AutoDebug=False"), QStringLiteral("AutoProjectManager=False")});

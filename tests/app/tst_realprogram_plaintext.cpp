@@ -73,11 +73,11 @@ private slots:
 
         QVERIFY(app.activate(bar));
         QVERIFY2(HoverUntilToolTip(bar, box), "the address box showed no tool tip");
-        Sleep(500);   // the time a tool tip's picture would take to be asked for
-        QVERIFY2(!fifo.readerCame(), "the address box's tool tip read the picture its text names");
-        // The program answers: its own menu ends it.
+        // The program answers: its own menu ends it. Once it has ended it
+        // can read nothing more, so the picture is looked after then.
         QVERIFY(app.activate(app.findWindow(kMainTitle)));
         QVERIFY(app.quit());
+        QVERIFY2(!fifo.readerCame(), "the address box's tool tip read the picture its text names");
     }
 
     // The project list holds an outside link and a broken link of the page
@@ -112,9 +112,8 @@ private slots:
         for (const QRect &icon : rows)
             QVERIFY2(HoverUntilToolTip(main, QPoint(icon.right() + 30, icon.center().y())),
                      "a project list row showed no tool tip");
-        Sleep(500);
-        QVERIFY2(!fifo.readerCame(), "a project list tool tip read the picture its text names");
         QVERIFY(app.quit());
+        QVERIFY2(!fifo.readerCame(), "a project list tool tip read the picture its text names");
     }
 };
 

@@ -160,7 +160,7 @@ private slots:
         QVERIFY(!app.waitActive(OpenedTitle(QStringLiteral("index.htm"))).isEmpty());
         app.keys({QStringLiteral("F5")});
         QRect link;
-        for (QDeadlineTimer deadline(30000); link.width() < 40 && !deadline.hasExpired(); Sleep(200))
+        for (QDeadlineTimer deadline(kEngineStartMs); link.width() < 40 && !deadline.hasExpired(); Sleep(200))
             link = BlueArea(Grab(QStringLiteral("root")));
         QVERIFY2(link.width() >= 40 && link.height() >= 40, "the left frame's link is not shown");
         ClickOnScreen(link.center());

@@ -79,12 +79,6 @@ private:
     int m_saved = -1;
 };
 
-// The files an upload sends under a temporary name before renaming them.
-QFileInfoList TemporaryUploads(const QString &folder)
-{
-    return QDir(folder).entryInfoList({QStringLiteral(".kuvupload-*")}, QDir::Files | QDir::Hidden);
-}
-
 mode_t Mode(const QString &path)
 {
     struct stat st {};
@@ -209,10 +203,7 @@ private slots:
         app.keys({QStringLiteral("alt+d"), QStringLiteral("u"), QStringLiteral("u"), QStringLiteral("Return")});
         QVERIFY2(!app.waitActive(QStringLiteral("^Upload Assistent$")).isEmpty(), "no upload wizard");
         // "&Weiter >" works once the files are collected, then "F&ertigstellen".
-        const auto arrived = [&] {
-            const QFileInfoList parts = TemporaryUploads(serverRoot.path());
-            return parts.isEmpty() ? qint64(-1) : parts.first().size();
-        };
+        const auto arrived = [&] { return ArrivedPart(serverRoot.path()); };
         for (int press = 0; press < 6 && arrived() < 0; ++press) {
             app.keys({QStringLiteral("Return")});
             QDeadlineTimer started(2000);

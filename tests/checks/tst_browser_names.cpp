@@ -20,6 +20,8 @@
 #include "platform/ui_msgbox.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QHostInfo>
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
@@ -86,8 +88,9 @@ QString Isolate(QByteArray *resolverFile)
     }
     if (names != QSet<QString>{QStringLiteral("lo"), QString::fromLatin1(PairA), QString::fromLatin1(PairB)})
         return QStringLiteral("the test's network holds more than its own interfaces");
-    char path[] = "/tmp/kuv-resolv-XXXXXX";
-    const int fd = ::mkstemp(path);
+    // In the test's own temporary folder.
+    QByteArray path = QFile::encodeName(QDir::tempPath() + QStringLiteral("/kuv-resolv-XXXXXX"));
+    const int fd = ::mkstemp(path.data());
     if (fd < 0)
         return QStringLiteral("no resolver file");
     *resolverFile = path;

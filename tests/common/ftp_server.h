@@ -3,6 +3,8 @@
 // ftp_server.py): started on a free port of 127.0.0.1 with root as its root
 // folder, ended with the object. It reports its logins and the active
 // transfers it refused, one line each.
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -54,3 +56,17 @@ private:
     int m_port = 0;
     QStringList m_events;
 };
+
+// The files an upload keeps under a temporary name in the server's folder
+// until they are whole.
+inline QFileInfoList TemporaryUploads(const QString &folder)
+{
+    return QDir(folder).entryInfoList({QStringLiteral(".kuvupload-*")}, QDir::Files | QDir::Hidden);
+}
+
+// How much of the file being sent has arrived; -1 before the first part.
+inline qint64 ArrivedPart(const QString &folder)
+{
+    const QFileInfoList parts = TemporaryUploads(folder);
+    return parts.isEmpty() ? qint64(-1) : parts.first().size();
+}

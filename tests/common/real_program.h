@@ -218,6 +218,16 @@ inline QPoint BandCloseBox(const QImage &shot)
     return cross.isNull() ? QPoint() : cross.center();
 }
 
+// The X server's keyboard layout for a case ("de", "us"); the US layout
+// again at its end, for the next case on the same server.
+class KeyboardLayout {
+public:
+    explicit KeyboardLayout(const QString &name) { s_x->run(QStringLiteral("setxkbmap"), {name}); }
+    ~KeyboardLayout() { s_x->run(QStringLiteral("setxkbmap"), {QStringLiteral("us")}); }
+    KeyboardLayout(const KeyboardLayout &) = delete;
+    KeyboardLayout &operator=(const KeyboardLayout &) = delete;
+};
+
 // The bounding boxes of the runs of rows that hold pixels of exactly this
 // colour, in the strip of the shot left of maxX, top to bottom (the icons
 // of a list, the sheets of a menu).

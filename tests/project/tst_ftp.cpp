@@ -213,10 +213,13 @@ void TstFtp::refusedAndDropped()
     QCOMPARE(ftp.lastError(), QStringLiteral("Abgebrochen."));
 }
 
-// The files the upload left on the server beside the real ones.
+// The names the upload left on the server beside the real ones.
 static QStringList TemporaryFiles(const QString &folder)
 {
-    return QDir(folder).entryList({QStringLiteral(".kuvupload-*")}, QDir::Files | QDir::Hidden);
+    QStringList names;
+    for (const QFileInfo &file : TemporaryUploads(folder))
+        names << file.fileName();
+    return names;
 }
 
 // A re-upload that breaks off in the middle of a file (the server has 64 kB

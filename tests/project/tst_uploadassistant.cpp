@@ -381,10 +381,7 @@ void TstUploadAssistant::cancelKeepsLog()
     w.Cmd_Control[0]->click();
     QVERIFY(w.running());
     // The part that has arrived, under its temporary name.
-    const auto arrived = [&] {
-        const QFileInfoList parts = QDir(root.path()).entryInfoList({QStringLiteral(".kuvupload-*")}, QDir::Files | QDir::Hidden);
-        return parts.isEmpty() ? qint64(-1) : parts.first().size();
-    };
+    const auto arrived = [&] { return ArrivedPart(root.path()); };
     QVERIFY(QTest::qWaitFor([&] { return arrived() > 100000; }, 20000));
     w.Cmd_Control[1]->click();
     QVERIFY(finished.wait(20000));
