@@ -195,8 +195,9 @@ bool ReplaceFileWithCopy(const QString &source, const QString &target, QString *
                         .arg(QFileInfo(source).fileName()));
     // Written beside the target and renamed at the end: the old copy stays
     // when anything fails on the way.
-    if (!TextFile::writeBytes(target, bytes))
-        return fail(QStringLiteral("Die Datei '%1' kann nicht geschrieben werden.").arg(target));
+    FileError why;
+    if (!TextFile::writeBytes(target, bytes, &why))
+        return fail(WithFileErrorText(QStringLiteral("Die Datei '%1' kann nicht geschrieben werden.").arg(target), why));
     return true;
 }
 

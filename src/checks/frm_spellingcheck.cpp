@@ -140,33 +140,40 @@ bool Frm_SpellingCheck::AddAllWords()
         return false;
     }
     const QString target = UserWordListPath(name);
-    const QString source = WordListPath(name);
     const QString failed =
         QStringLiteral("Die Wörter können nicht in die Wortliste \"%1\" geschrieben werden.").arg(target);
-    // The shipped list is read-only: the user's copy starts as a copy of it.
-    if (!QFileInfo::exists(target) && QFileInfo::exists(source) && !QFile::copy(source, target)) {
-        MsgBox::exclamation(this, failed, kTitle);
+    auto refuse = [&](const FileError &why) {
+        MsgBox::exclamation(this, WithFileErrorText(failed, why), kTitle);
         return false;
-    }
-    QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
-    QFile file(target);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Append)) {
-        MsgBox::exclamation(this, failed, kTitle);
-        return false;
+    };
+    // The user's list, else the shipped one that it starts as a copy of
+    // (that one is read-only). Read and written only through links of the
+    // user's own: the writer follows no other link either.
+    QString foreign;
+    const QString own = TextFile::OwnLinkTarget(target, &foreign);
+    if (!foreign.isEmpty())
+        return refuse(FileError{FileError::ForeignLink, QFileDevice::OpenError, foreign});
+    const QString from = !own.isEmpty() && QFileInfo::exists(own) ? own : WordListPath(name);
+    QByteArray bytes;
+    if (QFileInfo::exists(from)) {
+        if (const FileError kind = FileError::ofPath(from); kind.isError())
+            return refuse(kind);
+        QFile in(from);
+        if (!in.open(QIODevice::ReadOnly))
+            return refuse(FileError::of(in));
+        bytes = in.readAll();
+        if (in.error() != QFileDevice::NoError)
+            return refuse(FileError::of(in));
     }
     // A list whose last word has no blank after it would glue the first new word to it.
-    QByteArray bytes = Cp1252::encode(added);
-    if (file.size() > 0 && file.seek(file.size() - 1)) {
-        const QByteArray tail = file.peek(1);
-        const char last = tail.isEmpty() ? ' ' : tail.at(0);
+    if (!bytes.isEmpty()) {
+        const char last = bytes.back();
         if (last != ' ' && last != '\n' && last != '\r' && last != '\t')
-            bytes.prepend(' ');
+            bytes += ' ';
     }
-    const bool ok = file.seek(file.size()) && file.write(bytes) == bytes.size() && file.flush();
-    file.close();
-    if (!ok || file.error() != QFileDevice::NoError) {
-        MsgBox::exclamation(this, failed, kTitle);
-        return false;
-    }
+    bytes += Cp1252::encode(added);
+    FileError why;
+    if (!TextFile::writeBytes(target, bytes, &why))
+        return refuse(why);
     return true;
 }

@@ -502,12 +502,23 @@ bool SaveDocumentFile(const QString &path, bool RefreshProject)
         bytes = Documents::FileBytes(prepared, encoding, Doc().Memo().lineEnds);
     }
 
-    // Another program's text is never overwritten without a word.
+    // Another program's text is never overwritten without a word. A page
+    // replaced by a link of someone else's is not written whatever the
+    // answer: the author learns which link stands there.
+    QString foreign;
+    TextFile::OwnLinkTarget(path, &foreign);
     if (Doc().ChangedOnDisk(path)
         && MsgBox::warningYesNo(ownerWidget(), Documents::ChangedOnDiskQuestionText(path),
                                 QStringLiteral("Speichern"))
-               != QMessageBox::Yes)
+               != QMessageBox::Yes
+        && foreign.isEmpty())
         return false;
+    if (!foreign.isEmpty()) {
+        MsgBox::critical(ownerWidget(),
+                         WithFileErrorText(Documents::SaveErrorText(false),
+                                           FileError{FileError::ForeignLink, QFileDevice::OpenError, foreign}));
+        return false;
+    }
     QString error;
     if (!Documents::WriteDocumentBytes(path, *bytes, &error)) {
         MsgBox::critical(ownerWidget(), error);

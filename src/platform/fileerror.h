@@ -13,12 +13,16 @@ struct FileError {
         // that are no UTF-8 (a name in Latin-1 or another old code page):
         // the system gave the name in a form that cannot name it again.
         UndecodableName = -2,
+        // A symbolic link of another user's stands at the name or on the way
+        // from it (named in link): it is not followed, nothing is written.
+        ForeignLink = -3,
     };
 
     int code = 0;   // errno, or one of the reasons above; 0 when not known
     // What Qt reported; PermissionsError when the file itself refused to be
     // written (write-protected), not its folder or its disk.
     QFileDevice::FileError kind = QFileDevice::NoError;
+    QString link = QString();   // the link for ForeignLink
 
     bool isError() const { return code != 0 || kind != QFileDevice::NoError; }
     bool isWriteProtected() const { return kind == QFileDevice::PermissionsError; }

@@ -52,6 +52,26 @@ std::optional<QStringList> readLines(const QString &path)
     return lines;
 }
 
+QString OwnLinkTarget(const QString &path, QString *foreignLink)
+{
+    QString name = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(name).constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return name;
+        if (st.st_uid != ::geteuid()) {
+            if (foreignLink)
+                *foreignLink = name;
+            return QString();
+        }
+        const QString target = QFileInfo(name).symLinkTarget();
+        if (target.isEmpty())
+            return QString();
+        name = target;
+    }
+    return QString();
+}
+
 namespace {
 
 // A descriptor that closes itself.
@@ -101,17 +121,6 @@ bool withinSizeLimit(qint64 size)
     if (::getrlimit(RLIMIT_FSIZE, &lim) != 0 || lim.rlim_cur == RLIM_INFINITY)
         return true;
     return rlim_t(size) <= lim.rlim_cur;
-}
-
-// The file the name finally stands for: a symbolic link is followed, so the
-// link stays a link and its target gets the text.
-QString finalPath(const QString &path)
-{
-    QFileInfo info(path);
-    int depth = 128;
-    while (--depth > 0 && info.isSymLink())
-        info.setFile(info.symLinkTarget());
-    return depth > 0 ? info.filePath() : path;
 }
 
 // Temporary files of a save are named ".<name>.kuvsave-XXXXXX" beside
@@ -273,7 +282,13 @@ int removeLeftoversOf(const QString &target)
 }
 }
 
-int removeLeftovers(const QString &path) { return removeLeftoversOf(finalPath(path)); }
+int removeLeftovers(const QString &path)
+{
+    // Beside the file the name stands for; a link of someone else's leads
+    // into no folder of ours.
+    const QString target = OwnLinkTarget(path);
+    return target.isEmpty() ? 0 : removeLeftoversOf(target);
+}
 
 namespace {
 // The new bytes in the temporary file and on the disk; the hook hears of it.
@@ -336,19 +351,26 @@ bool writeBytes(const QString &path, const QByteArray &bytes, FileError *why)
             *why = error;
         return false;
     };
+    // Only links of the user's own are followed; the file they lead to is
+    // written, the links stay.
+    QString foreign;
+    const QString target = OwnLinkTarget(path, &foreign);
+    if (target.isEmpty() && !path.isEmpty())
+        return fail(foreign.isEmpty() ? FileError{ELOOP, QFileDevice::OpenError}
+                                      : FileError{FileError::ForeignLink, QFileDevice::OpenError, foreign});
     // A temporary file renamed over a device, pipe or folder would replace
     // it: as root that turns /dev/null into a plain file.
-    const FileError kind = FileError::ofPath(path);
+    const FileError kind = FileError::ofPath(target);
     if (kind.code == EISDIR || kind.code == FileError::NoRegularFile)
         return fail(kind);
     if (!withinSizeLimit(bytes.size()))
         return fail(FileError{EFBIG, QFileDevice::WriteError});
 
-    const QString target = finalPath(path);
     const QByteArray native = QFile::encodeName(target);
     // The file itself, when there is one: it must take writing, or it is
-    // write-protected, whatever its folder allows.
-    Fd file(::open(native.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    // write-protected, whatever its folder allows. A link put at the name
+    // since the look at it is not followed.
+    Fd file(::open(native.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW));
     struct stat st {};
     if (!file.valid()) {
         if (errno != ENOENT)
@@ -361,7 +383,7 @@ bool writeBytes(const QString &path, const QByteArray &bytes, FileError *why)
         return fail(FileError{FileError::NoRegularFile, QFileDevice::OpenError});
     }
     const bool exists = file.valid();
-    removeLeftovers(target);
+    removeLeftoversOf(target);
     bool inPlace = exists && renameWouldLose(file.get(), st);
 
     // The new bytes go into a temporary file beside the old one and onto the
@@ -409,7 +431,7 @@ bool writeBytes(const QString &path, const QByteArray &bytes, FileError *why)
     }
 
     QByteArray old;
-    const Fd reader(::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const Fd reader(::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW));
     const bool haveOld = reader.valid() && readAll(reader.get(), &old);
     const bool ok = overwrite(file.get(), bytes, old, haveOld);
     const FileError error = FileError::last(QFileDevice::WriteError);

@@ -16,33 +16,11 @@
 
 namespace {
 
-// The name a symbolic link at path leads to, followed only while each link
-// on the way is the author's own (belongs to the user running the editor):
-// in a shared folder another user can plant a link to any file of the
-// author's. Empty when a link of someone else's stands on the way (or a
-// loop); path itself when no link stands there.
-QString OwnLinkTarget(const QString &path)
-{
-    QString name = path;
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st {};
-        if (::lstat(QFile::encodeName(name).constData(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return name;
-        if (st.st_uid != ::geteuid())
-            return QString();
-        const QString target = QFileInfo(name).symLinkTarget();
-        if (target.isEmpty())
-            return QString();
-        name = target;
-    }
-    return QString();
-}
-
 // The bytes of the file, read without following a link that is not the
 // author's own; nullopt when there is none to read.
 std::optional<QByteArray> ReadOwnFile(const QString &path)
 {
-    const QString name = OwnLinkTarget(path);
+    const QString name = TextFile::OwnLinkTarget(path);
     if (name.isEmpty())
         return std::nullopt;
     // O_NOFOLLOW: a link put there since the look at it is not followed.
@@ -113,7 +91,7 @@ bool ExtendedFileList::save(QString *error)
     }
     // A link of the author's own is written through to its file; anything
     // else at the name, a link of someone else's among it, is replaced.
-    QString name = OwnLinkTarget(m_path);
+    QString name = TextFile::OwnLinkTarget(m_path);
     if (name.isEmpty())
         name = m_path;
     if (TextFile::replaceBytes(name, text.toUtf8())) {

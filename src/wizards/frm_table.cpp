@@ -171,8 +171,9 @@ void Frm_Table::SaveTable()
     G().DialogFileName = name;
     if (!ConfirmOverwrite(this, name))
         return;
-    if (!WriteTableFile(name, g))
-        MsgBox::critical(this, QStringLiteral("Fehler beim Speichern der Datei."));
+    FileError why;
+    if (!WriteTableFile(name, g, &why))
+        MsgBox::critical(this, WithFileErrorText(QStringLiteral("Fehler beim Speichern der Datei."), why));
 }
 
 void Frm_Table::LoadFile()

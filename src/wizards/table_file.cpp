@@ -97,9 +97,9 @@ std::optional<TableGrid> ParseTableFile(const QString &text, std::optional<Table
     return g;
 }
 
-bool WriteTableFile(const QString &fileName, const TableGrid &grid)
+bool WriteTableFile(const QString &fileName, const TableGrid &grid, FileError *why)
 {
-    return TextFile::writeCp1252(fileName, TableFileText(grid));
+    return TextFile::writeCp1252(fileName, TableFileText(grid), why);
 }
 
 std::optional<TableGrid> ReadTableFile(const QString &fileName, std::optional<TableGrid> *readSoFar)

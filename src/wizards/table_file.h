@@ -7,6 +7,8 @@
 // blanks at either end) is written in double quotes, which the reader takes
 // off again; a quoted field is always text. Texts that no field can hold are
 // refused before anything is written (TableFileProblem).
+#include "platform/fileerror.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -41,6 +43,6 @@ QString TableFileText(const TableGrid &grid);
 std::optional<TableGrid> ParseTableFile(const QString &text, std::optional<TableGrid> *readSoFar = nullptr);
 
 // Reading and writing the file; false (nullopt) when it failed, the file
-// on disk then untouched.
-bool WriteTableFile(const QString &fileName, const TableGrid &grid);
+// on disk then untouched and why (when given) holding the reason.
+bool WriteTableFile(const QString &fileName, const TableGrid &grid, FileError *why = nullptr);
 std::optional<TableGrid> ReadTableFile(const QString &fileName, std::optional<TableGrid> *readSoFar = nullptr);

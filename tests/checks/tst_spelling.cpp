@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <unistd.h>
+
 namespace {
 QStringList items(const QListWidget *list)
 {
@@ -189,13 +191,42 @@ private slots:
             d->Cmd_Control[0]->click();
         }
         QCOMPARE(MsgBox::shownTexts(),
-                 QStringList{QString("Die Wörter können nicht in die Wortliste \"%1\" geschrieben werden.").arg(user)});
+                 QStringList{QString("Die Wörter können nicht in die Wortliste \"%1\" geschrieben werden.\n"
+                                     "Die Datei ist zu groß.").arg(user)});
+        QCOMPARE(ReadBytes(user), QByteArray("Haus "));
 
         MsgBox::clearShownTexts();
         d->Txt_WordsFile->setText("../edit.ini");
         MsgBox::queueAnswer(QMessageBox::Ok);
         d->Cmd_Control[0]->click();
         QCOMPARE(MsgBox::shownTexts(), QStringList{"Geben Sie für die Wortliste nur einen Dateinamen ein."});
+    }
+
+    // A link of another user's at the name of the user's word list is not
+    // written through: the message names it, and the file behind it stays.
+    void foreignLinkAsWordListIsRefused()
+    {
+        if (::geteuid() != 0)
+            QSKIP("giving a link to another user needs root");
+        box()->SetText("Zelt");
+        Frm_SpellingCheck *d = open();
+        MsgBox::queueAnswer(QMessageBox::Ok);
+        d->Cmd_Control[1]->click();
+        QTemporaryDir other;
+        const QString notes = other.filePath("notizen.txt");
+        QVERIFY(WriteBytes(notes, "meine Notizen\n"));
+        const QString user = Frm_SpellingCheck::UserWordListPath("german.wds");
+        QVERIFY(QFile::link(notes, user));
+        QCOMPARE(::lchown(QFile::encodeName(user).constData(), 65534, 65534), 0);
+        MsgBox::clearShownTexts();
+        MsgBox::queueAnswer(QMessageBox::Ok);
+        d->Cmd_Control[0]->click();
+        QCOMPARE(MsgBox::shownTexts(),
+                 QStringList{QString("Die Wörter können nicht in die Wortliste \"%1\" geschrieben werden.\n'%1' ist "
+                                     "eine symbolische Verknüpfung, die einem anderen Benutzer gehört. Sie wird "
+                                     "nicht verfolgt; es wurde nichts geschrieben.")
+                                 .arg(user)});
+        QCOMPARE(ReadBytes(notes), QByteArray("meine Notizen\n"));
     }
 
     // The word list made by the build: one line, every word followed by one blank.

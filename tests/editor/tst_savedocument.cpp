@@ -21,8 +21,11 @@
 #include <QTest>
 
 #include <fcntl.h>
+#include <functional>
+#include <grp.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -40,6 +43,23 @@ QStringList Entries(const QString &folder)
 }
 
 QByteArray Utf8(const QString &text) { return text.toUtf8(); }
+
+constexpr uid_t kOther = 65534;   // another user sharing the author's folders
+
+// Runs step as the other user (group kOther too) in a child process; true
+// when it succeeded. Only plain system calls happen in the child.
+bool AsOtherUser(const std::function<bool()> &step)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const gid_t groups[] = {kOther};
+        if (::setgroups(1, groups) != 0 || ::setgid(kOther) != 0 || ::setuid(kOther) != 0)
+            ::_exit(2);
+        ::_exit(step() ? 0 : 1);
+    }
+    int status = 0;
+    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 }
 
 class TstSaveDocument : public QObject {
@@ -294,6 +314,83 @@ private slots:
         QStringList expected = others + QStringList{QStringLiteral("index.htm")};
         expected.sort();
         QCOMPARE(Entries(dir.path()), expected);
+    }
+
+    // A link at the name the page is saved to is followed only when it is
+    // the author's own. Speichern unter onto a link that another user
+    // planted in a sticky folder, and Strg+S after another user replaced the
+    // open page by a link in a group folder, are refused with a message that
+    // names the link, whatever the answer to the question before; the
+    // author's file behind the link stays as it was. The author's own link
+    // is saved through.
+    void linksOfOthersAreNotWrittenThrough_data()
+    {
+        QTest::addColumn<bool>("saveAs");
+        QTest::addColumn<bool>("byOther");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Speichern unter, another user's link, sticky folder") << true << true << int(QMessageBox::Yes);
+        QTest::newRow("Strg+S, page replaced by another user's link, Ja") << false << true << int(QMessageBox::Yes);
+        QTest::newRow("Strg+S, page replaced by another user's link, Nein") << false << true << int(QMessageBox::No);
+        QTest::newRow("Speichern unter, the author's own link") << true << false << int(QMessageBox::Yes);
+        QTest::newRow("Strg+S, page replaced by the author's own link") << false << false << int(QMessageBox::Yes);
+    }
+    void linksOfOthersAreNotWrittenThrough()
+    {
+        QFETCH(bool, saveAs);
+        QFETCH(bool, byOther);
+        QFETCH(int, answer);
+        if (::geteuid() != 0)
+            QSKIP("acting as another user needs root");
+        // The author's private file, and a folder shared with the other
+        // user: sticky and open to all, or the group's.
+        QTemporaryDir top;
+        QCOMPARE(::chmod(QFile::encodeName(top.path()).constData(), 0755), 0);
+        const QString victim = top.filePath(QStringLiteral("eigen.txt"));
+        const QByteArray notes("meine Notizen\n");
+        QVERIFY(WriteBytes(victim, notes));
+        QCOMPARE(::chmod(QFile::encodeName(victim).constData(), 0600), 0);
+        const QString shared = top.filePath(QStringLiteral("geteilt"));
+        QVERIFY(QDir().mkdir(shared));
+        const QByteArray sharedName = QFile::encodeName(shared);
+        QCOMPARE(::chown(sharedName.constData(), 0, kOther), 0);
+        QCOMPARE(::chmod(sharedName.constData(), saveAs ? 01777 : 02775), 0);
+
+        const QString page = saveAs ? tmp(QStringLiteral("seite.htm")) : shared + QStringLiteral("/seite.htm");
+        QVERIFY(WriteBytes(page, "<p>alt</p>\r\n"));
+        OpenFile(page, false);
+        typeAt(0, Qt::Key_A, QStringLiteral("a"));
+        const QString link = saveAs ? shared + QStringLiteral("/neu.html") : page;
+        const QByteArray from = QFile::encodeName(victim), at = QFile::encodeName(link);
+        auto plant = [&] { return (saveAs || ::unlink(at.constData()) == 0) && ::symlink(from.constData(), at.constData()) == 0; };
+        QVERIFY(byOther ? AsOtherUser(plant) : plant());
+
+        MsgBox::queueAnswer(QMessageBox::StandardButton(answer));
+        if (byOther)
+            MsgBox::queueAnswer(QMessageBox::Ok);
+        if (saveAs) {
+            FileDialogHook() = [&link](FileDialogKind, const QString &, const QString &) { return link; };
+            Menu_File_SaveAs_Click();
+            FileDialogHook() = nullptr;
+        } else {
+            Menu_File_Save_Click();
+        }
+        QStringList expected{saveAs ? QStringLiteral("Eine Datei mit diesem Namen existiert bereits.\n"
+                                                     "Soll sie überschrieben werden?")
+                                    : QStringLiteral("Die Datei 'seite.htm' wurde außerhalb des Editors geändert. "
+                                                     "Möchten Sie sie trotzdem überschreiben?")};
+        if (byOther)
+            expected << QStringLiteral("Fehler beim Speichern der Datei.\n'%1' ist eine symbolische Verknüpfung, die "
+                                       "einem anderen Benutzer gehört. Sie wird nicht verfolgt; es wurde nichts "
+                                       "geschrieben.")
+                            .arg(link);
+        QCOMPARE(MsgBox::shownTexts(), expected);
+        QCOMPARE(Doc().SaveDone(), !byOther);
+        QCOMPARE(ReadBytes(victim), byOther ? notes : QByteArray("a<p>alt</p>\r\n"));
+        QVERIFY(S_ISLNK(Stat(link).st_mode));
+        QCOMPARE(Stat(link).st_uid, byOther ? kOther : 0u);
+        QCOMPARE(Stat(victim).st_mode & 0777, 0600u);
+        QCOMPARE(Doc().CurrentFile(), saveAs && !byOther ? link : page);
+        QCOMPARE(Entries(shared), QStringList{QFileInfo(link).fileName()});
     }
 
     // A name whose bytes are no UTF-8 (a Latin-1 "ä") cannot be named again

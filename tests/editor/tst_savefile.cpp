@@ -8,6 +8,7 @@
 #include "platform/textfile.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -200,6 +201,53 @@ private slots:
         QCOMPARE(ReadBytes(page), grown);
         QCOMPARE(Stat(page).st_nlink, nlink_t(2));
         QCOMPARE(Entries(disk.path()), (QStringList{QStringLiteral("index.htm"), QStringLiteral("start.htm")}));
+    }
+
+    // Every link on the way from the name to the file must be the user's
+    // own: the first one of someone else's is named, and nothing is
+    // written. Links of the user's own lead on, also to a file not there yet.
+    void linkChains_data()
+    {
+        QTest::addColumn<QStringList>("chain");   // "name>target", owner after ':' when not the user
+        QTest::addColumn<QString>("foreign");     // the link named, empty: written
+        QTest::newRow("own link to own link") << QStringList{"a.htm>b.htm", "b.htm>ziel.htm"} << QString();
+        QTest::newRow("own link to a missing file") << QStringList{"a.htm>neu.htm"} << QString();
+        QTest::newRow("another user's link") << QStringList{"a.htm>ziel.htm:65534"} << QStringLiteral("a.htm");
+        QTest::newRow("own link to another user's link")
+            << QStringList{"a.htm>b.htm", "b.htm>ziel.htm:65534"} << QStringLiteral("b.htm");
+        QTest::newRow("another user's link to an own link")
+            << QStringList{"a.htm>b.htm:1235", "b.htm>ziel.htm"} << QStringLiteral("a.htm");
+    }
+    void linkChains()
+    {
+        QFETCH(QStringList, chain);
+        QFETCH(QString, foreign);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("ziel.htm"));
+        QVERIFY(WriteBytes(target, "alt\r\n"));
+        QVERIFY(Own(target, 0, 0, 0600));
+        for (const QString &entry : chain) {
+            const QStringList parts = entry.split(QRegularExpression(QStringLiteral("[>:]")));
+            const QByteArray at = QFile::encodeName(dir.filePath(parts[0]));
+            QCOMPARE(::symlink(QFile::encodeName(dir.filePath(parts[1])).constData(), at.constData()), 0);
+            if (parts.size() > 2)
+                QCOMPARE(::lchown(at.constData(), uid_t(parts[2].toUInt()), uid_t(parts[2].toUInt())), 0);
+        }
+        const QString written = dir.filePath(chain.constLast().section(u'>', 1).section(u':', 0, 0));
+        FileError why;
+        const bool ok = TextFile::writeBytes(dir.filePath(QStringLiteral("a.htm")), "neu\r\n", &why);
+        QCOMPARE(FileErrorText(why),
+                 foreign.isEmpty() ? QStringLiteral("Ein unbekannter Fehler des Dateisystems ist aufgetreten.")
+                                   : QStringLiteral("'%1' ist eine symbolische Verknüpfung, die einem anderen "
+                                                    "Benutzer gehört. Sie wird nicht verfolgt; es wurde nichts "
+                                                    "geschrieben.")
+                                         .arg(dir.filePath(foreign)));
+        QCOMPARE(ok, foreign.isEmpty());
+        QCOMPARE(ReadBytes(target), QByteArray(ok && written == target ? "neu\r\n" : "alt\r\n"));
+        if (ok)
+            QCOMPARE(ReadBytes(written), QByteArray("neu\r\n"));
+        for (const QString &entry : chain)
+            QVERIFY(S_ISLNK(Stat(dir.filePath(entry.section(u'>', 0, 0))).st_mode));
     }
 
     // A name near the length limit leaves no room for a temporary name
