@@ -3,7 +3,8 @@
 // private page is never readable by others while it is written, what a
 // killed save left goes, and the text keeps the characters the text
 // control uses as its own marks. The page's backup and project file are
-// never written through a link that someone else put at their names.
+// never written through a link that someone else put at their names,
+// and neither is a page saved under a name where such a link stands.
 #include "common/real_program.h"
 
 #include <atomic>
@@ -150,6 +151,49 @@ private slots:
         for (const QString &file : seen)
             QVERIFY2(QRegularExpression(QStringLiteral("^\\.page\\.js\\.map\\.kuvsave-[A-Za-z0-9]{6} 600$"))
                          .match(file).hasMatch(), qPrintable(file));
+    }
+
+    // Speichern unter onto a name in a sticky folder at which another user
+    // planted a link to a private file of the author's: after Ja to the
+    // question the save is refused with a message, the file behind the link
+    // stays as it was, and Strg+S still saves the page that was opened.
+    void saveAsOntoPlantedLinkIsRefused()
+    {
+        RealProgram &app = *m_app;
+        const QString page = app.writeFile(QStringLiteral("seite.htm"), kPage);
+        const QByteArray notes("meine Notizen\n");
+        const QString victim = app.writeFile(QStringLiteral("eigen/victim.txt"), notes);
+        QCOMPARE(::chmod(QFile::encodeName(victim).constData(), 0600), 0);
+        const QString shared = app.path(QStringLiteral("geteilt"));
+        QVERIFY(QDir().mkpath(shared));
+        QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+        const QString link = shared + QStringLiteral("/neu.html");
+        const QByteArray at = QFile::encodeName(link);
+        QCOMPARE(::symlink(QFile::encodeName(victim).constData(), at.constData()), 0);
+        QCOMPARE(::lchown(at.constData(), 65534, 65534), 0);
+
+        app.writeOptions({});
+        QVERIFY(app.start(page));
+        QVERIFY2(!app.waitActive(OpenedTitle(QStringLiteral("seite.htm"))).isEmpty(), "the page did not open");
+        // "Speichern &unter..." shares its letter with "&Upload Assistent...".
+        app.keys({QStringLiteral("End"), QStringLiteral("x"), QStringLiteral("alt+d"), QStringLiteral("u"),
+                  QStringLiteral("Return")});
+        QVERIFY2(!app.waitActive(QStringLiteral("^Speichern unter$")).isEmpty(), "no save dialog");
+        app.keys({QStringLiteral("ctrl+a")});
+        app.type(link);
+        app.keys({QStringLiteral("Return")});
+        QVERIFY2(!app.waitActive(QStringLiteral("^Speichern$")).isEmpty(), "no question before overwriting");
+        app.keys({QStringLiteral("j")});
+        QVERIFY2(!app.waitActive(QStringLiteral("^Fehler$")).isEmpty(), "no message about the link");
+        app.keys({QStringLiteral("Return")});
+        QVERIFY(app.windowGone(QStringLiteral("^Fehler$")));
+        QCOMPARE(ReadBytes(victim), notes);
+        QVERIFY(S_ISLNK(Stat(link).st_mode));
+
+        QVERIFY(!app.waitActive(kMainTitle).isEmpty());
+        app.keys({QStringLiteral("ctrl+s")});
+        QVERIFY2(WaitForContent(page, kPageWithX), ReadBytes(page).constData());
+        QCOMPARE(ReadBytes(victim), notes);
     }
 
     // Another user has planted links to files of the author's at the
