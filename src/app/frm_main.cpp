@@ -5,6 +5,7 @@
 #include "editor/frm_code.h"
 #include "editor/ui_tool_windows.h"
 #include "platform/folders.h"
+#include "platform/textfile.h"
 #include "platform/ui_richtextbox.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_twips.h"
@@ -14,6 +15,7 @@
 #include "base/helpers.h"
 #include "base/links.h"
 #include "base/options.h"
+#include "base/options_validation.h"
 #include "base/startup_rules.h"
 #include "base/ui_shell_services.h"
 #include "base/registry.h"
@@ -449,8 +451,12 @@ bool Frm_Main::SetBackgroundPicture(const QString &path)
         m_area->setBackground(palette().brush(QPalette::Dark));
         return true;
     }
-    const QPixmap pix(path);
-    if (pix.isNull())
+    // The name comes from the settings: a pipe or device there would hold
+    // the start for good. Only a plain file, no larger than any picture the
+    // options accept.
+    const auto bytes = TextFile::readBytes(path, OptionsValidation::MaxPictureFileSize);
+    QPixmap pix;
+    if (!bytes || !pix.loadFromData(*bytes))
         return false;
     m_area->setBackground(QBrush(pix));
     return true;

@@ -18,6 +18,11 @@
 namespace {
 bool g_saveFailed = false;
 bool g_lostCharacters = false;
+// LastFile as the file holds it. A value is one line, and the line-break
+// encoding gives every break back as CR LF: a name with a break in it
+// cannot be stored whole, so the last file stored before it stays.
+QString g_storedLastFile;
+bool hasLineBreak(const QString &s) { return s.contains(u'\r') || s.contains(u'\n'); }
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kBrk = QStringLiteral("<brk-");
@@ -154,6 +159,8 @@ bool SaveOptions()
 {
     const QByteArray bytes = Cp1252::encode(OptionsFileText(), &g_lostCharacters);
     g_saveFailed = !TextFile::writeBytes(Folders::optionsFile(), bytes);
+    if (!g_saveFailed && !hasLineBreak(G().LastFile))
+        g_storedLastFile = G().LastFile;
     return !g_saveFailed;
 }
 
@@ -249,7 +256,7 @@ QString OptionsFileText()
     flag("AutoPreView", IsTrue(g.AutoPreView));
     flag("AutoDebug", IsTrue(g.AutoDebug));
     flag("AutoProjectManager", IsTrue(g.AutoProjectManager));
-    key("LastFile", g.LastFile);
+    key("LastFile", hasLineBreak(g.LastFile) ? g_storedLastFile : g.LastFile);
     blank();
 
     comment("// keycombinations");
@@ -363,6 +370,7 @@ void LoadOptions()
     // The start dialog offers the file saved in an earlier run, and shutdown
     // writes it back unless a save in this run replaced it.
     g.LastFile = value(QStringLiteral("LastFile"));
+    g_storedLastFile = g.LastFile;
     // 17: the main window shows (or removes) the picture from this value.
     g.WorkScreenSkin = value(QStringLiteral("WorkScreenSkin"));
 }

@@ -85,7 +85,8 @@ void Frm_SpellingCheck::Unload() { CheckTools::CloseOpen(s_instance); }
 void Frm_SpellingCheck::Form_Load()
 {
     const QString name = CheckedWordListName(Txt_WordsFile->text());
-    const std::optional<QString> text = TextFile::readCp1252(WordListPath(name));
+    // A word list may outgrow the shipped one many times over.
+    const std::optional<QString> text = TextFile::readCp1252(WordListPath(name), nullptr, 64LL * 1024 * 1024);
     if (!text) {
         MsgBox::exclamation(this, QStringLiteral("Die Wortliste \"%1\" kann nicht gelesen werden.").arg(name), kTitle);
         return;

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -19,15 +20,71 @@
 
 namespace TextFile {
 
-std::optional<QString> readCp1252(const QString &path)
+std::optional<QByteArray> readBytes(const QString &path, qint64 maxSize, FileError *why)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    auto fail = [why](const FileError &error) -> std::optional<QByteArray> {
+        if (why)
+            *why = error;
         return std::nullopt;
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
+    };
+    // Opening a pipe for reading would wait for a writer for good, and a
+    // device may never end: neither is opened as a file to read.
+    if (const FileError kind = FileError::ofPath(path); kind.isError())
+        return fail(kind);
+    // Not waiting even for a pipe put there since: what was opened decides.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return fail(FileError::last(QFileDevice::OpenError));
+    struct stat st {};
+    FileError problem;
+    if (::fstat(fd, &st) != 0)
+        problem = FileError::last(QFileDevice::OpenError);
+    else if (S_ISDIR(st.st_mode))
+        problem = FileError{EISDIR, QFileDevice::OpenError};
+    else if (!S_ISREG(st.st_mode))
+        problem = FileError{FileError::NoRegularFile, QFileDevice::OpenError};
+    else if (st.st_size > maxSize)
+        problem = FileError{EFBIG, QFileDevice::ReadError};
+    QByteArray bytes;
+    if (!problem.isError()) {
+        // Read to the end, but never past the limit: the file may grow.
+        bytes.resize(qsizetype(st.st_size) + 1);
+        qsizetype done = 0;
+        while (true) {
+            if (done == bytes.size()) {
+                if (done > maxSize) {
+                    problem = FileError{EFBIG, QFileDevice::ReadError};
+                    break;
+                }
+                bytes.resize(qsizetype(std::min<qint64>(maxSize + 1, qint64(done) * 2 + 4096)));
+            }
+            const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                problem = FileError::last(QFileDevice::ReadError);
+                break;
+            }
+            if (n == 0)
+                break;
+            done += n;
+        }
+        bytes.truncate(done);
+        if (!problem.isError() && done > maxSize)
+            problem = FileError{EFBIG, QFileDevice::ReadError};
+    }
+    ::close(fd);
+    if (problem.isError())
+        return fail(problem);
+    return bytes;
+}
+
+std::optional<QString> readCp1252(const QString &path, FileError *why, qint64 maxSize)
+{
+    const auto bytes = readBytes(path, maxSize, why);
+    if (!bytes)
         return std::nullopt;
-    return Cp1252::decode(bytes);
+    return Cp1252::decode(*bytes);
 }
 
 std::optional<QStringList> readLines(const QString &path)

@@ -9,8 +9,18 @@
 #include <sys/types.h>
 
 namespace TextFile {
-// The whole file decoded from Windows-1252; nullopt when it cannot be opened or read.
-std::optional<QString> readCp1252(const QString &path);
+// The most the program reads of a file of its own (settings, lists,
+// vocabulary, templates): far more than any of them holds.
+inline constexpr qint64 MaxOwnFileSize = 16LL * 1024 * 1024;
+// The whole file, read only when it is a plain file of at most maxSize
+// bytes: a pipe, device or folder at the name (also behind a link) is
+// opened without waiting for a writer and never read, a larger file not
+// read at all. nullopt when it cannot be read; why (when given) then holds
+// the reason (NoRegularFile, EISDIR, EFBIG or the system's).
+std::optional<QByteArray> readBytes(const QString &path, qint64 maxSize = MaxOwnFileSize, FileError *why = nullptr);
+// The whole file decoded from Windows-1252, read as readBytes reads it;
+// nullopt when it cannot be read.
+std::optional<QString> readCp1252(const QString &path, FileError *why = nullptr, qint64 maxSize = MaxOwnFileSize);
 // The file's lines without their line ends (CR LF, LF or a lone CR end a line);
 // a final line end does not give an extra empty line. nullopt when unreadable.
 std::optional<QStringList> readLines(const QString &path);

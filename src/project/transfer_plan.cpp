@@ -2,6 +2,7 @@
 
 #include "base/file_helpers.h"
 #include "project/page_links.h"
+#include "platform/own_links.h"
 #include "base/helpers.h"
 
 #include <QDir>
@@ -264,11 +265,14 @@ TransferPlan PlanTransfer(const QList<CollectedFile> &collected, const QString &
     return plan;
 }
 
-bool CopyThroughTemporary(const QString &sourcePath, const QString &destinationPath, QString *error, FileError *why)
+bool CopyThroughTemporary(const QString &sourcePath, const QString &destinationPath, QString *error, FileError *why,
+                          QString *foreignLink)
 {
     // "a/../b" names the file it leads to, whether or not "a" exists.
     const QString source = QDir::cleanPath(sourcePath);
-    const QString destination = QDir::cleanPath(destinationPath);
+    const QString named = QDir::cleanPath(destinationPath);
+    if (foreignLink)
+        foreignLink->clear();
     auto fail = [&](const QString &path, bool reading, const FileError &reason) {
         const QString text = reading ? QStringLiteral("Die Datei '%1' kann nicht gelesen werden.")
                                      : QStringLiteral("Die Datei '%1' kann nicht geschrieben werden.");
@@ -278,8 +282,28 @@ bool CopyThroughTemporary(const QString &sourcePath, const QString &destinationP
             *why = reason;
         return false;
     };
+    // The system refuses such a link in a sticky folder with "access denied"
+    // (a loop with "too many links"); the message names the link.
+    auto refuseLink = [&](const QString &link) {
+        if (link.isEmpty())
+            return fail(named, false, FileError{ELOOP, QFileDevice::OpenError});
+        if (error)
+            *error = QStringLiteral("Die Datei '%1' kann nicht geschrieben werden.").arg(named) + u'\n'
+                     + ForeignLinkText(link);
+        if (why)
+            *why = FileError{EACCES, QFileDevice::OpenError};
+        if (foreignLink)
+            *foreignLink = link;
+        return false;
+    };
     if (const FileError reason = FileError::ofPath(source); reason.isError())
         return fail(source, true, reason);
+    // A link at the destination is followed only when it is the author's
+    // own: another user's may lead to any file of the author's.
+    QString foreign;
+    const QString destination = OwnedLinkTarget(named, &foreign);
+    if (destination.isEmpty())
+        return refuseLink(foreign);
     const FileState from = StatFile(source);
     const FileState to = StatFile(destination);
     if (!to.missing && to.id == from.id)
@@ -316,6 +340,12 @@ bool CopyThroughTemporary(const QString &sourcePath, const QString &destinationP
         const FileError reason = FileError::of(out);
         out.cancelWriting();
         return fail(destination, false, reason);
+    }
+    // A link planted at the name since the look at it would have been
+    // followed by the open: the copy then does not take its place.
+    if (OwnedLinkTarget(destination, &foreign).isEmpty()) {
+        out.cancelWriting();
+        return refuseLink(foreign);
     }
     if (!out.commit())
         return fail(destination, false, FileError::of(out));

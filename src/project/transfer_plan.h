@@ -50,7 +50,10 @@ QStringList NewBackupFolderNames(const QList<CollectedFile> &collected, const QS
 // Copies source to destination through a temporary file beside it, so that a
 // failed copy leaves an older copy as it was; a destination that is the
 // source itself is left alone, one that is a folder, device or pipe is
-// refused. Creates the destination's folders. On failure error names the
-// file with the system's reason on a second line, and why holds the reason.
+// refused. A symbolic link at the destination is followed only when it is
+// the author's own (each link of a chain); at another user's nothing is
+// written, and foreignLink (when given) names it. Creates the destination's
+// folders. On failure error names the file with the reason on a second line,
+// and why holds the system's reason (EACCES for another user's link).
 bool CopyThroughTemporary(const QString &source, const QString &destination, QString *error = nullptr,
-                          FileError *why = nullptr);
+                          FileError *why = nullptr, QString *foreignLink = nullptr);

@@ -24,7 +24,7 @@ QString DesignFilePath(int n) { return Folders::dataFile(QStringLiteral("defstyl
 
 QString DesignPreviewPath(int n) { return Folders::dataFile(QStringLiteral("defstyle%1.svg").arg(n)); }
 
-bool CopyFileReplacing(const QString &source, const QString &target, FileError *why)
+bool CopyFileReplacing(const QString &source, const QString &target, FileError *why, QString *foreignLink)
 {
     // The author chose the folder in a dialog: one that is gone is an error,
     // not something to create.
@@ -39,7 +39,7 @@ bool CopyFileReplacing(const QString &source, const QString &target, FileError *
         }
         return false;
     }
-    return CopyThroughTemporary(source, target, nullptr, why);
+    return CopyThroughTemporary(source, target, nullptr, why, foreignLink);
 }
 
 DesignLink FindDesignLink(const QString &documentText, const QString &relativeUrl)

@@ -16,8 +16,11 @@ QString DesignPreviewPath(int n);
 // Copies source to target, replacing target. Source and target being the
 // same file is no error and changes nothing (a "remove, then copy" would
 // lose the file). The target is written whole or not at all; why (when
-// given) holds the system's reason for a failure.
-bool CopyFileReplacing(const QString &source, const QString &target, FileError *why = nullptr);
+// given) holds the system's reason for a failure. A symbolic link at the
+// target that is not the author's own is not followed: nothing is written,
+// and foreignLink (when given) names it.
+bool CopyFileReplacing(const QString &source, const QString &target, FileError *why = nullptr,
+                       QString *foreignLink = nullptr);
 
 // Where and what to insert into a document to import a style sheet.
 struct DesignLink {

@@ -2,6 +2,7 @@
 
 #include "editor/document.h"
 #include "editor/frm_code.h"
+#include "platform/own_links.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_richtextbox.h"
 #include "platform/ui_twips.h"
@@ -111,8 +112,11 @@ void Frm_DefaultStyles::SaveDesignAs(const QString &sourcePath)
 void Frm_DefaultStyles::InsertDesignLink(const QString &sourcePath, const QString &targetPath)
 {
     FileError why;
-    if (!CopyFileReplacing(sourcePath, targetPath, &why)) {
-        MsgBox::critical(this, WithFileErrorText(QStringLiteral("Beim Erstellen des Designs ist ein Fehler aufgetreten."), why));
+    QString foreignLink;
+    if (!CopyFileReplacing(sourcePath, targetPath, &why, &foreignLink)) {
+        const QString text = QStringLiteral("Beim Erstellen des Designs ist ein Fehler aufgetreten.");
+        MsgBox::critical(this, foreignLink.isEmpty() ? WithFileErrorText(text, why)
+                                                     : text + u'\n' + ForeignLinkText(foreignLink));
         return;
     }
     const QString &page = Doc().CurrentFile();

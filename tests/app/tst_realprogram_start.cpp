@@ -3,6 +3,9 @@
 // what the assistant pane shows after a command.
 #include "common/real_program.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 class TestRealProgramStart : public QObject, RealProgramFixture {
     Q_OBJECT
 
@@ -133,6 +136,35 @@ private slots:
         const QRect bars(0, 0, mains[0].width(), 50);
         QCOMPARE(mains[1].copy(bars), mains[0].copy(bars));
         QCOMPARE(dialogs[1], dialogs[0]);
+    }
+
+    // A pipe or a link to /dev/zero as edit.ini: the program neither waits
+    // for a writer nor reads without end. It says that the settings cannot
+    // be stored, starts with the defaults and opens the page, and SIGTERM
+    // ends it; the pipe and the link stay as they were.
+    void optionsFileNoPlainFile_data()
+    {
+        QTest::addColumn<bool>("pipe");
+        QTest::newRow("pipe") << true;
+        QTest::newRow("link to /dev/zero") << false;
+    }
+    void optionsFileNoPlainFile()
+    {
+        QFETCH(bool, pipe);
+        RealProgram &app = *m_app;
+        const QByteArray options = QFile::encodeName(app.optionsFile());
+        if (pipe)
+            QCOMPARE(::mkfifo(options.constData(), 0600), 0);
+        else
+            QCOMPARE(::symlink("/dev/zero", options.constData()), 0);
+        QVERIFY(app.start(app.writeFile(QStringLiteral("page.htm"), kPage)));
+        QVERIFY(!app.waitActive(QStringLiteral("^Optionen$"), 60000).isEmpty());
+        app.keys({QStringLiteral("Return")});
+        QVERIFY(!app.waitActive(OpenedTitle(QStringLiteral("page.htm")), 60000).isEmpty());
+        QVERIFY(app.terminate());
+        struct stat st {};
+        QCOMPARE(::lstat(options.constData(), &st), 0);
+        QVERIFY(pipe ? S_ISFIFO(st.st_mode) : S_ISLNK(st.st_mode));
     }
 
     // "&Datei" and "&Debugger" share D. Whenever no menu is open, Alt+D

@@ -551,6 +551,14 @@ public:
         return findWindow(QStringLiteral("^Navigation"), kEngineStartMs);
     }
 
+    // Sends SIGTERM, as the system does at its shutdown; whether the
+    // program ended within the time.
+    bool terminate(int timeoutMs = 30000)
+    {
+        m_app.terminate();
+        return m_app.waitForFinished(timeoutMs);
+    }
+
     void kill()
     {
         if (m_app.state() == QProcess::NotRunning)

@@ -1,4 +1,6 @@
 // The Windows-1252 code page and the program's own text files.
+#include "common/fifo_watch.h"
+#include "common/test_files.h"
 #include "platform/cp1252.h"
 #include "platform/textfile.h"
 
@@ -6,6 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cerrno>
 
 class TestCp1252 : public QObject {
     Q_OBJECT
@@ -111,6 +115,50 @@ private slots:
         QVERIFY(!TextFile::readLines(dir.filePath(QStringLiteral("missing"))).has_value());
         QVERIFY(!TextFile::readCp1252(dir.path()).has_value());
         QVERIFY(!TextFile::readLines(dir.path()).has_value());
+    }
+
+    // The program's own files are read only when they are plain files and
+    // no larger than the limit: a pipe is never opened to wait for a writer,
+    // a device like /dev/zero never read without end, a file one byte over
+    // the limit not read at all; why gives the reason.
+    void onlyPlainFilesWithinTheLimit_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("reason");   // 0: read whole
+        QTest::newRow("link to a pipe") << "pipe" << int(FileError::NoRegularFile);
+        QTest::newRow("link to /dev/zero") << "zero" << int(FileError::NoRegularFile);
+        QTest::newRow("folder") << "folder" << int(EISDIR);
+        QTest::newRow("missing") << "missing" << int(ENOENT);
+        QTest::newRow("one byte over the limit") << "over" << int(EFBIG);
+        QTest::newRow("at the limit") << "limit" << 0;
+        QTest::newRow("empty") << "empty" << 0;
+    }
+    void onlyPlainFilesWithinTheLimit()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, reason);
+        constexpr qint64 limit = 100000;
+        QTemporaryDir dir;
+        FifoWatch watch;
+        QVERIFY(watch.made());
+        const QString path = dir.filePath(QStringLiteral("links.ini"));
+        const QByteArray bytes(kind == "over" ? limit + 1 : kind == "limit" ? limit : 0, 'x');
+        if (kind == "pipe" || kind == "zero")
+            QVERIFY(QFile::link(kind == "pipe" ? watch.path() : QStringLiteral("/dev/zero"), path));
+        else if (kind == "folder")
+            QVERIFY(QDir().mkpath(path));
+        else if (kind != "missing")
+            QVERIFY(WriteBytes(path, bytes));
+        FileError why;
+        const auto read = TextFile::readBytes(path, limit, &why);
+        QVERIFY(!watch.readerCame());
+        QCOMPARE(why.code, reason);
+        QCOMPARE(read.has_value(), reason == 0);
+        if (read)
+            QCOMPARE(*read, bytes);
+        // Settings and lists are read the same way.
+        if (kind == "pipe" || kind == "zero")
+            QVERIFY(!TextFile::readLines(path).has_value());
     }
 
     void write()

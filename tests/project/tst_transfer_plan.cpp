@@ -6,7 +6,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 class TstTransferPlan : public QObject {
     Q_OBJECT
@@ -22,6 +24,8 @@ private slots:
     void copyReplacesOlder();
     void copyFailures_data();
     void copyFailures();
+    void copyOntoLinks_data();
+    void copyOntoLinks();
     void folderNames_data();
     void folderNames();
 };
@@ -298,6 +302,72 @@ void TstTransferPlan::copyBelow()
     if (copied && !before.contains(top))
         after.removeOne(top);
     QCOMPARE(after, before);
+}
+
+// A link at the destination is followed only when it is the author's own,
+// each link of a chain: another user's (planted in a shared folder, here
+// given to uid 65534) is refused by name and nothing is written, neither
+// its target nor a file in its place.
+void TstTransferPlan::copyOntoLinks_data()
+{
+    QTest::addColumn<QString>("foreign");   // the link of another user's that is named, or none
+    QTest::addColumn<QString>("written");   // the file that gets the copy, or none
+    QTest::newRow("another user's link") << "web/neu.gif" << QString();
+    QTest::newRow("another user's link leading nowhere") << "web/tot.gif" << QString();
+    QTest::newRow("own link to another user's link") << "web/kette2.gif" << QString();
+    QTest::newRow("own link") << QString() << "home/eigen.gif";
+    QTest::newRow("own relative link") << QString() << "web/bilder/neben.gif";
+}
+
+void TstTransferPlan::copyOntoLinks()
+{
+    QFETCH(QString, foreign);
+    QFETCH(QString, written);
+    if (::geteuid() != 0)
+        QSKIP("only root can give a link to another user");
+    QTemporaryDir tmp;
+    const QString t = tmp.path() + u'/';
+    QVERIFY(WriteBytes(t + "clip.gif", "GIF89a"));
+    QVERIFY(WriteBytes(t + "home/notizen.txt", "geheim"));
+    QVERIFY(WriteBytes(t + "home/eigen.gif", "alt"));
+    QVERIFY(QDir().mkpath(t + "web/bilder"));
+    auto plant = [&](const QString &target, const QString &name, bool others) {
+        return QFile::link(target, t + name)
+               && (!others || ::lchown(QFile::encodeName(t + name).constData(), 65534, 65534) == 0);
+    };
+    QVERIFY(plant(t + "home/notizen.txt", "web/neu.gif", true));
+    QVERIFY(plant(t + "home/nie.gif", "web/tot.gif", true));
+    QVERIFY(plant(t + "home/notizen.txt", "web/kette2.gif", true));
+    QVERIFY(plant(t + "web/kette2.gif", "web/kette.gif", false));
+    QVERIFY(plant(t + "home/eigen.gif", "web/eigen.gif", false));
+    QVERIFY(plant("bilder/neben.gif", "web/neben.gif", false));
+    const QMap<QString, QString> destination{{"web/neu.gif", "web/neu.gif"},
+                                             {"web/tot.gif", "web/tot.gif"},
+                                             {"web/kette2.gif", "web/kette.gif"},
+                                             {"home/eigen.gif", "web/eigen.gif"},
+                                             {"web/bilder/neben.gif", "web/neben.gif"}};
+    const QString to = t + destination.value(foreign.isEmpty() ? written : foreign);
+    QString error;
+    FileError why;
+    QString named;
+    const bool copied = CopyThroughTemporary(t + "clip.gif", to, &error, &why, &named);
+    QCOMPARE(ReadBytes(t + "home/notizen.txt"), QByteArray("geheim"));
+    QVERIFY(QFileInfo(to).isSymLink());
+    if (foreign.isEmpty()) {
+        QVERIFY2(copied, qPrintable(error));
+        QCOMPARE(ReadBytes(t + written), QByteArray("GIF89a"));
+        QCOMPARE(named, QString());
+        return;
+    }
+    QVERIFY(!copied);
+    QCOMPARE(named, t + foreign);
+    QCOMPARE(error, "Die Datei '" + to + "' kann nicht geschrieben werden.\n"
+                    "Unter dem Namen '" + t + foreign + "' steht eine symbolische Verknüpfung, die einem anderen "
+                    "Benutzer gehört. Sie wird nicht verfolgt; es wurde nichts geschrieben.");
+    QCOMPARE(why.code, EACCES);
+    QVERIFY(!QFileInfo::exists(t + "home/nie.gif"));
+    QCOMPARE(ReadBytes(t + "home/eigen.gif"), QByteArray("alt"));
+    QCOMPARE(QDir(t + "web").entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 6);
 }
 
 void TstTransferPlan::folderNames_data()

@@ -1,5 +1,6 @@
 // The options file edit.ini: exact bytes written, values read back, the
 // rebuild of a missing or unreadable file, and garbled input.
+#include "common/fifo_watch.h"
 #include "common/test_files.h"
 #include "editor/document.h"
 #include "platform/folders.h"
@@ -380,16 +381,57 @@ private slots:
         QCOMPARE(G().DebugAccuracy, int16_t(55));
     }
 
-    // A directory in the file's place cannot be read or replaced: the
-    // defaults are used, and the failed write is reported.
+    // A folder, a pipe or a device in the file's place (here behind a link)
+    // is neither read nor replaced: the defaults are used, and the failed
+    // write is reported. Reading a pipe would wait for a writer for good,
+    // a device like /dev/zero never ends.
+    void unreadableFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("link to a pipe") << "link to a pipe";
+        QTest::newRow("link to /dev/zero") << "link to /dev/zero";
+    }
+
     void unreadableFile()
     {
-        QVERIFY(QDir().mkpath(Folders::optionsFile()));
+        QFETCH(QString, kind);
+        const QString file = Folders::optionsFile();
+        QVERIFY(QDir().mkpath(Folders::configDir()));
+        FifoWatch watch;
+        QVERIFY(watch.made());
+        if (kind == "folder")
+            QVERIFY(QDir().mkpath(file));
+        else
+            QVERIFY(QFile::link(kind == "link to a pipe" ? watch.path() : QStringLiteral("/dev/zero"), file));
+        const QFileInfo before(file);
         QCOMPARE(GetOption(QStringLiteral("MaxLinkDeep"), 7), QString());
         QCOMPARE(G().OptionsRecreated, int16_t(2));
         QVERIFY(OptionsSaveFailed());
-        QVERIFY(QFileInfo(Folders::optionsFile()).isDir());
+        QVERIFY(!watch.readerCame());
         checkDefaultsAfterLoad();
+        const QFileInfo after(file);
+        QCOMPARE(after.isSymLink(), before.isSymLink());
+        QCOMPARE(after.isDir(), before.isDir());
+        QVERIFY(!after.isFile());
+    }
+
+    // A name with a line break cannot be one line of the file: the last
+    // file stored before stays, and the name stays in use until the end.
+    void lastFileWithLineBreak()
+    {
+        writeOptions("LastFile=/web/alt.htm\r\n");
+        LoadOptions();
+        QCOMPARE(G().LastFile, QStringLiteral("/web/alt.htm"));
+        G().LastFile = QStringLiteral("/web/neu\nzeile.htm");
+        QVERIFY(SaveOptions());
+        QCOMPARE(GetOption(QStringLiteral("LastFile"), QString()), QStringLiteral("/web/alt.htm"));
+        QCOMPARE(G().LastFile, QStringLiteral("/web/neu\nzeile.htm"));
+        G().LastFile = QStringLiteral("/web/neu.htm");
+        QVERIFY(SaveOptions());
+        G().LastFile = QStringLiteral("/web/b\r\nc.htm");
+        QVERIFY(SaveOptions());
+        QCOMPARE(GetOption(QStringLiteral("LastFile"), QString()), QStringLiteral("/web/neu.htm"));
     }
 
     void unwritableFolder()

@@ -41,6 +41,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <unistd.h>
+
 class TestWizardDialogs : public QObject {
     Q_OBJECT
     FakeShell *shell = nullptr;
@@ -680,6 +682,31 @@ void TestWizardDialogs::defaultStylesRefusals()
                                                     "Der Dateiname ist zu lang."}));
         QVERIFY(d.isVisible());
         QCOMPARE(ReadBytes(target), QByteArray("eigene Datei"));
+    }
+    if (::geteuid() == 0) {
+        // A name another user planted as a link to a file of the author's
+        // (given to uid 65534 here): Ja to the question, then refused by
+        // name, the file unchanged; the dialog stays open.
+        const QString victim = dir.filePath(QStringLiteral("wichtig.html"));
+        const QString planted = dir.filePath(QStringLiteral("design.css"));
+        QVERIFY(WriteBytes(victim, "<p>wichtig</p>"));
+        QVERIFY(QFile::link(victim, planted));
+        QCOMPARE(::lchown(QFile::encodeName(planted).constData(), 65534, 65534), 0);
+        Frm_DefaultStyles d;
+        d.show();
+        MsgBox::clearShownTexts();
+        chosenFile = planted;
+        MsgBox::queueAnswer(QMessageBox::Yes);
+        MsgBox::queueAnswer(QMessageBox::Ok);
+        d.SaveDesignAs(DesignFilePath(1));
+        QCOMPARE(MsgBox::shownTexts(),
+                 (QStringList{"Eine Datei mit diesem Namen existiert bereits.\nSoll sie überschrieben werden?",
+                              "Beim Erstellen des Designs ist ein Fehler aufgetreten.\nUnter dem Namen '" + planted
+                                  + "' steht eine symbolische Verknüpfung, die einem anderen Benutzer gehört. Sie "
+                                    "wird nicht verfolgt; es wurde nichts geschrieben."}));
+        QCOMPARE(ReadBytes(victim), QByteArray("<p>wichtig</p>"));
+        QVERIFY(d.isVisible());
+        QCOMPARE(box()->Text(), QStringLiteral("<body>kein Kopf</body>"));
     }
     {
         // No head: the copy stays, the message, the dialog closes; the document is unchanged.

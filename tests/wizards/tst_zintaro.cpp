@@ -35,6 +35,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <memory>
+#include <unistd.h>
 
 class TestZintaro : public QObject {
     Q_OBJECT
@@ -116,6 +117,7 @@ private slots:
     void shippedLibraryIsNeverWritten();
     void insertsCopyBesideThePage();
     void insertAddsTheClipsExtension();
+    void insertFollowsOnlyOwnLinks();
     void noLibraryAndNoneCreatable();
     void previewWindow();
     void insertMenuOpensZintaro();
@@ -630,6 +632,52 @@ void TestZintaro::insertsCopyBesideThePage()
     w->Act_FileName->trigger();
     QCOMPARE(box->Text(), QString());
     QCOMPARE(MsgBox::shownTexts().size(), 1);
+}
+
+// A name in the page's folder that another user planted as a link to a file
+// of the author's (here a link given to uid 65534): Ja to the question, then
+// refused by name; the notes stay notes, nothing is inserted. The author's
+// own link is copied through.
+void TestZintaro::insertFollowsOnlyOwnLinks()
+{
+    if (::geteuid() != 0)
+        QSKIP("only root can give a link to another user");
+    Frm_Code::instance();
+    RichTextBox *box = Frm_Code::instance()->Txt_Code;
+    box->SetText(QString());
+    Doc().SetCurrentFile(path("web/index.htm"));
+    QVERIFY(WriteBytes(path("home/notizen.txt"), "meine Notizen"));
+    QVERIFY(WriteBytes(path("home/eigen.jpg"), "alt"));
+    QVERIFY(QDir().mkpath(path("web")));
+    QVERIFY(QFile::link(path("home/notizen.txt"), path("web/neu.jpg")));
+    QCOMPARE(::lchown(QFile::encodeName(path("web/neu.jpg")).constData(), 65534, 65534), 0);
+    QVERIFY(QFile::link(path("home/eigen.jpg"), path("web/eigen.jpg")));
+    Frm_ZTR *w = open();
+    QVERIFY(w);
+    emit w->Lvw_Folders->itemDoubleClicked(category(w, "Tiere"));
+    QVERIFY(built(w));
+    QTest::mouseClick(frame(w, "zebra.jpg"), Qt::LeftButton);
+
+    MsgBox::clearShownTexts();
+    chosenFile = path("web/neu.jpg");
+    MsgBox::queueAnswer(QMessageBox::Yes);
+    MsgBox::queueAnswer(QMessageBox::Ok);
+    w->Act_ImgTag->trigger();
+    QCOMPARE(MsgBox::shownTexts(),
+             QStringList({"Eine Datei mit diesem Namen existiert bereits.\nSoll sie überschrieben werden?",
+                          "Die Datei '" + path("web/neu.jpg") + "' kann nicht geschrieben werden.\n"
+                          "Unter dem Namen '" + path("web/neu.jpg") + "' steht eine symbolische Verknüpfung, die "
+                          "einem anderen Benutzer gehört. Sie wird nicht verfolgt; es wurde nichts geschrieben."}));
+    QCOMPARE(ReadBytes(path("home/notizen.txt")), QByteArray("meine Notizen"));
+    QVERIFY(QFileInfo(path("web/neu.jpg")).isSymLink());
+    QCOMPARE(box->Text(), QString());
+
+    chosenFile = path("web/eigen.jpg");
+    MsgBox::queueAnswer(QMessageBox::Yes);
+    w->Act_FileName->trigger();
+    QCOMPARE(box->Text(), QStringLiteral("eigen.jpg"));
+    QCOMPARE(ReadBytes(path("home/eigen.jpg")), ReadBytes(sample() + "/Tiere/zebra.jpg"));
+    QVERIFY(QFileInfo(path("web/eigen.jpg")).isSymLink());
 }
 
 void TestZintaro::insertAddsTheClipsExtension()
