@@ -3,6 +3,7 @@
 #include "checks/ui_check_tools.h"
 #include "platform/cp1252.h"
 #include "platform/folders.h"
+#include "platform/own_links.h"
 #include "platform/textfile.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_twips.h"
@@ -151,7 +152,7 @@ bool Frm_SpellingCheck::AddAllWords()
     // (that one is read-only). Read and written only through links of the
     // user's own: the writer follows no other link either.
     QString foreign;
-    const QString own = TextFile::OwnLinkTarget(target, &foreign);
+    const QString own = OwnedLinkTarget(target, &foreign);
     if (!foreign.isEmpty())
         return refuse(FileError{FileError::ForeignLink, QFileDevice::OpenError, foreign});
     const QString from = !own.isEmpty() && QFileInfo::exists(own) ? own : WordListPath(name);

@@ -7,6 +7,7 @@
 #include "editor/ui_text_routines.h"
 #include "platform/ui_file_dialog.h"
 #include "platform/ui_msgbox.h"
+#include "platform/own_links.h"
 #include "platform/textfile.h"
 #include "platform/ui_richtextbox.h"
 #include "editor/documents.h"
@@ -506,7 +507,7 @@ bool SaveDocumentFile(const QString &path, bool RefreshProject)
     // replaced by a link of someone else's is not written whatever the
     // answer: the author learns which link stands there.
     QString foreign;
-    TextFile::OwnLinkTarget(path, &foreign);
+    OwnedLinkTarget(path, &foreign);
     if (Doc().ChangedOnDisk(path)
         && MsgBox::warningYesNo(ownerWidget(), Documents::ChangedOnDiskQuestionText(path),
                                 QStringLiteral("Speichern"))

@@ -1,4 +1,5 @@
 #include "platform/fileerror.h"
+#include "platform/own_links.h"
 
 #include <QFile>
 
@@ -58,9 +59,7 @@ QString FileErrorText(const FileError &error)
         return QStringLiteral("Der Dateiname enthält Bytes, die kein UTF-8 sind (etwa Umlaute in Latin-1), und "
                               "kann deshalb nicht geöffnet werden. Benennen Sie die Datei in UTF-8 um.");
     case FileError::ForeignLink:
-        return QStringLiteral("'%1' ist eine symbolische Verknüpfung, die einem anderen Benutzer gehört. Sie wird "
-                              "nicht verfolgt; es wurde nichts geschrieben.")
-            .arg(error.link);
+        return ForeignLinkText(error.link);
     case EFBIG:
         return QStringLiteral("Die Datei ist zu groß.");
     case EIO:

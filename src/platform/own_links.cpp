@@ -37,7 +37,7 @@ QString OwnedLinkTarget(const QString &path, QString *foreignLink)
 
 QString ForeignLinkText(const QString &link)
 {
-    return QStringLiteral("Unter dem Namen '%1' steht eine symbolische Verknüpfung, die einem anderen Benutzer "
-                          "gehört. Sie wird nicht verfolgt; es wurde nichts geschrieben.")
+    return QStringLiteral("'%1' ist eine symbolische Verknüpfung, die einem anderen Benutzer gehört. Sie wird "
+                          "nicht verfolgt; es wurde nichts geschrieben.")
         .arg(link);
 }

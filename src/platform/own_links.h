@@ -12,5 +12,5 @@
 // (a loop; foreignLink then empty). The end may not exist yet.
 QString OwnedLinkTarget(const QString &path, QString *foreignLink = nullptr);
 
-// "Die symbolische Verknüpfung '<link>' gehört einem anderen Benutzer ..."
+// "'<link>' ist eine symbolische Verknüpfung, die einem anderen Benutzer gehört. ..."
 QString ForeignLinkText(const QString &link);

@@ -1,6 +1,7 @@
 #include "platform/textfile.h"
 
 #include "platform/cp1252.h"
+#include "platform/own_links.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -107,26 +108,6 @@ std::optional<QStringList> readLines(const QString &path)
     if (start < t.size())
         lines.append(t.mid(start));
     return lines;
-}
-
-QString OwnLinkTarget(const QString &path, QString *foreignLink)
-{
-    QString name = path;
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st {};
-        if (::lstat(QFile::encodeName(name).constData(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return name;
-        if (st.st_uid != ::geteuid()) {
-            if (foreignLink)
-                *foreignLink = name;
-            return QString();
-        }
-        const QString target = QFileInfo(name).symLinkTarget();
-        if (target.isEmpty())
-            return QString();
-        name = target;
-    }
-    return QString();
 }
 
 namespace {
@@ -343,7 +324,7 @@ int removeLeftovers(const QString &path)
 {
     // Beside the file the name stands for; a link of someone else's leads
     // into no folder of ours.
-    const QString target = OwnLinkTarget(path);
+    const QString target = OwnedLinkTarget(path);
     return target.isEmpty() ? 0 : removeLeftoversOf(target);
 }
 
@@ -411,7 +392,7 @@ bool writeBytes(const QString &path, const QByteArray &bytes, FileError *why)
     // Only links of the user's own are followed; the file they lead to is
     // written, the links stay.
     QString foreign;
-    const QString target = OwnLinkTarget(path, &foreign);
+    const QString target = OwnedLinkTarget(path, &foreign);
     if (target.isEmpty() && !path.isEmpty())
         return fail(foreign.isEmpty() ? FileError{ELOOP, QFileDevice::OpenError}
                                       : FileError{FileError::ForeignLink, QFileDevice::OpenError, foreign});

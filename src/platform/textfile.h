@@ -24,17 +24,10 @@ std::optional<QString> readCp1252(const QString &path, FileError *why = nullptr,
 // The file's lines without their line ends (CR LF, LF or a lone CR end a line);
 // a final line end does not give an extra empty line. nullopt when unreadable.
 std::optional<QStringList> readLines(const QString &path);
-// The name a symbolic link at path finally leads to, followed only while
-// every link on the way belongs to the user running the program: in a
-// shared folder another user can plant a link to any file of the author's,
-// and a link resolved here is never seen by the kernel's own guard. path
-// itself when no link stands there. Empty when a link of someone else's
-// stands on the way (then named in foreignLink) or the links go round.
-QString OwnLinkTarget(const QString &path, QString *foreignLink = nullptr);
 // Writes bytes as the whole file; false when any step failed, the old file
 // then whole and why (when given) holding the system's reason. A symbolic
 // link at the name is written through only when it is the user's own (see
-// OwnLinkTarget); a link of someone else's is refused (ForeignLink) and
+// OwnedLinkTarget); a link of someone else's is refused (ForeignLink) and
 // nothing is written. The bytes go
 // to a temporary file beside it and onto the disk first, which then takes
 // the old file's owner, group and mode and its place. Where that would lose

@@ -1,6 +1,7 @@
 #include "project/project_file.h"
 
 #include "platform/cp1252.h"
+#include "platform/own_links.h"
 #include "platform/textfile.h"
 #include "base/helpers.h"
 
@@ -20,7 +21,7 @@ namespace {
 // author's own; nullopt when there is none to read.
 std::optional<QByteArray> ReadOwnFile(const QString &path)
 {
-    const QString name = TextFile::OwnLinkTarget(path);
+    const QString name = OwnedLinkTarget(path);
     if (name.isEmpty())
         return std::nullopt;
     // O_NOFOLLOW: a link put there since the look at it is not followed.
@@ -91,7 +92,7 @@ bool ExtendedFileList::save(QString *error)
     }
     // A link of the author's own is written through to its file; anything
     // else at the name, a link of someone else's among it, is replaced.
-    QString name = TextFile::OwnLinkTarget(m_path);
+    QString name = OwnedLinkTarget(m_path);
     if (name.isEmpty())
         name = m_path;
     if (TextFile::replaceBytes(name, text.toUtf8())) {

@@ -362,7 +362,7 @@ void TstTransferPlan::copyOntoLinks()
     QVERIFY(!copied);
     QCOMPARE(named, t + foreign);
     QCOMPARE(error, "Die Datei '" + to + "' kann nicht geschrieben werden.\n"
-                    "Unter dem Namen '" + t + foreign + "' steht eine symbolische Verknüpfung, die einem anderen "
+                    "'" + t + foreign + "' ist eine symbolische Verknüpfung, die einem anderen "
                     "Benutzer gehört. Sie wird nicht verfolgt; es wurde nichts geschrieben.");
     QCOMPARE(why.code, EACCES);
     QVERIFY(!QFileInfo::exists(t + "home/nie.gif"));

@@ -701,8 +701,8 @@ void TestWizardDialogs::defaultStylesRefusals()
         d.SaveDesignAs(DesignFilePath(1));
         QCOMPARE(MsgBox::shownTexts(),
                  (QStringList{"Eine Datei mit diesem Namen existiert bereits.\nSoll sie überschrieben werden?",
-                              "Beim Erstellen des Designs ist ein Fehler aufgetreten.\nUnter dem Namen '" + planted
-                                  + "' steht eine symbolische Verknüpfung, die einem anderen Benutzer gehört. Sie "
+                              "Beim Erstellen des Designs ist ein Fehler aufgetreten.\n'" + planted
+                                  + "' ist eine symbolische Verknüpfung, die einem anderen Benutzer gehört. Sie "
                                     "wird nicht verfolgt; es wurde nichts geschrieben."}));
         QCOMPARE(ReadBytes(victim), QByteArray("<p>wichtig</p>"));
         QVERIFY(d.isVisible());

@@ -666,7 +666,7 @@ void TestZintaro::insertFollowsOnlyOwnLinks()
     QCOMPARE(MsgBox::shownTexts(),
              QStringList({"Eine Datei mit diesem Namen existiert bereits.\nSoll sie überschrieben werden?",
                           "Die Datei '" + path("web/neu.jpg") + "' kann nicht geschrieben werden.\n"
-                          "Unter dem Namen '" + path("web/neu.jpg") + "' steht eine symbolische Verknüpfung, die "
+                          "'" + path("web/neu.jpg") + "' ist eine symbolische Verknüpfung, die "
                           "einem anderen Benutzer gehört. Sie wird nicht verfolgt; es wurde nichts geschrieben."}));
     QCOMPARE(ReadBytes(path("home/notizen.txt")), QByteArray("meine Notizen"));
     QVERIFY(QFileInfo(path("web/neu.jpg")).isSymLink());
