@@ -38,6 +38,47 @@ struct Fd {
 
 bool CopyFileBelow(const QString &source, const QString &root, const QString &relative, QString *error)
 {
+    return FolderCopy(root).copy(source, relative, error);
+}
+
+namespace {
+// Who the folder open at fd (or, with a name, the entry below it) is.
+FolderKey KeyOf(int fd, const char *name = "")
+{
+    struct statx st {};
+    if (::statx(fd, name, *name ? AT_SYMLINK_NOFOLLOW : AT_EMPTY_PATH, STATX_INO | STATX_TYPE | STATX_BTIME, &st) != 0
+        || !S_ISDIR(st.stx_mode))
+        return {};
+    FolderKey key;
+    key.device = (quint64(st.stx_dev_major) << 32) | st.stx_dev_minor;
+    key.inode = st.stx_ino;
+    if (st.stx_mask & STATX_BTIME) {
+        key.bornSeconds = st.stx_btime.tv_sec;
+        key.bornNanoseconds = st.stx_btime.tv_nsec;
+    }
+    return key;
+}
+}
+
+FolderCopy::FolderCopy(const QString &root)
+    : m_root(root)
+{
+    // The chosen folder itself may be reached through a link: the author picked it.
+    m_rootFd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    m_rootError = m_rootFd < 0 ? errno : 0;
+    if (m_rootFd >= 0)
+        m_rootId = KeyOf(m_rootFd);
+}
+
+FolderCopy::~FolderCopy()
+{
+    if (m_rootFd >= 0)
+        ::close(m_rootFd);
+}
+
+bool FolderCopy::copy(const QString &source, const QString &relative, QString *error)
+{
+    const QString &root = m_root;
     const QStringList parts = relative.split(u'/', Qt::SkipEmptyParts);
     const QString destination = QDir::cleanPath(root + u'/' + relative);
     auto fail = [&](const QString &path, bool reading, const FileError &reason) {
@@ -68,14 +109,29 @@ bool CopyFileBelow(const QString &source, const QString &root, const QString &re
     const QString tail = u'/' + parts.join(u'/');
     const QString sourceTop = cleanSource.endsWith(tail) ? cleanSource.chopped(tail.size()) : QString();
 
-    // The chosen folder itself may be reached through a link: the author picked it.
-    Fd dir(::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (m_rootFd < 0)
+        return fail(destination, false, FileError{m_rootError});
+    Fd dir(::fcntl(m_rootFd, F_DUPFD_CLOEXEC, 0));
     if (dir.fd < 0)
         return fail(destination, false, FileError::last());
     for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
         const QByteArray name = QFile::encodeName(parts.at(i));
+        const QString level = parts.mid(0, i + 1).join(u'/');
         int next = ::openat(dir.fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (next < 0 && errno == ENOENT) {
+        const auto earlier = m_made.constFind(level);
+        if (earlier != m_made.constEnd()) {
+            // Made earlier in this run: it must still be that folder.
+            const bool same = next >= 0 && KeyOf(next) == earlier.value();
+            if (!same) {
+                if (next >= 0)
+                    ::close(next);
+                if (error)
+                    *error = QStringLiteral("Die Datei '%1' kann nicht geschrieben werden.\nDer Ordner '%2' wurde "
+                                            "während des Kopierens entfernt oder ersetzt.")
+                                 .arg(destination, QDir::cleanPath(root + u'/' + level));
+                return false;
+            }
+        } else if (next < 0 && errno == ENOENT) {
             // Made with no more rights than its source folder from the start
             // (the umask can only take some away; they are given back once it
             // is open). The owner keeps full access to it, or the copies could
@@ -98,6 +154,8 @@ bool CopyFileBelow(const QString &source, const QString &root, const QString &re
                 ::close(next);
                 return fail(destination, false, why);
             }
+            if (next >= 0 && made)
+                m_made.insert(level, KeyOf(next));
         }
         if (next < 0)
             return fail(destination, false, FileError::last());   // a symbolic link there is no folder: ENOTDIR
@@ -163,6 +221,44 @@ bool CopyFileBelow(const QString &source, const QString &root, const QString &re
         return fail(destination, false, why);
     }
     return true;
+}
+
+bool MakeFolderLike(const QString &path, const QString &source, FolderKey *id, int *why)
+{
+    auto fail = [&](int code) {
+        if (why)
+            *why = code;
+        return false;
+    };
+    mode_t mode = 0777;
+    bool ownMode = false;
+    struct stat from {};
+    if (!source.isEmpty() && ::stat(QFile::encodeName(source).constData(), &from) == 0 && S_ISDIR(from.st_mode)) {
+        mode = (from.st_mode & 0777) | S_IRWXU;
+        ownMode = true;
+    }
+    const QByteArray name = QFile::encodeName(path);
+    // No wider than mode from the start: the umask can only take bits away,
+    // and they are given back on the open folder.
+    if (::mkdir(name.constData(), mode) != 0)
+        return fail(errno);
+    Fd dir(::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat made {};
+    if (dir.fd < 0 || ::fstat(dir.fd, &made) != 0)
+        return fail(errno);
+    // Someone who took the name between the two calls would own what stands there.
+    if (made.st_uid != ::geteuid())
+        return fail(EEXIST);
+    if (ownMode && ::fchmod(dir.fd, mode) != 0)
+        return fail(errno);
+    if (id)
+        *id = KeyOf(dir.fd);
+    return true;
+}
+
+FolderKey FolderIdentity(const QString &path)
+{
+    return KeyOf(AT_FDCWD, QFile::encodeName(path).constData());
 }
 
 void CreatePath(const QString &Path)

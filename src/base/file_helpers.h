@@ -1,6 +1,7 @@
 #pragma once
 // File routines shared by the project manager, the backup copy, the upload
 // and the WAP preview. None of them shows a message.
+#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -15,6 +16,50 @@
 // folders that are there already are left as they are. On failure error
 // names the file with the system's reason on a second line.
 bool CopyFileBelow(const QString &source, const QString &root, const QString &relative, QString *error = nullptr);
+
+// Who a folder is: device, inode and, where the file system keeps it, the
+// time it was made (an inode number a removal frees is soon given again).
+struct FolderKey {
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 bornSeconds = 0;
+    quint32 bornNanoseconds = 0;
+    bool operator==(const FolderKey &) const = default;
+};
+
+// CopyFileBelow for a whole backup run into one folder: root is opened once,
+// so every copy of the run lands in that very folder even when its name is
+// taken away and made again by someone else meanwhile. A folder the run
+// made is known by its identity from then on: when it is gone or another
+// folder stands at its name, the copies into it fail instead of making it
+// again at a name others may have seen.
+class FolderCopy {
+public:
+    explicit FolderCopy(const QString &root);
+    ~FolderCopy();
+    FolderCopy(const FolderCopy &) = delete;
+    FolderCopy &operator=(const FolderCopy &) = delete;
+    // The opened root; all zero when it could not be opened.
+    FolderKey rootId() const { return m_rootId; }
+    bool copy(const QString &source, const QString &relative, QString *error = nullptr);
+
+private:
+    QString m_root;
+    int m_rootFd = -1;
+    int m_rootError = 0;
+    FolderKey m_rootId;
+    QHash<QString, FolderKey> m_made;   // relative folder -> identity
+};
+
+// Makes the folder path (one level; the folder above must be there) with the
+// permission bits of the folder source, whose files it is to hold, from the
+// start, with full access for the owner; without source (or when it cannot
+// be read) with the umask's. The new folder is checked after making: a real
+// folder of the user's. *id gets who it is. False with errno kept in *why
+// (EEXIST when the name is taken: a folder there is left as it is).
+bool MakeFolderLike(const QString &path, const QString &source, FolderKey *id, int *why);
+// Who the folder at path is, not through a link; all zero when none.
+FolderKey FolderIdentity(const QString &path);
 
 // Creates the folder path with every missing parent; says nothing when it
 // cannot (the callers find out when they write into the folder).

@@ -1,18 +1,322 @@
 #include "platform/trash.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <climits>
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace Trash {
 
 namespace {
-QString GetTrashName(const QString &filesFolder)
+
+// Closes a descriptor when it goes out of scope.
+struct Fd {
+    int fd = -1;
+    explicit Fd(int f = -1) : fd(f) {}
+    ~Fd() { reset(); }
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+    Fd(Fd &&other) noexcept : fd(other.release()) {}
+    Fd &operator=(Fd &&other) noexcept
+    {
+        reset(other.release());
+        return *this;
+    }
+    void reset(int f = -1)
+    {
+        if (fd >= 0)
+            ::close(fd);
+        fd = f;
+    }
+    int release()
+    {
+        const int f = fd;
+        fd = -1;
+        return f;
+    }
+    bool valid() const { return fd >= 0; }
+};
+
+// The folder name below parent as a trash folder of the user's: made 0700
+// when missing; one that is there must be a real folder (not a link) owned
+// by the user. A wider one of the user's is narrowed to 0700 when
+// narrowWider, else not taken. Checked on the open folder, after making.
+Fd OwnFolder(int parent, const QByteArray &name, bool narrowWider)
 {
-    return QFileInfo(QFileInfo(filesFolder).absolutePath()).fileName();
+    const bool made = ::mkdirat(parent, name.constData(), 0700) == 0;
+    if (!made && errno != EEXIST)
+        return Fd();
+    Fd dir(::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st {};
+    if (!dir.valid() || ::fstat(dir.fd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        return Fd();
+    if ((st.st_mode & 0777) != 0700) {
+        if (!made && !narrowWider)
+            return Fd();
+        if (::fchmod(dir.fd, 0700) != 0 || ::fstat(dir.fd, &st) != 0 || (st.st_mode & 0777) != 0700)
+            return Fd();
+    }
+    return dir;
 }
+
+// A trash: its "files" and "info" folders, and how a path is written in an
+// info file (relative to the top folder of a file system's own trash).
+struct Place {
+    Fd files;
+    Fd info;
+    QString topFolder;   // empty for the home trash
+};
+
+bool OpenFilesAndInfo(Fd trash, Place &place)
+{
+    if (!trash.valid())
+        return false;
+    place.files = OwnFolder(trash.fd, "files", true);
+    place.info = OwnFolder(trash.fd, "info", true);
+    return place.files.valid() && place.info.valid();
 }
+
+// The folder of the user's own trash: $XDG_DATA_HOME/Trash. Missing folders
+// on the way are made 0700, as the trash itself.
+QString HomeTrashPath()
+{
+    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                           + QStringLiteral("/Trash"));
+}
+
+bool OpenHomeTrash(Place &place)
+{
+    const QString trash = HomeTrashPath();
+    // The nearest folder that is there is the user's own setting, links and all.
+    QStringList missing;
+    QString at = QFileInfo(trash).absolutePath();
+    while (!QFileInfo(at).isDir() && at != QLatin1String("/")) {
+        if (QFileInfo(at).isSymLink() || QFileInfo::exists(at))
+            return false;
+        missing.prepend(QFileInfo(at).fileName());
+        at = QFileInfo(at).absolutePath();
+    }
+    Fd dir(::open(QFile::encodeName(at).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    for (const QString &name : std::as_const(missing)) {
+        if (!dir.valid())
+            return false;
+        dir = OwnFolder(dir.fd, QFile::encodeName(name), false);
+    }
+    if (!dir.valid())
+        return false;
+    return OpenFilesAndInfo(OwnFolder(dir.fd, "Trash", true), place);
+}
+
+// The device the home trash is, or would be made, on.
+bool HomeTrashDevice(dev_t *device)
+{
+    for (QString at = HomeTrashPath();; at = QFileInfo(at).absolutePath()) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(at).constData(), &st) == 0) {
+            *device = st.st_dev;
+            return true;
+        }
+        if (at == QLatin1String("/") || at.isEmpty())
+            return false;
+    }
+}
+
+// The top folder of the file system that folder (a canonical path) lies on.
+QString TopFolder(const QString &folder, dev_t device)
+{
+    QString top = folder;
+    while (top != QLatin1String("/")) {
+        const QString up = QFileInfo(top).absolutePath();
+        struct stat st {};
+        if (::stat(QFile::encodeName(up).constData(), &st) != 0 || st.st_dev != device)
+            break;
+        top = up;
+    }
+    return top;
+}
+
+// A file system's own trash as the desktop's rules allow it: the user's
+// folder in a shared "$top/.Trash" that is a real folder with the sticky
+// bit, or "$top/.Trash-$uid" that is the user's own real folder, 0700
+// (made so when missing). Anything else is someone else's, or not as it
+// should be, and is not used.
+bool OpenTopTrash(const QString &top, Place &place)
+{
+    Fd topDir(::open(QFile::encodeName(top).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!topDir.valid())
+        return false;
+    const QByteArray uid = QByteArray::number(qulonglong(::geteuid()));
+    Fd shared(::openat(topDir.fd, ".Trash", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st {};
+    if (shared.valid() && ::fstat(shared.fd, &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX)) {
+        if (OpenFilesAndInfo(OwnFolder(shared.fd, uid, true), place)) {
+            place.topFolder = top;
+            return true;
+        }
+    }
+    if (OpenFilesAndInfo(OwnFolder(topDir.fd, ".Trash-" + uid, false), place)) {
+        place.topFolder = top;
+        return true;
+    }
+    return false;
+}
+
+// A path as an info file holds it: percent-encoded bytes, "/" kept.
+QByteArray EscapedPath(const QByteArray &path)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    QByteArray out;
+    for (const char c : path) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '-' || b == '_'
+            || b == '.' || b == '~' || b == '/')
+            out += c;
+        else
+            out += '%' + QByteArray(1, hex[b >> 4]) + hex[b & 15];
+    }
+    return out;
+}
+
+// The name in the trash for the n-th try: "b.htm", "b.2.htm", "b.3.htm" ...,
+// short enough that its info file's name fits the file system.
+QByteArray TrashName(const QString &name, int n)
+{
+    QString base = name;
+    QString extension;
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot > 0) {
+        base = name.left(dot);
+        extension = name.mid(dot);
+    }
+    const QString suffix = (n == 1 ? QString() : QStringLiteral(".%1").arg(n)) + extension;
+    QByteArray out = QFile::encodeName(base + suffix);
+    while (out.size() + 10 > NAME_MAX && !base.isEmpty()) {   // 10: ".trashinfo"
+        base.chop(1);
+        out = QFile::encodeName(base + suffix);
+    }
+    return out;
+}
+
+bool WriteAll(int fd, const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+// Removes name below dir, a folder with everything in it, never following a link.
+bool RemoveEntry(int dir, const QByteArray &name)
+{
+    struct stat st {};
+    if (::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT;
+    if (!S_ISDIR(st.st_mode))
+        return ::unlinkat(dir, name.constData(), 0) == 0;
+    const int inner = ::openat(dir, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (inner < 0)
+        return false;
+    DIR *list = ::fdopendir(inner);
+    if (!list) {
+        ::close(inner);
+        return false;
+    }
+    bool ok = true;
+    QList<QByteArray> names;
+    while (const dirent *entry = ::readdir(list)) {
+        const QByteArray n(entry->d_name);
+        if (n != "." && n != "..")
+            names << n;
+    }
+    for (const QByteArray &n : std::as_const(names))
+        ok = RemoveEntry(::dirfd(list), n) && ok;
+    ::closedir(list);
+    return ok && ::unlinkat(dir, name.constData(), AT_REMOVEDIR) == 0;
+}
+
+// Copies name below fromDir to toName below toDir (a move to the home trash
+// from another file system): every file and folder is made new, private
+// from the start (0600, 0700), and takes its own permission bits once it is
+// complete; a link is copied as a link. Devices, pipes and sockets are not copied.
+bool CopyEntry(int fromDir, const QByteArray &name, int toDir, const QByteArray &toName)
+{
+    struct stat st {};
+    if (::fstatat(fromDir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    if (S_ISLNK(st.st_mode)) {
+        QByteArray target(qsizetype(PATH_MAX) + 1, '\0');
+        const ssize_t n = ::readlinkat(fromDir, name.constData(), target.data(), size_t(target.size()));
+        if (n < 0 || n >= target.size())
+            return false;
+        target.truncate(n);
+        return ::symlinkat(target.constData(), toDir, toName.constData()) == 0;
+    }
+    if (S_ISREG(st.st_mode)) {
+        Fd in(::openat(fromDir, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat opened {};
+        if (!in.valid() || ::fstat(in.fd, &opened) != 0 || !S_ISREG(opened.st_mode))
+            return false;
+        Fd out(::openat(toDir, toName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!out.valid())
+            return false;
+        char buffer[1 << 16];
+        while (true) {
+            const ssize_t n = ::read(in.fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return false;
+            if (n == 0)
+                break;
+            if (!WriteAll(out.fd, QByteArray::fromRawData(buffer, n)))
+                return false;
+        }
+        return ::fchmod(out.fd, opened.st_mode & 0777) == 0 && ::fsync(out.fd) == 0 && ::close(out.release()) == 0;
+    }
+    if (!S_ISDIR(st.st_mode))
+        return false;
+    if (::mkdirat(toDir, toName.constData(), 0700) != 0)
+        return false;
+    Fd to(::openat(toDir, toName.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    const int inner = ::openat(fromDir, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (!to.valid() || inner < 0) {
+        if (inner >= 0)
+            ::close(inner);
+        return false;
+    }
+    DIR *list = ::fdopendir(inner);
+    if (!list) {
+        ::close(inner);
+        return false;
+    }
+    bool ok = true;
+    while (const dirent *entry = ::readdir(list)) {
+        const QByteArray n(entry->d_name);
+        if (n != "." && n != ".." && !CopyEntry(::dirfd(list), n, to.fd, n)) {
+            ok = false;
+            break;
+        }
+    }
+    ::closedir(list);
+    return ok && ::fchmod(to.fd, (st.st_mode & 0777) | S_IRWXU) == 0;
+}
+
+} // namespace
 
 bool moveToTrash(const QString &path, QString *error)
 {
@@ -22,24 +326,99 @@ bool moveToTrash(const QString &path, QString *error)
         return false;
     };
     const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
+    const QString name = info.fileName();
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return fail();
-    // The home trash must exist, or Qt invents a folder of its own.
-    const QString home = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
-    QDir().mkpath(home + QStringLiteral("/files"));
-    QDir().mkpath(home + QStringLiteral("/info"));
-    QString inTrash;
-    if (!QFile::moveToTrash(path, &inTrash))
+    // The folder is known by its real path; the name itself may be a link,
+    // and the link is what goes.
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    if (folder.isEmpty())
         return fail();
-    const QFileInfo moved(inTrash);
-    const bool gone = !QFileInfo::exists(path) && !QFileInfo(path).isSymLink();
-    // Trash folders are ".../Trash/files" or "<mount>/.Trash-<uid>/files".
-    const QString folder = moved.absolutePath();
-    const bool intoTrash = (moved.exists() || moved.isSymLink()) && folder.endsWith(QStringLiteral("/files"))
-                           && GetTrashName(folder).contains(QStringLiteral("Trash"));
-    if (!gone || !intoTrash)
+    Fd parent(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const QByteArray sourceName = QFile::encodeName(name);
+    struct stat source {};
+    if (!parent.valid() || ::fstatat(parent.fd, sourceName.constData(), &source, AT_SYMLINK_NOFOLLOW) != 0)
         return fail();
-    return true;
+    const QString sourcePath = folder == QLatin1String("/") ? u'/' + name : folder + u'/' + name;
+
+    // The home trash for what lies on its file system; else the file
+    // system's own trash where the rules allow one, else the home trash
+    // after all, by copying.
+    Place place;
+    dev_t homeDevice = 0;
+    const bool sameAsHome = HomeTrashDevice(&homeDevice) && homeDevice == source.st_dev;
+    if (sameAsHome || !OpenTopTrash(TopFolder(folder, source.st_dev), place)) {
+        place = Place();
+        if (!OpenHomeTrash(place))
+            return fail();
+    }
+    QString written = sourcePath;
+    if (!place.topFolder.isEmpty()) {
+        const QString top = place.topFolder == QLatin1String("/") ? QString() : place.topFolder;
+        written = sourcePath.mid(top.size() + 1);
+    }
+    const QByteArray infoText = "[Trash Info]\nPath=" + EscapedPath(QFile::encodeName(written)) + "\nDeletionDate="
+                                + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1()
+                                + '\n';
+
+    for (int n = 1; n <= 1000; ++n) {
+        const QByteArray inTrash = TrashName(name, n);
+        const QByteArray infoName = inTrash + ".trashinfo";
+        // The info file reserves the name: made new, never through a link.
+        Fd infoFile(::openat(place.info.fd, infoName.constData(),
+                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!infoFile.valid()) {
+            if (errno == EEXIST)
+                continue;
+            return fail();
+        }
+        auto dropInfo = [&] {
+            infoFile.reset();
+            ::unlinkat(place.info.fd, infoName.constData(), 0);
+        };
+        struct stat taken {};
+        if (::fstatat(place.files.fd, inTrash.constData(), &taken, AT_SYMLINK_NOFOLLOW) == 0) {
+            dropInfo();
+            continue;
+        }
+        if (!WriteAll(infoFile.fd, infoText) || ::fsync(infoFile.fd) != 0 || ::close(infoFile.release()) != 0) {
+            dropInfo();
+            return fail();
+        }
+        int moved = ::renameat2(parent.fd, sourceName.constData(), place.files.fd, inTrash.constData(), RENAME_NOREPLACE);
+        if (moved != 0 && errno == EEXIST) {
+            dropInfo();
+            continue;
+        }
+        if (moved != 0 && errno == EINVAL)   // a file system without the no-replace flag; the name was checked free
+            moved = ::renameat(parent.fd, sourceName.constData(), place.files.fd, inTrash.constData());
+        if (moved != 0 && errno == EXDEV) {
+            // Another file system than the trash's: copied, then removed.
+            if (!CopyEntry(parent.fd, sourceName, place.files.fd, inTrash)) {
+                RemoveEntry(place.files.fd, inTrash);
+                dropInfo();
+                return fail();
+            }
+            if (!S_ISDIR(source.st_mode) && ::unlinkat(parent.fd, sourceName.constData(), 0) != 0) {
+                RemoveEntry(place.files.fd, inTrash);
+                dropInfo();
+                return fail();
+            }
+            if (S_ISDIR(source.st_mode))
+                RemoveEntry(parent.fd, sourceName);   // what stays is found below and reported
+            moved = 0;
+        }
+        if (moved != 0) {
+            dropInfo();
+            return fail();
+        }
+        // Gone from its place, and in the trash.
+        struct stat check {};
+        const bool gone = ::fstatat(parent.fd, sourceName.constData(), &check, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
+        const bool there = ::fstatat(place.files.fd, inTrash.constData(), &check, AT_SYMLINK_NOFOLLOW) == 0;
+        return gone && there ? true : fail();
+    }
+    return fail();
 }
 
 }

@@ -298,8 +298,10 @@ void Frm_ProjectBackUp::PresetNewFolder()
     const QStringList folders = NewBackupFolderNames(m_files, Doc().CurrentFile(),
                                                      SiteRootFolder(Doc().CurrentFile()), QDir::homePath());
     for (const QString &folder : folders) {
-        if (QDir().mkdir(folder)) {
+        FolderKey id;
+        if (MakeFolderLike(folder, GetDirectory(Doc().CurrentFile()), &id, nullptr)) {
             m_madeFolder = folder;
+            m_madeFolders.insert(QDir::cleanPath(folder), id);
             presetFolder(folder);
             return;
         }
@@ -368,15 +370,18 @@ void Frm_ProjectBackUp::NewFolder()
     const QString parent = targetFolder();
     const QString prefix = parent.endsWith(u'/') ? parent : parent + u'/';
     const QString path = prefix + name;
-    // The system's reason before the look at the folder overwrites it.
-    const bool made = QDir().mkdir(path);
-    const FileError why = made ? FileError() : FileError::last();
+    // It is to hold the page's files: no more open than the page's folder.
+    FolderKey id;
+    int code = 0;
+    const bool made = MakeFolderLike(path, GetDirectory(Doc().CurrentFile()), &id, &code);
     if (!made && !QFileInfo(path).isDir()) {
         MsgBox::critical(this, WithFileErrorText(QStringLiteral("Der Ordner '%1' kann nicht erstellt werden.")
                                                      .arg(prefix + NameForMessage(name)),
-                                                 why));
+                                                 FileError{code}));
         return;
     }
+    if (made)
+        m_madeFolders.insert(QDir::cleanPath(path), id);
     setTargetFolder(path);
 }
 
@@ -397,7 +402,18 @@ void Frm_ProjectBackUp::CopyBackupFiles()
         MsgBox::exclamation(this, problem, windowTitle());
         return;
     }
-    const QString root = QFileInfo(target).canonicalFilePath();
+    // One folder for the whole run, opened once; a folder this window made
+    // must still be the one it made, not another made at its name since.
+    FolderCopy copier(QFileInfo(target).canonicalFilePath());
+    const auto made = m_madeFolders.constFind(QDir::cleanPath(target));
+    if (made != m_madeFolders.constEnd() && copier.rootId() != made.value()) {
+        MsgBox::exclamation(this,
+                            QStringLiteral("Der Ordner '%1' wurde entfernt oder ersetzt, seit das ProjektBackup ihn "
+                                           "angelegt hat.\nWählen Sie einen anderen Ordner.")
+                                .arg(target),
+                            windowTitle());
+        return;
+    }
     Cmd_Control[0]->setEnabled(false);
     Cmd_Control[2]->setEnabled(false);
     SetWorking(true, int(plan.files.size()));
@@ -407,7 +423,7 @@ void Frm_ProjectBackUp::CopyBackupFiles()
         if (QProgressBar *bar = MainProgress())
             bar->setValue(i + 1);
         QString error;
-        if (!CopyFileBelow(plan.files.at(i).source, root, plan.files.at(i).relative, &error))
+        if (!copier.copy(plan.files.at(i).source, plan.files.at(i).relative, &error))
             failed << error;
         QCoreApplication::processEvents();
         if (!self || m_closing) {
@@ -498,7 +514,8 @@ void Frm_ProjectBackUp::done(int result)
     m_closing = true;
     // The new folder offered at the start goes again when nothing was put in it.
     if (!m_madeFolder.isEmpty()) {
-        QDir().rmdir(m_madeFolder);
+        if (FolderIdentity(m_madeFolder) == m_madeFolders.value(QDir::cleanPath(m_madeFolder)))
+            QDir().rmdir(m_madeFolder);
         m_madeFolder.clear();
     }
     SetWorking(false);

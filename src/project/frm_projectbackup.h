@@ -5,7 +5,10 @@
 // WAP preview.
 #include "project/file_collector.h"
 
+#include "base/file_helpers.h"
+
 #include <QDialog>
+#include <QHash>
 #include <QIcon>
 
 #include <array>
@@ -69,6 +72,7 @@ private:
     bool m_presetting = false;
     bool m_folderChosen = false;
     QString m_madeFolder;   // the new folder offered at the start, while it may still be empty
+    QHash<QString, FolderKey> m_madeFolders;   // folders this window made -> identity
 };
 
 // Lists what the backup did not copy: the list scrolls inside a box that

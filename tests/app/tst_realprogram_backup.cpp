@@ -109,8 +109,9 @@ private slots:
         QCOMPARE(TreeState(site), before);
     }
 
-    // A page with a private folder, a pipe and links to files that are not
-    // there (one a Latin-1 name): the backup keeps the folder private, and
+    // A private page folder with a private folder in it, a pipe and links to
+    // files that are not there (one a Latin-1 name): the backup keeps the
+    // folders private, the one it offers beside the site included, and
     // the box naming what was left behind comes up before the window closes.
     void privateFolderAndFilesLeftBehind()
     {
@@ -120,6 +121,7 @@ private slots:
                                                 "<img src=\"b\xe4r.gif\"><img src=\"tot.gif\">"));
         QVERIFY(WriteBytes(site + "/privat/a.gif", "GIF"));
         QCOMPARE(::chmod(QFile::encodeName(site + "/privat").constData(), 0700), 0);
+        QCOMPARE(::chmod(QFile::encodeName(site).constData(), 0700), 0);
         QCOMPARE(::mkfifo(QFile::encodeName(site + "/rohr.gif").constData(), 0644), 0);
         QVERIFY(QFile::link("nirgends.gif", site + "/tot.gif"));
         const QMap<QString, QByteArray> before = TreeState(site);
@@ -141,6 +143,8 @@ private slots:
         struct stat st {};
         QCOMPARE(::stat(QFile::encodeName(offered + "/privat").constData(), &st), 0);
         QCOMPARE(int(st.st_mode & 07777), 0700);
+        QCOMPARE(::stat(QFile::encodeName(offered).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 07777), 0700);   // as the site's own folder
         QCOMPARE(QDir(offered).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
                  QStringList({"index.htm", "privat"}));
         QCOMPARE(TreeState(site), before);

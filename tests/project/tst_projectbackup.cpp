@@ -1,3 +1,4 @@
+#include "common/other_user.h"
 #include "common/private_mounts.h"
 #include "common/test_files.h"
 #include "editor/document.h"
@@ -46,6 +47,8 @@ private slots:
     void bindMountedAlias_data();
     void bindMountedAlias();
     void folderModesKept();
+    void privateSiteStaysPrivate();
+    void offeredFolderReplaced();
     void notCopiedNamed();
 
 private:
@@ -584,6 +587,77 @@ void TstProjectBackup::folderModesKept()
                  qPrintable(QStringLiteral("%1: %2").arg(it.key()).arg(st.st_mode & 07777, 0, 8)));
     }
     QCOMPARE(ReadBytes(target + "/privat/tief/d.gif"), QByteArray("GIF"));
+}
+
+// A site in a private folder, backed up into the folder offered at the
+// start and into a folder made with "Neuer Ordner": each is made with the
+// page's folder's mode (0700 here, whatever the umask), so another user
+// reads none of the copies, also those in sub-folders open to all.
+void TstProjectBackup::privateSiteStaysPrivate()
+{
+    const mode_t oldMask = ::umask(022);
+    const auto restoreMask = qScopeGuard([&] { ::umask(oldMask); });
+    QTemporaryDir tmp;
+    QCOMPARE(::chmod(QFile::encodeName(tmp.path()).constData(), 0755), 0);
+    const QString s = tmp.path() + "/site";
+    QVERIFY(WriteBytes(s + "/index.htm", "<p>Tagebuch</p><img src=\"offen/a.gif\">"));
+    QVERIFY(WriteBytes(s + "/offen/a.gif", "GIF Tagebuch"));
+    QCOMPARE(::chmod(QFile::encodeName(s + "/offen").constData(), 0755), 0);
+    QCOMPARE(::chmod(QFile::encodeName(s).constData(), 0700), 0);
+    auto modeOf = [](const QString &path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+
+    for (const bool newFolder : {false, true}) {
+        Frm_ProjectBackUp w;
+        QVERIFY(openFor(w, s + "/index.htm"));
+        QString target = w.targetFolder();
+        QCOMPARE(target, newFolder ? tmp.path() + "/site-Backup-2" : tmp.path() + "/site-Backup");
+        QCOMPARE(modeOf(target), 0700);
+        if (newFolder) {
+            w.setTargetFolder(tmp.path());
+            MsgBox::queueAnswer(QMessageBox::Ok);   // the name box: "Neuer Ordner"
+            w.NewFolder();
+            target = tmp.path() + "/Neuer Ordner";
+            QCOMPARE(w.targetFolder(), target);
+            QCOMPARE(modeOf(target), 0700);
+        }
+        w.Cmd_Control[0]->click();
+        QTRY_VERIFY(!w.isVisible());
+        QCOMPARE(ReadBytes(target + "/offen/a.gif"), QByteArray("GIF Tagebuch"));
+        QCOMPARE(modeOf(target + "/offen"), 0755);
+    }
+    if (const QString why = OtherUserUnavailable(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    QCOMPARE(ReadableByOtherUser({tmp.path()}, "Tagebuch"), QStringList());
+}
+
+// The folder offered at the start is taken away and made again at its name
+// (as another user in a shared folder could) before Speichern: the backup
+// does not write into it, and says so; closing leaves it there.
+void TstProjectBackup::offeredFolderReplaced()
+{
+    QTemporaryDir tmp;
+    const QString s = tmp.path() + "/site";
+    QVERIFY(WriteBytes(s + "/index.htm", "<img src=\"a.gif\">"));
+    QVERIFY(WriteBytes(s + "/a.gif", "GIF"));
+    Frm_ProjectBackUp w;
+    QVERIFY(openFor(w, s + "/index.htm"));
+    const QString offered = w.targetFolder();
+    QVERIFY(QDir().rmdir(offered));
+    QVERIFY(QDir().mkdir(offered));
+    QCOMPARE(::chmod(QFile::encodeName(offered).constData(), 0777), 0);
+    MsgBox::clearShownTexts();
+    MsgBox::queueAnswer(QMessageBox::Ok);
+    w.Cmd_Control[0]->click();
+    QCOMPARE(MsgBox::shownTexts(),
+             QStringList{"Der Ordner '" + offered + "' wurde entfernt oder ersetzt, seit das ProjektBackup ihn "
+                         "angelegt hat.\nWählen Sie einen anderen Ordner."});
+    QVERIFY(w.isVisible());
+    QVERIFY(QDir(offered).isEmpty());
+    w.close();
+    QVERIFY(QFileInfo(offered).isDir());
 }
 
 // Every file the page links that the backup leaves behind is named with

@@ -22,6 +22,8 @@ private slots:
     void copyBelow();
     void copyIntoOwnFolder();
     void copyReplacesOlder();
+    void copyRunFolderReplaced_data();
+    void copyRunFolderReplaced();
     void copyFailures_data();
     void copyFailures();
     void copyOntoLinks_data();
@@ -197,6 +199,43 @@ void TstTransferPlan::copyReplacesOlder()
 
 // The copy names the file and, on a second line, what the system said; a
 // folder or pipe in the destination's place stays as it was.
+void TstTransferPlan::copyRunFolderReplaced_data()
+{
+    QTest::addColumn<QString>("first");    // the run's first copy
+    QTest::addColumn<QString>("folder");   // then taken away and made again
+    QTest::addColumn<QString>("message");  // %1: the test's folder
+    QTest::newRow("a sub-folder the run made")
+        << "img/a.gif" << "backup/img" << "Die Datei '%1/backup/img/b.gif' kann nicht geschrieben werden.\nDer Ordner "
+                           "'%1/backup/img' wurde während des Kopierens entfernt oder ersetzt.";
+    QTest::newRow("the target itself")
+        << "a.gif" << "backup" << "Die Datei '%1/backup/img/b.gif' kann nicht geschrieben werden.\n"
+                       "Die Datei oder der Ordner wurde nicht gefunden.";
+}
+
+// A folder of a backup run is taken away mid-run and made again at its
+// name, open to all, as another user in a shared folder could: the next
+// copy is not written into it, and no folder is made again in its place.
+void TstTransferPlan::copyRunFolderReplaced()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, folder);
+    QFETCH(QString, message);
+    QTemporaryDir tmp;
+    QVERIFY(WriteBytes(tmp.path() + "/site/" + first, "A"));
+    QVERIFY(WriteBytes(tmp.path() + "/site/img/b.gif", "B"));
+    QVERIFY(QDir().mkpath(tmp.path() + "/backup"));
+    FolderCopy run(tmp.path() + "/backup");
+    QString error;
+    QVERIFY2(run.copy(tmp.path() + "/site/" + first, first, &error), qPrintable(error));
+    QVERIFY(QDir(tmp.path() + u'/' + folder).removeRecursively());
+    QVERIFY(QDir().mkpath(tmp.path() + "/backup/img"));
+    QCOMPARE(::chmod(QFile::encodeName(tmp.path() + u'/' + folder).constData(), 0777), 0);
+    QVERIFY(!run.copy(tmp.path() + "/site/img/b.gif", "img/b.gif", &error));
+    QCOMPARE(error, message.arg(tmp.path()));
+    QCOMPARE(QDir(tmp.path() + "/backup/img").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList());
+}
+
 void TstTransferPlan::copyFailures_data()
 {
     QTest::addColumn<QString>("source");
