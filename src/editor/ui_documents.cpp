@@ -9,6 +9,7 @@
 #include "platform/ui_msgbox.h"
 #include "platform/textfile.h"
 #include "platform/ui_richtextbox.h"
+#include "platform/ui_window_hints.h"
 #include "editor/documents.h"
 #include "editor/recovery.h"
 #include "platform/folders.h"
@@ -219,7 +220,7 @@ void FocusDocument()
     code->BringToFront();
     QWidget *main = ownerWidget();
     if (main && main->isVisible() && !main->isActiveWindow())
-        main->activateWindow();
+        WindowHints::Activate(main);
     code->Txt_Code->setFocus(Qt::OtherFocusReason);
 }
 
