@@ -10,6 +10,7 @@
 #include "platform/own_links.h"
 #include "platform/textfile.h"
 #include "platform/ui_richtextbox.h"
+#include "platform/ui_window_hints.h"
 #include "editor/documents.h"
 #include "editor/recovery.h"
 #include "platform/folders.h"
@@ -220,7 +221,7 @@ void FocusDocument()
     code->BringToFront();
     QWidget *main = ownerWidget();
     if (main && main->isVisible() && !main->isActiveWindow())
-        main->activateWindow();
+        WindowHints::Activate(main);
     code->Txt_Code->setFocus(Qt::OtherFocusReason);
 }
 

@@ -4,6 +4,7 @@
 #include "editor/frm_code.h"
 #include "platform/ui_richtextbox.h"
 #include "platform/ui_twips.h"
+#include "platform/ui_window_hints.h"
 #include "base/options.h"
 #include "editor/ui_documents.h"
 #include "base/registry.h"
@@ -15,10 +16,15 @@
 #include <QPainter>
 #include <QScreen>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
 constexpr int ButtonSize = 22;   // pixels: a 16 x 16 picture and its frame
+// How long after a click that gave the keys to the document window an
+// activation of the tool still counts as that click's: the window manager
+// answers within moments, even on a loaded machine.
+constexpr int KeysBackMs = 3000;
 
 QWidget *Owner() { return TheShell() ? TheShell()->mainWidget() : nullptr; }
 }
@@ -213,7 +219,28 @@ bool ToolWindow::InsertText(const QString &text)
     return true;
 }
 
-void ToolWindow::FocusDocument() { ::FocusDocument(); }
+// A press on an inactive tool window asks the window manager for it, and
+// the window becomes active only after the click's handler: the main window
+// still counts as active then, and the keys would stay here. The main window
+// is asked for after the tool, and an activation that the click brings later
+// still is answered once more.
+void ToolWindow::FocusDocument()
+{
+    m_keysBackUntil.setRemainingTime(KeysBackMs);
+    ::FocusDocument();
+    if (QWidget *main = Owner(); main && main->isVisible() && Frm_Code::exists())
+        WindowHints::Activate(main);
+}
+
+bool ToolWindow::event(QEvent *e)
+{
+    if (e->type() == QEvent::WindowActivate && !m_keysBackUntil.hasExpired()) {
+        m_keysBackUntil.setRemainingTime(0);
+        // After Qt has finished activating this window and focused its widget.
+        QTimer::singleShot(0, this, [] { ::FocusDocument(); });
+    }
+    return QWidget::event(e);
+}
 
 // --- button bar ---
 

@@ -8,6 +8,7 @@
 #include "base/global.h"
 #include "platform/ui_late_frame.h"
 
+#include <QDeadlineTimer>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -35,8 +36,9 @@ public:
     // The document window's selection becomes text after one undo snapshot;
     // false (and nothing changed) while the document window is not loaded.
     static bool InsertText(const QString &text);
-    // The keyboard goes back to the document window.
-    static void FocusDocument();
+    // The keyboard goes back to the document window, and stays there when
+    // the window manager activates this window for the click only afterwards.
+    void FocusDocument();
 
     // A rectangle (pixels, outer) moved where a screen shows it: a place off
     // every screen, or partly outside the one it starts on, comes inside.
@@ -60,6 +62,7 @@ protected:
     // and 200 less down; a window too small for that leaves the bar as it was.
     void resizeEvent(QResizeEvent *e) override;
     void moveEvent(QMoveEvent *e) override;
+    bool event(QEvent *e) override;
     QWidget *m_fittedBar = nullptr;
     // Called once on unload: the single instance forgets this window.
     virtual void Forget() = 0;
@@ -76,6 +79,9 @@ private:
     // then the frame counts as nothing, and the stored outer size would
     // become the inner one.
     LateFrame m_lateFrame;
+    // Until then an activation of this window is the one the click that
+    // gave the keys to the document window caused: the keys go back again.
+    QDeadlineTimer m_keysBackUntil{0};
     void Place();
     void RefitForNewFrame();
     QRect FreePlace(QRect outer) const;

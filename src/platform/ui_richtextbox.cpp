@@ -9,6 +9,7 @@
 #include <QActionEvent>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QHash>
 #include <QMimeData>
@@ -17,7 +18,9 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QUrl>
 
+#include <algorithm>
 #include <vector>
 
 
@@ -1020,6 +1023,20 @@ void RichTextBox::contextMenuEvent(QContextMenuEvent *e)
 }
 
 // --- clipboard and drops: plain text, no characters converted ---
+
+// A dropped file is opened by the window, as anywhere else on it, not
+// pasted as its address: the drag goes on to the widgets around the text.
+void RichTextBox::dragEnterEvent(QDragEnterEvent *e)
+{
+    if (const QMimeData *data = e->mimeData(); data && data->hasUrls()) {
+        const QList<QUrl> urls = data->urls();
+        if (std::any_of(urls.cbegin(), urls.cend(), [](const QUrl &u) { return u.isLocalFile(); })) {
+            e->ignore();
+            return;
+        }
+    }
+    QPlainTextEdit::dragEnterEvent(e);
+}
 
 void RichTextBox::dropEvent(QDropEvent *e)
 {

@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 
@@ -46,6 +49,44 @@ void SetCloseBoxTypes(QWidget *window)
     xcb_flush(c);
 }
 
+// The windows a window owns: its own top-level children and the windows Qt
+// keeps as transient for it.
+bool OwnedBy(const QWidget *window, const QWidget *owner)
+{
+    if (window == owner || !window->isWindow())
+        return false;
+    if (const QWidget *parent = window->parentWidget(); parent && parent->window() == owner)
+        return true;
+    const QWindow *handle = window->windowHandle();
+    return handle && owner->windowHandle() && handle->transientParent() == owner->windowHandle();
+}
+
+// Qt tells the window manager a window's owner only when it maps the window:
+// a window shown while its owner had another native window would stay tied
+// to a window that is gone, and fall behind its owner.
+void SetOwnerAgain(QWidget *owner)
+{
+    QWindow *ownerHandle = owner->windowHandle();
+    if (!ownerHandle || !owner->internalWinId())
+        return;
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+    const xcb_window_t ownerId = xcb_window_t(owner->internalWinId());
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || !w->internalWinId() || !w->windowHandle() || !OwnedBy(w, owner))
+            continue;
+        // Also for Qt's own later maps of the window.
+        w->windowHandle()->setTransientParent(ownerHandle);
+        if (c)
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(w->internalWinId()), XCB_ATOM_WM_TRANSIENT_FOR,
+                                XCB_ATOM_WINDOW, 32, 1, &ownerId);
+        // The new native window was mapped on top of them.
+        w->raise();
+    }
+    if (c)
+        xcb_flush(c);
+}
+
 class Watch : public QObject {
 public:
     using QObject::QObject;
@@ -59,6 +100,16 @@ protected:
             auto *w = static_cast<QWidget *>(object);
             if (WindowHints::WantsCloseBoxOnly(w))
                 SetCloseBoxTypes(w);
+        }
+        // A window's new native window (the first web view in it makes one)
+        // is mapped once the change is done: its owned windows follow it then.
+        if (event->type() == QEvent::WinIdChange && object->isWidgetType()) {
+            auto *w = static_cast<QWidget *>(object);
+            if (w->isWindow() && w->internalWinId())
+                QTimer::singleShot(0, w, [owner = QPointer<QWidget>(w)] {
+                    if (owner)
+                        SetOwnerAgain(owner);
+                });
         }
         return false;
     }
@@ -81,6 +132,38 @@ bool WantsCloseBoxOnly(const QWidget *window)
         return false;
     // A customised caption without a title has no caption bar at all.
     return !flags.testFlag(Qt::CustomizeWindowHint) || flags.testFlag(Qt::WindowTitleHint);
+}
+
+void Activate(QWidget *window)
+{
+    if (!window)
+        return;
+    window = window->window();
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+    if (c && window->isVisible() && window->internalWinId()) {
+        static const xcb_atom_t active = Atom(c, "_NET_ACTIVE_WINDOW");
+        const xcb_window_t id = xcb_window_t(window->internalWinId());
+        xcb_query_tree_reply_t *tree = xcb_query_tree_reply(c, xcb_query_tree(c, id), nullptr);
+        if (tree && active != XCB_ATOM_NONE) {
+            xcb_client_message_event_t message{};
+            message.response_type = XCB_CLIENT_MESSAGE;
+            message.format = 32;
+            message.window = id;
+            message.type = active;
+            message.data.data32[0] = 1;   // asked by the application
+            message.data.data32[1] = XCB_CURRENT_TIME;
+            const QWindow *focus = QGuiApplication::focusWindow();
+            message.data.data32[2] = focus ? xcb_window_t(focus->winId()) : XCB_NONE;
+            xcb_send_event(c, 0, tree->root,
+                           XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                           reinterpret_cast<const char *>(&message));
+            xcb_flush(c);
+        }
+        std::free(tree);
+    }
+    // Where no window manager takes the request.
+    window->activateWindow();
 }
 
 void Install()

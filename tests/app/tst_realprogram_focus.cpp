@@ -1,6 +1,9 @@
 // The real kuvedit under a window manager: where the keyboard goes after an
-// open while tool windows come back with the document window, and how the
-// program ends when it is told to by a signal.
+// open while tool windows come back with the document window and after a
+// click on a tool window, tool windows above the main window, files and text
+// dragged onto the page, and how the program ends when it is told to by a
+// signal.
+#include "common/drag_source.h"
 #include "common/real_program.h"
 
 #include <QRegularExpression>
@@ -43,6 +46,26 @@ class TestRealProgramFocus : public QObject, RealProgramFixture {
     // Keys typed now must reach the document: a tool window that came back
     // may first take the focus a moment later.
     void letWindowsSettle() const { Sleep(1000); }
+
+    // A point on the page's text in the document window, in the main
+    // window's client area (the project manager stands left of the text, the
+    // checker below it).
+    static QPoint OnText(const QString &main)
+    {
+        const QRect client = ClientGeometry(main);
+        return QPoint(client.width() / 2, client.height() / 3);
+    }
+
+    // Top to bottom is the end of the list: the window manager's stacking
+    // of its windows, bottom first.
+    static QStringList Stacking()
+    {
+        const QString list = s_x->run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+        QStringList ids;
+        for (const QString &hex : list.section(u'#', 1).split(u',', Qt::SkipEmptyParts))
+            ids << QString::number(hex.trimmed().toULongLong(nullptr, 16));
+        return ids;
+    }
 
 private slots:
     void initTestCase() { startServer(); }
@@ -102,6 +125,131 @@ private slots:
         while (!ReadBytes(page).startsWith("neu<!DOCTYPE") && !deadline.hasExpired())
             Sleep(50);
         QVERIFY2(ReadBytes(page).startsWith("neu<!DOCTYPE"), ReadBytes(page).left(60).constData());
+    }
+
+    // Click into the page, then on a tool's button or list, then a letter:
+    // the letter follows what the tool inserted, although the click made the
+    // tool window active (the right click on the class list inserts nothing).
+    void keysBackAfterToolClick_data()
+    {
+        QTest::addColumn<QStringList>("menuKeys");   // under Ansicht
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("buttonIndex");   // of the picture buttons; -1: the list's first entry
+        QTest::addColumn<int>("mouseButton");
+        QTest::addColumn<QByteArray>("inserted");
+        QTest::newRow("Tags P") << QStringList{"t"} << "^Tags$" << 7 << 1 << QByteArray("<p></p>");
+        // "Farben (QLS)" shares the S with "Sonderzeichen": the second S picks it.
+        QTest::newRow("Sonderzeichen ©") << QStringList{"s", "s", "Return"} << "^Sonderzeichen$" << 0 << 1 << QByteArray("&copy;");
+        QTest::newRow("Klassen") << QStringList{"k"} << "^Klassen$" << -1 << 1 << QByteArray("intro");
+        QTest::newRow("Klassen right click") << QStringList{"k"} << "^Klassen$" << -1 << 3 << QByteArray();
+    }
+    void keysBackAfterToolClick()
+    {
+        QFETCH(QStringList, menuKeys);
+        QFETCH(QString, title);
+        QFETCH(int, buttonIndex);
+        QFETCH(int, mouseButton);
+        QFETCH(QByteArray, inserted);
+        RealProgram &app = *m_app;
+        app.writeOptions({});
+        const QByteArray bytes("<html>\r\n<head><style>.intro { color: red; }</style></head>\r\n<body>\r\nhello\r\n"
+                               "</body>\r\n</html>\r\n");
+        const QString page = app.writeFile(QStringLiteral("page.htm"), bytes);
+        QVERIFY(app.start(page));
+        const QString main = app.waitActive(OpenedTitle(QStringLiteral("page.htm")));
+        QVERIFY(!main.isEmpty());
+        app.keys(QStringList{QStringLiteral("alt+a")} + menuKeys);
+        const QString tool = app.waitActive(title);
+        QVERIFY2(!tool.isEmpty(), qPrintable(title));
+        app.click(main, OnText(main));
+        QVERIFY(!app.waitActive(kMainTitle).isEmpty());
+        app.keys({QStringLiteral("ctrl+Home")});
+        // Picture buttons are 22 pixels square, as many a row as the bar
+        // holds: the window's outer width less 140 twips (9 pixels).
+        QPoint at(20, 8);
+        if (buttonIndex >= 0) {
+            const int perRow = std::max(1, (FrameGeometry(tool).width() - 9) / 22);
+            at = QPoint(buttonIndex % perRow * 22 + 11, buttonIndex / perRow * 22 + 11);
+        }
+        app.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), tool, QString::number(at.x()),
+                     QString::number(at.y())});
+        Sleep(100);
+        app.xdotool({QStringLiteral("click"), QString::number(mouseButton)});
+        app.type(QStringLiteral("Z"));
+        app.keys({QStringLiteral("ctrl+s")});
+        QVERIFY2(WaitForContent(page, inserted + "Z" + bytes), ReadBytes(page).left(80).constData());
+    }
+
+    // A tool window opened before the first preview stays above the main
+    // window, whose native window the preview's browser makes anew, also
+    // after a click into the document.
+    void toolAboveMainAfterFirstPreview()
+    {
+        RealProgram &app = *m_app;
+        app.writeOptions({});
+        QVERIFY(app.start(app.writeFile(QStringLiteral("page.htm"), kPage)));
+        const QString main = app.waitActive(OpenedTitle(QStringLiteral("page.htm")));
+        QVERIFY(!main.isEmpty());
+        app.keys({QStringLiteral("alt+a"), QStringLiteral("t")});
+        const QString tags = app.waitActive(QStringLiteral("^Tags$"));
+        QVERIFY(!tags.isEmpty());
+        app.click(main, OnText(main));
+        QVERIFY(!app.waitActive(kMainTitle).isEmpty());
+        app.keys({QStringLiteral("F5")});
+        QString renewed;
+        for (QDeadlineTimer deadline(kEngineStartMs); !deadline.hasExpired(); Sleep(100)) {
+            renewed = app.findWindow(kMainTitle);
+            if (!renewed.isEmpty() && renewed != main)
+                break;
+        }
+        QVERIFY2(!renewed.isEmpty() && renewed != main, "the preview did not make the main window anew");
+        QVERIFY(!app.waitActive(kMainTitle).isEmpty());
+        // Back to the code, and a click into it: the window manager raises
+        // the main window and what it owns.
+        app.keys({QStringLiteral("F6")});
+        app.click(renewed, OnText(renewed));
+        QStringList stacking;
+        for (QDeadlineTimer deadline(20000); !deadline.hasExpired(); Sleep(100)) {
+            stacking = Stacking();
+            if (stacking.contains(renewed) && stacking.indexOf(tags) > stacking.indexOf(renewed))
+                break;
+        }
+        QVERIFY2(stacking.contains(tags) && stacking.indexOf(tags) > stacking.indexOf(renewed),
+                 qPrintable(QStringLiteral("Tags %1 below the main window %2: %3").arg(tags, renewed, stacking.join(u' '))));
+    }
+
+    // Text dragged from another program onto the page's text is inserted
+    // there; a file dragged onto the text opens, as dropped anywhere else on
+    // the main window, and leaves the page as it was.
+    void dropsOntoText()
+    {
+        RealProgram &app = *m_app;
+        app.writeOptions({});
+        const QString page = app.writeFile(QStringLiteral("page.htm"), kPage);
+        const QString other = app.writeFile(QStringLiteral("t5.htm"), "<html>\r\n<body>\r\nt5\r\n</body>\r\n</html>\r\n");
+        QVERIFY(app.start(page));
+        const QString main = app.waitActive(OpenedTitle(QStringLiteral("page.htm")));
+        QVERIFY(!main.isEmpty());
+        const QPoint onText = ClientGeometry(main).topLeft() + OnText(main);
+        // Dropped below the last line: the text ends the page, and the save
+        // ends its line.
+        const QByteArray withText = kPage + "Zieh\r\n";
+        QString error;
+        {
+            DragSource source;
+            QVERIFY2(source.dragAndDrop(QStringLiteral("text"), QStringLiteral("Zieh"), onText, &error),
+                     qPrintable(error));
+            QVERIFY(app.activate(main));
+            app.keys({QStringLiteral("ctrl+s")});
+            QVERIFY2(WaitForContent(page, withText), ReadBytes(page).toPercentEncoding().constData());
+        }
+
+        DragSource source;
+        QVERIFY2(source.dragAndDrop(QStringLiteral("file"), other, onText, &error), qPrintable(error));
+        QVERIFY2(!app.findWindow(OpenedTitle(QStringLiteral("t5.htm"))).isEmpty(), "the dropped file did not open");
+        // Opened without the question about a modified page: nothing was
+        // pasted into it.
+        QCOMPARE(ReadBytes(page), withText);
     }
 
     // SIGTERM, SIGHUP and SIGINT end the program through its own shutdown,
@@ -197,5 +345,14 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRealProgramFocus)
+int main(int argc, char **argv)
+{
+    // The program the drop cases drag from.
+    if (const int status = RunDragSourceIfAsked(argc, argv); status >= 0)
+        return status;
+    QCoreApplication app(argc, argv);
+    TestRealProgramFocus test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_realprogram_focus.moc"
