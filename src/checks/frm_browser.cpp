@@ -191,7 +191,7 @@ void Frm_Browser::BrowserExternalLinkClicked(const QUrl &url)
     const QString question =
         QStringLiteral("Die Seite möchte %1 im Browser öffnen. Öffnen?").arg(ShownExternalAddress(openable));
     if (MsgBox::warningYesNoWhole(this, question, QStringLiteral("HTML Vorschau")) == QMessageBox::Yes)
-        OpenExternalUrl(openable, opened);
+        OpenExternalUrlOrSay(this, openable, opened, QStringLiteral("HTML Vorschau"), ShownExternalAddress(openable));
 }
 
 QString ShownExternalAddress(const QUrl &url)

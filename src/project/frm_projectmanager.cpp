@@ -778,7 +778,7 @@ void Frm_ProjectManager::OpenExternal(const QString &link)
         MsgBox::information(this, QStringLiteral("Die Adresse '%1' kann nicht geöffnet werden.").arg(Shortened(link)), Caption());
         return;
     }
-    OpenExternalUrl(url, DesktopSchemes());
+    OpenExternalUrlOrSay(this, url, DesktopSchemes(), Caption(), Shortened(link));
 }
 
 void Frm_ProjectManager::Lvw_Files_ItemClick(int row)
