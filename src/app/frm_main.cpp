@@ -4,6 +4,7 @@
 #include "editor/document.h"
 #include "editor/frm_code.h"
 #include "editor/ui_tool_windows.h"
+#include "platform/ui_plain_text.h"
 #include "platform/folders.h"
 #include "platform/textfile.h"
 #include "platform/ui_richtextbox.h"
@@ -93,7 +94,7 @@ void Frm_Main::connectRegistrySignals()
     Registry *r = &TheRegistry();
     connect(r, &Registry::panelChanged, this, [this](int panel, const QString &text) {
         if (QLabel *label = statusPanel(panel))
-            label->setText(text);
+            label->setText(PlainText::Shown(text));
     });
     connect(r, &Registry::modified, this, [this] { statusPanel(2)->setText(QStringLiteral("geändert")); });
     connect(r, &Registry::previewCommandsEnabledChanged, this, [this](bool on) {

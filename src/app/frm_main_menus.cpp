@@ -695,7 +695,7 @@ void Frm_Main::openAddress(const QString &address, const QString &title)
         MsgBox::information(this, QStringLiteral("Die Adresse '%1' kann nicht geöffnet werden.").arg(address), title);
         return;
     }
-    OpenExternalUrl(url, DesktopSchemes());
+    OpenExternalUrlOrSay(this, url, DesktopSchemes(), title, address);
 }
 
 void Frm_Main::ActivateFunktions()

@@ -28,6 +28,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QIcon>
@@ -51,6 +52,40 @@
 namespace {
 
 const QString kTitle = QString::fromLatin1(Frm_Main::Title);
+
+const char kMessageCloser[] = "StartUpMessageCloser";
+
+// The start-up's messages wait for OK in a loop of their own, and the end a
+// signal asked for waits for the start-up: while it is pending, every
+// dialog, open or still to come, is answered as by its close button.
+class StartUpMessageCloser : public QObject {
+public:
+    explicit StartUpMessageCloser(QObject *owner) : QObject(owner)
+    {
+        setObjectName(QLatin1String(kMessageCloser));
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<QDialog *>(w); dialog && dialog->isVisible())
+                closeLater(dialog);
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto *dialog = qobject_cast<QDialog *>(watched))
+                closeLater(dialog);
+        return false;
+    }
+
+private:
+    // From the dialog's own loop: closed before its loop runs, a dialog
+    // opened with exec() would wait in it for good.
+    static void closeLater(QDialog *dialog)
+    {
+        QTimer::singleShot(0, dialog, [dialog] { dialog->done(QDialog::Rejected); });
+    }
+};
 
 } // namespace
 
@@ -244,6 +279,7 @@ bool Frm_Main::Load()
     setEnabled(true);
     setUpdatesEnabled(true);
     m_loading = false;
+    delete findChild<QObject *>(QLatin1String(kMessageCloser), Qt::FindDirectChildrenOnly);
     m_startedUp = true;
     if (m_endPending) {
         close();
@@ -262,7 +298,10 @@ void Frm_Main::EndWithoutQuestions()
 {
     m_noQuestions = true;
     if (m_loading) {
-        // A disabled, starting window refuses to close; the start-up ends it.
+        // A disabled, starting window refuses to close; the start-up ends
+        // it, without waiting for an answer to any of its messages.
+        if (!m_endPending)
+            new StartUpMessageCloser(this);
         m_endPending = true;
         return;
     }

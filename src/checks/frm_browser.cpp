@@ -1,4 +1,5 @@
 #include "checks/frm_browser.h"
+#include "platform/ui_plain_text.h"
 
 #include "checks/preview_layout.h"
 #include "editor/frm_code.h"
@@ -106,7 +107,7 @@ Frm_Browser::Frm_Browser(QWidget *parent)
     Browser->move(0, 0);
     // The control cuts a page's title to a caption's length already.
     connect(Browser, &BrowserControl::TitleChange, this,
-            [this](const QString &text) { setWindowTitle(PreviewLayout::BrowserCaption(text)); });
+            [this](const QString &text) { setWindowTitle(PlainText::Shown(PreviewLayout::BrowserCaption(text))); });
     connect(Browser, &BrowserControl::DocumentComplete, this, &Frm_Browser::BrowserDocumentComplete);
     connect(Browser, &BrowserControl::ExternalLinkClicked, this, &Frm_Browser::BrowserExternalLinkClicked);
     connect(Browser, &BrowserControl::NavigationBlocked, this, &Frm_Browser::BrowserNavigationBlocked);
@@ -191,7 +192,7 @@ void Frm_Browser::BrowserExternalLinkClicked(const QUrl &url)
     const QString question =
         QStringLiteral("Die Seite möchte %1 im Browser öffnen. Öffnen?").arg(ShownExternalAddress(openable));
     if (MsgBox::warningYesNoWhole(this, question, QStringLiteral("HTML Vorschau")) == QMessageBox::Yes)
-        OpenExternalUrl(openable, opened);
+        OpenExternalUrlOrSay(this, openable, opened, QStringLiteral("HTML Vorschau"), ShownExternalAddress(openable));
 }
 
 QString ShownExternalAddress(const QUrl &url)

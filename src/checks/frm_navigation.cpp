@@ -186,7 +186,7 @@ void Frm_Navigation::FormLoad()
         Cmb_Url->setText(browser->LocationName());
         connect(browser, &BrowserControl::StatusTextChange, this, [this](const QString &text) {
             if (!m_unloaded)
-                setWindowTitle(PreviewLayout::NavigationCaption(text));
+                setWindowTitle(PlainText::Shown(PreviewLayout::NavigationCaption(text)));
         });
         connect(browser, &BrowserControl::DocumentComplete, this, [this](const QString &url) {
             if (!m_unloaded)

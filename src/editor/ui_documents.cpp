@@ -1,4 +1,5 @@
 #include "editor/ui_documents.h"
+#include "platform/ui_plain_text.h"
 #include "editor/document.h"
 #include "base/head_start.h"
 #include "base/registry.h"
@@ -36,7 +37,8 @@ QWidget *ownerWidget() { return TheShell() ? TheShell()->mainWidget() : nullptr;
 void showCaption()
 {
     if (QWidget *w = ownerWidget())
-        w->setWindowTitle(Documents::Caption(Doc().CurrentFile(), Doc().DocumentOpen(), Doc().DocumentType()));
+        w->setWindowTitle(
+            PlainText::Shown(Documents::Caption(Doc().CurrentFile(), Doc().DocumentOpen(), Doc().DocumentType())));
 }
 
 void activateFunktions()

@@ -8,9 +8,15 @@
 class QLabel;
 
 namespace PlainText {
+// A path, file name or page title as a list, caption or menu shows it: the
+// invisible characters that change how the text around them reads (a
+// right-to-left override makes "gnp.exe.html" read as "lmth.exe.png") or
+// hide where a name ends become visible marks such as "<U+202E>". Only for
+// showing: the name itself stays as it is.
+QString Shown(const QString &text);
 // A tool tip (for setToolTip, Qt::ToolTipRole, QToolTip::showText) that shows
-// text literally, line breaks and blanks included. A text Qt would show as
-// plain anyway comes back unchanged.
+// text literally, line breaks and blanks included, with the marks of Shown.
+// A text Qt would show as plain anyway comes back with those marks only.
 QString ToolTip(const QString &text);
 // Makes the label show every text it is given literally; returns it.
 QLabel *Label(QLabel *label);

@@ -346,7 +346,8 @@ void Frm_ProjectBackUp::StartCheck()
     m_files = files;
     m_stats = collector.statistics();
     for (const CollectedFile &f : m_files) {
-        auto *item = new QTreeWidgetItem(Lvw_Files, {GetFileName(f.path), f.directory, f.type});
+        auto *item = new QTreeWidgetItem(
+            Lvw_Files, {PlainText::Shown(GetFileName(f.path)), PlainText::Shown(f.directory), PlainText::Shown(f.type)});
         item->setToolTip(0, PlainText::ToolTip(f.path));
         item->setIcon(0, CollectedFileIcon(f.icon));
     }

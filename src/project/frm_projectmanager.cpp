@@ -129,7 +129,7 @@ public:
             return QVariant();
         switch (role) {
         case Qt::DisplayRole:
-            return Shortened(columnText(*item, index.column()));
+            return PlainText::Shown(Shortened(columnText(*item, index.column())));
         case Qt::ToolTipRole:
             return index.column() == 0 ? QVariant(PlainText::ToolTip(Shortened(item->toolTip()))) : QVariant();
         case Qt::DecorationRole: {
@@ -698,8 +698,8 @@ void Frm_ProjectManager::ShowExtendedFiles()
     Lvw_ExtendedFiles->clear();
     for (const QString &path : m_extended.entries()) {
         auto *item = new QTreeWidgetItem;
-        item->setText(0, GetFileName(path));
-        item->setText(1, GetDirectory(path));
+        item->setText(0, PlainText::Shown(GetFileName(path)));
+        item->setText(1, PlainText::Shown(GetDirectory(path)));
         item->setText(2, LCaseChars(ReturnExtension(GetFileName(path))));
         item->setToolTip(0, PlainText::ToolTip(path));
         item->setData(0, TagRole, path);
@@ -778,7 +778,7 @@ void Frm_ProjectManager::OpenExternal(const QString &link)
         MsgBox::information(this, QStringLiteral("Die Adresse '%1' kann nicht geöffnet werden.").arg(Shortened(link)), Caption());
         return;
     }
-    OpenExternalUrl(url, DesktopSchemes());
+    OpenExternalUrlOrSay(this, url, DesktopSchemes(), Caption(), Shortened(link));
 }
 
 void Frm_ProjectManager::Lvw_Files_ItemClick(int row)
@@ -803,8 +803,8 @@ void Frm_ProjectManager::Lvw_ExtendedFiles_ItemClick(QTreeWidgetItem *item)
 {
     if (!item)
         return;
-    SelectedText = item->text(0);
     SelectedTag = item->data(0, TagRole).toString();
+    SelectedText = GetFileName(SelectedTag);   // the name itself, not as shown
     SelectedLinkedFrom.clear();
     SelectedLinkText.clear();
     SelectedList = QStringLiteral("ExtendedFiles");

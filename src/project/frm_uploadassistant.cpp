@@ -228,7 +228,8 @@ void Frm_UploadAssistant::LoadFiles()
     Lvw_Files->clear();
     for (int i = 0; i < m_files.size(); ++i) {
         const CollectedFile &f = m_files.at(i);
-        auto *item = new QTreeWidgetItem(Lvw_Files, {GetFileName(f.path), f.directory, f.type});
+        auto *item = new QTreeWidgetItem(
+            Lvw_Files, {PlainText::Shown(GetFileName(f.path)), PlainText::Shown(f.directory), PlainText::Shown(f.type)});
         item->setToolTip(0, PlainText::ToolTip(f.path));
         item->setIcon(0, CollectedFileIcon(f.icon));
         item->setData(0, FileIndexRole, i);
@@ -250,7 +251,8 @@ void Frm_UploadAssistant::RemoveOutsideFiles()
     for (int i = 0; i < Lvw_Files->topLevelItemCount();) {
         QTreeWidgetItem *item = Lvw_Files->topLevelItem(i);
         const QString path = m_files.at(item->data(0, FileIndexRole).toInt()).path;
-        if (CountString(item->text(1), QStringLiteral("../")) > 0 || outside.contains(path)) {
+        const QString directory = m_files.at(item->data(0, FileIndexRole).toInt()).directory;
+        if (CountString(directory, QStringLiteral("../")) > 0 || outside.contains(path)) {
             if (!m_outside.contains(path))
                 m_outside << path;
             delete Lvw_Files->takeTopLevelItem(i);

@@ -60,7 +60,7 @@ void Frm_Help::FollowLink(const QUrl &url)
 {
     const QUrl target = Browser->source().resolved(url);
     if (WebAndMailSchemes().contains(target.scheme().toLower())) {
-        OpenExternalUrl(target, WebAndMailSchemes());
+        OpenExternalUrlOrSay(this, target, WebAndMailSchemes(), windowTitle());
         return;
     }
     if (!target.isLocalFile())

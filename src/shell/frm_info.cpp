@@ -137,9 +137,9 @@ Frm_Info::Frm_Info(QWidget *parent) : QDialog(parent)
     setFixedSize(sizeHint().expandedTo(QSize(Twips::toPixels(6600), Twips::toPixels(3300))));
 }
 
-// A missing browser or mail program shows nothing.
-void Frm_Info::Lbl_GoHomepage_Click() { OpenExternalUrl(HomepageUrl(), WebAndMailSchemes()); }
-void Frm_Info::Lbl_SendMail_Click() { OpenExternalUrl(SupportMailUrl(), WebAndMailSchemes()); }
+// A missing browser or mail program is said in a box.
+void Frm_Info::Lbl_GoHomepage_Click() { OpenExternalUrlOrSay(this, HomepageUrl(), WebAndMailSchemes(), QStringLiteral("Info")); }
+void Frm_Info::Lbl_SendMail_Click() { OpenExternalUrlOrSay(this, SupportMailUrl(), WebAndMailSchemes(), QStringLiteral("Info")); }
 
 void Frm_Info::showEvent(QShowEvent *event)
 {

@@ -20,10 +20,12 @@
 #include <vector>
 
 namespace {
-// Only an http or https address is opened in the system's browser.
-bool OpenWebAddress(const QString &address)
+// Only an http or https address is opened in the system's browser; a
+// browser that does not start is said.
+bool OpenWebAddress(QWidget *parent, const QString &address)
 {
-    return OpenExternalUrl(OpenableUrl(address, WebSchemes(), QUrl::StrictMode), WebSchemes());
+    return OpenExternalUrlOrSay(parent, OpenableUrl(address, WebSchemes(), QUrl::StrictMode), WebSchemes(),
+                                parent->windowTitle());
 }
 }
 
@@ -72,7 +74,7 @@ void Frm_NewUpdate::Cmd_Control_Click(int index)
 {
     G().DontShowNewUpdate = Chk_DontShowThisInFuture->isChecked();
     if (index == 1)
-        OpenWebAddress(m_downloadAddress);   // a failing start is not reported
+        OpenWebAddress(this, m_downloadAddress);
     accept();
 }
 

@@ -1,4 +1,5 @@
 #include "base/registry.h"
+#include "platform/ui_plain_text.h"
 #include "shell/frm_welcome.h"
 
 #include "platform/ui_twips.h"
@@ -136,7 +137,7 @@ void Frm_Welcome::Tab_Choice_Click()
         StartAction = QStringLiteral("OpenFile");
         addEntry(QStringLiteral("Datei öffnen"), QStringLiteral("OpenFile"), QStringLiteral("OpenFile"));
         if (FileExists(G().LastFile))
-            addEntry(QStringLiteral("Letzte Datei: '") + GetFileName(G().LastFile)
+            addEntry(QStringLiteral("Letzte Datei: '") + PlainText::Shown(GetFileName(G().LastFile))
                          + QStringLiteral("' öffnen"),
                      QStringLiteral("OpenFile"), QStringLiteral("LastFile"));
     } else if (key == QLatin1String("Other")) {

@@ -363,7 +363,7 @@ void Frm_ZTR::SelectClip(int index, Qt::MouseButton button)
     SelectedClipFile = frame->path;
     const QSize size = QImageReader(SelectedClipFile).size();
     SelectedClipSize = size.isValid() ? size : QSize(0, 0);
-    Panel[0]->setText(GetFileName(SelectedClipFile));
+    Panel[0]->setText(PlainText::Shown(GetFileName(SelectedClipFile)));
     Panel[1]->setText(QStringLiteral("B: %1").arg(SelectedClipSize.width()));
     Panel[2]->setText(QStringLiteral("H: %1").arg(SelectedClipSize.height()));
     Panel[3]->setText(ClipExtension(SelectedClipFile).toUpper());

@@ -101,6 +101,36 @@ private slots:
         QToolTip::hideText();
     }
 
+    // A name in a list or caption shows the invisible characters that would
+    // reorder it or hide where it ends as marks; others are left as they are.
+    void controlsShownAsMarks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("right-to-left override") << QStringLiteral("rtl\u202Egnp.exe.html") << "rtl<U+202E>gnp.exe.html";
+        QTest::newRow("embeddings and pop") << QStringLiteral("\u202Aa\u202Bb\u202Cc\u202D")
+                                            << "<U+202A>a<U+202B>b<U+202C>c<U+202D>";
+        QTest::newRow("isolates") << QStringLiteral("\u2066a\u2067b\u2068c\u2069") << "<U+2066>a<U+2067>b<U+2068>c<U+2069>";
+        QTest::newRow("direction marks") << QStringLiteral("a\u200Eb\u200Fc\u061Cd") << "a<U+200E>b<U+200F>c<U+061C>d";
+        QTest::newRow("zero-width space, word joiner, byte order mark")
+            << QStringLiteral("seite\u200B.htm\u2060\uFEFF") << "seite<U+200B>.htm<U+2060><U+FEFF>";
+        QTest::newRow("Hebrew, Arabic, umlauts, joiners kept")
+            << QStringLiteral("\u05E9\u05DC\u05D5\u05DD \u0645\u0631\u062D\u0628\u0627 Gr\u00FC\u00DFe \u0645\u200C\u0627")
+            << QStringLiteral("\u05E9\u05DC\u05D5\u05DD \u0645\u0631\u062D\u0628\u0627 Gr\u00FC\u00DFe \u0645\u200C\u0627");
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void controlsShownAsMarks()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(PlainText::Shown(text), shown);
+        // A tool tip of a path shows the same marks.
+        const QString tip = PlainText::ToolTip(text);
+        QTextDocument doc;
+        doc.setHtml(tip);
+        QCOMPARE(Qt::mightBeRichText(tip) ? doc.toPlainText() : tip, shown);
+    }
+
     // Message and input boxes show a text with a file name or an address in
     // it as plain text, whatever it looks like.
     void boxesShowPlainText_data()

@@ -171,6 +171,30 @@ private slots:
         QCOMPARE(Mode(copy), mode_t(0600));
     }
 
+    // The start-up's message that the settings cannot be written waits for
+    // OK: a signal ends the program all the same, through its usual end. The
+    // settings can be written again by then, and are.
+    void signalWhileStartUpMessageIsOpen_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+    void signalWhileStartUpMessageIsOpen()
+    {
+        QFETCH(int, signal);
+        RealProgram &app = *m_app;
+        // A folder in place of the options file: it can be neither read nor written.
+        QVERIFY(QDir().mkpath(app.optionsFile()));
+        QVERIFY(app.start());
+        const QString box = app.waitActive(QStringLiteral("^Optionen$"), 60000);
+        QVERIFY2(!box.isEmpty(), "no message about the settings");
+        const QString pid = s_x->run(QStringLiteral("xdotool"), {QStringLiteral("getwindowpid"), box});
+        QVERIFY2(pid.toLongLong() > 0, qPrintable(pid));
+        QVERIFY(QDir().rmdir(app.optionsFile()));
+        signalEnds(pid, signal);
+    }
+
     // SIGTERM while the upload wizard sends the page to a slow server: the
     // transfer ends as the close button ends it, before the program does.
     // The server keeps the page it had under the real name and no part

@@ -9,12 +9,14 @@
 class OpenedUrls {
 public:
     QList<QUrl> urls;
+    // What the desktop answers: false as when it has no program for the address.
+    bool opens = true;
 
     OpenedUrls()
     {
         SetUrlOpener([this](const QUrl &url) {
             urls << url;
-            return true;
+            return opens;
         });
     }
     ~OpenedUrls() { SetUrlOpener({}); }

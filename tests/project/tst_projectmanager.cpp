@@ -46,6 +46,7 @@ private slots:
     void rootOfTheProject();
     void longLinksShortened_data();
     void longLinksShortened();
+    void controlsShownAsMarks();
 
 private:
     // The lists read as a person sees them: rows and columns of their models.
@@ -516,6 +517,35 @@ void TstProjectManager::longLinksShortened()
         QCOMPARE(urls.urls.size(), 1);
         QCOMPARE(urls.urls.first().toString(), link);
     }
+}
+
+// A name or title with a right-to-left override shows it as a
+// mark, in the list and its tool tip; the list's commands act on the file
+// itself.
+void TstProjectManager::controlsShownAsMarks()
+{
+    const QString s = m_site->path();
+    const QString name = QStringLiteral("rtl\u202Egnp.exe.html");
+    QVERIFY(WriteBytes(s + "/" + name, "<meta charset=\"utf-8\"><title>Bild\xe2\x80\xae.exe</title>"));
+    QVERIFY(WriteBytes(s + "/rtl.htm", "<meta charset=\"utf-8\"><a href=\"rtl\xe2\x80\xaegnp.exe.html\">x</a>"));
+    Frm_ProjectManager *pm = openWindow(s + "/rtl.htm");
+    const int item = find(pm->Lvw_Files, QStringLiteral("rtl<U+202E>gnp.exe.html"));
+    QVERIFY2(item >= 0, qPrintable(names(pm->Lvw_Files).join(u'|')));
+    QCOMPARE(cell(pm->Lvw_Files, item, 1), QStringLiteral("Bild<U+202E>.exe"));
+    QCOMPARE(cell(pm->Lvw_Files, item, 4), QStringLiteral("rtl<U+202E>gnp.exe.html"));
+    QCOMPARE(cell(pm->Lvw_Files, item, 0, Qt::ToolTipRole), s + "/rtl<U+202E>gnp.exe.html");
+    // The list of extra files shows the same; the commands take the name itself.
+    const auto saved = FileDialogHook();
+    FileDialogHook() = [&](FileDialogKind, const QString &, const QString &) { return s + "/" + name; };
+    pm->Tlb_Navigation_ButtonMenuClick("InsertFile");
+    FileDialogHook() = saved;
+    QCOMPARE(names(pm->Lvw_ExtendedFiles), QStringList{"rtl<U+202E>gnp.exe.html"});
+    pm->Lvw_ExtendedFiles_ItemClick(pm->Lvw_ExtendedFiles->topLevelItem(0));
+    QCOMPARE(Frm_ProjectManager::SelectedText, name);
+    pm->Lvw_Files_ItemClick(item);
+    QCOMPARE(Frm_ProjectManager::SelectedText, name);
+    pm->Lvw_Files_DblClick();
+    QCOMPARE(Doc().CurrentFile(), s + "/" + name);
 }
 
 QTEST_MAIN(TstProjectManager)

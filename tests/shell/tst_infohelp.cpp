@@ -5,6 +5,7 @@
 #include "common/opened_urls.h"
 #include "editor/document.h"
 #include "platform/folders.h"
+#include "platform/ui_msgbox.h"
 #include "shell/frm_help.h"
 #include "shell/frm_info.h"
 #include "base/global.h"
@@ -32,6 +33,8 @@ private slots:
         Doc().Reset();
         SetShell(&shell);
         opened.urls.clear();
+        opened.opens = true;
+        MsgBox::clearShownTexts();
         animations.clear();
         disconnect(&TheRegistry(), &Registry::assistantSentence, this, nullptr);
         connect(&TheRegistry(), &Registry::assistantSentence, this, [this](int index, const QString &text) {
@@ -112,6 +115,29 @@ private slots:
         QVERIFY(!dlg.isVisible());
         QVERIFY(animations.isEmpty());      // the assistant pane is closed
         ini.remove();
+    }
+
+    // Without a browser or mail program a click on an address says so.
+    void aboutWindowWithoutProgram()
+    {
+        QFile ini(Folders::configDir() + QStringLiteral("/links.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("HomePage=https://www.example.org/\r\nMailAddress=support@example.org\r\n");
+        ini.close();
+        opened.opens = false;
+        Frm_Info dlg;
+        dlg.show();
+        MsgBox::queueAnswer(QMessageBox::Ok);
+        MsgBox::queueAnswer(QMessageBox::Ok);
+        QTest::mouseClick(dlg.Lbl_GoHomepage, Qt::LeftButton);
+        QTest::mouseClick(dlg.Lbl_SendMail, Qt::LeftButton);
+        ini.remove();
+        QCOMPARE(opened.urls.size(), 2);
+        QCOMPARE(MsgBox::shownTexts(),
+                 (QStringList{"Die Adresse 'https://www.example.org/' kann nicht geöffnet werden: Auf diesem System "
+                              "ist kein Programm dafür eingerichtet.",
+                              "Die Adresse 'mailto:support@example.org' kann nicht geöffnet werden: Auf diesem "
+                              "System ist kein Programm dafür eingerichtet."}));
     }
 
     // The sentence comes each time the window becomes active again.

@@ -96,6 +96,8 @@ private slots:
     void autoUmlTellsAssistantOnlyWhenSet();
     void speedCheckAfterCancelledSave();
     void webCommandWithoutAddress();
+    void webCommandWithoutProgram_data();
+    void webCommandWithoutProgram();
     void startBrowser();
     void captionsAreTheEditorsOwn();
     void climbingLinkIsTold();
@@ -1053,6 +1055,35 @@ void TestMainWindow::webCommandWithoutAddress()
     w.action("Menu_Help_InWeb")->trigger();
     QCOMPARE(catcher.urls.size(), 2);
     QFile::remove(Folders::configDir() + "/links.ini");
+}
+
+void TestMainWindow::webCommandWithoutProgram_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("E-Mail") << "Menu_Help_MailToMorvane"
+                            << "Die Adresse 'mailto:autor@example.org' kann nicht geöffnet werden: Auf diesem System "
+                               "ist kein Programm dafür eingerichtet.";
+    QTest::newRow("Hilfe im Web") << "Menu_Help_OnlineSupport"
+                                  << "Die Adresse 'https://example.org/kuv' kann nicht geöffnet werden: Auf diesem "
+                                     "System ist kein Programm dafür eingerichtet.";
+}
+
+void TestMainWindow::webCommandWithoutProgram()
+{
+    // The desktop has no mail program and no browser: the author is told.
+    QFETCH(QString, item);
+    QFETCH(QString, message);
+    OpenedUrls catcher;
+    catcher.opens = false;
+    QVERIFY(TextFile::writeCp1252(Folders::configDir() + "/links.ini",
+                                  "MailAddress=autor@example.org\r\nHomePage=https://example.org/kuv\r\n"));
+    Frm_Main w;
+    MsgBox::queueAnswer(QMessageBox::Ok);
+    w.action(item)->trigger();
+    QFile::remove(Folders::configDir() + "/links.ini");
+    QCOMPARE(catcher.urls.size(), 1);
+    QCOMPARE(MsgBox::shownTexts(), QStringList{message});
 }
 
 void TestMainWindow::startBrowser()
