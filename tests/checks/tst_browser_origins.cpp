@@ -375,17 +375,30 @@ private slots:
     }
 
     // The system's /proc through a second path, as a chroot's folder holds
-    // it: still the system's, and the page that goes there stays.
+    // it: still the system's, above the page's folder and in it. The page
+    // that goes there stays, and its script reads nothing of it.
     void systemFolderThroughABindMount()
     {
         if (!s_mounts.isEmpty())
             QSKIP(qPrintable(s_mounts));
-        const QString proc = dir.filePath(QStringLiteral("wurzel/proc"));
-        QVERIFY(QDir().mkpath(proc));
-        QCOMPARE(::mount("/proc", QFile::encodeName(proc).constData(), nullptr, MS_BIND, nullptr), 0);
-        const auto unmount = qScopeGuard([&] { ::umount2(QFile::encodeName(proc).constData(), MNT_DETACH); });
-        const QString path = page(QStringLiteral("wurzel/www/index.htm"), "<title>Wurzel</title>");
+        const QString path = page(QStringLiteral("wurzel/www/index.htm"),
+                                  "<title>Wurzel</title><script>function lies(u) { try { var r = new XMLHttpRequest();"
+                                  " r.open('GET', u, false); r.send(); return r.responseText; } catch (e) { return e.name; } }"
+                                  "</script>");
+        QStringList mounted;
+        const auto unmount = qScopeGuard([&] {
+            for (const QString &at : mounted)
+                ::umount2(QFile::encodeName(at).constData(), MNT_DETACH);
+        });
+        for (const char *at : {"wurzel/proc", "wurzel/www/proc"}) {
+            const QString proc = dir.filePath(QLatin1String(at));
+            QVERIFY(QDir().mkpath(proc));
+            QCOMPARE(::mount("/proc", QFile::encodeName(proc).constData(), nullptr, MS_BIND, nullptr), 0);
+            mounted << proc;
+        }
         QVERIFY(load(path));
+        QCOMPARE(evaluate(QStringLiteral("[lies('proc/self/status'), lies('proc/self/environ')].join()")).toString(),
+                 QStringLiteral("NetworkError,NetworkError"));
         QSignalSpy blocked(browser(), &BrowserControl::NavigationBlocked);
         evaluate(QStringLiteral("location.href = '../proc/self/status'"));
         QVERIFY(blocked.wait(LoadTimeout));
