@@ -15,8 +15,8 @@
 #include <linux/magic.h>
 #include <pwd.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <sys/statfs.h>
+#include <unistd.h>
 #include <utility>
 
 namespace PreviewScheme {
@@ -116,8 +116,12 @@ bool IsSharedFolder(const QString &folder)
         return true;
     if (SameFolder(st, QStringLiteral("/")) || SameFolder(st, QDir::homePath()))
         return true;
-    const struct passwd *user = ::getpwuid(::getuid());
-    return user && user->pw_dir && SameFolder(st, QFile::decodeName(user->pw_dir));
+    // The account's own home folder too, where HOME names another.
+    struct passwd entry {};
+    struct passwd *user = nullptr;
+    char buffer[4096];
+    return ::getpwuid_r(::getuid(), &entry, buffer, sizeof buffer, &user) == 0 && user && user->pw_dir
+        && SameFolder(st, QFile::decodeName(user->pw_dir));
 }
 
 // The origin of a page: the folder it really lies in (a page that is a
