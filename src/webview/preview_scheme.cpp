@@ -13,8 +13,10 @@
 #include <QWebEngineUrlSchemeHandler>
 
 #include <linux/magic.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
+#include <unistd.h>
 #include <utility>
 
 namespace PreviewScheme {
@@ -33,36 +35,52 @@ QString RandomName()
     return name;
 }
 
-// Folders and the hosts that stand for them, for the program's run: a
-// folder keeps its host (its storage with it) from one preview to the
-// next. The hosts are random, so a page cannot name another folder's origin.
+bool Inside(const QString &canonical, const QString &folder)
+{
+    return folder == QLatin1String("/") || canonical == folder || canonical.startsWith(folder + u'/');
+}
+
+// What a page's script may read with it: its folder, or the page alone
+// where its folder holds what is no page's business.
+struct Origin {
+    QString folder;   // the page's folder, links resolved; empty: no origin
+    QString page;     // the page alone, links resolved; empty: the whole folder
+
+    bool IsValid() const { return !folder.isEmpty(); }
+    bool Holds(const QString &canonical) const { return page.isEmpty() ? Inside(canonical, folder) : canonical == page; }
+};
+
+// Origins and the hosts that stand for them, for the program's run: an
+// origin keeps its host (its storage with it) from one preview to the
+// next. The hosts are random, so a page cannot name another origin.
 class Origins {
 public:
-    QString HostOf(const QString &folder)
+    QString HostOf(const Origin &origin)
     {
+        const QString key = origin.page.isEmpty() ? QStringLiteral("d:") + origin.folder : QStringLiteral("f:") + origin.page;
         QMutexLocker lock(&m_mutex);
-        QString host = m_hosts.value(folder);
+        QString host = m_hosts.value(key);
         if (host.isEmpty()) {
             host = QStringLiteral("o") + RandomName().left(24);
-            m_hosts.insert(folder, host);
-            m_folders.insert(host, folder);
+            m_hosts.insert(key, host);
+            m_origins.insert(host, origin);
         }
         return host;
     }
-    QString FolderOf(const QString &host)
+    Origin OriginOf(const QString &host)
     {
         QMutexLocker lock(&m_mutex);
-        return m_folders.value(host.toLower());
+        return m_origins.value(host.toLower());
     }
-    // Marks the file: addresses that the handler itself hands to the
-    // engine's own loading (any other file: address is judged first), and
-    // the interceptor's word on a request's kind.
-    const QString &Mark() const { return m_mark; }
+    // Marks the interceptor's word on a request's kind for the handler. It
+    // stands in no address and no answer, so no page learns it.
+    const QByteArray &Secret() const { return m_secret; }
 
 private:
     QMutex m_mutex;
-    QHash<QString, QString> m_hosts, m_folders;
-    const QString m_mark = QStringLiteral("kuv-") + RandomName();
+    QHash<QString, QString> m_hosts;
+    QHash<QString, Origin> m_origins;
+    const QByteArray m_secret = RandomName().toLatin1();
 };
 
 Origins &TheOrigins()
@@ -78,16 +96,42 @@ QString Canonical(const QString &path)
     return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(path).absoluteFilePath()) : canonical;
 }
 
-// The folder the file really lies in: a page that is a symbolic link
-// counts by where it leads.
-QString FolderOfFile(const QString &path)
+bool SameFolder(const struct stat &a, const QString &path)
 {
-    return QFileInfo(Canonical(path)).absolutePath();
+    struct stat b {};
+    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &b) == 0 && a.st_dev == b.st_dev
+        && a.st_ino == b.st_ino;
 }
 
-bool Inside(const QString &canonical, const QString &folder)
+// A folder whose other files are no page's to read: the user's home
+// folder, the root folder, and a temporary folder that everybody shares
+// (sticky and writable by all). Known by identity, not by how the path
+// is written.
+bool IsSharedFolder(const QString &folder)
 {
-    return folder == QLatin1String("/") || canonical == folder || canonical.startsWith(folder + u'/');
+    struct stat st {};
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    if ((st.st_mode & S_ISVTX) && (st.st_mode & S_IWOTH))
+        return true;
+    if (SameFolder(st, QStringLiteral("/")) || SameFolder(st, QDir::homePath()))
+        return true;
+    // The account's own home folder too, where HOME names another.
+    struct passwd entry {};
+    struct passwd *user = nullptr;
+    char buffer[4096];
+    return ::getpwuid_r(::getuid(), &entry, buffer, sizeof buffer, &user) == 0 && user && user->pw_dir
+        && SameFolder(st, QFile::decodeName(user->pw_dir));
+}
+
+// The origin of a page: the folder it really lies in (a page that is a
+// symbolic link counts by where it leads), or the page alone in a folder
+// that others' files share.
+Origin OriginOfFile(const QString &path)
+{
+    const QString page = Canonical(path);
+    const QString folder = QFileInfo(page).absolutePath();
+    return IsSharedFolder(folder) ? Origin{folder, page} : Origin{folder, QString()};
 }
 
 // Whether the file lies in the system's folders, known by identity: a
@@ -122,10 +166,11 @@ bool IsSystemFile(const QString &canonical)
     return false;
 }
 
-// What lies above the page's folder is shown unless it is the system's or
-// hidden: the part of its path that leaves the page's folder holds no name
-// starting with "." (a page inside a hidden folder keeps its neighbours).
-bool MayShowFromOutside(const QString &canonical, const QString &folder)
+// What may be served to a page of the folder at all, in it or above it:
+// nothing of the system's, and nothing whose path holds a hidden name
+// (starting with ".") after the part it shares with the page's folder (a
+// page inside a hidden folder keeps its neighbours).
+bool MayShow(const QString &canonical, const QString &folder)
 {
     if (IsSystemFile(canonical))
         return false;
@@ -208,6 +253,23 @@ bool FitsTheAsker(const QString &type, int kind, const QByteArray &accept)
     return IsScriptType(type) || IsFontType(type) || IsMediaType(type) || type.startsWith(QLatin1String("image/"));
 }
 
+// By the name as a browser does; a file without a known extension by its
+// content, where a page is always HTML (no strict XML).
+QString TypeOf(const QFileInfo &info)
+{
+    QString type = TypeByExtension(info.fileName());
+    if (!type.isEmpty())
+        return type;
+    const QMimeDatabase types;
+    QMimeType byName = types.mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+    if (!byName.isDefault())
+        return byName.name();
+    const QMimeType byContent = types.mimeTypeForFile(info, QMimeDatabase::MatchContent);
+    if (byContent.inherits(QStringLiteral("application/xhtml+xml")))
+        return QStringLiteral("text/html");
+    return byContent.name();
+}
+
 class Handler : public QWebEngineUrlSchemeHandler {
 public:
     using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
@@ -215,29 +277,28 @@ public:
     void requestStarted(QWebEngineUrlRequestJob *job) override
     {
         const QUrl url = job->requestUrl();
-        const QString folder = TheOrigins().FolderOf(url.host());
-        if (folder.isEmpty()) {
+        const Origin origin = TheOrigins().OriginOf(url.host());
+        if (!origin.IsValid()) {
             job->fail(QWebEngineUrlRequestJob::RequestDenied);
             return;
         }
-        const QString path = url.path(QUrl::FullyDecoded);
-        const QFileInfo info(path);
+        const QFileInfo info(url.path(QUrl::FullyDecoded));
         if (!info.exists()) {
             job->fail(QWebEngineUrlRequestJob::UrlNotFound);
             return;
         }
         const QString canonical = info.canonicalFilePath();
-        const bool inside = Inside(canonical, folder);
+        const bool own = origin.Holds(canonical);
         const auto headers = job->requestHeaders();
-        // The interceptor's word carries the run's mark: a page that sets
+        // The interceptor's word carries the run's secret: a page that sets
         // the header itself is not believed.
         const QByteArray said = headers.value(KindHeader);
-        const QByteArray mark = TheOrigins().Mark().toLatin1() + ':';
+        const QByteArray secret = TheOrigins().Secret() + ':';
         bool known = false;
-        const int kind = said.startsWith(mark) ? said.mid(mark.size()).toInt(&known) : -1;
+        const int kind = said.startsWith(secret) ? said.mid(secret.size()).toInt(&known) : -1;
         // Only plain files: no folder listing, no device or pipe that would
-        // never end; a script reads nothing above its folder.
-        if (!info.isFile() || (!inside && (!MayShowFromOutside(canonical, folder) || (known && IsRead(kind))))) {
+        // never end; a script reads nothing outside its origin.
+        if (!info.isFile() || !MayShow(canonical, origin.folder) || (!own && known && IsRead(kind))) {
             job->fail(QWebEngineUrlRequestJob::RequestDenied);
             return;
         }
@@ -246,40 +307,21 @@ public:
             job->fail(QWebEngineUrlRequestJob::RequestDenied);
             return;
         }
-        if (!inside) {
+        if (!own) {
             // The engine's own loading of local files treats it as another
-            // origin's: shown, not read.
-            QUrl outside = QUrl::fromLocalFile(canonical);
-            outside.setQuery(TheOrigins().Mark());
-            job->redirect(outside);
+            // origin's: shown, not read. The interceptor judges it again
+            // there, as any file: address.
+            job->redirect(QUrl::fromLocalFile(canonical));
             return;
         }
-        auto *file = new QFile(path, job);
+        // The file that was judged, not what the path may lead to by now.
+        auto *file = new QFile(canonical, job);
         if (!file->open(QIODevice::ReadOnly)) {
             job->fail(QWebEngineUrlRequestJob::RequestDenied);
             return;
         }
         job->reply(type.toLatin1(), file);
     }
-
-private:
-    // By the name as a browser does; a file without a known extension by
-    // its content, where a page is always HTML (no strict XML).
-    QString TypeOf(const QFileInfo &info)
-    {
-        QString type = TypeByExtension(info.fileName());
-        if (!type.isEmpty())
-            return type;
-        QMimeType byName = m_types.mimeTypeForFile(info, QMimeDatabase::MatchExtension);
-        if (!byName.isDefault())
-            return byName.name();
-        const QMimeType byContent = m_types.mimeTypeForFile(info, QMimeDatabase::MatchContent);
-        if (byContent.inherits(QStringLiteral("application/xhtml+xml")))
-            return QStringLiteral("text/html");
-        return byContent.name();
-    }
-
-    QMimeDatabase m_types;
 };
 
 } // namespace
@@ -329,7 +371,7 @@ QUrl PageUrl(const QUrl &fileUrl)
     const QString path = fileUrl.path(QUrl::FullyDecoded);
     QUrl url;
     url.setScheme(QString::fromLatin1(Name));
-    url.setHost(TheOrigins().HostOf(FolderOfFile(path)));
+    url.setHost(TheOrigins().HostOf(OriginOfFile(path)));
     url.setPath(path, QUrl::DecodedMode);
     url.setQuery(fileUrl.query(QUrl::FullyEncoded), QUrl::StrictMode);
     url.setFragment(fileUrl.fragment(QUrl::FullyEncoded), QUrl::StrictMode);
@@ -348,7 +390,7 @@ QUrl ShownUrl(const QUrl &url)
 
 QUrl AskedBy(const QUrl &fileUrl, const QUrl &page)
 {
-    if (!IsPreviewUrl(page) || TheOrigins().FolderOf(page.host()).isEmpty())
+    if (!IsPreviewUrl(page) || !TheOrigins().OriginOf(page.host()).IsValid())
         return PageUrl(fileUrl);
     QUrl url = PageUrl(fileUrl);
     url.setHost(page.host());
@@ -357,11 +399,8 @@ QUrl AskedBy(const QUrl &fileUrl, const QUrl &page)
 
 bool MayNavigate(const QUrl &url)
 {
-    const QString folder = TheOrigins().FolderOf(url.host());
-    if (folder.isEmpty())
-        return false;
-    const QString canonical = Canonical(url.path(QUrl::FullyDecoded));
-    return Inside(canonical, folder) || MayShowFromOutside(canonical, folder);
+    const Origin origin = TheOrigins().OriginOf(url.host());
+    return origin.IsValid() && MayShow(Canonical(url.path(QUrl::FullyDecoded)), origin.folder);
 }
 
 void Route(QWebEngineUrlRequestInfo &info)
@@ -370,38 +409,50 @@ void Route(QWebEngineUrlRequestInfo &info)
     const int kind = int(info.resourceType());
     if (IsPreviewUrl(url)) {
         if (IsNavigation(kind)) {
-            // A page of another folder (above this one, or a host that names
-            // none) is shown under its own folder's origin.
-            const QString folder = TheOrigins().FolderOf(url.host());
+            // A page of another origin (another folder, a page alone, a
+            // host that names none) is shown under its own origin.
+            const Origin origin = TheOrigins().OriginOf(url.host());
             const QString canonical = Canonical(url.path(QUrl::FullyDecoded));
-            if (folder.isEmpty() || !MayShowFromOutside(canonical, folder))
+            if (!origin.IsValid() || !MayShow(canonical, origin.folder))
                 info.block(true);
-            else if (!Inside(canonical, folder))
+            else if (!origin.Holds(canonical))
                 info.redirect(PageUrl(ShownUrl(url)));
             return;
         }
-        info.setHttpHeader(KindHeader, TheOrigins().Mark().toLatin1() + ':' + QByteArray::number(kind));
+        info.setHttpHeader(KindHeader, TheOrigins().Secret() + ':' + QByteArray::number(kind));
         return;
     }
     if (!url.isLocalFile())
         return;
-    if (url.query() == TheOrigins().Mark() && !IsNavigation(kind) && !IsRead(kind))
-        return;   // the handler's own hand-over of a file above the page's folder
     // A file: address in a page is judged as the same file in the page's
-    // scheme: under the asking page's origin.
+    // scheme: under the asking page's origin. So is the scheme's own
+    // hand-over of a file outside that origin: whatever the address
+    // carries, the rule decides.
     const QUrl asker = info.initiator();
     if (IsNavigation(kind)) {
         info.redirect(AskedBy(url, asker));
         return;
     }
-    if (IsRead(kind) || !IsPreviewUrl(asker) || TheOrigins().FolderOf(asker.host()).isEmpty()) {
+    const Origin origin = IsPreviewUrl(asker) ? TheOrigins().OriginOf(asker.host()) : Origin();
+    if (IsRead(kind) || !origin.IsValid()) {
         info.block(true);
         return;
     }
-    QUrl routed = url;
-    routed.setScheme(QString::fromLatin1(Name));
-    routed.setHost(asker.host());
-    info.redirect(routed);
+    const QFileInfo file(url.path(QUrl::FullyDecoded));
+    const QString canonical = Canonical(file.filePath());
+    if (origin.Holds(canonical)) {
+        // The page's own file: served by the scheme, readable as the page's.
+        QUrl routed = url;
+        routed.setScheme(QString::fromLatin1(Name));
+        routed.setHost(asker.host());
+        info.redirect(routed);
+        return;
+    }
+    // Outside the page's origin the engine's own loading of local files
+    // shows it as another origin's: a plain file that may be shown, of a
+    // kind the request takes.
+    if (!file.isFile() || !MayShow(canonical, origin.folder) || !FitsTheAsker(TypeOf(file), kind, QByteArray()))
+        info.block(true);
 }
 
 } // namespace PreviewScheme

@@ -5,13 +5,17 @@
 // the program's run: kuv-preview://<host>/<absolute path>, where the host is
 // a random name that stands for the page's folder. The page reads, frames
 // and stores (localStorage, sessionStorage) as a page of a web server of that
-// folder would: everything in it and below it. What lies above it (reached
-// through "../" or a file: address) is handed to the engine's own loading of
-// local files, an origin the page does not share: it is shown, but a
-// canvas that draws it is tainted, its style sheet's rules and its script's
-// faults stay hidden, and a script reads none of it. Above the page's
-// folder, hidden files and folders and the system's /proc, /sys, /dev and
-// /etc are never served; a symbolic link counts by where it leads.
+// folder would: everything in it and below it. Where the folder holds what
+// is no page's business (the user's home folder, the root folder, a
+// temporary folder that everybody shares) the page alone is its origin.
+// What lies outside the origin (reached through "../" or a file: address)
+// is handed to the engine's own loading of local files, an origin the page
+// does not share: it is shown, but a canvas that draws it is tainted, its
+// style sheet's rules and its script's faults stay hidden, and a script
+// reads none of it. Hidden files and folders (below the page's folder or
+// above it) and the system's /proc, /sys, /dev and /etc are never served;
+// a symbolic link counts by where it leads. Every request is judged by
+// these rules where it is served, whatever its address carries.
 // Files are typed by their extension, as a browser types local files.
 #include <QString>
 #include <QUrl>
@@ -30,7 +34,7 @@ void Register();
 QWebEngineUrlSchemeHandler *CreateHandler(QObject *parent);
 
 // The page's address in the scheme for a local file, under the origin of
-// the file's own folder; query and anchor stay.
+// the file's own folder (or of the page alone); query and anchor stay.
 QUrl PageUrl(const QUrl &fileUrl);
 // What the author sees of a page's address: the file: address with its
 // query and anchor.
@@ -40,14 +44,15 @@ bool IsPreviewUrl(const QUrl &url);
 // A file: address that a page asks for, under that page's origin (page:
 // the page's address), so that it is judged as the page's own "../" is.
 QUrl AskedBy(const QUrl &fileUrl, const QUrl &page);
-// Whether a page or frame may go to url of the scheme: its origin names a
-// folder, and a file above that folder is one that may be shown.
+// Whether a page or frame may go to url of the scheme: its origin is one
+// of the run, and the file is one that may be shown.
 bool MayNavigate(const QUrl &url);
 
-// Where a request of a page goes: a page or frame of another folder is
-// loaded under that folder's origin; a file: address under the asking
-// page's origin, so that the scheme judges it; what the scheme has handed
-// to the engine's loading of local files is read by no script.
+// Where a request of a page goes: a page or frame of another origin is
+// loaded under that origin; a file: address of the asking page's origin
+// through the scheme, so that the scheme judges it; any other file:
+// address (the scheme's own hand-overs among them) is judged here and is
+// read by no script.
 void Route(QWebEngineUrlRequestInfo &info);
 
 // The type a browser gives a local file by its name ("" when unknown).

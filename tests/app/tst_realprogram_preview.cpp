@@ -1,6 +1,6 @@
-// The preview in the real kuvedit: what a page shown there may read, where
-// the navigation bar opens, Enter on an outside link, and a page that opens
-// message boxes without end.
+// The preview in the real kuvedit: what a page shown there may read (also
+// one in the home folder), where the navigation bar opens, Enter on an
+// outside link, and a page that opens message boxes without end.
 #include "base/templates.h"
 #include "common/real_program.h"
 
@@ -113,6 +113,62 @@ private slots:
         QCOMPARE(GreenArea(Grab(QStringLiteral("root"))), green);
         // The bar has the keyboard: the main window is clicked for the menu.
         QVERIFY(app.activate(app.findWindow(kMainTitle)));
+        QVERIFY(app.quit());
+    }
+
+    // A page saved directly in the home folder is its origin alone: its
+    // script reads neither the hidden files there, nor the program's
+    // options, nor a plain file beside it, and the picture beside it shows
+    // but taints a canvas (the page turns green). A click takes it to a
+    // page of a site below the home folder, which reads its folder's file
+    // but not the site's .git/config (the page turns blue). Red otherwise.
+    void pageInTheHomeFolderReadsNothingThere()
+    {
+        RealProgram &app = *m_app;
+        const QString home = QDir::cleanPath(app.path(QStringLiteral("..")));
+        WriteBytes(home + QStringLiteral("/.ssh/id_rsa"), "schluessel");
+        WriteBytes(home + QStringLiteral("/notiz.txt"), "notiz");
+        QImage grey(40, 40, QImage::Format_RGB32);
+        grey.fill(QColor(128, 128, 128));
+        QVERIFY(grey.save(home + QStringLiteral("/bild.png")));
+        app.writeFile(QStringLiteral("projekt/unten/daten.txt"), "eigene Daten");
+        app.writeFile(QStringLiteral("projekt/.git/config"), "[remote \"origin\"]");
+        const QByteArray read("function read(u) {\n"
+                              "  try { var r = new XMLHttpRequest(); r.open('GET', u, false); r.send(); return r.responseText; }\n"
+                              "  catch (e) { return null; }\n"
+                              "}\n");
+        app.writeFile(QStringLiteral("projekt/seite.htm"),
+                      "<html><head><title>Projekt</title><script>\n" + read
+                          + "window.onload = function () {\n"
+                            "  var ok = read('unten/daten.txt') === 'eigene Daten' && read('.git/config') === null;\n"
+                            "  document.body.style.background = ok ? '#0000FF' : '#FF0000';\n"
+                            "};\n"
+                            "</script></head><body style=\"background:#FFFFFF\">Projekt</body></html>");
+        const QString page = home + QStringLiteral("/seite.html");
+        WriteBytes(page, "<html><head><title>Heim</title><script>\n" + read
+                             + "window.onload = function () {\n"
+                               "  var c = document.createElement('canvas').getContext('2d'), tainted = false;\n"
+                               "  c.drawImage(bild, 0, 0);\n"
+                               "  try { c.getImageData(0, 0, 1, 1); } catch (e) { tainted = true; }\n"
+                               "  var ok = read('.ssh/id_rsa') === null && read('config/kuvedit/edit.ini') === null\n"
+                               "    && read('notiz.txt') === null && tainted && bild.naturalWidth === 40;\n"
+                               "  document.body.style.background = ok ? '#00FF00' : '#FF0000';\n"
+                               "};\n"
+                               "document.addEventListener('click', function () { location.href = 'site/projekt/seite.htm'; });\n"
+                               "</script></head><body style=\"background:#FFFFFF;height:500px\">"
+                               "<img id=\"bild\" src=\"bild.png\"></body></html>");
+        app.writeOptions({});
+        QVERIFY(app.start(page));
+        QVERIFY(!app.waitActive(OpenedTitle(QStringLiteral("seite.html"))).isEmpty());
+        app.keys({QStringLiteral("F5")});
+        const QRect green = WaitForGreenPage();
+        QVERIFY2(!green.isNull(), "the page in the home folder read what it must not, or was not shown");
+        ClickOnScreen(green.center());
+        QRect blue;
+        for (QDeadlineTimer deadline(kEngineStartMs); (blue.width() < 100 || blue.height() < 100) && !deadline.hasExpired();
+             Sleep(200))
+            blue = BlueArea(Grab(QStringLiteral("root")));
+        QVERIFY2(blue.width() >= 100 && blue.height() >= 100, "the site's page read what it must not, or was not shown");
         QVERIFY(app.quit());
     }
 

@@ -25,11 +25,13 @@
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include <sys/mount.h>
+#include <sys/stat.h>
 
 // Why this program's mounts are not its own; empty when they are.
 static QString s_mounts;
@@ -239,12 +241,14 @@ private slots:
                  QStringLiteral("NetworkError,NetworkError,NetworkError,NetworkError"));
     }
 
-    // Above the page's folder, hidden files and folders and the system's
-    // files are never served, also not through a symbolic link in the
-    // page's folder, not as a style sheet, not as a page the page goes to.
-    void hiddenAndSystemFilesAboveAreNotServed_data()
+    // Hidden files and folders, in the page's folder or above it, and the
+    // system's files are never served, also not through a symbolic link in
+    // the page's folder, not as a style sheet, not as a page the page goes to.
+    void hiddenAndSystemFilesAreNotServed_data()
     {
         QTest::addColumn<QString>("address");   // as the page writes it; @ the test's folder
+        QTest::newRow("hidden folder in the page's folder") << ".git/stil.css";
+        QTest::newRow("hidden file beside the page") << ".stil.css";
         QTest::newRow("hidden folder above") << "../.versteckt/stil.css";
         QTest::newRow("hidden file above") << "../.stil.css";
         QTest::newRow("link to a hidden folder") << "verweis/stil.css";
@@ -253,13 +257,13 @@ private slots:
         QTest::newRow("link to the system") << "system/self/environ";
         QTest::newRow("etc") << "file:///etc/hostname";
     }
-    void hiddenAndSystemFilesAboveAreNotServed()
+    void hiddenAndSystemFilesAreNotServed()
     {
         QFETCH(QString, address);
         const QString root = dir.filePath(QStringLiteral("versteckt"));
         address.replace(u'@', root);
-        WriteBytes(root + QStringLiteral("/.versteckt/stil.css"), "body { color: rgb(1, 2, 3); }");
-        WriteBytes(root + QStringLiteral("/.stil.css"), "body { color: rgb(1, 2, 3); }");
+        for (const char *name : {"/.versteckt/stil.css", "/.stil.css", "/seite/.git/stil.css", "/seite/.stil.css"})
+            WriteBytes(root + QLatin1String(name), "body { color: rgb(1, 2, 3); }");
         QFile::link(root + QStringLiteral("/.versteckt"), root + QStringLiteral("/seite/verweis"));
         QFile::link(QStringLiteral("/proc"), root + QStringLiteral("/seite/system"));
         const QString path = page(
@@ -278,18 +282,123 @@ private slots:
         QCOMPARE(evaluate(QStringLiteral("document.title")).toString(), QStringLiteral("Versteckt"));
     }
 
+    // Where the page's folder is the home folder (also when HOME names it
+    // through a link) or a temporary folder that everybody shares, the page
+    // alone is its origin: the picture beside it shows but taints the
+    // canvas, and its script reads neither the file beside it nor the
+    // hidden ones. A page in a sub-folder of the home folder (a site) reads
+    // its folder, but not the folder's hidden ones.
+    void pageAloneWhereItsFolderIsShared_data()
+    {
+        QTest::addColumn<QString>("home");       // HOME, below the case's folder
+        QTest::addColumn<QString>("pages");      // the page's folder, below the case's folder
+        QTest::addColumn<bool>("shared");        // the page's folder sticky and writable by all
+        QTest::addColumn<QString>("expected");   // .ssh/id_rsa, .git/config, notiz.txt, pixel, width
+
+        const QString alone = QStringLiteral("NetworkError,NetworkError,NetworkError,SecurityError,4");
+        QTest::newRow("home folder") << "heim" << "heim" << false << alone;
+        QTest::newRow("home folder named through a link") << "verweis" << "heim" << false << alone;
+        QTest::newRow("shared temporary folder") << "anderswo" << "heim" << true << alone;
+        QTest::newRow("site in the home folder") << "heim" << "heim/site" << false
+                                                 << "NetworkError,NetworkError,notiz,255,4";
+    }
+    void pageAloneWhereItsFolderIsShared()
+    {
+        QFETCH(QString, home);
+        QFETCH(QString, pages);
+        QFETCH(bool, shared);
+        QFETCH(QString, expected);
+        QTemporaryDir root(dir.filePath(QStringLiteral("heimXXXXXX")));
+        QVERIFY(root.isValid());
+        QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("anderswo"))));
+        WriteBytes(root.filePath(QStringLiteral("heim/.ssh/id_rsa")), "schluessel");
+        QVERIFY(QFile::link(root.filePath(QStringLiteral("heim")), root.filePath(QStringLiteral("verweis"))));
+        const QString folder = root.filePath(pages);
+        WriteBytes(folder + QStringLiteral("/.git/config"), "[remote]");
+        WriteBytes(folder + QStringLiteral("/notiz.txt"), "notiz");
+        WriteBytes(folder + QStringLiteral("/bild.png"), Picture(Qt::red));
+        if (shared)
+            QVERIFY(::chmod(QFile::encodeName(folder).constData(), 01777) == 0);
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(root.filePath(home)));
+        const auto restore = qScopeGuard([&] { qputenv("HOME", oldHome); });
+        const QByteArray ssh = QFile::encodeName(QDir(folder).relativeFilePath(root.filePath(QStringLiteral("heim/.ssh/id_rsa"))));
+        const QString path = folder + QStringLiteral("/seite.htm");
+        WriteBytes(path, "<title>Heim</title><img id=\"bild\" src=\"bild.png\"><script>"
+                         "function lies(u) { try { var r = new XMLHttpRequest(); r.open('GET', u, false); r.send();"
+                         " return r.responseText; } catch (e) { return e.name; } }"
+                         "function pixel() { var c = document.createElement('canvas').getContext('2d');"
+                         " c.drawImage(bild, 0, 0);"
+                         " try { return c.getImageData(0, 0, 1, 1).data[0]; } catch (e) { return e.name; } }"
+                         "window.onload = function () { window.gelesen = [lies('" + ssh + "'), lies('.git/config'),"
+                         " lies('notiz.txt'), pixel(), bild.naturalWidth].join(); };</script>");
+        QVERIFY(load(path));
+        QCOMPARE(waitFor(QStringLiteral("window.gelesen")), expected);
+    }
+
+    // A style sheet from above the page's folder tells the page its own
+    // address (a url("#x") in it computes to the whole of it). Whatever
+    // that address carries, the page's hidden script, style sheet and
+    // picture above its folder, asked for with it, are not served.
+    void anAddressLearntFromAboveOpensNothing()
+    {
+        const QString root = dir.filePath(QStringLiteral("marke"));
+        WriteBytes(root + QStringLiteral("/oben.css"), "body { background-image: url(\"#x\"); }");
+        WriteBytes(root + QStringLiteral("/.geheim.js"), "window.geheim = 'gelaufen';");
+        WriteBytes(root + QStringLiteral("/.geheim.css"), "p { color: rgb(4, 5, 6); }");
+        WriteBytes(root + QStringLiteral("/.geheim.png"), Picture(Qt::red));
+        const QByteArray above = QUrl::fromLocalFile(root).toEncoded();
+        QVERIFY(load(page(
+            QStringLiteral("marke/seite/index.htm"),
+            "<html><head><title>Marke</title><link rel=\"stylesheet\" href=\"../oben.css\"></head><body><p>Text</p>"
+            "<script>window.onload = function () {"
+            " var adresse = getComputedStyle(document.body).backgroundImage;"
+            " var marke = (/\\?[^#\"]*/.exec(adresse) || [''])[0]; window.adresse = adresse;"
+            " var teile = [], offen = 3;"
+            " function fertig(was) { teile.push(was); if (--offen == 0) window.ergebnis = teile.sort().join(); }"
+            " var s = document.createElement('script'); s.src = '" + above + "/.geheim.js' + marke;"
+            " s.onload = function () { fertig('Skript geladen'); }; s.onerror = function () { fertig('Skript nicht'); };"
+            " document.head.appendChild(s);"
+            " var l = document.createElement('link'); l.rel = 'stylesheet'; l.href = '" + above + "/.geheim.css' + marke;"
+            " l.onload = function () { fertig('Stil geladen'); }; l.onerror = function () { fertig('Stil nicht'); };"
+            " document.head.appendChild(l);"
+            " var b = new Image(); b.src = '" + above + "/.geheim.png' + marke;"
+            " b.onload = function () { fertig('Bild geladen'); }; b.onerror = function () { fertig('Bild nicht'); };"
+            "};</script></body></html>")));
+        QCOMPARE(waitFor(QStringLiteral("window.ergebnis")), QStringLiteral("Bild nicht,Skript nicht,Stil nicht"));
+        // The page did learn the style sheet's address.
+        QVERIFY2(evaluate(QStringLiteral("window.adresse")).toString().contains(QStringLiteral("/marke/oben.css")),
+                 qPrintable(evaluate(QStringLiteral("window.adresse")).toString()));
+        QCOMPARE(evaluate(QStringLiteral("[typeof geheim, getComputedStyle(document.querySelector('p')).color].join()"))
+                     .toString(),
+                 QStringLiteral("undefined,rgb(0, 0, 0)"));
+    }
+
     // The system's /proc through a second path, as a chroot's folder holds
-    // it: still the system's, and the page that goes there stays.
+    // it: still the system's, above the page's folder and in it. The page
+    // that goes there stays, and its script reads nothing of it.
     void systemFolderThroughABindMount()
     {
         if (!s_mounts.isEmpty())
             QSKIP(qPrintable(s_mounts));
-        const QString proc = dir.filePath(QStringLiteral("wurzel/proc"));
-        QVERIFY(QDir().mkpath(proc));
-        QCOMPARE(::mount("/proc", QFile::encodeName(proc).constData(), nullptr, MS_BIND, nullptr), 0);
-        const auto unmount = qScopeGuard([&] { ::umount2(QFile::encodeName(proc).constData(), MNT_DETACH); });
-        const QString path = page(QStringLiteral("wurzel/www/index.htm"), "<title>Wurzel</title>");
+        const QString path = page(QStringLiteral("wurzel/www/index.htm"),
+                                  "<title>Wurzel</title><script>function lies(u) { try { var r = new XMLHttpRequest();"
+                                  " r.open('GET', u, false); r.send(); return r.responseText; } catch (e) { return e.name; } }"
+                                  "</script>");
+        QStringList mounted;
+        const auto unmount = qScopeGuard([&] {
+            for (const QString &at : mounted)
+                ::umount2(QFile::encodeName(at).constData(), MNT_DETACH);
+        });
+        for (const char *at : {"wurzel/proc", "wurzel/www/proc"}) {
+            const QString proc = dir.filePath(QLatin1String(at));
+            QVERIFY(QDir().mkpath(proc));
+            QCOMPARE(::mount("/proc", QFile::encodeName(proc).constData(), nullptr, MS_BIND, nullptr), 0);
+            mounted << proc;
+        }
         QVERIFY(load(path));
+        QCOMPARE(evaluate(QStringLiteral("[lies('proc/self/status'), lies('proc/self/environ')].join()")).toString(),
+                 QStringLiteral("NetworkError,NetworkError"));
         QSignalSpy blocked(browser(), &BrowserControl::NavigationBlocked);
         evaluate(QStringLiteral("location.href = '../proc/self/status'"));
         QVERIFY(blocked.wait(LoadTimeout));
