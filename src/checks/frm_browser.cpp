@@ -297,17 +297,29 @@ void Frm_Browser::FormResize()
 
 // --- registration ---
 
-QString TempPreviewPath(const QString &currentFile)
+namespace {
+const QString kTempPreview = QStringLiteral("temp");
+const QString kWapPreview = QStringLiteral("wap");
+
+QString TempPreviewIn(const QString &folder, const QString &currentFile)
 {
-    const QString folder = Folders::tempDir();
     return folder.isEmpty() ? QString() : QDir(folder).filePath(TempPreviewFileName(currentFile));
 }
+} // namespace
 
-QString WapPreviewFolder()
+QString TempPreviewPath(const QString &currentFile)
 {
-    const QString folder = Folders::tempDir();
-    return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("tmp"));
+    return TempPreviewIn(Folders::lastTempSubDir(kTempPreview), currentFile);
 }
+
+QString NewTempPreviewPath(const QString &currentFile)
+{
+    return TempPreviewIn(Folders::newTempSubDir(kTempPreview), currentFile);
+}
+
+QString WapPreviewFolder() { return Folders::lastTempSubDir(kWapPreview); }
+
+QString NewWapPreviewFolder() { return Folders::newTempSubDir(kWapPreview); }
 
 void InstallBrowserPreview()
 {
