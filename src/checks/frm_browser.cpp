@@ -260,7 +260,10 @@ bool Frm_Browser::ShowsOpenDocument() const
     const QString current = Doc().CurrentFile();
     QStringList pages{TempPreviewPath(current)};
     if (!current.isEmpty())
-        pages << current << QDir(WapPreviewFolder()).filePath(WapPreviewFileName(current));
+        pages << current;
+    // Before the first WAP preview there is no folder of it (not the current one).
+    if (const QString wap = WapPreviewFolder(); !current.isEmpty() && !wap.isEmpty())
+        pages << QDir(wap).filePath(WapPreviewFileName(current));
     return std::any_of(pages.cbegin(), pages.cend(), [&shown](const QString &page) {
         return !page.isEmpty() && QFileInfo(page).canonicalFilePath() == shown;
     });

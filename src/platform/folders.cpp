@@ -75,12 +75,15 @@ bool stillOurs(const PrivateFolder &folder)
     return named.st_dev == folder.device && named.st_ino == folder.inode && isOwnPrivateFolder(named);
 }
 
-// Whether the name still leads to the folder made (whatever its mode now).
+// Whether the name still leads to the folder made, the user's (whatever
+// its mode now). A removed folder's number may be given to the next one
+// made: the held folder must still be linked.
 bool sameFolder(const PrivateFolder &folder)
 {
-    struct stat named {};
-    return folder.fd >= 0 && ::lstat(QFile::encodeName(folder.path).constData(), &named) == 0
-           && S_ISDIR(named.st_mode) && named.st_dev == folder.device && named.st_ino == folder.inode;
+    struct stat held {}, named {};
+    return folder.fd >= 0 && ::fstat(folder.fd, &held) == 0 && held.st_nlink > 0
+           && ::lstat(QFile::encodeName(folder.path).constData(), &named) == 0 && S_ISDIR(named.st_mode)
+           && named.st_uid == ::geteuid() && named.st_dev == folder.device && named.st_ino == folder.inode;
 }
 
 // Forgets the private folder; removes it only while its name still leads to
@@ -106,19 +109,22 @@ QString randomName(int length)
 }
 
 // Opens the folder name in the folder at, which must be the user's own with
-// mode 0700 and no link; make: made 0700 when missing. -1 otherwise.
-int openOwnFolder(int at, const QByteArray &name, bool make)
+// mode 0700 and no link; make: made 0700 when missing (made tells whether
+// it was). -1 otherwise.
+int openOwnFolder(int at, const QByteArray &name, bool make, bool *made = nullptr)
 {
-    bool made = false;
-    if (make && ::mkdirat(at, name.constData(), 0700) == 0)
-        made = true;
+    const bool fresh = make && ::mkdirat(at, name.constData(), 0700) == 0;
+    if (made)
+        *made = fresh;
+    if (make && !fresh && errno != EEXIST)
+        return -1;
     const int fd = ::openat(at, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return -1;
     struct stat st {};
     // A umask that takes the owner's bits would leave a folder made here
     // narrower than 0700.
-    if (made)
+    if (fresh)
         ::fchmod(fd, 0700);
     if (::fstat(fd, &st) != 0 || !isOwnPrivateFolder(st)) {
         ::close(fd);
@@ -287,19 +293,16 @@ QString newTempSubDir(const QString &kind)
         if (usedNames().contains(root + u'/' + name))
             continue;
         usedNames().insert(root + u'/' + name);
-        if (::mkdirat(privateFolder().fd, QFile::encodeName(name).constData(), 0700) != 0) {
-            if (errno == EEXIST)
-                continue;
+        bool made = false;
+        const int fd = openOwnFolder(privateFolder().fd, QFile::encodeName(name), true, &made);
+        if (fd >= 0)
+            ::close(fd);
+        if (fd >= 0 && made) {
+            subDirs().insert(kind, root + u'/' + name);
+            return root + u'/' + name;
+        }
+        if (!made && errno != EEXIST)
             return QString();
-        }
-        const int fd = openOwnFolder(privateFolder().fd, QFile::encodeName(name), false);
-        if (fd < 0) {
-            ::fchmodat(privateFolder().fd, QFile::encodeName(name).constData(), 0700, 0);
-            continue;
-        }
-        ::close(fd);
-        subDirs().insert(kind, root + u'/' + name);
-        return root + u'/' + name;
     }
     return QString();
 }

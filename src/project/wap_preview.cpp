@@ -105,7 +105,8 @@ bool CreateWAPPreview(const QList<CollectedFile> &files, const QString &currentF
         return fail(QStringLiteral("Der Ordner '%1' ist kein gültiger Vorschauordner.").arg(folder));
     // Each run starts empty: no file of an earlier preview is shown as current.
     QDir dir(root);
-    if (dir.exists() && !dir.removeRecursively())
+    if (dir.exists() && !dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)
+        && !dir.removeRecursively())
         return fail(QStringLiteral("Der Ordner '%1' kann nicht geleert werden.").arg(root));
     if (!Folders::makeTempPath(root))
         return fail(QStringLiteral("Der Ordner '%1' kann nicht erstellt werden.").arg(root));
