@@ -261,7 +261,10 @@ bool Frm_Browser::ShowsOpenDocument() const
     const QString current = Doc().CurrentFile();
     QStringList pages{TempPreviewPath(current)};
     if (!current.isEmpty())
-        pages << current << QDir(WapPreviewFolder()).filePath(WapPreviewFileName(current));
+        pages << current;
+    // Before the first WAP preview there is no folder of it (not the current one).
+    if (const QString wap = WapPreviewFolder(); !current.isEmpty() && !wap.isEmpty())
+        pages << QDir(wap).filePath(WapPreviewFileName(current));
     return std::any_of(pages.cbegin(), pages.cend(), [&shown](const QString &page) {
         return !page.isEmpty() && QFileInfo(page).canonicalFilePath() == shown;
     });
@@ -298,17 +301,29 @@ void Frm_Browser::FormResize()
 
 // --- registration ---
 
-QString TempPreviewPath(const QString &currentFile)
+namespace {
+const QString kTempPreview = QStringLiteral("temp");
+const QString kWapPreview = QStringLiteral("wap");
+
+QString TempPreviewIn(const QString &folder, const QString &currentFile)
 {
-    const QString folder = Folders::tempDir();
     return folder.isEmpty() ? QString() : QDir(folder).filePath(TempPreviewFileName(currentFile));
 }
+} // namespace
 
-QString WapPreviewFolder()
+QString TempPreviewPath(const QString &currentFile)
 {
-    const QString folder = Folders::tempDir();
-    return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("tmp"));
+    return TempPreviewIn(Folders::lastTempSubDir(kTempPreview), currentFile);
 }
+
+QString NewTempPreviewPath(const QString &currentFile)
+{
+    return TempPreviewIn(Folders::newTempSubDir(kTempPreview), currentFile);
+}
+
+QString WapPreviewFolder() { return Folders::lastTempSubDir(kWapPreview); }
+
+QString NewWapPreviewFolder() { return Folders::newTempSubDir(kWapPreview); }
 
 void InstallBrowserPreview()
 {

@@ -83,6 +83,11 @@ void InstallBrowserPreview();
 QString ShownExternalAddress(const QUrl &url);
 
 // Where the temporary preview writes the open text, and the folder the WAP
-// preview writes into: in the program's private folder, empty without one.
+// preview writes into: each run of them a fresh folder of its own in the
+// program's private folder, so that the page shown reads only its own files
+// (the New... functions make it; the others give the last one made). Empty
+// without one.
 QString TempPreviewPath(const QString &currentFile);
+QString NewTempPreviewPath(const QString &currentFile);
 QString WapPreviewFolder();
+QString NewWapPreviewFolder();

@@ -2,6 +2,7 @@
 #include "editor/document.h"
 #include "editor/frm_code.h"
 #include "editor/text_routines.h"
+#include "platform/folders.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_richtextbox.h"
 #include "project/frm_projectmanager.h"
@@ -14,7 +15,6 @@
 #include "editor/ui_text_commands.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace {
 
@@ -67,12 +67,9 @@ void tempPreview(QWidget *owner)
     Documents::Encoding encoding = Doc().Memo().encoding;
     if (!Documents::CanEncode(text, encoding))
         encoding = Documents::Utf8Form(encoding);
-    const QString path = TempPreviewPath(Doc().CurrentFile());
-    // The private folder may have been cleared by the system meanwhile.
-    if (!path.isEmpty())
-        QDir().mkpath(QFileInfo(path).path());
-    QString error;
-    if (path.isEmpty() || !Documents::WriteDocumentBytes(path, Documents::FileBytes(text, encoding), &error)) {
+    // A fresh folder each time: the page reads no file of an earlier preview.
+    const QString path = NewTempPreviewPath(Doc().CurrentFile());
+    if (path.isEmpty() || !Folders::writeTempFile(path, Documents::FileBytes(text, encoding))) {
         // Never show an earlier preview as if it were the current text.
         const QString shown = path.isEmpty() ? TempPreviewFileName(Doc().CurrentFile()) : path;
         MsgBox::critical(owner, QStringLiteral("Die Vorschaudatei '%1' kann nicht geschrieben werden.").arg(shown),
@@ -90,7 +87,7 @@ void wapPreview(QWidget *owner)
 {
     if (savedPreviewTarget(false).isEmpty())
         return;
-    const QString folder = WapPreviewFolder();
+    const QString folder = NewWapPreviewFolder();
     if (folder.isEmpty() || !CreateDocumentWAPPreview(folder)) {
         MsgBox::critical(owner, QStringLiteral("Die WAP-Vorschau konnte nicht erstellt werden."),
                          QStringLiteral("Fehler"));

@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QSet>
 
 namespace {
@@ -42,13 +41,34 @@ bool ConvertFile(const QString &source, const QString &destination, QString *err
         return false;
     }
     const QByteArray bytes = ConvertWMLText(QString::fromLatin1(in.readAll())).toLatin1() + "\r\n";
-    QSaveFile out(destination);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+    if (!Folders::writeTempFile(destination, bytes)) {
         if (error)
             *error = QStringLiteral("Die Datei '%1' kann nicht geschrieben werden.").arg(destination);
         return false;
     }
     return true;
+}
+
+// A copy made as every file in the private folder is: new, 0600, never
+// through a link; a failed copy leaves no file.
+bool CopyFile(const QString &source, const QString &destination)
+{
+    QFile in(source);
+    QFile out;
+    if (!in.open(QIODevice::ReadOnly) || !Folders::openNewTempFile(destination, out))
+        return false;
+    char buffer[1 << 16];
+    qint64 n;
+    while ((n = in.read(buffer, sizeof buffer)) > 0)
+        if (out.write(buffer, n) != n)
+            break;
+    if (n == 0 && out.flush()) {
+        out.close();
+        return true;
+    }
+    out.close();
+    QFile::remove(destination);
+    return false;
 }
 
 } // namespace
@@ -85,9 +105,10 @@ bool CreateWAPPreview(const QList<CollectedFile> &files, const QString &currentF
         return fail(QStringLiteral("Der Ordner '%1' ist kein gültiger Vorschauordner.").arg(folder));
     // Each run starts empty: no file of an earlier preview is shown as current.
     QDir dir(root);
-    if (dir.exists() && !dir.removeRecursively())
+    if (dir.exists() && !dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)
+        && !dir.removeRecursively())
         return fail(QStringLiteral("Der Ordner '%1' kann nicht geleert werden.").arg(root));
-    if (!QDir().mkpath(root))
+    if (!Folders::makeTempPath(root))
         return fail(QStringLiteral("Der Ordner '%1' kann nicht erstellt werden.").arg(root));
 
     const TransferPlan plan = PlanTransfer(files, currentFile);
@@ -105,7 +126,7 @@ bool CreateWAPPreview(const QList<CollectedFile> &files, const QString &currentF
     for (const FileTransfer &f : plan.files) {
         if (f.source == page || IsWml(f.source) || cards.contains(f.relative))
             continue;
-        if (CopyThroughTemporary(f.source, root + u'/' + f.relative)) {
+        if (CopyFile(f.source, root + u'/' + f.relative)) {
             copied.append(f);
             taken.insert(f.relative);
         }
@@ -124,7 +145,6 @@ bool CreateWAPPreview(const QList<CollectedFile> &files, const QString &currentF
     QString pageError = QStringLiteral("Die Datei '%1' kann nicht umgewandelt werden.").arg(currentFile);
     for (const FileTransfer &f : decks) {
         const QString out = root + u'/' + OutputPath(f.relative);
-        QDir().mkpath(GetDirectory(out));
         QString e;
         const bool ok = ConvertFile(f.source, out, &e);
         if (f.source == page) {

@@ -14,7 +14,9 @@ QString ConvertWMLText(const QString &text);
 // folder (sub-folders kept), converts the page and every ".wml" file to
 // its ".htm" file, and writes beside every other copy a ".htm" file of the
 // same base name with its text (converted where it holds a card), unless a
-// converted or copied file has that name. Writes nothing outside folder. False, with error set, when
+// converted or copied file has that name. Writes nothing outside folder, and
+// inside it as in the private folder: folders 0700, every file new with mode
+// 0600, nothing through a link. False, with error set, when
 // the page's own ".htm" file could not be written.
 bool CreateWAPPreview(const QList<CollectedFile> &files, const QString &currentFile, const QString &folder,
                       QString *error = nullptr);

@@ -8,7 +8,6 @@
 #include "editor/document.h"
 #include "editor/frm_code.h"
 #include "editor/text_commands.h"
-#include "platform/folders.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_twips.h"
 #include "platform/ui_browser_control.h"
@@ -913,7 +912,7 @@ private slots:
         QCOMPARE(shown, 1);
 
         // The unsaved text in the temporary preview is the document too.
-        const QString temp = QDir(Folders::tempDir()).filePath(TempPreviewFileName(second));
+        const QString temp = NewTempPreviewPath(second);
         QVERIFY(WriteBytes(temp, "<title>Temp</title>"));
         QVERIFY(load(temp));
         std::unique_ptr<QMenu> tempPage(form->CreatePageMenu());

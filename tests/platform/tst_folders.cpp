@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -19,6 +20,19 @@ bool Write(const QString &path, const QByteArray &bytes)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<nicht lesbar>");
+}
+
+// The mode of the file itself (a link's own); -1 when there is none.
+int Mode(const QString &path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
 
 // A pid no process has: the largest the kernel hands out.
@@ -135,6 +149,154 @@ private slots:
         const QString dir = Folders::tempDir();
         QCOMPARE(Folders::removeStaleTempDirs(), 0);
         QVERIFY(QFileInfo::exists(dir + QStringLiteral("/kuvedit.pid")));
+    }
+
+    // The folder is no longer the one made: the next use makes a new one
+    // under a new name (0700, the user's), never the old name again, and
+    // whatever now stands at the old name stays as it is. The worst case:
+    // another user saw the name, made the folder (777) after a cleaner had
+    // removed it, and put links to the author's file where previews write.
+    void renewedWhenNoLongerOurs_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("removed") << "removed";
+        QTest::newRow("made again by another user") << "planted";
+        QTest::newRow("opened to others") << "0755";
+        QTest::newRow("a link to a folder of the user") << "link";
+    }
+    void renewedWhenNoLongerOurs()
+    {
+        QFETCH(QString, change);
+        const QString old = Folders::tempDir();
+        QVERIFY(!old.isEmpty());
+        const QString oldPreview = Folders::newTempSubDir(QStringLiteral("temp"));
+        QVERIFY(!oldPreview.isEmpty());
+        const QString victim = m_shared->filePath(QStringLiteral("opfer.txt"));
+        QVERIFY(Write(victim, "geheim"));
+        QVERIFY(QFile::setPermissions(victim, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        const QByteArray oldName = QFile::encodeName(old);
+        if (change == QLatin1String("0755")) {
+            QCOMPARE(::chmod(oldName.constData(), 0755), 0);
+        } else {
+            QVERIFY(QDir(old).removeRecursively());
+            if (change == QLatin1String("planted")) {
+                QCOMPARE(::mkdir(oldName.constData(), 0777), 0);
+                QCOMPARE(::chmod(oldName.constData(), 0777), 0);
+                QVERIFY(QDir().mkpath(oldPreview));
+                for (const QString &name : {old + QStringLiteral("/temp.htm"), oldPreview + QStringLiteral("/temp.htm")})
+                    QVERIFY(QFileInfo(name).isSymLink() || QFile::link(victim, name));
+                // As another user would, where the test may give files away.
+                if (::geteuid() == 0)
+                    for (const QString &name : {old, oldPreview, old + QStringLiteral("/temp.htm")})
+                        QCOMPARE(::lchown(QFile::encodeName(name).constData(), 65534, 65534), 0);
+            } else if (change == QLatin1String("link")) {
+                QVERIFY(QDir().mkpath(m_shared->filePath(QStringLiteral("woanders"))));
+                QCOMPARE(::chmod(QFile::encodeName(m_shared->filePath(QStringLiteral("woanders"))).constData(), 0700), 0);
+                QVERIFY(QFile::link(m_shared->filePath(QStringLiteral("woanders")), old));
+            }
+        }
+
+        const QString now = Folders::tempDir();
+        QVERIFY(!now.isEmpty());
+        QVERIFY(now != old);
+        QCOMPARE(QFileInfo(now).absolutePath(), QFileInfo(m_shared->path()).absoluteFilePath());
+        QVERIFY(QFileInfo(now).isDir() && !QFileInfo(now).isSymLink());
+        QCOMPARE(Mode(now), 0700);
+        QCOMPARE(QFileInfo(now).ownerId(), ::geteuid());
+        QCOMPARE(Folders::tempDir(), now);
+        // Nothing is written where the old folder stood.
+        QCOMPARE(Folders::lastTempSubDir(QStringLiteral("temp")), QString());
+        QVERIFY(!Folders::writeTempFile(oldPreview + QStringLiteral("/temp.htm"), "<p>Seite</p>"));
+        QVERIFY(!Folders::writeTempFile(old + QStringLiteral("/temp.htm"), "<p>Seite</p>"));
+        QVERIFY(Folders::writeTempFile(now + QStringLiteral("/temp.htm"), "<p>Seite</p>"));
+        Folders::removeTempDir();
+        QVERIFY(!QFileInfo::exists(now));
+        QCOMPARE(ReadAll(victim), QByteArray("geheim"));
+        if (change == QLatin1String("planted")) {
+            // Another user's folder is theirs: not emptied at exit.
+            QVERIFY(QFileInfo(old + QStringLiteral("/temp.htm")).isSymLink());
+            QVERIFY(QFileInfo(oldPreview + QStringLiteral("/temp.htm")).isSymLink());
+        }
+        if (change == QLatin1String("link"))
+            QVERIFY(QFileInfo(old).isSymLink());
+    }
+
+    // Each preview gets a fresh folder of its own (0700, a new name each
+    // time); the last one of its kind goes, other kinds stay.
+    void previewFoldersAreFresh()
+    {
+        const QString root = Folders::tempDir();
+        const QString first = Folders::newTempSubDir(QStringLiteral("temp"));
+        const QString wap = Folders::newTempSubDir(QStringLiteral("wap"));
+        QVERIFY(Write(first + QStringLiteral("/temp.htm"), "alt"));
+        const QString second = Folders::newTempSubDir(QStringLiteral("temp"));
+        for (const QString &dir : {first, wap, second})
+            QVERIFY2(QRegularExpression(QStringLiteral("^%1/(temp|wap)-[A-Za-z0-9]{10}$")
+                                            .arg(QRegularExpression::escape(root)))
+                         .match(dir)
+                         .hasMatch(),
+                     qPrintable(dir));
+        QVERIFY(second != first);
+        QVERIFY(!QFileInfo::exists(first));
+        QVERIFY(QFileInfo(wap).isDir());
+        QCOMPARE(Mode(second), 0700);
+        QCOMPARE(Folders::lastTempSubDir(QStringLiteral("temp")), second);
+        QCOMPARE(Folders::lastTempSubDir(QStringLiteral("wap")), wap);
+    }
+
+    // Every file written below the private folder is new, 0600, and never
+    // written through a link; every folder on the way is made 0700, and one
+    // that is a link or not private is not written into. Nothing is written
+    // outside the private folder.
+    void filesInsideArePrivate_data()
+    {
+        QTest::addColumn<QString>("planted");   // what stands in the way before the write
+        QTest::addColumn<QString>("target");    // below the private folder; "<shared>" the shared one
+        QTest::addColumn<bool>("written");
+        QTest::newRow("new file, new folders") << "" << "a/b/seite.htm" << true;
+        QTest::newRow("earlier file replaced") << "file" << "a/seite.htm" << true;
+        QTest::newRow("link at the name") << "link" << "a/seite.htm" << true;
+        QTest::newRow("link as a folder") << "folderlink" << "a/seite.htm" << false;
+        QTest::newRow("folder open to others") << "open" << "a/seite.htm" << false;
+        QTest::newRow("outside") << "" << "<shared>/seite.htm" << false;
+        QTest::newRow("out through ..") << "" << "../seite.htm" << false;
+    }
+    void filesInsideArePrivate()
+    {
+        QFETCH(QString, planted);
+        QFETCH(QString, target);
+        QFETCH(bool, written);
+        const mode_t oldMask = ::umask(022);
+        const QString root = Folders::tempDir();
+        const QString elsewhere = m_shared->filePath(QStringLiteral("woanders"));
+        const QString victim = elsewhere + QStringLiteral("/seite.htm");
+        QVERIFY(Write(victim, "geheim"));
+        const QString a = root + QStringLiteral("/a");
+        if (planted == QLatin1String("folderlink")) {
+            QVERIFY(QFile::link(elsewhere, a));
+        } else if (!planted.isEmpty()) {
+            QVERIFY(QDir().mkpath(a));
+            QCOMPARE(::chmod(QFile::encodeName(a).constData(), planted == QLatin1String("open") ? 0755 : 0700), 0);
+            if (planted == QLatin1String("file"))
+                QVERIFY(Write(a + QStringLiteral("/seite.htm"), "alte Vorschau"));
+            else if (planted == QLatin1String("link"))
+                QVERIFY(QFile::link(victim, a + QStringLiteral("/seite.htm")));
+        }
+        const QString path = target.startsWith(QLatin1String("<shared>"))
+                                 ? target.mid(8).prepend(m_shared->path())
+                                 : root + u'/' + target;
+        const bool ok = Folders::writeTempFile(path, "<p>neu</p>");
+        ::umask(oldMask);
+        QCOMPARE(ok, written);
+        QCOMPARE(ReadAll(victim), QByteArray("geheim"));
+        QVERIFY(!QFileInfo::exists(m_shared->filePath(QStringLiteral("seite.htm"))));
+        if (!written)
+            return;
+        QCOMPARE(ReadAll(path), QByteArray("<p>neu</p>"));
+        QVERIFY(!QFileInfo(path).isSymLink());
+        QCOMPARE(Mode(path), 0600);
+        for (QString dir = QFileInfo(path).absolutePath(); dir != root; dir = QFileInfo(dir).absolutePath())
+            QCOMPARE(Mode(dir), 0700);
     }
 };
 

@@ -11,6 +11,7 @@
 #include "base/global.h"
 #include "editor/ui_documents.h"
 #include "base/registry.h"
+#include "checks/frm_browser.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+
+#include <sys/stat.h>
+
+namespace {
+// The mode of the file itself; -1 when there is none.
+int Mode(const QString &path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+} // namespace
 
 class TestPreviewCommands : public QObject {
     Q_OBJECT
@@ -143,13 +155,23 @@ void TestPreviewCommands::tempPreview()
     QFETCH(QByteArray, bytes);
     open(file, text);
     Doc().SetDocumentModified(true);
-    const QString path = QDir(Folders::tempDir()).filePath(tempName);
     // The check runs on the written file.
     TheRegistry().RegisterWindow(WindowId::Frm_DeBug,
                                  {.show = [] {},
                                   .isLoaded = [this] { return debugLoaded; },
-                                  .refresh = [this, path] { calls << (QFile::exists(path) ? "check" : "check before writing"); }});
+                                  .refresh = [this, file] {
+                                      const QString written = TempPreviewPath(file);
+                                      calls << (!written.isEmpty() && QFile::exists(written) ? "check" : "check before writing");
+                                  }});
+    const mode_t oldMask = ::umask(022);
     main->runCommand("Menu_View_Browser_Temp");
+    ::umask(oldMask);
+    // In a folder of its own in the private one, private as that.
+    const QString path = TempPreviewPath(file);
+    QCOMPARE(QFileInfo(path).fileName(), tempName);
+    QCOMPARE(QFileInfo(QFileInfo(path).absolutePath()).absolutePath(), Folders::tempDir());
+    QCOMPARE(Mode(QFileInfo(path).absolutePath()), 0700);
+    QCOMPARE(Mode(path), 0600);
     QCOMPARE(ReadBytes(path), bytes);
     QCOMPARE(calls.size(), 3);
     QCOMPARE(calls[0], QStringLiteral("check"));
@@ -165,15 +187,19 @@ void TestPreviewCommands::tempPreview()
 void TestPreviewCommands::tempPreviewFileNotWritable()
 {
     open("", "<p>neu</p>");
-    // A first preview, then the file's place is taken.
+    // A first preview; then its folder is gone and no new one can be made.
     main->runCommand("Menu_View_Browser_Temp");
-    const QString path = QDir(Folders::tempDir()).filePath("temp.htm");
-    QVERIFY(QFile::remove(path));
-    QVERIFY(QDir(Folders::tempDir()).mkdir("temp.htm"));
+    QVERIFY(QFileInfo::exists(TempPreviewPath("")));
+    QVERIFY(QDir(Folders::tempDir()).removeRecursively());
+    QTemporaryDir scratch;
+    QVERIFY(WriteBytes(scratch.filePath("datei"), "x"));
+    const QByteArray oldTmpDir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", scratch.filePath("datei/tmp").toLocal8Bit());
     calls.clear();
     MsgBox::queueAnswer(QMessageBox::Ok);
     main->runCommand("Menu_View_Browser_Temp");
-    QCOMPARE(MsgBox::shownTexts(), QStringList{"Die Vorschaudatei '" + path + "' kann nicht geschrieben werden."});
+    qputenv("TMPDIR", oldTmpDir);
+    QCOMPARE(MsgBox::shownTexts(), QStringList{"Die Vorschaudatei 'temp.htm' kann nicht geschrieben werden."});
     QVERIFY(calls.isEmpty()); // no check, no sentence, no stale page shown
 }
 
@@ -197,7 +223,6 @@ void TestPreviewCommands::wapPreview()
         calls << "save";
         Doc().SetSaveDone(true);
     });
-    const QString folder = QDir(Folders::tempDir()).filePath("tmp");
 
     // A page that is not on disk cannot be converted: the preview says so and shows nothing.
     MsgBox::queueAnswer(QMessageBox::Ok);
@@ -208,6 +233,10 @@ void TestPreviewCommands::wapPreview()
     calls.clear();
     QVERIFY(WriteBytes(file, "<wml><card><p>x</p></card></wml>"));
     main->runCommand("Menu_View_Browser_WAP");
+    // Its own folder in the private one, apart from the temporary preview's.
+    const QString folder = WapPreviewFolder();
+    QCOMPARE(QFileInfo(folder).absolutePath(), Folders::tempDir());
+    QCOMPARE(Mode(folder), 0700);
     QCOMPARE(calls, (QStringList{"check", "save",
                                  "told:Das ist die Vorschau der aktuellen Seite mit einem WAP-Emulator.",
                                  "show:" + folder + "/" + shown}));
