@@ -21,6 +21,12 @@ std::optional<QStringList> readLines(const QString &path);
 // itself when no link stands there. Empty when a link of someone else's
 // stands on the way (then named in foreignLink) or the links go round.
 QString OwnLinkTarget(const QString &path, QString *foreignLink = nullptr);
+// Makes the folder path and every missing folder above it, one level at a
+// time, each readable by its owner only (0700) from the moment it exists:
+// the desktop's rule for a user's own configuration, data and cache
+// folders. Folders that exist keep their mode. False when path is not a
+// folder afterwards.
+bool MakePrivateFolders(const QString &path);
 // Writes bytes as the whole file; false when any step failed, the old file
 // then whole and why (when given) holding the system's reason. A symbolic
 // link at the name is written through only when it is the user's own (see
