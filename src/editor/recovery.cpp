@@ -90,7 +90,7 @@ QString WriteCopy(const QString &pagePath, const QByteArray &bytes, const QStrin
             return beside;
     }
     const QString name = pagePath.isEmpty() ? NewDocumentName() : QFileInfo(pagePath).fileName();
-    QDir().mkpath(dataFolder);
+    TextFile::MakePrivateFolders(dataFolder);
     return writeNew(dataFolder, name, bytes);
 }
 

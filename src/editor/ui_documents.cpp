@@ -663,11 +663,16 @@ void Menu_File_SaveBackUp_Click() { SaveBackUpFile(); }
 namespace {
 // The copy is as private as the page: it takes the page's permission bits.
 // Its owner may always read and write it, also the copy of a read-only page:
-// the next backup must be able to replace it.
+// the next backup must be able to replace it. The bits are read only through
+// the user's own links: another user who put a link to a more open file in
+// the page's place would otherwise widen the copy of the author's text.
 std::optional<mode_t> ModeOfPage(const QString &page)
 {
+    const QString own = OwnedLinkTarget(page);
+    if (own.isEmpty())
+        return S_IRUSR | S_IWUSR;
     struct stat from {};
-    if (::stat(QFile::encodeName(page).constData(), &from) != 0)
+    if (::stat(QFile::encodeName(own).constData(), &from) != 0)
         return std::nullopt;
     return (from.st_mode & 0777) | S_IRUSR | S_IWUSR;
 }

@@ -1,5 +1,7 @@
 #include "platform/folders.h"
 
+#include "platform/textfile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -19,9 +21,10 @@
 #include <unistd.h>
 
 namespace {
+// The user's own folders: a missing one is made for its owner alone.
 QString ensured(const QString &path)
 {
-    QDir().mkpath(path);
+    TextFile::MakePrivateFolders(path);
     return path;
 }
 

@@ -10,11 +10,11 @@ namespace Folders {
 // Shipped data: $KUV_DATA_DIR, else ../share/kuvedit beside the executable,
 // else the source tree's data/ folder.
 QString dataDir();
-// $XDG_CONFIG_HOME/kuvedit (edit.ini); created on demand.
+// $XDG_CONFIG_HOME/kuvedit (edit.ini); created on demand, for its owner alone.
 QString configDir();
-// $XDG_DATA_HOME/kuvedit (skin.bmp, user word list, clip library); created on demand.
+// $XDG_DATA_HOME/kuvedit (skin.bmp, user word list, clip library); created on demand, for its owner alone.
 QString userDataDir();
-// $XDG_CACHE_HOME/kuvedit (pictures drawn once and kept); created on demand.
+// $XDG_CACHE_HOME/kuvedit (pictures drawn once and kept); created on demand, for its owner alone.
 QString cacheDir();
 // A private temporary folder for previews, made on first use and removed by
 // removeTempDir() at exit; empty when it cannot be made (the shared

@@ -3,6 +3,7 @@
 #include "platform/cp1252.h"
 #include "platform/own_links.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -108,6 +109,27 @@ std::optional<QStringList> readLines(const QString &path)
     if (start < t.size())
         lines.append(t.mid(start));
     return lines;
+}
+
+bool MakePrivateFolders(const QString &path)
+{
+    const QString folder = QDir::cleanPath(QDir(path).absolutePath());
+    if (QFileInfo(folder).isDir())
+        return true;
+    // From the outermost level inwards; a level that is there already,
+    // made by someone else in the meantime too, is left as it is.
+    qsizetype from = 1;
+    while (from <= folder.size()) {
+        qsizetype end = folder.indexOf(u'/', from);
+        if (end < 0)
+            end = folder.size();
+        const QString level = folder.left(end);
+        if (::mkdir(QFile::encodeName(level).constData(), 0700) != 0 && errno != EEXIST
+            && !QFileInfo(level).isDir())
+            break;
+        from = end + 1;
+    }
+    return QFileInfo(folder).isDir();
 }
 
 namespace {

@@ -24,6 +24,12 @@ std::optional<QString> readCp1252(const QString &path, FileError *why = nullptr,
 // The file's lines without their line ends (CR LF, LF or a lone CR end a line);
 // a final line end does not give an extra empty line. nullopt when unreadable.
 std::optional<QStringList> readLines(const QString &path);
+// Makes the folder path and every missing folder above it, one level at a
+// time, each readable by its owner only (0700) from the moment it exists:
+// the desktop's rule for a user's own configuration, data and cache
+// folders. Folders that exist keep their mode. False when path is not a
+// folder afterwards.
+bool MakePrivateFolders(const QString &path);
 // Writes bytes as the whole file; false when any step failed, the old file
 // then whole and why (when given) holding the system's reason. A symbolic
 // link at the name is written through only when it is the user's own (see

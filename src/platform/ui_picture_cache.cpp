@@ -1,6 +1,7 @@
 #include "platform/ui_picture_cache.h"
 
 #include "platform/folders.h"
+#include "platform/textfile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -39,7 +40,7 @@ QString MadeFolder()
         for (const QString &other : dir.entryList({QStringLiteral("pictures-*")}, QDir::Dirs | QDir::NoDotAndDotDot))
             if (other != name)
                 QDir(dir.filePath(other)).removeRecursively();
-        dir.mkpath(name);
+        TextFile::MakePrivateFolders(dir.filePath(name));
         return dir.filePath(name);
     }();
     return folder;

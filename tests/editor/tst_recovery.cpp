@@ -165,8 +165,11 @@ private slots:
     void intoTheDataFolder()
     {
         QTemporaryDir data;
-        const QString folder = data.filePath(QStringLiteral("kuvedit"));   // made when needed
+        const QString folder = data.filePath(QStringLiteral("kuvedit"));   // made when needed, for the owner alone
+        const mode_t umaskBefore = ::umask(022);
         QCOMPARE(Recovery::WriteCopy(QString(), "neu", folder), folder + QStringLiteral("/Unbenannt.save"));
+        ::umask(umaskBefore);
+        QCOMPARE(Mode(folder), mode_t(0700));
         QCOMPARE(Recovery::WriteCopy(QString(), "neuer", folder), folder + QStringLiteral("/Unbenannt.save.1"));
         QCOMPARE(ReadBytes(folder + QStringLiteral("/Unbenannt.save")), QByteArray("neu"));
 

@@ -393,6 +393,49 @@ private slots:
         QCOMPARE(Entries(shared), QStringList{QFileInfo(link).fileName()});
     }
 
+    // The backup copy takes the page's mode only through the author's own
+    // links: another user who put a link to a more open file in the page's
+    // place in a group folder gets no wider copy of the author's text.
+    void backupModeOnlyThroughOwnLinks_data()
+    {
+        QTest::addColumn<bool>("byOther");
+        QTest::addColumn<int>("copyMode");
+        QTest::newRow("page replaced by another user's link") << true << 0600;
+        QTest::newRow("page replaced by the author's own link") << false << 0644;
+    }
+    void backupModeOnlyThroughOwnLinks()
+    {
+        QFETCH(bool, byOther);
+        QFETCH(int, copyMode);
+        if (::geteuid() != 0)
+            QSKIP("acting as another user needs root");
+        QTemporaryDir top;
+        QCOMPARE(::chmod(QFile::encodeName(top.path()).constData(), 0755), 0);
+        const QString open = top.filePath(QStringLiteral("offen.txt"));
+        QVERIFY(WriteBytes(open, "für alle\n"));
+        QCOMPARE(::chmod(QFile::encodeName(open).constData(), 0644), 0);
+        const QString shared = top.filePath(QStringLiteral("gruppe"));
+        QVERIFY(QDir().mkdir(shared));
+        const QByteArray sharedName = QFile::encodeName(shared);
+        QCOMPARE(::chown(sharedName.constData(), 0, kOther), 0);
+        QCOMPARE(::chmod(sharedName.constData(), 02775), 0);
+        const QString page = shared + QStringLiteral("/privat.htm");
+        QVERIFY(WriteBytes(page, "<p>geheim</p>\r\n"));
+        QCOMPARE(::chmod(QFile::encodeName(page).constData(), 0600), 0);
+        OpenFile(page, false);
+
+        const QByteArray from = QFile::encodeName(open), at = QFile::encodeName(page);
+        auto plant = [&] { return ::unlink(at.constData()) == 0 && ::symlink(from.constData(), at.constData()) == 0; };
+        QVERIFY(byOther ? AsOtherUser(plant) : plant());
+        QVERIFY(SaveBackUpFile());
+        QCOMPARE(MsgBox::shownTexts(), QStringList());
+        const QString copy = page + QStringLiteral(".bak");
+        QVERIFY(S_ISREG(Stat(copy).st_mode));
+        QCOMPARE(int(Stat(copy).st_mode & 07777), copyMode);
+        QCOMPARE(ReadBytes(copy), QByteArray("<p>geheim</p>\r\n"));
+        QCOMPARE(ReadBytes(open), QByteArray("für alle\n"));
+    }
+
     // A name whose bytes are no UTF-8 (a Latin-1 "ä") cannot be named again
     // from the form the system gave it in: the message says so, not that
     // the file is missing.

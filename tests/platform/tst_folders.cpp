@@ -62,6 +62,45 @@ private slots:
         m_shared.reset();
     }
 
+    // The user's configuration, data and cache folders: every level the
+    // program makes is its owner's alone, also under an open umask; a level
+    // that was there keeps its mode.
+    void ownFoldersArePrivate_data()
+    {
+        QTest::addColumn<QByteArray>("variable");
+        QTest::addColumn<int>("existing");   // levels of home/base/kuvedit there already, 0755
+        QTest::newRow("configuration, nothing there") << QByteArray("XDG_CONFIG_HOME") << 0;
+        QTest::newRow("data, nothing there") << QByteArray("XDG_DATA_HOME") << 0;
+        QTest::newRow("cache, nothing there") << QByteArray("XDG_CACHE_HOME") << 0;
+        QTest::newRow("configuration, base folder there") << QByteArray("XDG_CONFIG_HOME") << 2;
+        QTest::newRow("cache, its own folder there") << QByteArray("XDG_CACHE_HOME") << 3;
+    }
+    void ownFoldersArePrivate()
+    {
+        QFETCH(QByteArray, variable);
+        QFETCH(int, existing);
+        QTemporaryDir top;
+        const QStringList levels{top.filePath(QStringLiteral("home")), top.filePath(QStringLiteral("home/basis")),
+                                 top.filePath(QStringLiteral("home/basis/kuvedit"))};
+        const mode_t umaskBefore = ::umask(022);
+        for (int i = 0; i < existing; ++i)
+            QVERIFY(QDir().mkdir(levels[i]) && ::chmod(QFile::encodeName(levels[i]).constData(), 0755) == 0);
+        const QByteArray before = qgetenv(variable.constData());
+        qputenv(variable.constData(), QFile::encodeName(levels[1]));
+        const QString made = variable == "XDG_CONFIG_HOME" ? Folders::configDir()
+                             : variable == "XDG_DATA_HOME" ? Folders::userDataDir()
+                                                           : Folders::cacheDir();
+        qputenv(variable.constData(), before);
+        ::umask(umaskBefore);
+        QCOMPARE(made, levels[2]);
+        for (int i = 0; i < levels.size(); ++i) {
+            struct stat st {};
+            QCOMPARE(::lstat(QFile::encodeName(levels[i]).constData(), &st), 0);
+            QVERIFY(S_ISDIR(st.st_mode));
+            QCOMPARE(st.st_mode & 07777, i < existing ? mode_t(0755) : mode_t(0700));
+        }
+    }
+
     // The folder lies in the shared one, carries the process id in its name
     // and in a file inside, and goes at exit.
     void privateFolder()

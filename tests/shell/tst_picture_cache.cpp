@@ -8,6 +8,8 @@
 #include <QPixmapCache>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 class TestPictureCache : public QObject {
     Q_OBJECT
 private slots:
@@ -18,8 +20,14 @@ private slots:
         QVERIFY(cache.removeRecursively());     // what an earlier run kept
         QVERIFY(cache.mkpath(QStringLiteral("pictures-altbau")));
         QVERIFY(QFile(cache.filePath(QStringLiteral("pictures-altbau/icon-Copy-18x18.png"))).open(QIODevice::WriteOnly));
+        const mode_t umaskBefore = ::umask(022);
         const QString folder = PictureCache::Folder();
+        ::umask(umaskBefore);
         QVERIFY(QFileInfo(folder).isDir());
+        // Made for its owner alone.
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(folder).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0700));
         QVERIFY(!cache.exists(QStringLiteral("pictures-altbau")));
         QCOMPARE(PictureCache::Folder(), folder);
     }
