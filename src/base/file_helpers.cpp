@@ -1,4 +1,5 @@
 #include "base/file_helpers.h"
+#include "platform/unique_fd.h"
 
 #include "base/helpers.h"
 #include "platform/fileerror.h"
@@ -19,20 +20,7 @@
 
 namespace {
 
-// Closes a descriptor when it goes out of scope.
-struct Fd {
-    int fd = -1;
-    explicit Fd(int f = -1) : fd(f) {}
-    ~Fd() { reset(); }
-    Fd(const Fd &) = delete;
-    Fd &operator=(const Fd &) = delete;
-    void reset(int f = -1)
-    {
-        if (fd >= 0)
-            ::close(fd);
-        fd = f;
-    }
-};
+using Fd = UniqueFd;
 
 } // namespace
 

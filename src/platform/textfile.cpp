@@ -2,6 +2,7 @@
 
 #include "platform/cp1252.h"
 #include "platform/own_links.h"
+#include "platform/unique_fd.h"
 
 #include <QDir>
 #include <QFile>
@@ -134,25 +135,7 @@ bool MakePrivateFolders(const QString &path)
 
 namespace {
 
-// A descriptor that closes itself.
-class Fd {
-public:
-    explicit Fd(int fd = -1) : m_fd(fd) {}
-    ~Fd() { reset(); }
-    Fd(const Fd &) = delete;
-    Fd &operator=(const Fd &) = delete;
-    int get() const { return m_fd; }
-    bool valid() const { return m_fd >= 0; }
-    void reset(int fd = -1)
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = fd;
-    }
-
-private:
-    int m_fd;
-};
+using Fd = UniqueFd;
 
 
 bool readAll(int fd, QByteArray *out)

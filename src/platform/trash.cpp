@@ -1,4 +1,5 @@
 #include "platform/trash.h"
+#include "platform/unique_fd.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -18,33 +19,7 @@ namespace Trash {
 
 namespace {
 
-// Closes a descriptor when it goes out of scope.
-struct Fd {
-    int fd = -1;
-    explicit Fd(int f = -1) : fd(f) {}
-    ~Fd() { reset(); }
-    Fd(const Fd &) = delete;
-    Fd &operator=(const Fd &) = delete;
-    Fd(Fd &&other) noexcept : fd(other.release()) {}
-    Fd &operator=(Fd &&other) noexcept
-    {
-        reset(other.release());
-        return *this;
-    }
-    void reset(int f = -1)
-    {
-        if (fd >= 0)
-            ::close(fd);
-        fd = f;
-    }
-    int release()
-    {
-        const int f = fd;
-        fd = -1;
-        return f;
-    }
-    bool valid() const { return fd >= 0; }
-};
+using Fd = UniqueFd;
 
 // The folder name below parent as a trash folder of the user's: made 0700
 // when missing; one that is there must be a real folder (not a link) owned
