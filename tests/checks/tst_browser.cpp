@@ -374,6 +374,71 @@ private slots:
                                   shown, LoadTimeout);
     }
 
+    // A page that could not be loaded is named in the caption by the
+    // file's address, not by the preview's own.
+    void failedLoadNamesTheFile_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("caption");
+        const QString missing = dir.filePath(QStringLiteral("fehlt.htm"));
+        QTest::newRow("missing file") << missing << "HTML Vorschau - file://" + missing;
+        QTest::newRow("missing file with a query")
+            << missing + "?q=getcwd" << "HTML Vorschau - file://" + missing + "%3Fq=getcwd";
+    }
+    void failedLoadNamesTheFile()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, caption);
+        Frm_Browser *form = Frm_Browser::instance();
+        browser()->Navigate(typed);
+        QTRY_COMPARE_WITH_TIMEOUT(form->windowTitle(), caption, LoadTimeout);
+    }
+
+    // A path typed with a query or an anchor, which names no file itself,
+    // loads the file before them with them; a file whose name holds "#"
+    // is still that file.
+    void typedPathKeepsQueryAndAnchor_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("query") << "suche.html?q=getcwd" << "Suche ?q=getcwd|suche.html";
+        QTest::newRow("anchor") << "suche.html#os.listdir" << "Suche #os.listdir|suche.html";
+        QTest::newRow("both") << "suche.html?q=getcwd#os.listdir" << "Suche ?q=getcwd#os.listdir|suche.html";
+        QTest::newRow("name with #") << "C#.html" << "Suche |C%23.html";
+        QTest::newRow("name with #, anchor") << "C#.html#oben" << "Suche #oben|C%23.html";
+    }
+    void typedPathKeepsQueryAndAnchor()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, title);
+        const QByteArray html = "<title>x</title><script>document.title = 'Suche ' + location.search + location.hash"
+                                " + '|' + location.pathname.split('/').pop();</script>";
+        page(QStringLiteral("adresse/suche.html"), html);
+        page(QStringLiteral("adresse/C#.html"), html);
+        Frm_Browser::instance();
+        browser()->Navigate(dir.filePath(QStringLiteral("adresse/") + typed));
+        QTRY_COMPARE_WITH_TIMEOUT(browser()->DocumentTitle(), title, LoadTimeout);
+    }
+
+    // window.name stays with the pages of one folder and is empty for the
+    // first page of another, as for a page of another site.
+    void windowNameStaysWithinTheFolder()
+    {
+        const QByteArray html = "<title>x</title><script>document.title = 'Name:' + window.name;"
+                                " window.name = 'geheim';</script>";
+        const QString first = page(QStringLiteral("eins/a.htm"), html);
+        const QString same = page(QStringLiteral("eins/b.htm"), html);
+        const QString other = page(QStringLiteral("zwei/c.htm"), html);
+        Frm_Browser::instance();
+        const QList<QPair<QString, QString>> steps{
+            {first, "Name:"}, {same, "Name:geheim"}, {other, "Name:"}, {same, "Name:"}, {same, "Name:geheim"}};
+        for (const auto &[path, title] : steps) {
+            browser()->Navigate(path);
+            QTRY_COMPARE_WITH_TIMEOUT(browser()->LocationName() + u' ' + browser()->DocumentTitle(), path + u' ' + title,
+                                      LoadTimeout);
+        }
+    }
+
     void backAndForwardThroughTheBar()
     {
         const QString first = page(QStringLiteral("first.htm"), "<title>Eins</title>");
