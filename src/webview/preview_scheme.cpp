@@ -1,5 +1,7 @@
 #include "webview/preview_scheme.h"
 
+#include "webview/page_encoding.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -320,7 +322,7 @@ public:
             job->fail(QWebEngineUrlRequestJob::RequestDenied);
             return;
         }
-        job->reply(type.toLatin1(), file);
+        job->reply(PageEncoding::ContentType(type, *file), file);
     }
 };
 

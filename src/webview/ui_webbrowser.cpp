@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
+#include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -20,6 +21,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
 #include <algorithm>
+#include <functional>
 #include <atomic>
 #include <csignal>
 #include <utility>
@@ -309,6 +311,7 @@ bool WebBrowser::ScriptDialogAllowed()
         return true;
     }
     // Said once a load: a page asking without end would flood the bar.
+    m_boxRefused.start();
     if (!m_limitSaid) {
         m_limitSaid = true;
         SetStatus(QStringLiteral("Weitere Meldungen der Seite werden nicht angezeigt."));
@@ -323,12 +326,28 @@ void WebBrowser::EndNewWindows()
             opened->End();
 }
 
-void WebBrowser::AuthorLoads()
+void WebBrowser::AuthorLoads(const std::function<void()> &load)
 {
+    // A page still asking after its boxes are used up runs its script
+    // without a pause: its process would neither hear the question whether
+    // it may be left nor take the next page, and counted anew it would show
+    // its boxes again. It is ended unasked, and the load comes in a fresh
+    // process. A page can be ended only while it is not shown.
+    constexpr qint64 AskingMs = 1000;
+    const bool endPage = m_limitSaid && m_boxRefused.isValid() && m_boxRefused.elapsed() < AskingMs;
+    const bool visible = page()->isVisible();
+    if (endPage) {
+        page()->setVisible(false);
+        page()->setLifecycleState(QWebEnginePage::LifecycleState::Discarded);
+    }
+    m_boxRefused.invalidate();
     EndNewWindows();
     m_scriptDialogs = 0;
     m_limitSaid = false;
     m_authorLoad = true;
+    load();
+    if (endPage)
+        page()->setVisible(visible);
 }
 
 void WebBrowser::TitleChanged()
@@ -455,6 +474,30 @@ void WebBrowser::KeepBlockedStatus(const QWebEngineLoadingInfo &info)
     QTimer::singleShot(0, this, [this, url] { ReportBlocked(url); m_blockedUrl.clear(); });
 }
 
+void WebBrowser::KeepWindowNameWithinOrigin()
+{
+    // Each new document compares its origin with the shown one's before any
+    // script of its own runs. Said to every process of the pages: the next
+    // document may come in a process that this page used before, which a
+    // page's own script would reach only once it is shown there again.
+    const QUrl shown = history()->currentItem().url();
+    const QString origin = shown.isValid() && !shown.host().isEmpty()
+        ? shown.scheme() + QStringLiteral("://") + shown.host(QUrl::FullyEncoded)
+        : QString();
+    QWebEngineScriptCollection &scripts = *m_profile->scripts();
+    for (const QWebEngineScript &old : scripts.find(QStringLiteral("kuv-window-name")))
+        scripts.remove(old);
+    QWebEngineScript script;
+    script.setName(QStringLiteral("kuv-window-name"));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setRunsOnSubFrames(false);
+    script.setSourceCode(QStringLiteral("(function () { if (location.protocol + '//' + location.host"
+                                        " !== decodeURIComponent('%1')) window.name = ''; })()")
+                            .arg(QString::fromLatin1(QUrl::toPercentEncoding(origin))));
+    scripts.insert(script);
+}
+
 WebBrowser::WebBrowser(QWidget *parent)
     : QWebEngineView(parent)
 {
@@ -466,6 +509,7 @@ WebBrowser::WebBrowser(QWidget *parent)
     setPage(page);
 
     connect(this, &QWebEngineView::loadStarted, this, [this] {
+        KeepWindowNameWithinOrigin();
         EndNewWindows();
         m_readyState = Loading;
         m_loadNotice.clear();
@@ -499,41 +543,63 @@ bool WebBrowser::IsLocalUrl(const QUrl &url)
         || scheme == QLatin1String("qrc") || scheme == QLatin1String("blob") || scheme == QLatin1String("about");
 }
 
+// A path typed with a query or an anchor ("suche.html?q=x#treffer") names
+// no file; where the path before them is one, that file is meant with
+// them, as its file: address would give it. The longest such path wins,
+// so that a file whose name holds "#" or "?" is still found.
+QUrl WebBrowser::FileWithQueryOrAnchor(const QString &typed, const QUrl &asWhole)
+{
+    for (qsizetype at = typed.size() - 1; at > 0; --at) {
+        if (typed.at(at) != u'?' && typed.at(at) != u'#')
+            continue;
+        QUrl file = QUrl::fromUserInput(typed.left(at), QDir::currentPath(), QUrl::AssumeLocalFile);
+        if (!file.isLocalFile() || file.hasQuery() || file.hasFragment() || !QFileInfo(file.toLocalFile()).isFile())
+            continue;
+        QString rest = typed.mid(at);
+        const qsizetype anchor = rest.indexOf(u'#');
+        if (anchor >= 0) {
+            file.setFragment(rest.mid(anchor + 1), QUrl::TolerantMode);
+            rest.truncate(anchor);
+        }
+        if (!rest.isEmpty())
+            file.setQuery(rest.mid(1), QUrl::TolerantMode);
+        return file;
+    }
+    return asWhole;
+}
+
 void WebBrowser::Navigate(const QString &address)
 {
     if (address.trimmed().isEmpty())
         return;
-    const QUrl url = QUrl::fromUserInput(address.trimmed(), QDir::currentPath(), QUrl::AssumeLocalFile);
+    QUrl url = QUrl::fromUserInput(address.trimmed(), QDir::currentPath(), QUrl::AssumeLocalFile);
     if (!url.isValid())
         return;
+    if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile()))
+        url = FileWithQueryOrAnchor(address.trimmed(), url);
     if (url.isLocalFile()) {
         // A folder is no page: the engine would list its files.
         if (IsFolder(url)) {
             ReportRefused(url);
             return;
         }
-        AuthorLoads();
-        load(PreviewUrl(url));
+        AuthorLoads([this, url] { load(PreviewUrl(url)); });
         return;
     }
-    AuthorLoads();
-    load(url);
+    AuthorLoads([this, url] { load(url); });
 }
 
 void WebBrowser::GoBack()
 {
-    AuthorLoads();
-    back();
+    AuthorLoads([this] { back(); });
 }
 void WebBrowser::GoForward()
 {
-    AuthorLoads();
-    forward();
+    AuthorLoads([this] { forward(); });
 }
 void WebBrowser::Refresh()
 {
-    AuthorLoads();
-    reload();
+    AuthorLoads([this] { reload(); });
 }
 void WebBrowser::Stop() { stop(); }
 
@@ -628,6 +694,7 @@ bool WebBrowser::eventFilter(QObject *watched, QEvent *e)
 
 void WebBrowser::LoadFinished(bool ok)
 {
+    KeepWindowNameWithinOrigin();
     m_readyState = Complete;
     m_authorLoad = false;
     const QUrl u = url();
@@ -663,7 +730,12 @@ void WebBrowser::ReadTitle()
     page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [alive, self, request](const QVariant &v) {
         if (alive.expired() || request != self->m_titleRequest)
             return;
-        self->m_title = v.toString().left(MaxTitleLength);
+        // The engine names a page it could not load by its address: the
+        // file's, as everywhere the author sees one, not the preview's own.
+        QString title = v.toString().left(MaxTitleLength);
+        if (const QUrl address(title); PreviewScheme::IsPreviewUrl(address))
+            title = ShownUrl(address).toDisplayString().left(MaxTitleLength);
+        self->m_title = title;
         emit self->TitleChange(self->m_title);
     });
 }

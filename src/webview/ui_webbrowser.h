@@ -27,6 +27,7 @@
 #include <QUrl>
 #include <QWebEngineView>
 
+#include <functional>
 #include <memory>
 
 class LocalOnlyInterceptor;
@@ -111,9 +112,13 @@ signals:
     void PageTerminated(const QString &text);
 
 private:
+    // Once a document is shown: the next document of another origin
+    // starts with an empty window.name, as a page of another site does.
+    void KeepWindowNameWithinOrigin();
+    static QUrl FileWithQueryOrAnchor(const QString &typed, const QUrl &asWhole);
     // A load the author asked for: boxes are counted anew, and the page's
     // leave question is not asked.
-    void AuthorLoads();
+    void AuthorLoads(const std::function<void()> &load);
     // Ends the pages that the shown page opened as new windows.
     void EndNewWindows();
     void TitleChanged();
@@ -146,6 +151,7 @@ private:
     QUrl m_blockedUrl;   // the last navigation refused offline, until the engine ends it
     int m_scriptDialogs = 0;        // message boxes since the author's last load
     bool m_limitSaid = false;       // the current load has said that no more boxes come
+    QElapsedTimer m_boxRefused;     // the page's last box answered unseen
     bool m_authorLoad = false;
     QTimer m_titleTimer;            // a title change waits for it when the last read is recent
     QElapsedTimer m_titleRead;

@@ -196,6 +196,30 @@ private slots:
         QVERIFY(app.quit());
     }
 
+    // The program's own XHTML page (it declares no encoding) with
+    // characters that Windows-1252 cannot hold, in UTF-8 as the program
+    // saves it, previewed with F5: the page reads its own text right
+    // (green), as the engine reads the same file from the disk. (Typed by
+    // xdotool, such characters get lost under load now and then.)
+    void utf8PageWithoutDeclarationShowsItsText()
+    {
+        RealProgram &app = *m_app;
+        QString text = Templates::Xhtml();
+        text.replace(QStringLiteral("\t<body>\r\n"),
+                     QStringLiteral("\t<body style=\"background:#FF0000;margin:0;height:600px\">\r\n"
+                                    "<p id=\"t\">→ 中文 ✓</p>\r\n"
+                                    "<script>var t = document.getElementById('t').textContent;"
+                                    " document.body.style.background = t === '\\u2192 \\u4e2d\\u6587 \\u2713'"
+                                    " ? '#00FF00' : '#FF0000';</script>\r\n"));
+        const QString page = app.writeFile(QStringLiteral("seite/utf8.html"), text.toUtf8());
+        app.writeOptions({QStringLiteral("AutoDebug=False"), QStringLiteral("AutoProjectManager=False")});
+        QVERIFY(app.start(page));
+        QVERIFY(!app.waitActive(OpenedTitle(QStringLiteral("utf8.html"))).isEmpty());
+        app.keys({QStringLiteral("F5")});
+        QVERIFY2(!WaitForGreenPage().isNull(), "the page does not read its own text right");
+        QVERIFY(app.quit());
+    }
+
     // A frameset: the author clicks the link in the left frame whose
     // target is the right frame, and the page comes there (green right of
     // the blue link), the frameset stays.

@@ -1,4 +1,5 @@
 #include "common/fake_windows.h"
+#include "base/templates.h"
 #include "checks/frm_browser.h"
 #include "checks/frm_navigation.h"
 #include "common/fake_shell.h"
@@ -294,6 +295,147 @@ private slots:
         QVERIFY(load(path));
         QTRY_COMPARE_WITH_TIMEOUT(Frm_Browser::instance()->windowTitle(), caption, LoadTimeout);
         QCOMPARE(browser()->ReadyState(), BrowserControl::Complete);
+    }
+
+    // A page's text reads as the engine reads the same file from the disk:
+    // a page that declares nothing and is valid UTF-8 is UTF-8 (also the
+    // program's own XHTML template saved in UTF-8, a frame of it, a text
+    // file, and the style sheet and script it uses, which follow it); a
+    // byte order mark wins over a declaration, a declaration (not one in a
+    // comment) over the bytes, and a page in Windows-1252 stays so.
+    void pageTextAsFromTheDisk_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("read");   // script that gives what the page shows
+        QTest::addColumn<QString>("shown");
+
+        const QByteArray text = "Gr\xc3\xbc\xc3\x9f" "e aus K\xc3\xb6ln \xe2\x80\x93 \xe2\x86\x92 \xe4\xb8\xad\xe6\x96\x87 \xe2\x9c\x93";
+        const QString right = QStringLiteral("Grüße aus Köln – → 中文 ✓");
+        const QString garbled = QStringLiteral("GrÃ¼ÃŸe aus KÃ¶ln â€“ â†’ ä¸­æ–‡ âœ“");
+        const QString body = QStringLiteral("document.characterSet + '|' + document.body.innerText.trim()");
+        const QByteArray head = "<html><head><title>T</title>";
+
+        QTest::newRow("UTF-8, nothing declared") << "seite.htm" << head + "</head><body>" + text + "</body></html>"
+                                                 << body << "UTF-8|" + right;
+        QString xhtml = Templates::Xhtml();
+        xhtml.replace(QStringLiteral("\t<body>\r\n"), QStringLiteral("\t<body>\r\n") + right);
+        QTest::newRow("XHTML template saved in UTF-8") << "test.html" << xhtml.toUtf8() << body << "UTF-8|" + right;
+        QTest::newRow("UTF-8 declaring Windows-1252")
+            << "seite.htm" << head + "<meta charset=\"windows-1252\"></head><body>" + text + "</body></html>" << body
+            << "windows-1252|" + garbled;
+        QTest::newRow("UTF-8 declaring Windows-1252 by http-equiv")
+            << "seite.htm"
+            << head + "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\"></head><body>" + text
+                   + "</body></html>"
+            << body << "windows-1252|" + garbled;
+        QTest::newRow("UTF-8, XML declaration names Latin-1")
+            << "seite.htm" << "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n" + head + "</head><body>" + text + "</body></html>"
+            << body << "windows-1252|" + garbled;
+        QTest::newRow("UTF-8, declaration only in a comment")
+            << "seite.htm" << head + "<!-- <meta charset=\"windows-1252\"> --></head><body>" + text + "</body></html>"
+            << body << "UTF-8|" + right;
+        QTest::newRow("Windows-1252, nothing declared")
+            << "seite.htm" << head + "</head><body>Gr\xfc\xdf" "e aus K\xf6ln \x96</body></html>" << body
+            << QStringLiteral("windows-1252|Grüße aus Köln –");
+        QTest::newRow("byte order mark before a Windows-1252 declaration")
+            << "seite.htm" << "\xef\xbb\xbf" + head + "<meta charset=\"windows-1252\"></head><body>" + text + "</body></html>"
+            << body << "UTF-8|" + right;
+        QTest::newRow("text file") << "text.txt" << text << body << "UTF-8|" + right;
+        QTest::newRow("frame")
+            << "rahmen.htm"
+            << QByteArray("<html><frameset cols=\"100%\"><frame src=\"frame/seite.htm\"></frameset></html>")
+            << QStringLiteral("frames[0].document.characterSet + '|' + frames[0].document.body.innerText.trim()")
+            << "UTF-8|" + right;
+        QTest::newRow("style sheet and script follow the page")
+            << "stil.htm"
+            << head + "<link rel=\"stylesheet\" href=\"frame/stil.css\"><script src=\"frame/skript.js\"></script></head>"
+                      "<body>K\xc3\xb6ln<div id=\"c\"></div></body></html>"
+            << QStringLiteral("document.characterSet + '|' + getComputedStyle(document.getElementById('c'), '::before')"
+                              ".content + '|' + window.skript")
+            << QStringLiteral("UTF-8|\"→ä\"|→ä");
+    }
+    void pageTextAsFromTheDisk()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, read);
+        QFETCH(QString, shown);
+        // Each row in its own folder, so that its frame and style sheet are its own.
+        const QString folder = QStringLiteral("kodierung/%1/").arg(QTest::currentDataTag()).replace(u' ', u'_');
+        page(folder + QStringLiteral("frame/seite.htm"),
+             "<html><head><title>T</title></head><body>Gr\xc3\xbc\xc3\x9f" "e aus K\xc3\xb6ln \xe2\x80\x93 \xe2\x86\x92"
+             " \xe4\xb8\xad\xe6\x96\x87 \xe2\x9c\x93</body></html>");
+        page(folder + QStringLiteral("frame/stil.css"), "#c::before { content: \"\xe2\x86\x92\xc3\xa4\"; }");
+        page(folder + QStringLiteral("frame/skript.js"), "window.skript = \"\xe2\x86\x92\xc3\xa4\";");
+        QVERIFY(load(page(folder + name, bytes)));
+        QTRY_COMPARE_WITH_TIMEOUT(evaluate(QStringLiteral("try { %1 } catch (e) { 'noch nicht: ' + e }").arg(read)).toString(),
+                                  shown, LoadTimeout);
+    }
+
+    // A page that could not be loaded is named in the caption by the
+    // file's address, not by the preview's own.
+    void failedLoadNamesTheFile_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("caption");
+        const QString missing = dir.filePath(QStringLiteral("fehlt.htm"));
+        QTest::newRow("missing file") << missing << "HTML Vorschau - file://" + missing;
+        QTest::newRow("missing file with a query")
+            << missing + "?q=getcwd" << "HTML Vorschau - file://" + missing + "%3Fq=getcwd";
+    }
+    void failedLoadNamesTheFile()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, caption);
+        Frm_Browser *form = Frm_Browser::instance();
+        browser()->Navigate(typed);
+        QTRY_COMPARE_WITH_TIMEOUT(form->windowTitle(), caption, LoadTimeout);
+    }
+
+    // A path typed with a query or an anchor, which names no file itself,
+    // loads the file before them with them; a file whose name holds "#"
+    // is still that file.
+    void typedPathKeepsQueryAndAnchor_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("query") << "suche.html?q=getcwd" << "Suche ?q=getcwd|suche.html";
+        QTest::newRow("anchor") << "suche.html#os.listdir" << "Suche #os.listdir|suche.html";
+        QTest::newRow("both") << "suche.html?q=getcwd#os.listdir" << "Suche ?q=getcwd#os.listdir|suche.html";
+        QTest::newRow("name with #") << "C#.html" << "Suche |C%23.html";
+        QTest::newRow("name with #, anchor") << "C#.html#oben" << "Suche #oben|C%23.html";
+    }
+    void typedPathKeepsQueryAndAnchor()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, title);
+        const QByteArray html = "<title>x</title><script>document.title = 'Suche ' + location.search + location.hash"
+                                " + '|' + location.pathname.split('/').pop();</script>";
+        page(QStringLiteral("adresse/suche.html"), html);
+        page(QStringLiteral("adresse/C#.html"), html);
+        Frm_Browser::instance();
+        browser()->Navigate(dir.filePath(QStringLiteral("adresse/") + typed));
+        QTRY_COMPARE_WITH_TIMEOUT(browser()->DocumentTitle(), title, LoadTimeout);
+    }
+
+    // window.name stays with the pages of one folder and is empty for the
+    // first page of another, as for a page of another site.
+    void windowNameStaysWithinTheFolder()
+    {
+        const QByteArray html = "<title>x</title><script>document.title = 'Name:' + window.name;"
+                                " window.name = 'geheim';</script>";
+        const QString first = page(QStringLiteral("eins/a.htm"), html);
+        const QString same = page(QStringLiteral("eins/b.htm"), html);
+        const QString other = page(QStringLiteral("zwei/c.htm"), html);
+        Frm_Browser::instance();
+        const QList<QPair<QString, QString>> steps{
+            {first, "Name:"}, {same, "Name:geheim"}, {other, "Name:"}, {same, "Name:"}, {same, "Name:geheim"}};
+        for (const auto &[path, title] : steps) {
+            browser()->Navigate(path);
+            QTRY_COMPARE_WITH_TIMEOUT(browser()->LocationName() + u' ' + browser()->DocumentTitle(), path + u' ' + title,
+                                      LoadTimeout);
+        }
     }
 
     void backAndForwardThroughTheBar()

@@ -253,6 +253,49 @@ private slots:
         QCOMPARE(answerer.shown, boxesBefore);
     }
 
+    // A page that asks without end (confirm, prompt, alert, print) and
+    // asks before it is left: once its boxes are used up, the author's
+    // next page and the author's refresh leave it at once; the page asks
+    // neither its leave question nor any more boxes meanwhile.
+    void authorLeavesAPageThatAsksWithoutEnd_data()
+    {
+        QTest::addColumn<bool>("refresh");
+        QTest::newRow("another page") << false;
+        QTest::newRow("refresh") << true;
+    }
+    void authorLeavesAPageThatAsksWithoutEnd()
+    {
+        QFETCH(bool, refresh);
+        const QByteArray endless =
+            "<title>Endlos</title><body>x</body><script>window.onbeforeunload = function (e) { e.preventDefault();"
+            " e.returnValue = 'Bleiben?'; return 'Bleiben?'; };"
+            " document.addEventListener('click', function () { setTimeout(function () {"
+            " for (;;) { confirm('a'); prompt('b'); alert('c'); print(); } }, 1000); });</script>";
+        const QString path = page(QStringLiteral("endlos.htm"), endless);
+        const QString other = page(QStringLiteral("anders/seite.htm"), "<title>Anders</title><body>x</body>");
+        Frm_Browser::instance();
+        QVERIFY(load(path, QStringLiteral("Endlos")));
+        BoxAnswerer answerer;
+        QSignalSpy ended(browser(), &BrowserControl::PageTerminated);
+        clickIntoPage();
+        QVERIFY(QTest::qWaitFor([&] { return answerer.shown >= 3; }, LoadTimeout));
+        QTest::qWait(500);
+        QCOMPARE(answerer.shown, 3);
+
+        if (refresh) {
+            WriteBytes(path, "<title>Neu</title><body>x</body>");
+            browser()->Refresh();
+        } else {
+            browser()->Navigate(other);
+        }
+        const QString title = refresh ? QStringLiteral("Neu") : QStringLiteral("Anders");
+        QVERIFY2(QTest::qWaitFor([&] { return browser()->DocumentTitle() == title; }, LoadTimeout),
+                 qPrintable(QStringLiteral("still %1 after %2 boxes").arg(browser()->DocumentTitle()).arg(answerer.shown)));
+        QCOMPARE(answerer.shown, 3);
+        // Left as the author asked, not as a page whose process ended.
+        QVERIFY(ended.isEmpty());
+    }
+
     // A page that opens a window on a click and writes a script into it:
     // that unseen page ends with the page that opened it, when the author
     // loads another page and when the page goes elsewhere itself. Its
