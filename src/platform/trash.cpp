@@ -195,6 +195,19 @@ bool WriteAll(int fd, const QByteArray &bytes)
     return true;
 }
 
+// The folder name below dir, listed without following a link; null when
+// it cannot be.
+DIR *OpenFolderAt(int dir, const QByteArray &name)
+{
+    const int fd = ::openat(dir, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    DIR *list = ::fdopendir(fd);
+    if (!list)
+        ::close(fd);
+    return list;
+}
+
 // Removes name below dir, a folder with everything in it, never following a link.
 bool RemoveEntry(int dir, const QByteArray &name)
 {
@@ -203,14 +216,9 @@ bool RemoveEntry(int dir, const QByteArray &name)
         return errno == ENOENT;
     if (!S_ISDIR(st.st_mode))
         return ::unlinkat(dir, name.constData(), 0) == 0;
-    const int inner = ::openat(dir, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (inner < 0)
+    DIR *list = OpenFolderAt(dir, name);
+    if (!list)
         return false;
-    DIR *list = ::fdopendir(inner);
-    if (!list) {
-        ::close(inner);
-        return false;
-    }
     bool ok = true;
     QList<QByteArray> names;
     while (const dirent *entry = ::readdir(list)) {
@@ -268,17 +276,11 @@ bool CopyEntry(int fromDir, const QByteArray &name, int toDir, const QByteArray 
     if (::mkdirat(toDir, toName.constData(), 0700) != 0)
         return false;
     Fd to(::openat(toDir, toName.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    const int inner = ::openat(fromDir, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (!to.valid() || inner < 0) {
-        if (inner >= 0)
-            ::close(inner);
+    if (!to.valid())
         return false;
-    }
-    DIR *list = ::fdopendir(inner);
-    if (!list) {
-        ::close(inner);
+    DIR *list = OpenFolderAt(fromDir, name);
+    if (!list)
         return false;
-    }
     bool ok = true;
     while (const dirent *entry = ::readdir(list)) {
         const QByteArray n(entry->d_name);
