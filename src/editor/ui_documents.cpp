@@ -511,18 +511,18 @@ bool SaveDocumentFile(const QString &path, bool RefreshProject)
     // answer: the author learns which link stands there.
     QString foreign;
     OwnedLinkTarget(path, &foreign);
-    if (Doc().ChangedOnDisk(path)
-        && MsgBox::warningYesNo(ownerWidget(), Documents::ChangedOnDiskQuestionText(path),
-                                QStringLiteral("Speichern"))
-               != QMessageBox::Yes
-        && foreign.isEmpty())
-        return false;
+    const bool overwrite = !Doc().ChangedOnDisk(path)
+                        || MsgBox::warningYesNo(ownerWidget(), Documents::ChangedOnDiskQuestionText(path),
+                                                QStringLiteral("Speichern"))
+                               == QMessageBox::Yes;
     if (!foreign.isEmpty()) {
         MsgBox::critical(ownerWidget(),
                          WithFileErrorText(Documents::SaveErrorText(false),
                                            FileError{FileError::ForeignLink, QFileDevice::OpenError, foreign}));
         return false;
     }
+    if (!overwrite)
+        return false;
     QString error;
     if (!Documents::WriteDocumentBytes(path, *bytes, &error)) {
         MsgBox::critical(ownerWidget(), error);

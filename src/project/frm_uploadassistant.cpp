@@ -250,9 +250,10 @@ void Frm_UploadAssistant::RemoveOutsideFiles()
     m_outside.clear();
     for (int i = 0; i < Lvw_Files->topLevelItemCount();) {
         QTreeWidgetItem *item = Lvw_Files->topLevelItem(i);
-        const QString path = m_files.at(item->data(0, FileIndexRole).toInt()).path;
-        const QString directory = m_files.at(item->data(0, FileIndexRole).toInt()).directory;
-        if (CountString(directory, QStringLiteral("../")) > 0 || outside.contains(path)) {
+        const CollectedFile &file = m_files.at(item->data(0, FileIndexRole).toInt());
+        const QString &path = file.path;
+        // The stored folder, not the list's text: that shows marks in place of hidden characters.
+        if (CountString(file.directory, QStringLiteral("../")) > 0 || outside.contains(path)) {
             if (!m_outside.contains(path))
                 m_outside << path;
             delete Lvw_Files->takeTopLevelItem(i);

@@ -171,9 +171,9 @@ private slots:
             const int perRow = std::max(1, (FrameGeometry(tool).width() - 9) / 22);
             at = QPoint(buttonIndex % perRow * 22 + 11, buttonIndex / perRow * 22 + 11);
         }
-        app.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), tool, QString::number(at.x()),
-                     QString::number(at.y())});
-        Sleep(100);
+        // Until the pointer stands on the button, so that the click lands there.
+        app.xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("--window"), tool,
+                     QString::number(at.x()), QString::number(at.y())});
         app.xdotool({QStringLiteral("click"), QString::number(mouseButton)});
         app.type(QStringLiteral("Z"));
         app.keys({QStringLiteral("ctrl+s")});

@@ -106,12 +106,12 @@ public:
             return false;
         }
         const QPoint from = ClientGeometry(window).center();
+        // Each move returns once the pointer stands there.
         auto moveTo = [](const QPoint &p) {
-            s_x->run(QStringLiteral("xdotool"),
-                     {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
+            s_x->run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                                                 QString::number(p.x()), QString::number(p.y())});
         };
         moveTo(from);
-        Sleep(100);
         s_x->run(QStringLiteral("xdotool"), {QStringLiteral("mousedown"), QStringLiteral("1")});
         // The hand travels to the target; the source sends its positions on the way.
         for (int step = 1; step <= 10; ++step) {
