@@ -1,6 +1,8 @@
 #include "platform/folders.h"
 
+#include "platform/private_folder.h"
 #include "platform/textfile.h"
+#include "platform/unique_fd.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -33,7 +35,7 @@ QString ensured(const QString &path)
 // anything else that stands at its name later.
 struct PrivateFolder {
     QString path;
-    int fd = -1;
+    UniqueFd fd;
     dev_t device = 0;
     ino_t inode = 0;
 };
@@ -68,10 +70,10 @@ bool isOwnPrivateFolder(const struct stat &st)
 // (no link, nothing else put at its name), the user's and 0700.
 bool stillOurs(const PrivateFolder &folder)
 {
-    if (folder.fd < 0)
+    if (!folder.fd.valid())
         return false;
     struct stat held {}, named {};
-    if (::fstat(folder.fd, &held) != 0 || held.st_nlink == 0 || !isOwnPrivateFolder(held))
+    if (::fstat(folder.fd.get(), &held) != 0 || held.st_nlink == 0 || !isOwnPrivateFolder(held))
         return false;
     if (::lstat(QFile::encodeName(folder.path).constData(), &named) != 0)
         return false;
@@ -84,7 +86,7 @@ bool stillOurs(const PrivateFolder &folder)
 bool sameFolder(const PrivateFolder &folder)
 {
     struct stat held {}, named {};
-    return folder.fd >= 0 && ::fstat(folder.fd, &held) == 0 && held.st_nlink > 0
+    return folder.fd.valid() && ::fstat(folder.fd.get(), &held) == 0 && held.st_nlink > 0
            && ::lstat(QFile::encodeName(folder.path).constData(), &named) == 0 && S_ISDIR(named.st_mode)
            && named.st_uid == ::geteuid() && named.st_dev == folder.device && named.st_ino == folder.inode;
 }
@@ -96,8 +98,6 @@ void dropPrivateFolder()
     PrivateFolder &folder = privateFolder();
     if (sameFolder(folder))
         QDir(folder.path).removeRecursively();
-    if (folder.fd >= 0)
-        ::close(folder.fd);
     folder = PrivateFolder();
     subDirs().clear();
 }
@@ -111,32 +111,6 @@ QString randomName(int length)
     return name;
 }
 
-// Opens the folder name in the folder at, which must be the user's own with
-// mode 0700 and no link; make: made 0700 when missing (made tells whether
-// it was). -1 otherwise.
-int openOwnFolder(int at, const QByteArray &name, bool make, bool *made = nullptr)
-{
-    const bool fresh = make && ::mkdirat(at, name.constData(), 0700) == 0;
-    if (made)
-        *made = fresh;
-    if (make && !fresh && errno != EEXIST)
-        return -1;
-    const int fd = ::openat(at, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    struct stat st {};
-    // A umask that takes the owner's bits would leave a folder made here
-    // narrower than 0700.
-    if (fresh)
-        ::fchmod(fd, 0700);
-    if (::fstat(fd, &st) != 0 || !isOwnPrivateFolder(st)) {
-        ::close(fd);
-        errno = EACCES;
-        return -1;
-    }
-    return fd;
-}
-
 // The path's parts below the private folder; empty when it lies elsewhere.
 QStringList partsBelowPrivateFolder(const QString &path)
 {
@@ -147,24 +121,19 @@ QStringList partsBelowPrivateFolder(const QString &path)
     return clean.mid(root.size() + 1).split(u'/');
 }
 
-// Walks from the private folder through the folders named (made when make),
-// each checked; the last folder's handle, or -1.
-int walk(const QStringList &folders, bool make)
+// Walks from the private folder through the folders named, each made when
+// missing and checked (OpenPrivateFolderAt); the last folder's handle.
+UniqueFd walk(const QStringList &folders)
 {
-    int fd = ::fcntl(privateFolder().fd, F_DUPFD_CLOEXEC, 0);
+    UniqueFd fd(::fcntl(privateFolder().fd.get(), F_DUPFD_CLOEXEC, 0));
     for (const QString &part : folders) {
-        if (fd < 0)
-            return -1;
+        if (!fd.valid())
+            break;
         if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String("..")) {
-            ::close(fd);
             errno = EINVAL;
-            return -1;
+            return UniqueFd();
         }
-        const int next = openOwnFolder(fd, QFile::encodeName(part), make);
-        const int saved = errno;
-        ::close(fd);
-        errno = saved;
-        fd = next;
+        fd = OpenPrivateFolderAt(fd.get(), QFile::encodeName(part));
     }
     return fd;
 }
@@ -189,26 +158,23 @@ bool makePrivateFolder()
             continue;
         }
         usedNames().insert(path);
-        const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0)
+        PrivateFolder folder{path, UniqueFd(::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)),
+                             0, 0};
+        if (!folder.fd.valid())
             continue;
-        ::fchmod(fd, 0700);
+        ::fchmod(folder.fd.get(), 0700);
         struct stat held {};
-        PrivateFolder folder{path, fd, 0, 0};
-        if (::fstat(fd, &held) == 0) {
+        if (::fstat(folder.fd.get(), &held) == 0) {
             folder.device = held.st_dev;
             folder.inode = held.st_ino;
         }
         // Checked after making it: what is used is what was made.
-        if (!stillOurs(folder)) {
-            ::close(fd);
+        if (!stillOurs(folder))
             continue;
-        }
-        const int mark = ::openat(fd, "kuvedit.pid", O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        const bool marked = mark >= 0 && ::write(mark, pid.constData(), size_t(pid.size())) == pid.size();
-        if (mark >= 0)
-            ::close(mark);
-        privateFolder() = folder;
+        const UniqueFd mark(
+            ::openat(folder.fd.get(), "kuvedit.pid", O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        const bool marked = mark.valid() && TextFile::writeAllAt(mark.get(), pid.constData(), pid.size(), 0);
+        privateFolder() = std::move(folder);
         if (!marked) {
             dropPrivateFolder();
             return false;
@@ -297,10 +263,8 @@ QString newTempSubDir(const QString &kind)
             continue;
         usedNames().insert(root + u'/' + name);
         bool made = false;
-        const int fd = openOwnFolder(privateFolder().fd, QFile::encodeName(name), true, &made);
-        if (fd >= 0)
-            ::close(fd);
-        if (fd >= 0 && made) {
+        const UniqueFd fd = OpenPrivateFolderAt(privateFolder().fd.get(), QFile::encodeName(name), false, &made);
+        if (fd.valid() && made) {
             subDirs().insert(kind, root + u'/' + name);
             return root + u'/' + name;
         }
@@ -328,11 +292,7 @@ bool makeTempPath(const QString &folder)
     const QStringList parts = partsBelowPrivateFolder(folder);
     if (parts.isEmpty())
         return false;
-    const int fd = walk(parts, true);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    return true;
+    return walk(parts).valid();
 }
 
 bool openNewTempFile(const QString &path, QFile &file, QString *error)
@@ -348,32 +308,29 @@ bool openNewTempFile(const QString &path, QFile &file, QString *error)
         return fail();
     }
     const QByteArray name = QFile::encodeName(parts.takeLast());
-    const int folder = walk(parts, true);
-    if (folder < 0)
+    const UniqueFd folder = walk(parts);
+    if (!folder.valid())
         return fail();
     constexpr int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-    int fd = ::openat(folder, name.constData(), flags, 0600);
-    if (fd < 0 && errno == EEXIST) {
+    UniqueFd fd(::openat(folder.get(), name.constData(), flags, 0600));
+    if (!fd.valid() && errno == EEXIST) {
         // An earlier write's file (or a link, which goes itself, not what it
         // leads to); a folder stays and refuses the file.
         struct stat st {};
-        if (::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode)
-            && ::unlinkat(folder, name.constData(), 0) == 0)
-            fd = ::openat(folder, name.constData(), flags, 0600);
+        if (::fstatat(folder.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode)
+            && ::unlinkat(folder.get(), name.constData(), 0) == 0)
+            fd.reset(::openat(folder.get(), name.constData(), flags, 0600));
         else
             errno = EEXIST;
     }
-    const int saved = errno;
-    ::close(folder);
-    errno = saved;
-    if (fd < 0)
+    if (!fd.valid())
         return fail();
-    ::fchmod(fd, 0600);
-    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
+    ::fchmod(fd.get(), 0600);
+    if (!file.open(fd.get(), QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
         errno = EIO;
         return fail();
     }
+    fd.release();   // the file closes it now
     return true;
 }
 

@@ -1,4 +1,6 @@
 #include "platform/trash.h"
+#include "platform/private_folder.h"
+#include "platform/textfile.h"
 #include "platform/unique_fd.h"
 
 #include <QDateTime>
@@ -21,28 +23,6 @@ namespace {
 
 using Fd = UniqueFd;
 
-// The folder name below parent as a trash folder of the user's: made 0700
-// when missing; one that is there must be a real folder (not a link) owned
-// by the user. A wider one of the user's is narrowed to 0700 when
-// narrowWider, else not taken. Checked on the open folder, after making.
-Fd OwnFolder(int parent, const QByteArray &name, bool narrowWider)
-{
-    const bool made = ::mkdirat(parent, name.constData(), 0700) == 0;
-    if (!made && errno != EEXIST)
-        return Fd();
-    Fd dir(::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat st {};
-    if (!dir.valid() || ::fstat(dir.fd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
-        return Fd();
-    if ((st.st_mode & 0777) != 0700) {
-        if (!made && !narrowWider)
-            return Fd();
-        if (::fchmod(dir.fd, 0700) != 0 || ::fstat(dir.fd, &st) != 0 || (st.st_mode & 0777) != 0700)
-            return Fd();
-    }
-    return dir;
-}
-
 // A trash: its "files" and "info" folders, and how a path is written in an
 // info file (relative to the top folder of a file system's own trash).
 struct Place {
@@ -55,8 +35,8 @@ bool OpenFilesAndInfo(Fd trash, Place &place)
 {
     if (!trash.valid())
         return false;
-    place.files = OwnFolder(trash.fd, "files", true);
-    place.info = OwnFolder(trash.fd, "info", true);
+    place.files = OpenPrivateFolderAt(trash.fd, "files", true);
+    place.info = OpenPrivateFolderAt(trash.fd, "info", true);
     return place.files.valid() && place.info.valid();
 }
 
@@ -84,11 +64,11 @@ bool OpenHomeTrash(Place &place)
     for (const QString &name : std::as_const(missing)) {
         if (!dir.valid())
             return false;
-        dir = OwnFolder(dir.fd, QFile::encodeName(name), false);
+        dir = OpenPrivateFolderAt(dir.fd, QFile::encodeName(name), false);
     }
     if (!dir.valid())
         return false;
-    return OpenFilesAndInfo(OwnFolder(dir.fd, "Trash", true), place);
+    return OpenFilesAndInfo(OpenPrivateFolderAt(dir.fd, "Trash", true), place);
 }
 
 // The device the home trash is, or would be made, on.
@@ -133,12 +113,12 @@ bool OpenTopTrash(const QString &top, Place &place)
     Fd shared(::openat(topDir.fd, ".Trash", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat st {};
     if (shared.valid() && ::fstat(shared.fd, &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX)) {
-        if (OpenFilesAndInfo(OwnFolder(shared.fd, uid, true), place)) {
+        if (OpenFilesAndInfo(OpenPrivateFolderAt(shared.fd, uid, true), place)) {
             place.topFolder = top;
             return true;
         }
     }
-    if (OpenFilesAndInfo(OwnFolder(topDir.fd, ".Trash-" + uid, false), place)) {
+    if (OpenFilesAndInfo(OpenPrivateFolderAt(topDir.fd, ".Trash-" + uid, false), place)) {
         place.topFolder = top;
         return true;
     }
@@ -179,20 +159,6 @@ QByteArray TrashName(const QString &name, int n)
         out = QFile::encodeName(base + suffix);
     }
     return out;
-}
-
-bool WriteAll(int fd, const QByteArray &bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
 }
 
 // The folder name below dir, listed without following a link; null when
@@ -258,6 +224,7 @@ bool CopyEntry(int fromDir, const QByteArray &name, int toDir, const QByteArray 
         if (!out.valid())
             return false;
         char buffer[1 << 16];
+        off_t written = 0;
         while (true) {
             const ssize_t n = ::read(in.fd, buffer, sizeof buffer);
             if (n < 0 && errno == EINTR)
@@ -266,8 +233,9 @@ bool CopyEntry(int fromDir, const QByteArray &name, int toDir, const QByteArray 
                 return false;
             if (n == 0)
                 break;
-            if (!WriteAll(out.fd, QByteArray::fromRawData(buffer, n)))
+            if (!TextFile::writeAllAt(out.fd, buffer, n, written))
                 return false;
+            written += n;
         }
         return ::fchmod(out.fd, opened.st_mode & 0777) == 0 && ::fsync(out.fd) == 0 && ::close(out.release()) == 0;
     }
@@ -358,7 +326,7 @@ bool moveToTrash(const QString &path, QString *error)
             dropInfo();
             continue;
         }
-        if (!WriteAll(infoFile.fd, infoText) || ::fsync(infoFile.fd) != 0 || ::close(infoFile.release()) != 0) {
+        if (!TextFile::writeAllAt(infoFile.fd, infoText.constData(), infoText.size(), 0) || ::fsync(infoFile.fd) != 0 || ::close(infoFile.release()) != 0) {
             dropInfo();
             return fail();
         }
