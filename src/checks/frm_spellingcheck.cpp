@@ -21,6 +21,8 @@ namespace
 {
 QPointer<Frm_SpellingCheck> s_instance;
 const QString kTitle = QStringLiteral("Rechtschreibung");
+// A word list may outgrow the shipped one many times over.
+constexpr qint64 kMaxWordListSize = 64LL * 1024 * 1024;
 }
 
 QString Frm_SpellingCheck::DefaultWordsFile = QStringLiteral("german.wds");
@@ -86,8 +88,7 @@ void Frm_SpellingCheck::Unload() { CheckTools::CloseOpen(s_instance); }
 void Frm_SpellingCheck::Form_Load()
 {
     const QString name = CheckedWordListName(Txt_WordsFile->text());
-    // A word list may outgrow the shipped one many times over.
-    const std::optional<QString> text = TextFile::readCp1252(WordListPath(name), nullptr, 64LL * 1024 * 1024);
+    const std::optional<QString> text = TextFile::readCp1252(WordListPath(name), nullptr, kMaxWordListSize);
     if (!text) {
         MsgBox::exclamation(this, QStringLiteral("Die Wortliste \"%1\" kann nicht gelesen werden.").arg(name), kTitle);
         return;
@@ -158,14 +159,11 @@ bool Frm_SpellingCheck::AddAllWords()
     const QString from = !own.isEmpty() && QFileInfo::exists(own) ? own : WordListPath(name);
     QByteArray bytes;
     if (QFileInfo::exists(from)) {
-        if (const FileError kind = FileError::ofPath(from); kind.isError())
-            return refuse(kind);
-        QFile in(from);
-        if (!in.open(QIODevice::ReadOnly))
-            return refuse(FileError::of(in));
-        bytes = in.readAll();
-        if (in.error() != QFileDevice::NoError)
-            return refuse(FileError::of(in));
+        FileError why;
+        const std::optional<QByteArray> read = TextFile::readBytes(from, kMaxWordListSize, &why);
+        if (!read)
+            return refuse(why);
+        bytes = *read;
     }
     // A list whose last word has no blank after it would glue the first new word to it.
     if (!bytes.isEmpty()) {
