@@ -96,45 +96,6 @@ bool HoldsText(QByteArrayView name)
 
 } // namespace
 
-bool IsValidUtf8(QByteArrayView bytes)
-{
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
-    const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n;) {
-        const unsigned char c = p[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        int length = 0;
-        unsigned char low = 0x80, high = 0xBF;   // the second byte's range
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            if (c == 0xE0)
-                low = 0xA0;   // no overlong form
-            else if (c == 0xED)
-                high = 0x9F;   // no surrogate
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            if (c == 0xF0)
-                low = 0x90;
-            else if (c == 0xF4)
-                high = 0x8F;   // nothing above U+10FFFF
-        } else {
-            return false;
-        }
-        if (i + length > n || p[i + 1] < low || p[i + 1] > high)
-            return false;
-        for (int k = 2; k < length; ++k)
-            if (p[i + k] < 0x80 || p[i + k] > 0xBF)
-                return false;
-        i += length;
-    }
-    return true;
-}
-
 bool DeclaresEncoding(QByteArrayView bytes)
 {
     if (XmlDeclarationNamesEncoding(bytes))
@@ -249,7 +210,7 @@ QByteArray ReplyCharset(const QString &type, QByteArrayView bytes)
     if (bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFE\xFF") || bytes.startsWith("\xFF\xFE"))
         return QByteArray();
     const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return (unsigned char)c < 0x80; });
-    if (ascii || !IsValidUtf8(bytes) || (page && DeclaresEncoding(bytes)))
+    if (ascii || !bytes.isValidUtf8() || (page && DeclaresEncoding(bytes)))
         return QByteArray();
     return QByteArrayLiteral("utf-8");
 }

@@ -27,8 +27,6 @@ QByteArray ReplyCharset(const QString &type, QByteArrayView bytes);
 // start and left there.
 QByteArray ContentType(const QString &type, QFile &file);
 
-// Whether the bytes form valid UTF-8 (no overlong form, no surrogate).
-bool IsValidUtf8(QByteArrayView bytes);
 // Whether an HTML page names its encoding where the engine reads it.
 bool DeclaresEncoding(QByteArrayView bytes);
 

@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <unistd.h>
+#include <optional>
 #include <utility>
 
 namespace PreviewScheme {
@@ -98,11 +99,14 @@ QString Canonical(const QString &path)
     return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(path).absoluteFilePath()) : canonical;
 }
 
-bool SameFolder(const struct stat &a, const QString &path)
+using Identity = std::pair<dev_t, ino_t>;
+
+std::optional<Identity> IdentityOf(const QString &path)
 {
-    struct stat b {};
-    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &b) == 0 && a.st_dev == b.st_dev
-        && a.st_ino == b.st_ino;
+    struct stat st {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return Identity{st.st_dev, st.st_ino};
 }
 
 // A folder whose other files are no page's to read: the user's home
@@ -111,19 +115,35 @@ bool SameFolder(const struct stat &a, const QString &path)
 // is written.
 bool IsSharedFolder(const QString &folder)
 {
+    // The root folder and the account's home folder stay for the run; HOME
+    // is looked up again only when it names another folder.
+    static QMutex mutex;
+    static QByteArray home;
+    static QList<Identity> fixed;
+    QList<Identity> homes;
+    {
+        QMutexLocker lock(&mutex);
+        const QByteArray now = qgetenv("HOME");
+        if (fixed.isEmpty() || now != home) {
+            home = now;
+            fixed.clear();
+            QStringList paths{QStringLiteral("/"), QDir::homePath()};
+            // The account's own home folder too, where HOME names another.
+            struct passwd entry {};
+            struct passwd *user = nullptr;
+            char buffer[4096];
+            if (::getpwuid_r(::getuid(), &entry, buffer, sizeof buffer, &user) == 0 && user && user->pw_dir)
+                paths.append(QFile::decodeName(user->pw_dir));
+            for (const QString &path : paths)
+                if (const auto identity = IdentityOf(path))
+                    fixed.append(*identity);
+        }
+        homes = fixed;
+    }
     struct stat st {};
     if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
         return false;
-    if ((st.st_mode & S_ISVTX) && (st.st_mode & S_IWOTH))
-        return true;
-    if (SameFolder(st, QStringLiteral("/")) || SameFolder(st, QDir::homePath()))
-        return true;
-    // The account's own home folder too, where HOME names another.
-    struct passwd entry {};
-    struct passwd *user = nullptr;
-    char buffer[4096];
-    return ::getpwuid_r(::getuid(), &entry, buffer, sizeof buffer, &user) == 0 && user && user->pw_dir
-        && SameFolder(st, QFile::decodeName(user->pw_dir));
+    return ((st.st_mode & S_ISVTX) && (st.st_mode & S_IWOTH)) || homes.contains(Identity{st.st_dev, st.st_ino});
 }
 
 // The origin of a page: the folder it really lies in (a page that is a
@@ -142,7 +162,6 @@ Origin OriginOfFile(const QString &path)
 // known by their kind wherever they are mounted.
 bool IsSystemFile(const QString &canonical)
 {
-    using Identity = std::pair<dev_t, ino_t>;
     static const QList<Identity> systemFolders = [] {
         QList<Identity> folders;
         for (const char *path : {"/proc", "/sys", "/dev", "/etc"}) {

@@ -311,7 +311,6 @@ bool WebBrowser::ScriptDialogAllowed()
         return true;
     }
     // Said once a load: a page asking without end would flood the bar.
-    m_boxRefused.start();
     if (!m_limitSaid) {
         m_limitSaid = true;
         SetStatus(QStringLiteral("Weitere Meldungen der Seite werden nicht angezeigt."));
@@ -328,19 +327,18 @@ void WebBrowser::EndNewWindows()
 
 void WebBrowser::AuthorLoads(const std::function<void()> &load)
 {
-    // A page still asking after its boxes are used up runs its script
-    // without a pause: its process would neither hear the question whether
-    // it may be left nor take the next page, and counted anew it would show
-    // its boxes again. It is ended unasked, and the load comes in a fresh
+    // A page that used up its boxes may still be asking: its script runs
+    // without a pause, and its process would neither hear the question
+    // whether it may be left nor take the next page, and counted anew it
+    // would show its boxes again. It is ended unasked (the author leaves it
+    // without its leave question anyway), and the load comes in a fresh
     // process. A page can be ended only while it is not shown.
-    constexpr qint64 AskingMs = 1000;
-    const bool endPage = m_limitSaid && m_boxRefused.isValid() && m_boxRefused.elapsed() < AskingMs;
+    const bool endPage = m_limitSaid;
     const bool visible = page()->isVisible();
     if (endPage) {
         page()->setVisible(false);
         page()->setLifecycleState(QWebEnginePage::LifecycleState::Discarded);
     }
-    m_boxRefused.invalidate();
     EndNewWindows();
     m_scriptDialogs = 0;
     m_limitSaid = false;

@@ -151,7 +151,6 @@ private:
     QUrl m_blockedUrl;   // the last navigation refused offline, until the engine ends it
     int m_scriptDialogs = 0;        // message boxes since the author's last load
     bool m_limitSaid = false;       // the current load has said that no more boxes come
-    QElapsedTimer m_boxRefused;     // the page's last box answered unseen
     bool m_authorLoad = false;
     QTimer m_titleTimer;            // a title change waits for it when the last read is recent
     QElapsedTimer m_titleRead;
