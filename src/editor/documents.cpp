@@ -1,6 +1,7 @@
 #include "editor/documents.h"
 
 #include "platform/cp1252.h"
+#include "platform/page_declaration.h"
 #include "base/helpers.h"
 #include "base/templates.h"
 
@@ -96,157 +97,6 @@ QString decodeScanned(const QByteArray &bytes, bool ascii, Documents::Encoding *
     }
     *encoding = Documents::Encoding::Cp1252;
     return Cp1252::decode(bytes);
-}
-
-// --- the encoding a page declares ---
-
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-
-qsizetype skipSpace(QByteArrayView s, qsizetype i)
-{
-    while (i < s.size() && isSpace(s[i]))
-        ++i;
-    return i;
-}
-
-// Whether s holds word (lower case) at i, in any case.
-bool hasWordAt(QByteArrayView s, qsizetype i, QByteArrayView word)
-{
-    return i >= 0 && i + word.size() <= s.size() && s.sliced(i, word.size()).compare(word, Qt::CaseInsensitive) == 0;
-}
-
-// A label of the encoding (trimmed, any case) that names UTF-8.
-bool namesUtf8(QByteArrayView label)
-{
-    label = label.trimmed();
-    for (const char *name : {"utf-8", "utf8", "unicode-1-1-utf-8"})
-        if (label.compare(QByteArrayView(name), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
-
-// A value after "=" at i: quoted in either quote, or up to a blank or one of
-// the stop characters. i moves behind it.
-QByteArrayView valueAt(QByteArrayView s, qsizetype &i, QByteArrayView stops)
-{
-    if (i < s.size() && (s[i] == '"' || s[i] == '\'')) {
-        // A quote that is never closed holds no value.
-        const char quote = s[i];
-        const qsizetype end = s.indexOf(quote, i + 1);
-        if (end < 0) {
-            i = s.size();
-            return {};
-        }
-        const QByteArrayView value = s.sliced(i + 1, end - i - 1);
-        i = end + 1;
-        return value;
-    }
-    const qsizetype start = i;
-    while (i < s.size() && !isSpace(s[i]) && !stops.contains(s[i]))
-        ++i;
-    return s.sliced(start, i - start);
-}
-
-// The encoding an XML declaration names at the start of s; empty without one.
-QByteArrayView xmlDeclarationEncoding(QByteArrayView s)
-{
-    const qsizetype start = skipSpace(s, 0);
-    if (!hasWordAt(s, start, "<?xml") || start + 5 >= s.size() || !isSpace(s[start + 5]))
-        return {};
-    qsizetype end = s.indexOf(QByteArrayView("?>"), start);
-    const QByteArrayView decl = s.sliced(start, (end < 0 ? s.size() : end) - start);
-    for (qsizetype at = 0; (at = decl.indexOf(QByteArrayView("ncoding"), at + 1)) > 0;) {
-        if (at < 2 || !hasWordAt(decl, at - 1, "encoding") || !isSpace(decl[at - 2]))
-            continue;
-        qsizetype i = skipSpace(decl, at + 7);
-        if (i >= decl.size() || decl[i] != '=')
-            continue;
-        i = skipSpace(decl, i + 1);
-        return valueAt(decl, i, "?");
-    }
-    return {};
-}
-
-// The charset in a content type ("text/html; charset=UTF-8"); empty without one.
-QByteArrayView contentTypeCharset(QByteArrayView content)
-{
-    const QByteArray lower = content.toByteArray().toLower();
-    for (qsizetype at = 0; (at = lower.indexOf(QByteArrayView("harset"), at + 1)) > 0;) {
-        if (!hasWordAt(content, at - 1, "charset"))
-            continue;
-        qsizetype i = skipSpace(content, at + 6);
-        if (i >= content.size() || content[i] != '=')
-            continue;
-        i = skipSpace(content, i + 1);
-        return valueAt(content, i, ";");
-    }
-    return {};
-}
-
-// The charset a <meta> tag whose attributes start at i declares; i moves
-// behind the tag. Empty when it declares none.
-QByteArrayView metaCharset(QByteArrayView s, qsizetype &i)
-{
-    QByteArrayView charset, httpEquiv, content;
-    bool hasCharset = false, hasContent = false;
-    while (i < s.size()) {
-        i = skipSpace(s, i);
-        if (i >= s.size() || s[i] == '>')
-            break;
-        if (s[i] == '/') {
-            ++i;
-            continue;
-        }
-        const qsizetype nameStart = i;
-        while (i < s.size() && !isSpace(s[i]) && s[i] != '=' && s[i] != '>' && s[i] != '/')
-            ++i;
-        const QByteArrayView name = s.sliced(nameStart, i - nameStart);
-        QByteArrayView value;
-        const qsizetype afterName = skipSpace(s, i);
-        if (afterName < s.size() && s[afterName] == '=') {
-            i = skipSpace(s, afterName + 1);
-            value = valueAt(s, i, ">");
-        }
-        if (name.compare(QByteArrayView("charset"), Qt::CaseInsensitive) == 0 && !hasCharset) {
-            charset = value;
-            hasCharset = true;
-        } else if (name.compare(QByteArrayView("http-equiv"), Qt::CaseInsensitive) == 0 && httpEquiv.isEmpty()) {
-            httpEquiv = value;
-        } else if (name.compare(QByteArrayView("content"), Qt::CaseInsensitive) == 0 && !hasContent) {
-            content = value;
-            hasContent = true;
-        }
-    }
-    if (i < s.size())
-        ++i;
-    if (hasCharset)
-        return charset.trimmed().isEmpty() ? QByteArrayView() : charset;
-    if (hasContent && httpEquiv.trimmed().compare(QByteArrayView("content-type"), Qt::CaseInsensitive) == 0)
-        return contentTypeCharset(content);
-    return {};
-}
-
-// The charset the first <meta> tag that declares one names, as a browser
-// looks for it: comments are passed over; empty when no tag declares one.
-QByteArrayView firstMetaCharset(QByteArrayView s)
-{
-    qsizetype i = 0;
-    while ((i = s.indexOf('<', i)) >= 0) {
-        if (hasWordAt(s, i, "<!--")) {
-            const qsizetype end = s.indexOf(QByteArrayView("-->"), i + 4);
-            if (end < 0)
-                return {};
-            i = end + 3;
-        } else if (hasWordAt(s, i, "<meta") && i + 5 < s.size() && (isSpace(s[i + 5]) || s[i + 5] == '/')) {
-            i += 5;
-            const QByteArrayView charset = metaCharset(s, i);
-            if (!charset.isEmpty())
-                return charset;
-        } else {
-            ++i;
-        }
-    }
-    return {};
 }
 
 // A page that begins (after blanks and a byte order mark) with the doctype
@@ -388,10 +238,11 @@ QString DecodeDetected(const QByteArray &bytes, Encoding *encoding)
 
 Encoding EncodingOfAscii(QByteArrayView bytes)
 {
-    QByteArrayView declared = xmlDeclarationEncoding(bytes);
+    const QList<PageDeclaration::Label> declared = PageDeclaration::Labels(bytes);
     if (declared.isEmpty())
-        declared = firstMetaCharset(bytes);
-    return namesUtf8(declared) ? Encoding::Utf8 : Encoding::Cp1252;
+        return Encoding::Cp1252;
+    return PageDeclaration::NamesUtf8(bytes.sliced(declared.first().start, declared.first().length)) ? Encoding::Utf8
+                                                                                                      : Encoding::Cp1252;
 }
 
 bool CanEncode(const QString &text, Encoding encoding)

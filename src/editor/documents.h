@@ -75,10 +75,10 @@ enum class Encoding { Cp1252, Utf8, Utf8Bom, Cp1252Bom };
 // found goes to encoding when given.
 QString DecodeDetected(const QByteArray &bytes, Encoding *encoding = nullptr);
 // Text in ASCII reads the same in both encodings: the page's own declaration
-// decides which one its new characters are written in. UTF-8 when the XML
-// declaration at its start names it as encoding, or else the first
+// decides which one its new characters are written in. UTF-8 when the first
+// declaration a browser takes (the XML declaration's encoding, else the first
 // <meta charset> or <meta http-equiv="Content-Type" content="...; charset=...">
-// outside a comment does; Windows-1252 for any other page.
+// of the head, see PageDeclaration) names it; Windows-1252 for any other page.
 Encoding EncodingOfAscii(QByteArrayView bytes);
 bool CanEncode(const QString &text, Encoding encoding);
 // Characters Windows-1252 cannot hold are never silently dropped: call
