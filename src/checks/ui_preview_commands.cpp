@@ -3,6 +3,7 @@
 #include "editor/frm_code.h"
 #include "editor/text_routines.h"
 #include "platform/folders.h"
+#include "platform/page_declaration.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_richtextbox.h"
 #include "project/frm_projectmanager.h"
@@ -63,10 +64,13 @@ void tempPreview(QWidget *owner)
         text = ChangeTagCase(text, G().TagList, false);
     text = TempPreviewText(text);
     // Written in the document's own encoding, so that the page reads as it will
-    // once saved; a text that Windows-1252 cannot hold goes out as UTF-8.
+    // once saved; a text that Windows-1252 cannot hold goes out as UTF-8,
+    // declared as such as a save would declare it.
     Documents::Encoding encoding = Doc().Memo().encoding;
-    if (!Documents::CanEncode(text, encoding))
+    if (!Documents::CanEncode(text, encoding)) {
         encoding = Documents::Utf8Form(encoding);
+        text = PageDeclaration::DeclareUtf8(text);
+    }
     // A fresh folder each time: the page reads no file of an earlier preview.
     const QString path = NewTempPreviewPath(Doc().CurrentFile());
     if (path.isEmpty() || !Folders::writeTempFile(path, Documents::FileBytes(text, encoding))) {

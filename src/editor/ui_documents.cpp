@@ -9,6 +9,7 @@
 #include "platform/ui_file_dialog.h"
 #include "platform/ui_msgbox.h"
 #include "platform/own_links.h"
+#include "platform/page_declaration.h"
 #include "platform/textfile.h"
 #include "platform/ui_richtextbox.h"
 #include "platform/ui_window_hints.h"
@@ -472,6 +473,38 @@ void OpenFile(const QString &FileName, bool ViewPage)
 
 // --- save ---
 
+namespace {
+// The page's declarations of its encoding changed in the document as the
+// save changed them in the file: one undoable edit a declaration, as any
+// text routine makes, with the caret kept where it stood in the text.
+void redeclareInDocument(const QList<PageDeclaration::Change> &changes)
+{
+    if (changes.isEmpty())
+        return;
+    if (!Frm_Code::IsLoaded()) {
+        Doc().SetCodeText(PageDeclaration::DeclareUtf8(Doc().CodeText()));
+        return;
+    }
+    RichTextBox *box = codeBox();
+    qint64 start = box->SelStart();
+    qint64 length = box->SelLength();
+    SaveUndo();
+    // From the end, so that the positions before stay where they were.
+    for (auto it = changes.crbegin(); it != changes.crend(); ++it) {
+        box->SetSelStart(it->label.start);
+        box->SetSelLength(it->label.length);
+        box->SetSelText(it->name);
+        const qint64 shift = it->name.size() - it->label.length;
+        if (it->label.start + it->label.length <= start)
+            start += shift;
+        else if (it->label.start < start + length)
+            length = std::max<qint64>(0, length + shift);
+    }
+    box->SetSelStart(start);
+    box->SetSelLength(length);
+}
+} // namespace
+
 // The save path: write, then bring state, caption and panels in step.
 // Nothing after the write can turn a written file into a failed save.
 bool SaveDocumentFile(const QString &path, bool RefreshProject)
@@ -488,21 +521,29 @@ bool SaveDocumentFile(const QString &path, bool RefreshProject)
     std::function<QString(const QString &)> lower;
     if (G().MenuToolsSaveSmallTags)
         lower = LCaseTags;
-    const QString prepared = Documents::PrepareSaveText(windowText, wml, lower);
+    QString prepared = Documents::PrepareSaveText(windowText, wml, lower);
 
     Documents::Encoding encoding = Doc().Memo().encoding;
     std::optional<QByteArray> bytes = Doc().BytesToSave(windowText, prepared, encoding);
+    // The page's own declaration of its encoding wins over the bytes in every
+    // browser: a page that becomes UTF-8 must say so.
+    QList<PageDeclaration::Change> redeclared;
     if (!bytes) {
         // Windows-1252 cannot hold every character: never drop one silently.
+        redeclared = PageDeclaration::Utf8Changes(windowText);
         const auto answer = MsgBox::question(
             ownerWidget(),
             QStringLiteral("Die Datei enthält Zeichen, die in der Zeichenkodierung Windows-1252 nicht "
-                           "gespeichert werden können.\nSoll die Datei im Format UTF-8 gespeichert werden? "
-                           "Bei \"Nein\" wird die Datei nicht gespeichert."),
+                           "gespeichert werden können.\nSoll die Datei im Format UTF-8 gespeichert werden? ")
+                + (redeclared.isEmpty() ? QString()
+                                        : QStringLiteral("Bei \"Ja\" wird auch die Zeichensatzangabe der Seite "
+                                                         "(charset) auf UTF-8 geändert. "))
+                + QStringLiteral("Bei \"Nein\" wird die Datei nicht gespeichert."),
             QStringLiteral("Speichern"), false);
         if (answer != QMessageBox::Yes)
             return false;
         encoding = Documents::Utf8Form(encoding);
+        prepared = Documents::PrepareSaveText(PageDeclaration::DeclareUtf8(windowText), wml, lower);
         bytes = Documents::FileBytes(prepared, encoding, Doc().Memo().lineEnds);
     }
 
@@ -529,7 +570,10 @@ bool SaveDocumentFile(const QString &path, bool RefreshProject)
         return false;
     }
 
-    Doc().SetMemo(Documents::RememberFile(windowText, path, *bytes, encoding, Doc().Memo().lineEnds));
+    // The document says what the file says, after the write: a save that
+    // was refused leaves the text as it was.
+    redeclareInDocument(redeclared);
+    Doc().SetMemo(Documents::RememberFile(documentText(), path, *bytes, encoding, Doc().Memo().lineEnds));
     Doc().SetCurrentFile(path);
     G().LastFile = path;
     rememberFolder(path);

@@ -196,6 +196,44 @@ private slots:
         QCOMPARE(ReadBytes(victim), notes);
     }
 
+    // A Windows-1252 page that declares so, "č" typed at its end (on a Czech
+    // keyboard, where it is a key of its own), Strg+S and Ja to the
+    // question: the file is UTF-8 and declares UTF-8, and F5 shows its
+    // umlauts right, in the text and in the title (green).
+    void utf8SaveDeclaresUtf8()
+    {
+        RealProgram &app = *m_app;
+        auto page = [](const QString &charset) {
+            return QStringLiteral("<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=")
+                   + charset
+                   + QStringLiteral("\">\r\n<title>Grüße aus Köln</title>\r\n</head>\r\n"
+                                    "<body style=\"background:#FF0000;margin:0;height:600px\">\r\n"
+                                    "<p id=\"t\">Grüße aus Köln</p>\r\n"
+                                    "<script>var w = 'Gr\\u00fc\\u00dfe aus K\\u00f6ln';"
+                                    " document.body.style.background = document.title === w"
+                                    " && document.getElementById('t').textContent === w ? '#00FF00' : '#FF0000';"
+                                    "</script>\r\n</body>\r\n</html>\r\n");
+        };
+        const QString file = app.writeFile(QStringLiteral("koeln.htm"), page(QStringLiteral("windows-1252")).toLatin1());
+        app.writeOptions({QStringLiteral("AutoDebug=False"), QStringLiteral("AutoProjectManager=False")});
+        QVERIFY(app.start(file));
+        QVERIFY2(!app.waitActive(OpenedTitle(QStringLiteral("koeln.htm"))).isEmpty(), "the page did not open");
+        {
+            KeyboardLayout czech(QStringLiteral("cz"));
+            app.keys({QStringLiteral("ctrl+End"), QStringLiteral("ccaron")});
+        }
+        app.keys({QStringLiteral("ctrl+s")});
+        QVERIFY2(!app.waitActive(QStringLiteral("^Speichern$")).isEmpty(), "no question about the encoding");
+        app.keys({QStringLiteral("j")});
+        const QByteArray expected = (page(QStringLiteral("utf-8")) + QStringLiteral("\u010d\r\n")).toUtf8();
+        QVERIFY2(WaitForContent(file, expected), ReadBytes(file).left(120).constData());
+
+        QVERIFY(!app.waitActive(kMainTitle).isEmpty());
+        app.keys({QStringLiteral("F5")});
+        QVERIFY2(!WaitForGreenPage().isNull(), "the preview does not show the page's umlauts");
+        QVERIFY(app.quit());
+    }
+
     // Another user has planted links to files of the author's at the
     // names of the page's backup and project file. Ctrl+B, Ctrl+S, File >
     // Close (the project manager closes with the document) and File >

@@ -165,6 +165,85 @@ private slots:
         QCOMPARE(ReadBytes(path), QByteArray("\xEF\xBB\xBF\xE2\x86\x92" "aGr\xC3\xBC\xC3\x9F" "e\r\n<p>\xE2\x82\xAC 5</p>\r\n"));
     }
 
+    // A Windows-1252 page that declares its encoding, and a character that
+    // Windows-1252 cannot hold: the question says that the declaration
+    // changes too; after Ja the file is UTF-8 and declares UTF-8, and so does
+    // the document, with the caret where it was; Ctrl+Z takes the new
+    // declaration back. A page that declares nothing is asked the question
+    // as before and keeps its text.
+    void utf8SaveChangesTheDeclaration_data()
+    {
+        QTest::addColumn<QByteArray>("declaration");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("http-equiv")
+            << QByteArray("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">")
+            << QByteArray("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">");
+        QTest::newRow("nothing declared") << QByteArray("<meta name=\"author\" content=\"K\xf6ln\">")
+                                          << QByteArray("<meta name=\"author\" content=\"K\xc3\xb6ln\">");
+    }
+    void utf8SaveChangesTheDeclaration()
+    {
+        QFETCH(QByteArray, declaration);
+        QFETCH(QByteArray, saved);
+        const QString path = tmp(QStringLiteral("koeln.htm"));
+        const QByteArray head("<html>\r\n<head>\r\n");
+        const QByteArray tail("\r\n<title>Gr\xfc\xdf" "e aus K\xf6ln</title>\r\n</head>\r\n<body>\r\n</body>\r\n</html>\r\n");
+        QVERIFY(WriteBytes(path, head + declaration + tail));
+        OpenFile(path, false);
+        const QString before = box()->Text();
+        const qint64 body = before.indexOf(QStringLiteral("<body>")) + 6;
+        box()->SetSelStart(body);
+        box()->SetSelText(QStringLiteral("\u010d"));
+        const QString typed = box()->Text();
+        const bool declares = declaration.contains("charset");
+
+        MsgBox::queueAnswer(QMessageBox::Yes);
+        Menu_File_Save_Click();
+        QVERIFY(Doc().SaveDone());
+        QCOMPARE(MsgBox::shownTexts().size(), 1);
+        QCOMPARE(MsgBox::shownTexts().constFirst(),
+                 declares ? QStringLiteral("Die Datei enthält Zeichen, die in der Zeichenkodierung Windows-1252 nicht "
+                                           "gespeichert werden können.\nSoll die Datei im Format UTF-8 gespeichert "
+                                           "werden? Bei \"Ja\" wird auch die Zeichensatzangabe der Seite (charset) auf "
+                                           "UTF-8 geändert. Bei \"Nein\" wird die Datei nicht gespeichert.")
+                          : QStringLiteral("Die Datei enthält Zeichen, die in der Zeichenkodierung Windows-1252 nicht "
+                                           "gespeichert werden können.\nSoll die Datei im Format UTF-8 gespeichert "
+                                           "werden? Bei \"Nein\" wird die Datei nicht gespeichert."));
+        QByteArray expected = head + saved + QString::fromLatin1(tail).toUtf8();
+        expected.insert(expected.indexOf("<body>") + 6, "\xc4\x8d");
+        QCOMPARE(ReadBytes(path), expected);
+        QCOMPARE(box()->Text(), QString::fromUtf8(expected));
+        QCOMPARE(box()->SelStart(), box()->Text().indexOf(QStringLiteral("<body>")) + 7);
+        QVERIFY(!Doc().DocumentModified());
+        // Saved again without an edit: the same bytes, no question.
+        MsgBox::clearShownTexts();
+        Menu_File_Save_Click();
+        QVERIFY(Doc().SaveDone());
+        QVERIFY(MsgBox::shownTexts().isEmpty());
+        QCOMPARE(ReadBytes(path), expected);
+        if (declares) {
+            DoUndo();
+            QCOMPARE(box()->Text(), typed);
+        }
+    }
+
+    // Nein to the question: nothing is written, the declaration stays.
+    void declarationStaysWhenTheSaveIsRefused()
+    {
+        const QString path = tmp(QStringLiteral("nein.htm"));
+        const QByteArray bytes("<html><head><meta charset=\"windows-1252\"></head><body>K\xf6ln</body></html>\r\n");
+        QVERIFY(WriteBytes(path, bytes));
+        OpenFile(path, false);
+        box()->SetSelStart(0);
+        box()->SetSelText(QStringLiteral("\u010d"));
+        const QString typed = box()->Text();
+        MsgBox::queueAnswer(QMessageBox::No);
+        Menu_File_Save_Click();
+        QVERIFY(!Doc().SaveDone());
+        QCOMPARE(ReadBytes(path), bytes);
+        QCOMPARE(box()->Text(), typed);
+    }
+
     // Another program writes its version to a file beside the page and renames
     // it over the page: same size, same time. The save asks first.
     void pageReplacedByRenameIsNoticed()
