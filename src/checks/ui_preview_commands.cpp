@@ -16,6 +16,7 @@
 #include "editor/ui_text_commands.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -30,14 +31,26 @@ void checkAgain()
     TheRegistry().RefreshWindow(WindowId::Frm_DeBug);
 }
 
+// A page without unsaved changes is shown as it stands on the disk: written
+// again it would only take the time of now (every upload and backup by date
+// would take it again), and a page the author may read but not write could
+// not be shown at all. A file that is gone is written as before.
+bool showsAsSaved()
+{
+    return Doc().DocumentOpen() && !Doc().DocumentModified() && !Doc().CurrentFile().isEmpty()
+        && QFileInfo(Doc().CurrentFile()).isFile();
+}
+
 // Check, save and the kind test shared by the page, index-page and WAP
 // previews: the page to show, or empty when the command ends here.
 QString savedPreviewTarget(bool indexPage)
 {
     checkAgain();
-    TheRegistry().RunCommand(QStringLiteral("Menu_File_Save"));
-    if (!Doc().SaveDone())
-        return QString();
+    if (!showsAsSaved()) {
+        TheRegistry().RunCommand(QStringLiteral("Menu_File_Save"));
+        if (!Doc().SaveDone())
+            return QString();
+    }
     const QString target = indexPage ? Frm_ProjectManager::ReturnIndexFile() : Doc().CurrentFile();
     if (!PreviewPossible(target)) {
         tellAssistant(QStringLiteral("Für diesen Dateityp ist keine Vorschau möglich."));

@@ -2,9 +2,15 @@
 // one in the home folder), where the navigation bar opens, Enter on an
 // outside link, and a page that opens message boxes without end.
 #include "base/templates.h"
+#include "common/private_mounts.h"
 #include "common/real_program.h"
 
 #include <QImage>
+#include <QScopeGuard>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <utime.h>
 
 namespace {
 
@@ -21,6 +27,16 @@ QRect BlueArea(const QImage &shot)
     }
     return area;
 }
+
+struct stat Stat(const QString &path)
+{
+    struct stat st {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st;
+}
+
+// Why the case's program cannot see mounts of the test's own; empty when it can.
+QString s_mounts;
 
 } // namespace
 
@@ -220,6 +236,56 @@ private slots:
         QVERIFY(app.quit());
     }
 
+    // F5 on a page without unsaved changes shows it as it stands on the
+    // disk and writes nothing: the author's own page keeps its inode and its
+    // time of 2020, and a page the author cannot write (on a read-only
+    // mount, as an installed manual or a colleague's page) is shown without
+    // a message.
+    void unchangedPageIsShownAsItIs_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("the author's own page") << false;
+        QTest::newRow("a page the author cannot write") << true;
+    }
+    void unchangedPageIsShownAsItIs()
+    {
+        QFETCH(bool, readOnly);
+        RealProgram &app = *m_app;
+        const QByteArray bytes("<html>\r\n<head><title>Handbuch</title></head>\r\n"
+                               "<body style=\"background:#00FF00;margin:0;height:600px\">Handbuch</body>\r\n</html>\r\n");
+        const QString page = app.writeFile(QStringLiteral("handbuch/index.html"), bytes);
+        const utimbuf old{1577880000, 1577880000};   // 2020-01-01
+        QCOMPARE(::utime(QFile::encodeName(page).constData(), &old), 0);
+        const QByteArray folder = QFile::encodeName(app.path(QStringLiteral("handbuch")));
+        bool mounted = false;
+        const auto unmount = qScopeGuard([&] {
+            if (mounted)
+                ::umount2(folder.constData(), MNT_DETACH);
+        });
+        if (readOnly) {
+            if (!s_mounts.isEmpty())
+                QSKIP(qPrintable(QStringLiteral("no mounts of the test's own: ") + s_mounts));
+            QCOMPARE(::mount(folder.constData(), folder.constData(), nullptr, MS_BIND, nullptr), 0);
+            mounted = true;
+            QCOMPARE(::mount(nullptr, folder.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0);
+            QVERIFY2(!QFile(page).open(QIODevice::ReadWrite), "the page can still be written");
+        }
+        const struct stat before = Stat(page);
+
+        app.writeOptions({QStringLiteral("AutoDebug=False"), QStringLiteral("AutoProjectManager=False")});
+        QVERIFY(app.start(page));
+        QVERIFY2(!app.waitActive(OpenedTitle(QStringLiteral("index.html"))).isEmpty(), "the page did not open");
+        app.keys({QStringLiteral("F5")});
+        QVERIFY2(!WaitForGreenPage().isNull(), "the page is not shown");
+        QVERIFY2(app.windows(QStringLiteral("^Fehler$")).isEmpty(), "a message came");
+        const struct stat after = Stat(page);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        QCOMPARE(ReadBytes(page), bytes);
+        QVERIFY(app.quit());
+    }
+
     // A frameset: the author clicks the link in the left frame whose
     // target is the right frame, and the page comes there (green right of
     // the blue link), the frameset stays.
@@ -328,5 +394,14 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRealProgramPreview)
+int main(int argc, char *argv[])
+{
+    // Before the first thread: the read-only mount of a case is the test's
+    // own, and the program it starts sees it.
+    s_mounts = PrivateMounts();
+    QCoreApplication app(argc, argv);
+    TestRealProgramPreview test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_realprogram_preview.moc"
