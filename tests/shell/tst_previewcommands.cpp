@@ -40,6 +40,7 @@ private slots:
     void pagePreview_data();
     void pagePreview();
     void indexPageWithoutHistory();
+    void unchangedPageIsNotSaved();
     void tempPreview_data();
     void tempPreview();
     void tempPreviewFileNotWritable();
@@ -132,6 +133,45 @@ void TestPreviewCommands::indexPageWithoutHistory()
     QCOMPARE(calls, (QStringList{"check", "save", "show:/site/sub/page.htm"}));
 }
 
+// A page without unsaved changes is shown as it stands on the disk by the
+// page, index-page and WAP previews, without a save; once its file is gone,
+// the save comes first again.
+void TestPreviewCommands::unchangedPageIsNotSaved()
+{
+    QTemporaryDir site;
+    const QString page = site.filePath("index.htm");
+    const QString deck = site.filePath("start.wml");
+    QVERIFY(WriteBytes(page, "<p>x</p>\r\n"));
+    QVERIFY(WriteBytes(deck, "<wml><card><p>x</p></card></wml>\r\n"));
+    TheRegistry().SetCommand(QStringLiteral("Menu_File_Save"), [this] {
+        calls << "save";
+        Doc().SetSaveDone(true);
+    });
+    FakeLoaded(WindowId::Frm_Assistant, false);
+    auto unchanged = [this](const QString &file, const QString &text) {
+        open(file, text);
+        FakeLoaded(WindowId::Frm_Assistant, false);
+        Doc().SetDocumentModified(false);
+        calls.clear();
+    };
+
+    unchanged(page, "<p>x</p>");
+    main->runCommand("Menu_View_Browser_Once");
+    QCOMPARE(calls, (QStringList{"check", "show:" + page}));
+    calls.clear();
+    main->runCommand("Menu_View_Browser_Project");
+    QCOMPARE(calls, (QStringList{"check", "show:" + page}));
+
+    unchanged(deck, "<wml><card><p>x</p></card></wml>");
+    main->runCommand("Menu_View_Browser_WAP");
+    QCOMPARE(calls, (QStringList{"check", "show:" + WapPreviewFolder() + "/start.htm"}));
+
+    unchanged(page, "<p>x</p>");
+    QVERIFY(QFile::remove(page));
+    main->runCommand("Menu_View_Browser_Once");
+    QCOMPARE(calls, (QStringList{"check", "save", "show:" + page}));
+}
+
 void TestPreviewCommands::tempPreview_data()
 {
     QTest::addColumn<QString>("file");
@@ -145,6 +185,9 @@ void TestPreviewCommands::tempPreview_data()
     QTest::newRow("wml") << "/w/start.wml" << "<wml/>" << "temp.wml" << QByteArray("<wml/>\r\n");
     QTest::newRow("beyond the code page goes out as UTF-8")
         << "" << "<p>€ \u0101</p>" << "temp.htm" << QByteArray("<p>\xE2\x82\xAC \xC4\x81</p>\r\n");
+    QTest::newRow("beyond the code page, declared as UTF-8")
+        << "" << "<meta charset=\"windows-1252\"><p>€ \u0101</p>" << "temp.htm"
+        << QByteArray("<meta charset=\"utf-8\"><p>\xE2\x82\xAC \xC4\x81</p>\r\n");
 }
 
 void TestPreviewCommands::tempPreview()
