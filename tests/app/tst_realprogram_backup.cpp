@@ -30,6 +30,35 @@ bool WaitForWindows(const RealProgram &app, const QString &pattern, int count, i
     return false;
 }
 
+// Starts the program on page (in folder, when given) and opens the backup
+// window with Alt+D, P; true once the window has made the folder offered.
+bool OpenBackupWindow(RealProgram &app, const QString &page, const QString &offered, const QString &folder = QString())
+{
+    app.writeOptions({QStringLiteral("AutoProjectManager=False"), QStringLiteral("AutoDebug=False")});
+    if (!app.start(page, folder) || app.waitActive(OpenedTitle(QFileInfo(page).fileName())).isEmpty())
+        return false;
+    app.keys({QStringLiteral("alt+d"), QStringLiteral("p")});
+    if (app.waitActive(QStringLiteral("^ProjektBackup$")).isEmpty())
+        return false;
+    QDeadlineTimer deadline(60000);
+    while (!QFileInfo(offered).isDir() && !deadline.hasExpired())
+        Sleep(50);
+    return QFileInfo(offered).isDir();
+}
+
+// Enter on the box the backup window shows over itself; true once it is gone.
+bool AnswerBox(const RealProgram &app, int timeoutMs = 30000)
+{
+    const QString title = QStringLiteral("^ProjektBackup$");
+    if (!WaitForWindows(app, title, 2, timeoutMs) || !app.activate(app.windows(title).constLast()))
+        return false;
+    app.keys({QStringLiteral("Return")});
+    for (QDeadlineTimer deadline(timeoutMs); !deadline.hasExpired(); Sleep(50))
+        if (app.windows(title).size() < 2)
+            return true;
+    return false;
+}
+
 // The tree below root, without the folders whose names start with skipped.
 QMap<QString, QByteArray> TreeStateWithout(const QString &root, const QString &skipped)
 {
@@ -160,17 +189,10 @@ private slots:
         const QMap<QString, QByteArray> before = TreeState(site);
         const QString backupTitle = QStringLiteral("^ProjektBackup$");
 
-        app.writeOptions({QStringLiteral("AutoProjectManager=False"), QStringLiteral("AutoDebug=False")});
-        QVERIFY(app.start(site + "/index.htm"));
-        QVERIFY2(!app.waitActive(OpenedTitle(QStringLiteral("index.htm"))).isEmpty(), "the page did not open");
-        app.keys({QStringLiteral("alt+d"), QStringLiteral("p")});
-        QVERIFY(!app.waitActive(backupTitle).isEmpty());
         const QString offered = app.path(QStringLiteral("seite-Backup"));
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(offered).isDir(), 60000);
+        QVERIFY2(OpenBackupWindow(app, site + "/index.htm", offered), "no backup window with a folder offered");
         app.keys({QStringLiteral("alt+s")});
-        QVERIFY2(WaitForWindows(app, backupTitle, 2), "no box names the files left behind");
-        QVERIFY(app.activate(app.windows(backupTitle).constLast()));
-        app.keys({QStringLiteral("Return")});
+        QVERIFY2(AnswerBox(app), "no box names the files left behind");
         QVERIFY(app.windowGone(backupTitle, 20000));
         QVERIFY2(KeysBackToTheDocument(app, QStringLiteral("index.htm")), "Alt+D opened no menu after the backup");
         QCOMPARE(ReadBytes(offered + "/privat/a.gif"), QByteArray("GIF"));
@@ -209,17 +231,10 @@ private slots:
         const QMap<QString, QByteArray> before = TreeState(gruppe);
         const QString backupTitle = QStringLiteral("^ProjektBackup$");
 
-        app.writeOptions({QStringLiteral("AutoProjectManager=False"), QStringLiteral("AutoDebug=False")});
-        QVERIFY(app.start(team + "/index.htm"));
-        QVERIFY2(!app.waitActive(OpenedTitle(QStringLiteral("index.htm"))).isEmpty(), "the page did not open");
-        app.keys({QStringLiteral("alt+d"), QStringLiteral("p")});
-        QVERIFY(!app.waitActive(backupTitle).isEmpty());
         const QString offered = gruppe + "/web/team-Backup";
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(offered).isDir(), 60000);
+        QVERIFY2(OpenBackupWindow(app, team + "/index.htm", offered), "no backup window with a folder offered");
         app.keys({QStringLiteral("alt+s")});
-        QVERIFY2(WaitForWindows(app, backupTitle, 2), "no box names the picture left out");
-        QVERIFY(app.activate(app.windows(backupTitle).constLast()));
-        app.keys({QStringLiteral("Return")});
+        QVERIFY2(AnswerBox(app), "no box names the picture left out");
         QVERIFY(app.windowGone(backupTitle, 20000));
         QVERIFY2(KeysBackToTheDocument(app, QStringLiteral("index.htm")), "Alt+D opened no menu after the backup");
         QCOMPARE(ReadBytes(offered + "/index.htm"), ReadBytes(team + "/index.htm"));
@@ -253,19 +268,13 @@ private slots:
         const QMap<QString, QByteArray> before = TreeState(privat);
         const QString backupTitle = QStringLiteral("^ProjektBackup$");
 
-        app.writeOptions({QStringLiteral("AutoProjectManager=False"), QStringLiteral("AutoDebug=False")});
-        QVERIFY(app.start(proj + "/gsite/index.html"));
-        QVERIFY2(!app.waitActive(OpenedTitle(QStringLiteral("index.html"))).isEmpty(), "the page did not open");
-        app.keys({QStringLiteral("alt+d"), QStringLiteral("p")});
-        QVERIFY(!app.waitActive(backupTitle).isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(proj + "/gsite-Backup-2").isDir(), 60000);
+        QVERIFY2(OpenBackupWindow(app, proj + "/gsite/index.html", proj + "/gsite-Backup-2"),
+                 "no backup window with a folder offered");
         // The folder list: the link stands beside the folder offered.
         app.keys({QStringLiteral("Tab")});
         app.type(QStringLiteral("gsite-Backup"));
         app.keys({QStringLiteral("alt+s")});
-        QVERIFY2(WaitForWindows(app, backupTitle, 2), "no message about the link");
-        QVERIFY(app.activate(app.windows(backupTitle).constLast()));
-        app.keys({QStringLiteral("Return")});
+        QVERIFY2(AnswerBox(app), "no message about the link");
         QVERIFY(WaitForWindows(app, backupTitle, 1));
         QCOMPARE(TreeState(privat), before);
         QCOMPARE(ReadBytes(privat + "/index.html"), QByteArray("privat"));

@@ -23,6 +23,7 @@
 #include <QTreeWidget>
 
 #include <cerrno>
+#include <functional>
 #include <cstring>
 #include <sched.h>
 #include <sys/mount.h>
@@ -57,21 +58,28 @@ private slots:
     void scriptPiecesOnOneLine();
 
 private:
-    // Answers the box that lists what was not copied, whenever it comes;
-    // its texts go to texts.
-    static void closeNotCopiedBoxes(QTimer &poll, QStringList *texts = nullptr)
+    // Hands the box that lists what was not copied to look, whenever it
+    // comes, then answers it.
+    static void onNotCopiedBox(QTimer &poll, const std::function<void(QWidget *)> &look)
     {
         poll.setInterval(20);
-        QObject::connect(&poll, &QTimer::timeout, [texts] {
+        QObject::connect(&poll, &QTimer::timeout, [look] {
             QWidget *shown = QApplication::activeModalWidget();
             if (!shown || shown->objectName() != QLatin1String("Frm_NotCopied") || !shown->isVisible())
                 return;
-            // The entries as given: a line wider than the screen is cut in the box.
-            if (texts)
-                texts->append(shown->property("entries").toStringList().join(u'\n'));
+            look(shown);
             shown->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
         });
         poll.start();
+    }
+    // Answers those boxes; their entries as given go to texts (a line wider
+    // than the screen is cut in the box).
+    static void closeNotCopiedBoxes(QTimer &poll, QStringList *texts = nullptr)
+    {
+        onNotCopiedBox(poll, [texts](QWidget *box) {
+            if (texts)
+                texts->append(box->property("entries").toStringList().join(u'\n'));
+        });
     }
     static bool openFor(Frm_ProjectBackUp &w, const QString &page)
     {
@@ -344,21 +352,14 @@ void TstProjectBackup::longNotCopiedListFitsTheScreen()
     QRect box, ok, screen;
     QString first, shownFirst;
     QTimer poll;
-    poll.setInterval(20);
-    connect(&poll, &QTimer::timeout, [&] {
-        QWidget *shown = QApplication::activeModalWidget();
-        if (!shown || shown->objectName() != QLatin1String("Frm_NotCopied") || !shown->isVisible())
-            return;
-        poll.stop();
+    onNotCopiedBox(poll, [&](QWidget *shown) {
         box = shown->frameGeometry();
         screen = shown->screen()->availableGeometry();
         auto *button = shown->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
         ok = QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
         first = shown->property("entries").toStringList().value(0);
         shownFirst = shown->findChild<QPlainTextEdit *>()->toPlainText().section(u'\n', 0, 0);
-        button->click();
     });
-    poll.start();
     w.Cmd_Control[0]->click();
     QTRY_VERIFY(!w.isVisible());
     QCOMPARE(first, "Nicht kopiert (liegt außerhalb des Ordners der Seite): " + tmp.path() + "/anderswo/bild0.gif");
@@ -895,19 +896,12 @@ void TstProjectBackup::scriptPiecesOnOneLine()
     QStringList lines, entries;
     int width = 0, room = 0;
     QTimer poll;
-    poll.setInterval(20);
-    connect(&poll, &QTimer::timeout, [&] {
-        QWidget *shown = QApplication::activeModalWidget();
-        if (!shown || shown->objectName() != QLatin1String("Frm_NotCopied") || !shown->isVisible())
-            return;
-        poll.stop();
+    onNotCopiedBox(poll, [&](QWidget *shown) {
         lines = shown->findChild<QPlainTextEdit *>()->toPlainText().split(u'\n');
         entries = shown->property("entries").toStringList();
         width = shown->frameGeometry().width();
         room = shown->screen()->availableGeometry().width();
-        shown->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
     });
-    poll.start();
     w.Cmd_Control[0]->click();
     QTRY_VERIFY(!w.isVisible());
     QCOMPARE(entries, QStringList{"Nicht kopiert (nicht gefunden): " + s + "/node.src, {   weit: '" + code + "',   kurz: 1 }"});
