@@ -28,6 +28,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
@@ -37,6 +38,34 @@
 namespace {
 
 int px(double twips) { return Twips::toPixels(twips); }
+
+// The folder list, telling the author's own keys and clicks apart from the
+// changes of the current folder that the list makes itself (a folder that
+// vanishes from the disk hands the current place to its neighbour).
+class FolderTree : public QTreeView {
+public:
+    FolderTree(QWidget *parent, bool *picking) : QTreeView(parent), m_picking(picking) {}
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const QScopedValueRollback<bool> picking(*m_picking, true);
+        QTreeView::keyPressEvent(event);
+    }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        const QScopedValueRollback<bool> picking(*m_picking, true);
+        QTreeView::mousePressEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        const QScopedValueRollback<bool> picking(*m_picking, true);
+        QTreeView::mouseReleaseEvent(event);
+    }
+
+private:
+    bool *m_picking;
+};
 
 QProgressBar *MainProgress()
 {
@@ -191,7 +220,7 @@ Frm_ProjectBackUp::Frm_ProjectBackUp(QWidget *parent)
     m_folders = new QFileSystemModel(this);
     m_folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     m_folders->setRootPath(QStringLiteral("/"));
-    Dir_FolderList = new QTreeView(this);
+    Dir_FolderList = new FolderTree(this, &m_picking);
     Dir_FolderList->setObjectName(QStringLiteral("Dir_FolderList"));
     Dir_FolderList->setModel(m_folders);
     for (int c = 1; c < m_folders->columnCount(); ++c)
@@ -202,8 +231,12 @@ Frm_ProjectBackUp::Frm_ProjectBackUp(QWidget *parent)
     Dir_FolderList->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     Dir_FolderList->setGeometry(px(4800), px(960), px(2055), px(2250));
     // A folder the author picks makes Enter the copy command (see UpdateDefault).
+    // Only the author's pick (or the starting place) is the chosen folder: a
+    // place the list moves to by itself is not, and the copy refuses it.
     connect(Dir_FolderList->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
-        if (!m_presetting)
+        if (!m_picking && !m_presetting)
+            return;
+        if (m_picking && !m_presetting)
             m_folderChosen = true;
         RememberChoice();
         UpdateDefault();
@@ -247,7 +280,14 @@ QString Frm_ProjectBackUp::targetFolder() const
 void Frm_ProjectBackUp::setTargetFolder(const QString &path)
 {
     const QModelIndex index = m_folders->index(path);
-    Dir_FolderList->setCurrentIndex(index);
+    {
+        const QScopedValueRollback<bool> picking(m_picking, true);
+        Dir_FolderList->setCurrentIndex(index);
+    }
+    if (!m_presetting)
+        m_folderChosen = true;
+    RememberChoice();
+    UpdateDefault();
     Dir_FolderList->scrollTo(index);
 }
 
@@ -437,11 +477,12 @@ void Frm_ProjectBackUp::CopyBackupFiles()
                             windowTitle());
         return;
     }
-    if (QDir::cleanPath(target) == m_chosenPath && copier.rootId() != m_chosenId) {
+    // The list moves to a neighbour by itself when the chosen folder vanishes from it.
+    if (QDir::cleanPath(target) != m_chosenPath || copier.rootId() != m_chosenId) {
         MsgBox::exclamation(this,
                             QStringLiteral("Der Ordner '%1' wurde entfernt oder ersetzt, seit Sie ihn gewählt haben."
                                            "\nWählen Sie einen anderen Ordner.")
-                                .arg(target),
+                                .arg(m_chosenPath),
                             windowTitle());
         return;
     }

@@ -71,6 +71,7 @@ private:
     bool m_closing = false;
     bool m_presetting = false;
     bool m_folderChosen = false;
+    bool m_picking = false;   // the author's key or click, or setTargetFolder, moves the current folder
     QString m_madeFolder;   // the new folder offered at the start, while it may still be empty
     QHash<QString, FolderKey> m_madeFolders;   // folders this window made -> identity
     // The folder as it was when chosen: the copy goes into that folder only.

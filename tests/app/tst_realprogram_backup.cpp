@@ -247,12 +247,21 @@ private slots:
         QCOMPARE(TreeStateWithout(gruppe, QStringLiteral("web/team-Backup")), before);
     }
 
-    // In a shared group folder another user has put a link to a private
-    // folder of the author's in place of gsite-Backup; the author picks it
-    // in the folder list and presses Speichern: a message names the link,
-    // the window stays, and the private folder is as it was.
+    void chosenFolderReplacedByLink_data()
+    {
+        QTest::addColumn<bool>("afterThePick");
+        QTest::newRow("the link picked") << false;
+        QTest::newRow("the folder picked, then replaced") << true;
+    }
+
+    // In a shared group folder another user puts a link to a private folder
+    // of the author's in place of gsite-Backup, before or after the author
+    // picks it in the folder list; Speichern: a message says why not, the
+    // window stays, nothing is written into the private folder nor into the
+    // folder the list moves to when the picked one vanishes from it.
     void chosenFolderReplacedByLink()
     {
+        QFETCH(bool, afterThePick);
         if (::geteuid() != 0)
             QSKIP("only root can give a link to another user");
         RealProgram &app = *m_app;
@@ -263,8 +272,11 @@ private slots:
         QVERIFY(WriteBytes(privat + "/index.html", "privat"));
         QCOMPARE(::chmod(QFile::encodeName(privat + "/index.html").constData(), 0600), 0);
         QCOMPARE(::chmod(QFile::encodeName(privat).constData(), 0700), 0);
-        QVERIFY(QFile::link(privat, proj + "/gsite-Backup"));
-        QCOMPARE(::lchown(QFile::encodeName(proj + "/gsite-Backup").constData(), 65534, 65534), 0);
+        auto replace = [&] {
+            return QDir(proj + "/gsite-Backup").removeRecursively() && QFile::link(privat, proj + "/gsite-Backup")
+                   && ::lchown(QFile::encodeName(proj + "/gsite-Backup").constData(), 65534, 65534) == 0;
+        };
+        QVERIFY(afterThePick ? QDir().mkpath(proj + "/gsite-Backup") : replace());
         const QMap<QString, QByteArray> before = TreeState(privat);
         const QString backupTitle = QStringLiteral("^ProjektBackup$");
 
@@ -273,6 +285,9 @@ private slots:
         // The folder list: the link stands beside the folder offered.
         app.keys({QStringLiteral("Tab")});
         app.type(QStringLiteral("gsite-Backup"));
+        // Whether the list has seen the change by Speichern or not, a message comes.
+        if (afterThePick)
+            QVERIFY(replace());
         app.keys({QStringLiteral("alt+s")});
         QVERIFY2(AnswerBox(app), "no message about the link");
         QVERIFY(WaitForWindows(app, backupTitle, 1));

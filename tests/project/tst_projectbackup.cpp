@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QDirIterator>
+#include <QFileSystemModel>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -761,7 +762,7 @@ void TstProjectBackup::notCopiedNamed()
 // why. The author's own link to a folder is followed.
 void TstProjectBackup::chosenFolderReplaced_data()
 {
-    QTest::addColumn<QString>("when");      // "before" or "after" the author picks it, or "" (own link)
+    QTest::addColumn<QString>("when");      // "before" or "after" the author picks it ("seen": and the list saw it), or "" (own link)
     QTest::addColumn<QString>("replaced");  // "link": another user's link; "folder": another user's folder
     QTest::addColumn<QString>("message");   // %1: the group folder
     const QString link = "Das ProjektBackup kann nicht im Ordner '%1/gsite-Backup' gespeichert werden.\n'%1/gsite-Backup' "
@@ -771,6 +772,10 @@ void TstProjectBackup::chosenFolderReplaced_data()
     QTest::newRow("another user's link after the pick") << "after" << "link" << link;
     QTest::newRow("another user's folder after the pick")
         << "after" << "folder"
+        << "Der Ordner '%1/gsite-Backup' wurde entfernt oder ersetzt, seit Sie ihn gewählt haben.\nWählen Sie "
+           "einen anderen Ordner.";
+    QTest::newRow("another user's link after the pick, seen by the list")
+        << "seen" << "link"
         << "Der Ordner '%1/gsite-Backup' wurde entfernt oder ersetzt, seit Sie ihn gewählt haben.\nWählen Sie "
            "einen anderen Ordner.";
     QTest::newRow("the author's own link") << "" << "link" << "";
@@ -806,11 +811,21 @@ void TstProjectBackup::chosenFolderReplaced()
 
     Frm_ProjectBackUp w;
     QVERIFY(openFor(w, s + "/index.html"));
-    if (when != QLatin1String("after"))
+    if (when.isEmpty() || when == QLatin1String("before"))
         QVERIFY(replace());
     w.setTargetFolder(target);
-    if (when == QLatin1String("after"))
+    if (when == QLatin1String("after") || when == QLatin1String("seen"))
         QVERIFY(replace());
+    // The list hands the current place to a neighbour (here the folder
+    // offered) when the picked folder vanishes from it, as it does once its
+    // watcher sees the change: that is no pick of the author's.
+    if (when == QLatin1String("seen")) {
+        auto *folders = qobject_cast<QFileSystemModel *>(w.Dir_FolderList->model());
+        QVERIFY(folders);
+        w.Dir_FolderList->selectionModel()->setCurrentIndex(folders->index(g + "/gsite-Backup-2"),
+                                                            QItemSelectionModel::NoUpdate);
+        QCOMPARE(w.targetFolder(), g + "/gsite-Backup-2");
+    }
     MsgBox::clearShownTexts();
     MsgBox::queueAnswer(QMessageBox::Ok);
     w.Cmd_Control[0]->click();
@@ -826,6 +841,7 @@ void TstProjectBackup::chosenFolderReplaced()
     QCOMPARE(QDir(privat).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"index.html"});
     QCOMPARE(QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              replaced == QLatin1String("folder") ? QStringList() : QStringList{"index.html"});
+    QVERIFY(QDir(g + "/gsite-Backup-2").isEmpty());
     w.close();
 }
 
