@@ -82,9 +82,10 @@ FolderKey OwnFolderIdentity(const QString &path, QString *foreignLink = nullptr)
 // Makes the folder path (one level; the folder above must be there) with the
 // permission bits of the folder source, whose files it is to hold, from the
 // start, with full access for the owner, and with its group and set-group-ID
-// bit; without source (or when it cannot be read) with the umask's. The new folder is checked after making: a real
-// folder of the user's. *id gets who it is. False with errno kept in *why
-// (EEXIST when the name is taken: a folder there is left as it is).
+// bit; without source (or when it cannot be read) with the umask's. The new
+// folder is checked after making: a real folder of the user's. *id gets who
+// it is. False with errno kept in *why (EEXIST when the name is taken: a
+// folder there is left as it is).
 bool MakeFolderLike(const QString &path, const QString &source, FolderKey *id, int *why);
 // Who the folder at path is, not through a link; all zero when none.
 FolderKey FolderIdentity(const QString &path);

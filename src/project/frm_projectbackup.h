@@ -83,7 +83,7 @@ private:
 // Lists what the backup did not copy, one entry a line: the list scrolls
 // inside a box that keeps to the screen ("Frm_NotCopied"); a line wider
 // than the box is cut in the middle.
-void ShowNotCopied(QWidget *parent, const QStringList &lines, const QString &title);
+void ShowNotCopied(QWidget *parent, const QStringList &entries, const QString &title);
 
 // The frame shared by the backup window and the upload wizard: the banner at
 // the left, the bold heading and the separator above the buttons.

@@ -915,7 +915,7 @@ void TstProjectBackup::scriptPiecesOnOneLine()
     onNotCopiedBox(poll, [&](QWidget *shown) {
         lines = shown->findChild<QPlainTextEdit *>()->toPlainText().split(u'\n');
         entries = shown->property("entries").toStringList();
-        width = shown->frameGeometry().width();
+        width = shown->width();
         room = shown->screen()->availableGeometry().width();
     });
     w.Cmd_Control[0]->click();
