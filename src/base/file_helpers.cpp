@@ -3,6 +3,7 @@
 
 #include "base/helpers.h"
 #include "platform/fileerror.h"
+#include "platform/own_links.h"
 #include "platform/textfile.h"
 
 #include <QDir>
@@ -12,7 +13,9 @@
 
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -46,16 +49,61 @@ FolderKey KeyOf(int fd, const char *name = "")
     }
     return key;
 }
+
+// Opens the folder path leads to; a link on the way there (the name itself
+// and each link of its chain) is followed only when it is the author's own.
+Fd OpenOwnFolder(const QString &path, QString *foreignLink, int *why)
+{
+    QString link;
+    const QString end = OwnedLinkTarget(path, &link);
+    if (end.isEmpty()) {
+        if (foreignLink)
+            *foreignLink = link;
+        if (why)
+            *why = link.isEmpty() ? ELOOP : EACCES;
+        return Fd();
+    }
+    // A link put at the end meanwhile is not followed either.
+    Fd fd(::open(QFile::encodeName(end).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd.valid() && why)
+        *why = errno;
+    return fd;
+}
+
+// A new folder at fd takes over what its source folder from has beyond the
+// permission bits: its group (where the author may give it) and the
+// set-group-ID bit, so that the copies stay with the group as they would in
+// a folder made there by mkdir; the owner keeps full access while the
+// copies go in.
+bool TakeOverFolder(int fd, const struct stat &from)
+{
+    struct stat made {};
+    if (::fstat(fd, &made) == 0 && made.st_gid != from.st_gid)
+        (void)::fchown(fd, uid_t(-1), from.st_gid);   // not one of the author's groups: it keeps its own
+    return ::fchmod(fd, (from.st_mode & (0777 | S_ISGID)) | S_IRWXU) == 0;
+}
+}
+
+FolderKey OwnFolderIdentity(const QString &path, QString *foreignLink)
+{
+    if (foreignLink)
+        foreignLink->clear();
+    const Fd fd = OpenOwnFolder(path, foreignLink, nullptr);
+    return fd.valid() ? KeyOf(fd.fd) : FolderKey();
 }
 
 FolderCopy::FolderCopy(const QString &root)
     : m_root(root)
 {
-    // The chosen folder itself may be reached through a link: the author picked it.
-    m_rootFd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    m_rootError = m_rootFd < 0 ? errno : 0;
-    if (m_rootFd >= 0)
-        m_rootId = KeyOf(m_rootFd);
+    m_rootFd = OpenOwnFolder(root, &m_foreignLink, &m_rootError).release();
+    if (m_rootFd < 0)
+        return;
+    m_rootId = KeyOf(m_rootFd);
+    char real[PATH_MAX];
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_rootFd);
+    const ssize_t n = ::readlink(self.constData(), real, sizeof real);
+    if (n > 0 && size_t(n) < sizeof real)
+        m_rootPath = QFile::decodeName(QByteArray(real, n));
 }
 
 FolderCopy::~FolderCopy()
@@ -109,7 +157,7 @@ bool FolderCopy::copy(const QString &source, const QString &relative, QString *e
         const auto earlier = m_made.constFind(level);
         if (earlier != m_made.constEnd()) {
             // Made earlier in this run: it must still be that folder.
-            const bool same = next >= 0 && KeyOf(next) == earlier.value();
+            const bool same = next >= 0 && KeyOf(next) == earlier.value().id;
             if (!same) {
                 if (next >= 0)
                     ::close(next);
@@ -137,13 +185,13 @@ bool FolderCopy::copy(const QString &source, const QString &relative, QString *e
             if (!made && errno != EEXIST)
                 return fail(destination, false, FileError::last());
             next = ::openat(dir.fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (next >= 0 && made && ownMode && ::fchmod(next, mode) != 0) {
+            if (next >= 0 && made && ownMode && !TakeOverFolder(next, folder)) {
                 const FileError why = FileError::last();
                 ::close(next);
                 return fail(destination, false, why);
             }
             if (next >= 0 && made)
-                m_made.insert(level, KeyOf(next));
+                m_made.insert(level, {KeyOf(next), ownMode, mode_t(folder.st_mode & 07777)});
         }
         if (next < 0)
             return fail(destination, false, FileError::last());   // a symbolic link there is no folder: ENOTDIR
@@ -211,6 +259,34 @@ bool FolderCopy::copy(const QString &source, const QString &relative, QString *e
     return true;
 }
 
+void FolderCopy::finish(const QString &rootSource)
+{
+    if (m_rootFd < 0)
+        return;
+    // The deepest first: a folder closed to its owner could not be walked through afterwards.
+    QStringList levels = m_made.keys();
+    std::sort(levels.begin(), levels.end(), [](const QString &a, const QString &b) {
+        return a.count(u'/') != b.count(u'/') ? a.count(u'/') > b.count(u'/') : a < b;
+    });
+    for (const QString &level : std::as_const(levels)) {
+        const MadeFolder &made = m_made[level];
+        if (!made.sourceKnown)
+            continue;
+        Fd dir(::fcntl(m_rootFd, F_DUPFD_CLOEXEC, 0));
+        for (const QString &part : level.split(u'/')) {
+            if (!dir.valid())
+                break;
+            dir.reset(::openat(dir.fd, QFile::encodeName(part).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        }
+        // Only the very folder the run made: one put at its name since stays as it is.
+        if (dir.valid() && KeyOf(dir.fd) == made.id)
+            (void)::fchmod(dir.fd, made.mode);
+    }
+    struct stat from {};
+    if (!rootSource.isEmpty() && ::stat(QFile::encodeName(rootSource).constData(), &from) == 0 && S_ISDIR(from.st_mode))
+        (void)::fchmod(m_rootFd, from.st_mode & 07777);
+}
+
 bool MakeFolderLike(const QString &path, const QString &source, FolderKey *id, int *why)
 {
     auto fail = [&](int code) {
@@ -237,7 +313,7 @@ bool MakeFolderLike(const QString &path, const QString &source, FolderKey *id, i
     // Someone who took the name between the two calls would own what stands there.
     if (made.st_uid != ::geteuid())
         return fail(EEXIST);
-    if (ownMode && ::fchmod(dir.fd, mode) != 0)
+    if (ownMode && !TakeOverFolder(dir.fd, from))
         return fail(errno);
     if (id)
         *id = KeyOf(dir.fd);

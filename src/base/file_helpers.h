@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QString>
 
+#include <sys/types.h>
+
 #include <functional>
 
 // Copies the file source to root/relative and never writes outside root:
@@ -29,10 +31,15 @@ struct FolderKey {
 
 // CopyFileBelow for a whole backup run into one folder: root is opened once,
 // so every copy of the run lands in that very folder even when its name is
-// taken away and made again by someone else meanwhile. A folder the run
-// made is known by its identity from then on: when it is gone or another
-// folder stands at its name, the copies into it fail instead of making it
-// again at a name others may have seen.
+// taken away and made again by someone else meanwhile. A symbolic link at
+// root's name is followed only when it is the author's own (each link of a
+// chain): another user's, put in place of a folder in a shared folder, may
+// lead to any folder of the author's, and nothing is opened then. A folder
+// the run makes gets its source folder's group and set-group-ID bit, as a
+// folder made in a set-group-ID folder does; it is known by its identity
+// from then on: when it is gone or another folder stands at its name, the
+// copies into it fail instead of making it again at a name others may have
+// seen.
 class FolderCopy {
 public:
     explicit FolderCopy(const QString &root);
@@ -41,22 +48,44 @@ public:
     FolderCopy &operator=(const FolderCopy &) = delete;
     // The opened root; all zero when it could not be opened.
     FolderKey rootId() const { return m_rootId; }
+    // Where the opened root really is (every link resolved); empty when not opened.
+    QString rootPath() const { return m_rootPath; }
+    // Another user's link that stood at root's name (or on its chain); then nothing was opened.
+    QString foreignLink() const { return m_foreignLink; }
     bool copy(const QString &source, const QString &relative, QString *error = nullptr);
+    // Once every copy is in: each folder the run made gets its source
+    // folder's exact mode (a read-only folder was writable for the owner
+    // while it was filled); so does root when rootSource (the folder whose
+    // files it holds) is given, for a root made for this run.
+    void finish(const QString &rootSource = QString());
 
 private:
+    struct MadeFolder {
+        FolderKey id;
+        bool sourceKnown = false;
+        mode_t mode = 0;   // the source folder's, when known
+    };
     QString m_root;
+    QString m_rootPath;
+    QString m_foreignLink;
     int m_rootFd = -1;
     int m_rootError = 0;
     FolderKey m_rootId;
-    QHash<QString, FolderKey> m_made;   // relative folder -> identity
+    QHash<QString, MadeFolder> m_made;   // relative folder -> identity and mode
 };
+
+// Who the folder path leads to, opened as FolderCopy opens its root (a link
+// followed only when it is the author's own); all zero when it cannot be
+// opened, foreignLink (when given) then naming another user's link on the way.
+FolderKey OwnFolderIdentity(const QString &path, QString *foreignLink = nullptr);
 
 // Makes the folder path (one level; the folder above must be there) with the
 // permission bits of the folder source, whose files it is to hold, from the
-// start, with full access for the owner; without source (or when it cannot
-// be read) with the umask's. The new folder is checked after making: a real
-// folder of the user's. *id gets who it is. False with errno kept in *why
-// (EEXIST when the name is taken: a folder there is left as it is).
+// start, with full access for the owner, and with its group and set-group-ID
+// bit; without source (or when it cannot be read) with the umask's. The new
+// folder is checked after making: a real folder of the user's. *id gets who
+// it is. False with errno kept in *why (EEXIST when the name is taken: a
+// folder there is left as it is).
 bool MakeFolderLike(const QString &path, const QString &source, FolderKey *id, int *why);
 // Who the folder at path is, not through a link; all zero when none.
 FolderKey FolderIdentity(const QString &path);

@@ -198,10 +198,18 @@ bool RemoveEntry(int dir, const QByteArray &name)
     return ok && ::unlinkat(dir, name.constData(), AT_REMOVEDIR) == 0;
 }
 
+// The access and modification times of st, as futimens and utimensat take them.
+struct Times {
+    timespec times[2];
+    explicit Times(const struct stat &st) : times{st.st_atim, st.st_mtim} {}
+};
+
 // Copies name below fromDir to toName below toDir (a move to the home trash
 // from another file system): every file and folder is made new, private
 // from the start (0600, 0700), and takes its own permission bits once it is
-// complete; a link is copied as a link. Devices, pipes and sockets are not copied.
+// complete; a link is copied as a link. Each keeps its access and
+// modification times, as a move would (a folder's set once its contents
+// are in). Devices, pipes and sockets are not copied.
 bool CopyEntry(int fromDir, const QByteArray &name, int toDir, const QByteArray &toName)
 {
     struct stat st {};
@@ -213,7 +221,10 @@ bool CopyEntry(int fromDir, const QByteArray &name, int toDir, const QByteArray 
         if (n < 0 || n >= target.size())
             return false;
         target.truncate(n);
-        return ::symlinkat(target.constData(), toDir, toName.constData()) == 0;
+        if (::symlinkat(target.constData(), toDir, toName.constData()) != 0)
+            return false;
+        (void)::utimensat(toDir, toName.constData(), Times(st).times, AT_SYMLINK_NOFOLLOW);
+        return true;
     }
     if (S_ISREG(st.st_mode)) {
         Fd in(::openat(fromDir, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
@@ -237,7 +248,8 @@ bool CopyEntry(int fromDir, const QByteArray &name, int toDir, const QByteArray 
                 return false;
             written += n;
         }
-        return ::fchmod(out.fd, opened.st_mode & 0777) == 0 && ::fsync(out.fd) == 0 && ::close(out.release()) == 0;
+        return ::fchmod(out.fd, opened.st_mode & 0777) == 0 && ::futimens(out.fd, Times(opened).times) == 0
+               && ::fsync(out.fd) == 0 && ::close(out.release()) == 0;
     }
     if (!S_ISDIR(st.st_mode))
         return false;
@@ -258,7 +270,7 @@ bool CopyEntry(int fromDir, const QByteArray &name, int toDir, const QByteArray 
         }
     }
     ::closedir(list);
-    return ok && ::fchmod(to.fd, (st.st_mode & 0777) | S_IRWXU) == 0;
+    return ok && ::fchmod(to.fd, (st.st_mode & 0777) | S_IRWXU) == 0 && ::futimens(to.fd, Times(st).times) == 0;
 }
 
 } // namespace

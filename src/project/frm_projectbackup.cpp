@@ -1,6 +1,7 @@
 #include "project/frm_projectbackup.h"
 
 #include "editor/document.h"
+#include "platform/own_links.h"
 #include "platform/ui_msgbox.h"
 #include "platform/ui_plain_text.h"
 #include "platform/ui_twips.h"
@@ -27,6 +28,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
@@ -36,6 +38,34 @@
 namespace {
 
 int px(double twips) { return Twips::toPixels(twips); }
+
+// The folder list, telling the author's own keys and clicks apart from the
+// changes of the current folder that the list makes itself (a folder that
+// vanishes from the disk hands the current place to its neighbour).
+class FolderTree : public QTreeView {
+public:
+    FolderTree(QWidget *parent, bool *picking) : QTreeView(parent), m_picking(picking) {}
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const QScopedValueRollback<bool> picking(*m_picking, true);
+        QTreeView::keyPressEvent(event);
+    }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        const QScopedValueRollback<bool> picking(*m_picking, true);
+        QTreeView::mousePressEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        const QScopedValueRollback<bool> picking(*m_picking, true);
+        QTreeView::mouseReleaseEvent(event);
+    }
+
+private:
+    bool *m_picking;
+};
 
 QProgressBar *MainProgress()
 {
@@ -62,7 +92,7 @@ QString HelpSentence()
 
 } // namespace
 
-void ShowNotCopied(QWidget *parent, const QString &text, const QString &title)
+void ShowNotCopied(QWidget *parent, const QStringList &entries, const QString &title)
 {
     QDialog box(parent);
     box.setObjectName(QStringLiteral("Frm_NotCopied"));
@@ -75,7 +105,7 @@ void ShowNotCopied(QWidget *parent, const QString &text, const QString &title)
     layout->addWidget(icon, 0, 0);
     // A long list scrolls inside the box; the box keeps to the screen, with
     // its OK button always in sight.
-    auto *list = new QPlainTextEdit(text, &box);
+    auto *list = new QPlainTextEdit(&box);
     list->setObjectName(QStringLiteral("Txt_NotCopied"));
     list->setReadOnly(true);
     list->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -89,16 +119,27 @@ void ShowNotCopied(QWidget *parent, const QString &text, const QString &title)
     layout->addWidget(buttons, 1, 0, 1, 2);
 
     const QFontMetrics fm(list->font());
-    int widest = 0;
-    const QStringList lines = text.split(u'\n');
-    for (const QString &line : lines)
-        widest = std::max(widest, fm.horizontalAdvance(line));
     QScreen *screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
     const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
     // At most three quarters of the screen, so that the frame the window
     // manager draws around it fits too; placed over the window, within the screen.
+    const int around = side + 4 * fm.averageCharWidth() + 2 * layout->spacing();
+    const int widthLimit = room.width() * 9 / 10;
+    // A line wider than the box is cut in the middle: the cause at its start
+    // and the file's name at its end stay in sight.
+    QStringList lines;
+    int widest = 0;
+    for (const QString &entry : entries) {
+        for (const QString &line : entry.split(u'\n')) {
+            lines << fm.elidedText(line, Qt::ElideMiddle, std::max(widthLimit - around, 100));
+            widest = std::max(widest, fm.horizontalAdvance(lines.constLast()));
+        }
+    }
+    list->setPlainText(lines.join(u'\n'));
+    // The entries uncut, for whoever reads the box other than by eye.
+    box.setProperty("entries", entries);
     const int extra = side + buttons->sizeHint().height() + 4 * layout->spacing() + 2 * fm.height();
-    const int width = std::min(widest + side + 4 * fm.averageCharWidth() + 2 * layout->spacing(), room.width() * 9 / 10);
+    const int width = std::min(widest + around, widthLimit);
     const int height = std::min(int(lines.size()) * fm.lineSpacing() + extra, room.height() * 3 / 4);
     box.resize(std::max(width, 360), std::max(height, side + buttons->sizeHint().height() + 2 * fm.height()));
     box.setMaximumHeight(room.height() * 3 / 4);
@@ -179,7 +220,7 @@ Frm_ProjectBackUp::Frm_ProjectBackUp(QWidget *parent)
     m_folders = new QFileSystemModel(this);
     m_folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     m_folders->setRootPath(QStringLiteral("/"));
-    Dir_FolderList = new QTreeView(this);
+    Dir_FolderList = new FolderTree(this, &m_picking);
     Dir_FolderList->setObjectName(QStringLiteral("Dir_FolderList"));
     Dir_FolderList->setModel(m_folders);
     for (int c = 1; c < m_folders->columnCount(); ++c)
@@ -190,13 +231,19 @@ Frm_ProjectBackUp::Frm_ProjectBackUp(QWidget *parent)
     Dir_FolderList->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     Dir_FolderList->setGeometry(px(4800), px(960), px(2055), px(2250));
     // A folder the author picks makes Enter the copy command (see UpdateDefault).
+    // Only the author's pick (or the starting place) is the chosen folder: a
+    // place the list moves to by itself is not, and the copy refuses it.
     connect(Dir_FolderList->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
-        if (!m_presetting)
+        if (!m_picking && !m_presetting)
+            return;
+        if (m_picking && !m_presetting)
             m_folderChosen = true;
+        RememberChoice();
         UpdateDefault();
     });
     connect(Dir_FolderList, &QTreeView::clicked, this, [this] {
         m_folderChosen = true;
+        RememberChoice();
         UpdateDefault();
     });
     // The folders are read in the background: the starting place comes into
@@ -233,8 +280,21 @@ QString Frm_ProjectBackUp::targetFolder() const
 void Frm_ProjectBackUp::setTargetFolder(const QString &path)
 {
     const QModelIndex index = m_folders->index(path);
-    Dir_FolderList->setCurrentIndex(index);
+    {
+        const QScopedValueRollback<bool> picking(m_picking, true);
+        Dir_FolderList->setCurrentIndex(index);
+    }
+    if (!m_presetting)
+        m_folderChosen = true;
+    RememberChoice();
+    UpdateDefault();
     Dir_FolderList->scrollTo(index);
+}
+
+void Frm_ProjectBackUp::RememberChoice()
+{
+    m_chosenPath = QDir::cleanPath(targetFolder());
+    m_chosenId = m_chosenPath.isEmpty() ? FolderKey() : OwnFolderIdentity(m_chosenPath);
 }
 
 void Frm_ProjectBackUp::presetFolder(const QString &path)
@@ -393,26 +453,48 @@ void Frm_ProjectBackUp::CopyBackupFiles()
         MsgBox::exclamation(this, QStringLiteral("Wählen Sie einen Speicherort aus."), windowTitle());
         return;
     }
-    // The whole copy is checked before the first file is written: a folder of
-    // the site, one above it, or a symbolic link in the target would have
-    // copies land on the site's own files or outside the target.
-    const TransferPlan plan = PlanTransfer(m_files, Doc().CurrentFile());
-    const QString problem =
-        BackupTargetProblem(plan, m_files, Doc().CurrentFile(), SiteRootFolder(Doc().CurrentFile()), target);
-    if (!problem.isEmpty()) {
-        MsgBox::exclamation(this, problem, windowTitle());
+    // One folder for the whole run, opened once, and no other than the one
+    // chosen: another user's link at its name could lead anywhere among the
+    // author's folders, and a folder this window made must still be the one
+    // it made, not another made at its name since.
+    FolderCopy copier(target);
+    if (!copier.foreignLink().isEmpty()) {
+        MsgBox::exclamation(this,
+                            QStringLiteral("Das ProjektBackup kann nicht im Ordner '%1' gespeichert werden.\n")
+                                    .arg(target)
+                                + ForeignLinkText(copier.foreignLink())
+                                + QStringLiteral("\nWählen Sie einen anderen Ordner."),
+                            windowTitle());
         return;
     }
-    // One folder for the whole run, opened once; a folder this window made
-    // must still be the one it made, not another made at its name since.
-    FolderCopy copier(QFileInfo(target).canonicalFilePath());
     const auto made = m_madeFolders.constFind(QDir::cleanPath(target));
-    if (made != m_madeFolders.constEnd() && copier.rootId() != made.value()) {
+    const bool madeForRun = made != m_madeFolders.constEnd();
+    if (madeForRun && copier.rootId() != made.value()) {
         MsgBox::exclamation(this,
                             QStringLiteral("Der Ordner '%1' wurde entfernt oder ersetzt, seit das ProjektBackup ihn "
                                            "angelegt hat.\nWählen Sie einen anderen Ordner.")
                                 .arg(target),
                             windowTitle());
+        return;
+    }
+    // The list moves to a neighbour by itself when the chosen folder vanishes from it.
+    if (QDir::cleanPath(target) != m_chosenPath || copier.rootId() != m_chosenId) {
+        MsgBox::exclamation(this,
+                            QStringLiteral("Der Ordner '%1' wurde entfernt oder ersetzt, seit Sie ihn gewählt haben."
+                                           "\nWählen Sie einen anderen Ordner.")
+                                .arg(m_chosenPath),
+                            windowTitle());
+        return;
+    }
+    // The whole copy is checked before the first file is written, on the
+    // folder opened: a folder of the site, one above it, or a symbolic link
+    // in the target would have copies land on the site's own files or
+    // outside the target.
+    const TransferPlan plan = PlanTransfer(m_files, Doc().CurrentFile());
+    const QString problem = BackupTargetProblem(plan, m_files, Doc().CurrentFile(),
+                                                SiteRootFolder(Doc().CurrentFile()), target, copier.rootPath());
+    if (!problem.isEmpty()) {
+        MsgBox::exclamation(this, problem, windowTitle());
         return;
     }
     Cmd_Control[0]->setEnabled(false);
@@ -432,20 +514,31 @@ void Frm_ProjectBackUp::CopyBackupFiles()
             return;
         }
     }
+    // Every folder the run made gets its source's exact mode now that its
+    // copies are in; so does the folder this window made for the run.
+    copier.finish(madeForRun ? GetDirectory(Doc().CurrentFile()) : QString());
     SetWorking(false);
-    // Nothing is said to be copied that was not: what was left out is named.
+    // Nothing is said to be copied that was not: what was left out is named,
+    // each on a line of its own (a name collected from a script may hold
+    // line breaks).
+    auto oneLine = [](QString name) {
+        for (QChar &c : name)
+            if (c == u'\n' || c == u'\r' || c == u'\t' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+                c = u' ';
+        return PlainText::Shown(name);
+    };
     QStringList notes = failed;
     for (const QString &path : plan.outside)
-        notes << QStringLiteral("Nicht kopiert (liegt außerhalb des Ordners der Seite): %1").arg(path);
+        notes << QStringLiteral("Nicht kopiert (liegt außerhalb des Ordners der Seite): %1").arg(oneLine(path));
     for (const UnreadableFile &file : plan.unreadable)
         notes << (file.why.code == FileError::NoRegularFile
                       ? QStringLiteral("Nicht kopiert (ein Gerät oder eine Pipe, keine Datei): %1")
                       : QStringLiteral("Nicht kopiert (nicht lesbar): %1"))
-                     .arg(file.path);
+                     .arg(oneLine(file.path));
     for (const QString &path : plan.missing)
-        notes << QStringLiteral("Nicht kopiert (nicht gefunden): %1").arg(path);
+        notes << QStringLiteral("Nicht kopiert (nicht gefunden): %1").arg(oneLine(path));
     if (!notes.isEmpty())
-        ShowNotCopied(this, notes.join(u'\n'), windowTitle());
+        ShowNotCopied(this, notes, windowTitle());
     if (self && !m_closing)
         accept();
 }
@@ -532,7 +625,12 @@ void InstallProjectBackup()
         if (!AskSaveChanges(QStringLiteral("ProjektBackup")))
             return;
         Shell *shell = TheShell();
-        Frm_ProjectBackUp dialog(shell ? shell->mainWidget() : nullptr);
-        dialog.exec();
+        {
+            Frm_ProjectBackUp dialog(shell ? shell->mainWidget() : nullptr);
+            dialog.exec();
+        }
+        // The boxes the backup showed hand the keys back to a window that is
+        // gone: the author goes on in the document.
+        FocusDocument();
     }});
 }

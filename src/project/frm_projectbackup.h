@@ -71,13 +71,19 @@ private:
     bool m_closing = false;
     bool m_presetting = false;
     bool m_folderChosen = false;
+    bool m_picking = false;   // the author's key or click, or setTargetFolder, moves the current folder
     QString m_madeFolder;   // the new folder offered at the start, while it may still be empty
     QHash<QString, FolderKey> m_madeFolders;   // folders this window made -> identity
+    // The folder as it was when chosen: the copy goes into that folder only.
+    QString m_chosenPath;
+    FolderKey m_chosenId;
+    void RememberChoice();
 };
 
-// Lists what the backup did not copy: the list scrolls inside a box that
-// keeps to the screen ("Frm_NotCopied").
-void ShowNotCopied(QWidget *parent, const QString &text, const QString &title);
+// Lists what the backup did not copy, one entry a line: the list scrolls
+// inside a box that keeps to the screen ("Frm_NotCopied"); a line wider
+// than the box is cut in the middle.
+void ShowNotCopied(QWidget *parent, const QStringList &entries, const QString &title);
 
 // The frame shared by the backup window and the upload wizard: the banner at
 // the left, the bold heading and the separator above the buttons.

@@ -138,9 +138,10 @@ QString SiteConflict(const SiteFolders &site, const QString &target)
 } // namespace
 
 QString BackupTargetProblem(const TransferPlan &plan, const QList<CollectedFile> &collected,
-                            const QString &currentFile, const QString &siteRoot, const QString &target)
+                            const QString &currentFile, const QString &siteRoot, const QString &target,
+                            const QString &realTarget)
 {
-    const QString real = Resolved(target);
+    const QString real = realTarget.isEmpty() ? Resolved(target) : realTarget;
     if (real.isEmpty() || !QFileInfo(real).isDir())
         return QStringLiteral("Der Ordner '%1' existiert nicht.").arg(target);
     const SiteFolders site = FoldersOfSite(collected, currentFile, siteRoot);
@@ -189,9 +190,11 @@ QStringList NewBackupFolderNames(const QList<CollectedFile> &collected, const QS
     QStringList names;
     if (site.trees.isEmpty())
         return names;
-    // The site's top folder: the deepest folder that holds all of it.
+    // Beside the page's folder, whatever the page links outside it (those
+    // files are not copied); a start page above it makes the project's
+    // folder the one to stand beside.
     QString top = site.trees.first();
-    for (const QString &folder : site.trees + site.folders) {
+    for (const QString &folder : site.trees) {
         while (!AtOrBelow(folder, top) && top != QLatin1String("/"))
             top = GetDirectory(top).isEmpty() ? QStringLiteral("/") : GetDirectory(top);
     }

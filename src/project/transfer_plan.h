@@ -37,13 +37,17 @@ TransferPlan PlanTransfer(const QList<CollectedFile> &collected, const QString &
 // those folders, is refused, and so is a target holding a symbolic link where
 // a copy would be written. Folders are compared by identity (device and
 // inode), so a second path to them (a bind mount) is the same site. Checked
-// as a whole before anything is written.
+// as a whole before anything is written. realTarget, when given, is where
+// the opened target really is (the folder judged); messages name target.
 QString BackupTargetProblem(const TransferPlan &plan, const QList<CollectedFile> &collected,
-                            const QString &currentFile, const QString &siteRoot, const QString &target);
+                            const QString &currentFile, const QString &siteRoot, const QString &target,
+                            const QString &realTarget = QString());
 
 // New folders a backup can go to, best first: named after the page's folder
-// ("site-Backup", "site-Backup-2", ...), beside the site (in the folder above
-// its top folder) and in home. None of them exists yet.
+// ("site-Backup", "site-Backup-2", ...), beside the page's folder, and in
+// home. What the page links outside its folder does not move it; a project
+// whose start page lies above the page's folder has it beside the project's
+// folder instead, not inside the project. None of them exists yet.
 QStringList NewBackupFolderNames(const QList<CollectedFile> &collected, const QString &currentFile,
                             const QString &siteRoot, const QString &home);
 

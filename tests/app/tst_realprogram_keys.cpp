@@ -1,8 +1,17 @@
 // The real kuvedit under Xvfb and openbox: keys that must not land in the
 // page (after the end of a search, Alt with a letter no menu uses) and the
-// project manager's commands after the keyboard moved the highlight. Keys
+// project manager's commands after the keyboard moved the highlight (a
+// file deleted from another file system keeps its date in the trash). Keys
 // go wherever the program puts the focus; the files are checked on disk.
+#include "common/private_mounts.h"
 #include "common/real_program.h"
+
+#include <QScopeGuard>
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 class TestRealProgramKeys : public QObject, RealProgramFixture {
     Q_OBJECT
@@ -216,17 +225,49 @@ private slots:
         QCOMPARE(ReadBytes(page), QByteArray("eins\r\n"));
     }
 
+    void projectManagerDeletesTheHighlightedFile_data()
+    {
+        QTest::addColumn<bool>("otherFileSystem");
+        QTest::newRow("on the home's file system") << false;
+        QTest::newRow("from another file system to the home trash") << true;
+    }
+
     // The project manager lists the page's two style sheets. A click on the
     // first, Down to the second, "Löschen", "Ja": the second goes to the
-    // trash, the first stays.
+    // trash, the first stays. From another file system whose own trash is
+    // another user's, it is copied to the home trash: with its date.
     void projectManagerDeletesTheHighlightedFile()
     {
+        QFETCH(bool, otherFileSystem);
         RealProgram &app = *m_app;
-        const QString eins = app.writeFile(QStringLiteral("eins.css"), "p { color: red; }\r\n");
-        const QString zwei = app.writeFile(QStringLiteral("zwei.css"), "p { color: blue; }\r\n");
-        const QString page = app.writeFile(QStringLiteral("index.htm"),
+        QString folder;
+        QByteArray mounted;
+        const auto unmount = qScopeGuard([&] {
+            if (!mounted.isEmpty())
+                ::umount2(mounted.constData(), MNT_DETACH);
+        });
+        if (otherFileSystem) {
+            // A tmpfs as /dev/shm is, seen by this test and the program it starts only.
+            if (const QString why = PrivateMounts(); !why.isEmpty())
+                QSKIP(qPrintable(why));
+            folder = QStringLiteral("fremd/");
+            const QString at = app.path(QStringLiteral("fremd"));
+            QVERIFY(QDir().mkpath(at));
+            QCOMPARE(::mount("tmpfs", QFile::encodeName(at).constData(), "tmpfs", 0, "mode=1777,size=16m"), 0);
+            mounted = QFile::encodeName(at);
+            const QByteArray own = QFile::encodeName(at + "/.Trash-" + QString::number(::geteuid()));
+            QVERIFY(QDir().mkpath(QFile::decodeName(own)));
+            QCOMPARE(::chmod(own.constData(), 0777), 0);
+            QCOMPARE(::chown(own.constData(), 65534, 65534), 0);
+        }
+        const QString eins = app.writeFile(folder + "eins.css", "p { color: red; }\r\n");
+        const QString zwei = app.writeFile(folder + "zwei.css", "p { color: blue; }\r\n");
+        const QString page = app.writeFile(folder + "index.htm",
                                            "<html>\r\n<a href=\"eins.css\">eins</a>\r\n"
                                            "<a href=\"zwei.css\">zwei</a>\r\n</html>\r\n");
+        // Last changed in 2020.
+        const timespec times[2] = {{1600000000, 0}, {1580000000, 0}};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(zwei).constData(), times, 0), 0);
         app.writeOptions({QStringLiteral("AutoDebug=False")});
         QVERIFY(app.start(page));
         const QString main = app.waitActive(OpenedTitle(QStringLiteral("index.htm")));
@@ -257,7 +298,10 @@ private slots:
             Sleep(50);
         QVERIFY2(QFile::exists(eins), "eins.css, the file clicked first, was moved to the trash");
         QVERIFY2(!QFile::exists(zwei), "zwei.css, the highlighted file, was not moved to the trash");
-        QVERIFY(QFile::exists(app.path(QStringLiteral("../data/Trash/files/zwei.css"))));
+        const QString trashed = app.path(QStringLiteral("../data/Trash/files/zwei.css"));
+        QVERIFY(QFile::exists(trashed));
+        QCOMPARE(QFileInfo(trashed).lastModified().toSecsSinceEpoch(), 1580000000);
+        QCOMPARE(ReadBytes(trashed), QByteArray("p { color: blue; }\r\n"));
     }
 };
 

@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,6 +33,23 @@ bool GiveToOther(const QString &path)
 }
 
 QString Uid() { return QString::number(::geteuid()); }
+
+// Sets a path's access and modification times (a link's own), seconds since 1970.
+bool SetTimes(const QString &path, qint64 accessed, qint64 modified)
+{
+    const timespec times[2] = {{time_t(accessed), 0}, {time_t(modified), 0}};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// A path's access and modification times (a link's own), as "access/modification".
+QString TimesOf(const QString &path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return QStringLiteral("missing");
+    return QStringLiteral("%1.%2/%3.%4")
+        .arg(st.st_atim.tv_sec).arg(st.st_atim.tv_nsec).arg(st.st_mtim.tv_sec).arg(st.st_mtim.tv_nsec);
+}
 
 } // namespace
 
@@ -149,11 +167,15 @@ void TstTrash::otherFileSystem()
     QVERIFY(WriteBytes(top + "/site/geheim.html", "<p>nur f\xc3\xbcr mich: Tagebuch</p>"));
     QVERIFY(Chmod(top + "/site", 0700));
     QVERIFY(Chmod(top + "/site/geheim.html", 0644));
+    // Last changed in 2020: the trash keeps that, as a move would.
+    QVERIFY(SetTimes(top + "/site/geheim.html", 1600000000, 1580000000));
+    const QString times = TimesOf(top + "/site/geheim.html");
 
     QString error;
     QVERIFY2(Trash::moveToTrash(top + "/site/geheim.html", &error), qPrintable(error));
     QVERIFY(!QFileInfo::exists(top + "/site/geheim.html"));
     const QString used = trash == QLatin1String("home") ? home() : top + u'/' + trash.arg(Uid());
+    QCOMPARE(TimesOf(used + "/files/geheim.html"), times);   // before reading it sets the access time
     QCOMPARE(ReadBytes(used + "/files/geheim.html"), QByteArray("<p>nur f\xc3\xbcr mich: Tagebuch</p>"));
     const QByteArray info = ReadBytes(used + "/info/geheim.html.trashinfo");
     const QString path = trash == QLatin1String("home") ? top + "/site/geheim.html" : QStringLiteral("site/geheim.html");
@@ -173,8 +195,9 @@ void TstTrash::otherFileSystem()
 }
 
 // A folder deleted onto the home trash from another file system is copied
-// there whole, private from the start, each entry with its own mode and a
-// link as a link; the source is gone.
+// there whole, private from the start, each entry with its own mode and
+// times (the folders' set after their contents) and a link as a link; the
+// source is gone.
 void TstTrash::folderCopiedToHomeTrash()
 {
     if (!mountOther())
@@ -192,9 +215,20 @@ void TstTrash::folderCopiedToHomeTrash()
     QVERIFY(Chmod(drei + "/tief", 0750));
     QVERIFY(Chmod(drei, 0700));
     const QMap<QString, QByteArray> before = TreeState(drei);
+    const QStringList entries = {"", "/d1.bmp", "/tief", "/tief/d2.bmp", "/zwei.bmp"};
+    QStringList times;
+    for (qsizetype i = entries.size() - 1; i >= 0; --i)   // a folder's own last: setting its contents' changes nothing of it
+        QVERIFY(SetTimes(drei + entries.at(i), 1600000000 + i, 1500000000 + i * 1000));
+    for (const QString &entry : entries)
+        times << TimesOf(drei + entry);
 
     QString error;
     QVERIFY2(Trash::moveToTrash(drei, &error), qPrintable(error));
+    // Before anything reads them and sets their access times.
+    QStringList copied;
+    for (const QString &entry : entries)
+        copied << TimesOf(home() + "/files/Drei" + entry);
+    QCOMPARE(copied, times);
     QVERIFY(!QFileInfo::exists(drei));
     QCOMPARE(TreeState(home() + "/files/Drei"), before);
     QCOMPARE(ModeOf(home() + "/files/Drei"), 0700);

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QDirIterator>
+#include <QFileSystemModel>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -23,6 +24,7 @@
 #include <QTreeWidget>
 
 #include <cerrno>
+#include <functional>
 #include <cstring>
 #include <sched.h>
 #include <sys/mount.h>
@@ -50,22 +52,35 @@ private slots:
     void privateSiteStaysPrivate();
     void offeredFolderReplaced();
     void notCopiedNamed();
+    void chosenFolderReplaced_data();
+    void chosenFolderReplaced();
+    void groupFolderAndReadOnly_data();
+    void groupFolderAndReadOnly();
+    void scriptPiecesOnOneLine();
 
 private:
-    // Answers the box that lists what was not copied, whenever it comes;
-    // its texts go to texts.
-    static void closeNotCopiedBoxes(QTimer &poll, QStringList *texts = nullptr)
+    // Hands the box that lists what was not copied to look, whenever it
+    // comes, then answers it.
+    static void onNotCopiedBox(QTimer &poll, const std::function<void(QWidget *)> &look)
     {
         poll.setInterval(20);
-        QObject::connect(&poll, &QTimer::timeout, [texts] {
+        QObject::connect(&poll, &QTimer::timeout, [look] {
             QWidget *shown = QApplication::activeModalWidget();
             if (!shown || shown->objectName() != QLatin1String("Frm_NotCopied") || !shown->isVisible())
                 return;
-            if (texts)
-                texts->append(shown->findChild<QPlainTextEdit *>()->toPlainText());
+            look(shown);
             shown->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
         });
         poll.start();
+    }
+    // Answers those boxes; their entries as given go to texts (a line wider
+    // than the screen is cut in the box).
+    static void closeNotCopiedBoxes(QTimer &poll, QStringList *texts = nullptr)
+    {
+        onNotCopiedBox(poll, [texts](QWidget *box) {
+            if (texts)
+                texts->append(box->property("entries").toStringList().join(u'\n'));
+        });
     }
     static bool openFor(Frm_ProjectBackUp &w, const QString &page)
     {
@@ -271,9 +286,19 @@ void TstProjectBackup::realSiteUnchanged()
     closeNotCopiedBoxes(poll);
     Frm_ProjectBackUp w;
     QVERIFY(openFor(w, site + u'/' + page));
+    // Beside the page's folder, whatever the page links outside it.
+    const QString pageFolder = QFileInfo(site + u'/' + page).absolutePath();
     const QString offered = w.targetFolder();
-    QCOMPARE(QFileInfo(offered).absolutePath(), tmp.path());
+    QCOMPARE(offered, pageFolder + "-Backup");
     QVERIFY(QDir(offered).isEmpty());
+    // The site apart from the folder offered.
+    auto siteState = [&] {
+        QMap<QString, QByteArray> state = TreeState(site);
+        const QString copy = offered.mid(site.size());
+        for (auto it = state.begin(); it != state.end();)
+            it = it.key() == copy || it.key().startsWith(copy + u'/') ? state.erase(it) : std::next(it);
+        return state;
+    };
 
     for (QString folder = QFileInfo(site + u'/' + page).absolutePath(); folder.size() >= tmp.path().size();
          folder = QFileInfo(folder).absolutePath()) {
@@ -288,14 +313,15 @@ void TstProjectBackup::realSiteUnchanged()
                  qPrintable(MsgBox::shownTexts().first()));
         QVERIFY(w.isVisible());
     }
-    QCOMPARE(TreeState(site), before);
+    QCOMPARE(siteState(), before);
 
     w.setTargetFolder(offered);
     w.Cmd_Control[0]->click();
     QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 120000);
-    QCOMPARE(TreeState(site), before);
-    QStringList expected{"manual", QFileInfo(offered).fileName()};
-    expected.sort();
+    QCOMPARE(siteState(), before);
+    QStringList expected{"manual"};
+    if (pageFolder == site)
+        expected << QFileInfo(offered).fileName();
     QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), expected);
     const TransferPlan plan = PlanTransfer(w.files(), site + u'/' + page);
     QVERIFY(plan.files.size() > 5);
@@ -325,25 +351,24 @@ void TstProjectBackup::longNotCopiedListFitsTheScreen()
     Frm_ProjectBackUp w;
     QVERIFY(openFor(w, s + "/index.htm"));
     QRect box, ok, screen;
-    QString first;
+    QString first, shownFirst;
     QTimer poll;
-    poll.setInterval(20);
-    connect(&poll, &QTimer::timeout, [&] {
-        QWidget *shown = QApplication::activeModalWidget();
-        if (!shown || shown->objectName() != QLatin1String("Frm_NotCopied") || !shown->isVisible())
-            return;
-        poll.stop();
+    onNotCopiedBox(poll, [&](QWidget *shown) {
         box = shown->frameGeometry();
         screen = shown->screen()->availableGeometry();
         auto *button = shown->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
         ok = QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
-        first = shown->findChild<QPlainTextEdit *>()->toPlainText().section(u'\n', 0, 0);
-        button->click();
+        first = shown->property("entries").toStringList().value(0);
+        shownFirst = shown->findChild<QPlainTextEdit *>()->toPlainText().section(u'\n', 0, 0);
     });
-    poll.start();
     w.Cmd_Control[0]->click();
     QTRY_VERIFY(!w.isVisible());
     QCOMPARE(first, "Nicht kopiert (liegt außerhalb des Ordners der Seite): " + tmp.path() + "/anderswo/bild0.gif");
+    // Whole, or cut in the middle where the screen is narrow.
+    QVERIFY2(shownFirst == first
+                 || (shownFirst.startsWith("Nicht kopiert (liegt au") && shownFirst.contains(QChar(0x2026))
+                     && shownFirst.endsWith("/anderswo/bild0.gif")),
+             qPrintable(shownFirst));
     QVERIFY2(box.height() <= screen.height(), qPrintable(QStringLiteral("%1 > %2").arg(box.height()).arg(screen.height())));
     QVERIFY(screen.contains(ok));
 }
@@ -729,6 +754,178 @@ void TstProjectBackup::notCopiedNamed()
     QCOMPARE(notes, QStringList{lines.join(u'\n')});
     QCOMPARE(QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
              QStringList({"da.gif", "index.htm"}));
+}
+
+// In a shared group folder another user puts a link to a private folder of
+// the author's in place of gsite-Backup, before or after the author picks
+// it, or a folder of their own: Speichern writes nothing anywhere and says
+// why. The author's own link to a folder is followed.
+void TstProjectBackup::chosenFolderReplaced_data()
+{
+    QTest::addColumn<QString>("when");      // "before" or "after" the author picks it ("seen": and the list saw it), or "" (own link)
+    QTest::addColumn<QString>("replaced");  // "link": another user's link; "folder": another user's folder
+    QTest::addColumn<QString>("message");   // %1: the group folder
+    const QString link = "Das ProjektBackup kann nicht im Ordner '%1/gsite-Backup' gespeichert werden.\n'%1/gsite-Backup' "
+                         "ist eine symbolische Verknüpfung, die einem anderen Benutzer gehört. Sie wird nicht "
+                         "verfolgt; es wurde nichts geschrieben.\nWählen Sie einen anderen Ordner.";
+    QTest::newRow("another user's link, picked") << "before" << "link" << link;
+    QTest::newRow("another user's link after the pick") << "after" << "link" << link;
+    QTest::newRow("another user's folder after the pick")
+        << "after" << "folder"
+        << "Der Ordner '%1/gsite-Backup' wurde entfernt oder ersetzt, seit Sie ihn gewählt haben.\nWählen Sie "
+           "einen anderen Ordner.";
+    QTest::newRow("another user's link after the pick, seen by the list")
+        << "seen" << "link"
+        << "Der Ordner '%1/gsite-Backup' wurde entfernt oder ersetzt, seit Sie ihn gewählt haben.\nWählen Sie "
+           "einen anderen Ordner.";
+    QTest::newRow("the author's own link") << "" << "link" << "";
+}
+
+void TstProjectBackup::chosenFolderReplaced()
+{
+    QFETCH(QString, when);
+    QFETCH(QString, replaced);
+    QFETCH(QString, message);
+    if (::geteuid() != 0 && !when.isEmpty())
+        QSKIP("only root can give a link or folder to another user");
+    QTemporaryDir tmp;
+    const QString g = tmp.path() + "/gruppe/proj";
+    const QString s = g + "/gsite";
+    QVERIFY(WriteBytes(s + "/index.html", "<a href=\"sub.html\">s</a>"));
+    QVERIFY(WriteBytes(s + "/sub.html", "<p>sub</p>"));
+    QVERIFY(QDir().mkpath(g + "/gsite-Backup"));
+    const QString privat = tmp.path() + "/home/privat";
+    QVERIFY(WriteBytes(privat + "/index.html", "privat"));
+    QCOMPARE(::chmod(QFile::encodeName(privat + "/index.html").constData(), 0600), 0);
+    QCOMPARE(::chmod(QFile::encodeName(privat).constData(), 0700), 0);
+    const QString target = g + "/gsite-Backup";
+    auto replace = [&] {
+        if (!QDir(target).removeRecursively())
+            return false;
+        if (replaced == QLatin1String("folder"))
+            return QDir().mkdir(target) && ::chown(QFile::encodeName(target).constData(), 65534, 65534) == 0
+                   && ::chmod(QFile::encodeName(target).constData(), 0777) == 0;
+        return QFile::link(privat, target)
+               && (when.isEmpty() || ::lchown(QFile::encodeName(target).constData(), 65534, 65534) == 0);
+    };
+
+    Frm_ProjectBackUp w;
+    QVERIFY(openFor(w, s + "/index.html"));
+    if (when.isEmpty() || when == QLatin1String("before"))
+        QVERIFY(replace());
+    w.setTargetFolder(target);
+    if (when == QLatin1String("after") || when == QLatin1String("seen"))
+        QVERIFY(replace());
+    // The list hands the current place to a neighbour (here the folder
+    // offered) when the picked folder vanishes from it, as it does once its
+    // watcher sees the change: that is no pick of the author's.
+    if (when == QLatin1String("seen")) {
+        auto *folders = qobject_cast<QFileSystemModel *>(w.Dir_FolderList->model());
+        QVERIFY(folders);
+        w.Dir_FolderList->selectionModel()->setCurrentIndex(folders->index(g + "/gsite-Backup-2"),
+                                                            QItemSelectionModel::NoUpdate);
+        QCOMPARE(w.targetFolder(), g + "/gsite-Backup-2");
+    }
+    MsgBox::clearShownTexts();
+    MsgBox::queueAnswer(QMessageBox::Ok);
+    w.Cmd_Control[0]->click();
+    if (message.isEmpty()) {
+        QTRY_VERIFY(!w.isVisible());
+        QCOMPARE(MsgBox::shownTexts(), QStringList());
+        QCOMPARE(ReadBytes(privat + "/sub.html"), QByteArray("<p>sub</p>"));
+        return;
+    }
+    QCOMPARE(MsgBox::shownTexts(), QStringList{message.arg(g)});
+    QVERIFY(w.isVisible());
+    QCOMPARE(ReadBytes(privat + "/index.html"), QByteArray("privat"));
+    QCOMPARE(QDir(privat).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"index.html"});
+    QCOMPARE(QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             replaced == QLatin1String("folder") ? QStringList() : QStringList{"index.html"});
+    QVERIFY(QDir(g + "/gsite-Backup-2").isEmpty());
+    w.close();
+}
+
+void TstProjectBackup::groupFolderAndReadOnly_data()
+{
+    QTest::addColumn<int>("pageFolder");   // the page's folder's mode
+    QTest::newRow("set-group-ID group folder") << 02775;
+    QTest::newRow("read-only page folder") << 0555;
+}
+
+// A site in a group folder (2775, the group of a colleague's): the folder
+// offered beside the page's and every folder of the copy keep their source
+// folder's set-group-ID bit and group, whatever the author's own group; a
+// read-only folder is read-only in the copy too, once its files are in.
+void TstProjectBackup::groupFolderAndReadOnly()
+{
+    QFETCH(int, pageFolder);
+    if (::geteuid() != 0)
+        QSKIP("only root can give a folder a group of someone else's");
+    const mode_t oldMask = ::umask(022);
+    const auto restoreMask = qScopeGuard([&] { ::umask(oldMask); });
+    const gid_t team = 65534;
+    QTemporaryDir tmp;
+    const QString gruppe = tmp.path() + "/gruppe";
+    const QString s = gruppe + "/team";
+    QVERIFY(WriteBytes(s + "/index.html", "<img src=\"sub/a.gif\"><img src=\"ro/tief/b.gif\"><img src=\"ro/c.gif\">"));
+    QVERIFY(WriteBytes(s + "/sub/a.gif", "GIF a"));
+    QVERIFY(WriteBytes(s + "/ro/tief/b.gif", "GIF b"));
+    QVERIFY(WriteBytes(s + "/ro/c.gif", "GIF c"));
+    const QMap<QString, int> modes = {{"", pageFolder}, {"/sub", 02775}, {"/ro/tief", 0555}, {"/ro", 0555}};
+    for (const QString &folder : {gruppe, s, s + "/sub", s + "/ro", s + "/ro/tief"})
+        QCOMPARE(::chown(QFile::encodeName(folder).constData(), 0, team), 0);
+    QCOMPARE(::chmod(QFile::encodeName(gruppe).constData(), 02775), 0);
+    for (auto it = modes.begin(); it != modes.end(); ++it)
+        QCOMPARE(::chmod(QFile::encodeName(s + it.key()).constData(), mode_t(it.value())), 0);
+
+    Frm_ProjectBackUp w;
+    QVERIFY(openFor(w, s + "/index.html"));
+    const QString target = w.targetFolder();
+    QCOMPARE(target, gruppe + "/team-Backup");
+    w.Cmd_Control[0]->click();
+    QTRY_VERIFY(!w.isVisible());
+    for (auto it = modes.begin(); it != modes.end(); ++it) {
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(target + it.key()).constData(), &st), 0);
+        QVERIFY2(int(st.st_mode & 07777) == it.value() && st.st_gid == team,
+                 qPrintable(QStringLiteral("%1: %2, group %3").arg(it.key()).arg(st.st_mode & 07777, 0, 8).arg(st.st_gid)));
+    }
+    QCOMPARE(ReadBytes(target + "/sub/a.gif"), QByteArray("GIF a"));
+    QCOMPARE(ReadBytes(target + "/ro/tief/b.gif"), QByteArray("GIF b"));
+    QCOMPARE(ReadBytes(target + "/ro/c.gif"), QByteArray("GIF c"));
+}
+
+// Names collected from a script hold its line breaks: each stands on one
+// line of the box, and a line wider than the box is cut in the middle, so
+// the box keeps a width that fits the screen.
+void TstProjectBackup::scriptPiecesOnOneLine()
+{
+    QTemporaryDir tmp;
+    const QString s = tmp.path() + "/site";
+    const QByteArray code(200, 'x');
+    QVERIFY(WriteBytes(s + "/index.htm", "<img src=\"node.src, {\n  weit: '" + code + "',\n  kurz: 1 }\">"));
+    Frm_ProjectBackUp w;
+    QVERIFY(openFor(w, s + "/index.htm"));
+    const QString target = tmp.path() + "/sicherung";
+    QVERIFY(QDir().mkpath(target));
+    w.setTargetFolder(target);
+    QStringList lines, entries;
+    int width = 0, room = 0;
+    QTimer poll;
+    onNotCopiedBox(poll, [&](QWidget *shown) {
+        lines = shown->findChild<QPlainTextEdit *>()->toPlainText().split(u'\n');
+        entries = shown->property("entries").toStringList();
+        width = shown->width();
+        room = shown->screen()->availableGeometry().width();
+    });
+    w.Cmd_Control[0]->click();
+    QTRY_VERIFY(!w.isVisible());
+    QCOMPARE(entries, QStringList{"Nicht kopiert (nicht gefunden): " + s + "/node.src, {   weit: '" + code + "',   kurz: 1 }"});
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().startsWith("Nicht kopiert (nicht gefunden): ") && lines.first().endsWith("',   kurz: 1 }")
+                 && lines.first().contains(QChar(0x2026)),
+             qPrintable(lines.first()));
+    QVERIFY2(width <= room * 9 / 10, qPrintable(QStringLiteral("%1 of %2").arg(width).arg(room)));
 }
 
 QTEST_MAIN(TstProjectBackup)

@@ -18,6 +18,8 @@ private slots:
     void backupTarget_data();
     void backupTarget();
     void newBackupFolder();
+    void copyRootLink_data();
+    void copyRootLink();
     void copyBelow_data();
     void copyBelow();
     void copyIntoOwnFolder();
@@ -144,27 +146,83 @@ void TstTransferPlan::backupTarget()
              problem.isEmpty() ? QString() : problem.arg(tmp.path()));
 }
 
-// The new folder offered beside the site: above the site's top folder (here
-// w, which holds the page's folder and its shared style sheets), with a
-// number when the name is taken.
+// The new folder offered beside the page's folder, whatever the page links
+// outside it (a style sheet beside the folder, a picture two levels up),
+// with a number when the name is taken; beside the project's folder when
+// the project's start page lies above the page's folder.
 void TstTransferPlan::newBackupFolder()
 {
     QTemporaryDir tmp;
     const QString w = tmp.path() + "/w";
-    QVERIFY(WriteBytes(w + "/site/index.htm", "<link href=\"../shared/style.css\">"));
+    QVERIFY(WriteBytes(w + "/site/index.htm", "<link href=\"../shared/style.css\"><img src=\"../../aussen.gif\">"));
     QVERIFY(WriteBytes(w + "/shared/style.css", "p {}"));
+    QVERIFY(WriteBytes(tmp.path() + "/aussen.gif", "GIF"));
     const QString page = w + "/site/index.htm";
     FileCollector collector;
     const QList<CollectedFile> files = collector.collect(page);
+    QCOMPARE(files.size(), 3);
     QTemporaryDir home;
     QCOMPARE(NewBackupFolderNames(files, page, w + "/site/", home.path()),
-             QStringList({tmp.path() + "/site-Backup", home.path() + "/site-Backup"}));
-    QVERIFY(QDir().mkpath(tmp.path() + "/site-Backup"));
-    QCOMPARE(NewBackupFolderNames(files, page, w + "/site/", home.path()).first(), tmp.path() + "/site-Backup-2");
+             QStringList({w + "/site-Backup", home.path() + "/site-Backup"}));
+    QVERIFY(QDir().mkpath(w + "/site-Backup"));
+    QCOMPARE(NewBackupFolderNames(files, page, w + "/site/", home.path()).first(), w + "/site-Backup-2");
+    // The project's start page in w: beside w, not inside the project.
+    QCOMPARE(NewBackupFolderNames(files, page, w + u'/', home.path()).first(), tmp.path() + "/site-Backup");
     // A site whose start page is in the root folder: everything is the site.
     QCOMPARE(NewBackupFolderNames(files, page, "/", home.path()), QStringList());
     // A home folder in the site offers nothing there.
-    QCOMPARE(NewBackupFolderNames(files, page, w + "/site/", w + "/site"), QStringList{tmp.path() + "/site-Backup-2"});
+    QCOMPARE(NewBackupFolderNames(files, page, w + "/site/", w + "/site"), QStringList{w + "/site-Backup-2"});
+}
+
+// The folder a backup run goes into, opened once: a link at its name is
+// followed only when it is the author's own, each link of a chain; another
+// user's (put in place of a folder in a shared folder, here given to uid
+// 65534) opens nothing and is named, and the private folder it leads to
+// stays as it was.
+void TstTransferPlan::copyRootLink_data()
+{
+    QTest::addColumn<QString>("root");      // the name the run is given
+    QTest::addColumn<QString>("foreign");   // the other user's link named, or none: copied into privat
+    QTest::newRow("another user's link") << "gruppe/fremd" << "gruppe/fremd";
+    QTest::newRow("own link to another user's link") << "gruppe/kette" << "gruppe/fremd";
+    QTest::newRow("own link") << "gruppe/eigen" << "";
+}
+
+void TstTransferPlan::copyRootLink()
+{
+    QFETCH(QString, root);
+    QFETCH(QString, foreign);
+    if (::geteuid() != 0)
+        QSKIP("only root can give a link to another user");
+    QTemporaryDir tmp;
+    const QString t = tmp.path() + u'/';
+    QVERIFY(WriteBytes(t + "site/index.html", "Seite"));
+    QVERIFY(WriteBytes(t + "privat/index.html", "privat"));
+    QCOMPARE(::chmod(QFile::encodeName(t + "privat/index.html").constData(), 0600), 0);
+    QVERIFY(QDir().mkpath(t + "gruppe"));
+    QVERIFY(QFile::link(t + "privat", t + "gruppe/fremd"));
+    QCOMPARE(::lchown(QFile::encodeName(t + "gruppe/fremd").constData(), 65534, 65534), 0);
+    QVERIFY(QFile::link(t + "gruppe/fremd", t + "gruppe/kette"));
+    QVERIFY(QFile::link(t + "privat", t + "gruppe/eigen"));
+
+    FolderCopy run(t + root);
+    QString error;
+    const bool copied = run.copy(t + "site/index.html", "index.html", &error);
+    QVERIFY(OwnFolderIdentity(t + root) == run.rootId());
+    if (foreign.isEmpty()) {
+        QVERIFY2(copied, qPrintable(error));
+        QCOMPARE(run.foreignLink(), QString());
+        QCOMPARE(run.rootPath(), t + "privat");
+        QCOMPARE(ReadBytes(t + "privat/index.html"), QByteArray("Seite"));
+        return;
+    }
+    QVERIFY(!copied);
+    QCOMPARE(run.foreignLink(), t + foreign);
+    QVERIFY(run.rootId() == FolderKey());
+    QCOMPARE(error, "Die Datei '" + t + root + "/index.html' kann nicht geschrieben werden.\nZugriff verweigert.");
+    QCOMPARE(ReadBytes(t + "privat/index.html"), QByteArray("privat"));
+    QCOMPARE(QDir(t + "privat").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{"index.html"});
 }
 
 void TstTransferPlan::copyIntoOwnFolder()
