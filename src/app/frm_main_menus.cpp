@@ -332,6 +332,18 @@ const WindowCommand kWindowTable[] = {
     {"Menu_Tools_KeyCombo", WindowId::Frm_KeyCombo},
 };
 
+// Whether every menu that holds the item, up to the menu bar, is enabled.
+bool InEnabledMenus(const QAction *item)
+{
+    for (QObject *holder : item->associatedObjects())
+        if (const auto *menu = qobject_cast<QMenu *>(holder)) {
+            const QAction *title = menu->menuAction();
+            if (!title->isEnabled() || !InEnabledMenus(title))
+                return false;
+        }
+    return true;
+}
+
 QString plainCaption(const QString &caption)
 {
     QString c = caption;
@@ -366,7 +378,12 @@ void Frm_Main::buildMenus()
             const QString sc = QString::fromLatin1(d.shortcut);
             if (!sc.isEmpty())
                 act->setShortcut(QKeySequence::fromString(sc, QKeySequence::PortableText));
-            connect(act, &QAction::triggered, this, [this, name] { runCommand(name); });
+            // A shortcut still fires for an enabled item inside a disabled
+            // menu, which the author cannot reach there.
+            connect(act, &QAction::triggered, this, [this, act, name] {
+                if (InEnabledMenus(act))
+                    runCommand(name);
+            });
         }
         act->setObjectName(name);
         if (d.flags & Check) {
@@ -653,6 +670,19 @@ void Frm_Main::runCommand(const QString &itemName)
         return;
     if (const auto fn = m_commands.value(itemName))
         fn();
+}
+
+bool Frm_Main::commandEnabled(const QString &itemName) const
+{
+    // A hidden item reads as disabled whatever it was set to (the hidden
+    // Redo item): its toolbar button tells.
+    if (const QAction *item = action(itemName); item && item->isVisible() && !(item->isEnabled() && InEnabledMenus(item)))
+        return false;
+    for (const SlotDef &s : kSlots)
+        if (*s.key && itemName == QLatin1String(s.command))
+            if (const QAction *button = toolBarButton(QString::fromLatin1(s.key)); button && !button->isEnabled())
+                return false;
+    return true;
 }
 
 void Frm_Main::ToolBar_ButtonClick(const QString &key)
