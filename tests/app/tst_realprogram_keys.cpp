@@ -32,8 +32,9 @@ class TestRealProgramKeys : public QObject, RealProgramFixture {
     inline static const QString Sentence =
         QStringLiteral("Dies ist ein ganz normaler Absatz, den ein Autor gerade getippt hatte.");
 
-    // The program on a page "START", the caret at its end; the page's path,
-    // empty when the program did not come up.
+    // The program on a page "START", the caret at its end (saving ends the
+    // last line again); the page's path, empty when the program did not
+    // come up.
     QString startOnPage()
     {
         RealProgram &app = *m_app;
@@ -244,12 +245,12 @@ private slots:
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<QByteArray>("saved");
         QTest::newRow("right after 70 typed") << Sentence << QStringList{QStringLiteral("ctrl+y")}
-                                              << QByteArray("START\r\n") + Sentence.toLatin1();
+                                              << QByteArray("START\r\n") + Sentence.toLatin1() + "\r\n";
         QTest::newRow("a key after two undos")
             << QStringLiteral("abcdefghij")
             << QStringList{QStringLiteral("ctrl+z"), QStringLiteral("ctrl+z"), QStringLiteral("X"),
                            QStringLiteral("ctrl+y")}
-            << QByteArray("START\r\nabcdefghX");
+            << QByteArray("START\r\nabcdefghX\r\n");
     }
     void redoKeepsWhatWasTyped()
     {
@@ -276,11 +277,12 @@ private slots:
         app.type(Sentence);
         app.keys(QStringList(70, QStringLiteral("ctrl+z")));
         app.keys({QStringLiteral("ctrl+s")});
-        QVERIFY2(WaitForContent(page, QByteArray("START\r\n") + Sentence.left(7).toLatin1()),
+        QVERIFY2(WaitForContent(page, QByteArray("START\r\n") + Sentence.left(7).toLatin1() + "\r\n"),
                  ReadBytes(page).constData());
         app.keys(QStringList(70, QStringLiteral("ctrl+y")));
         app.keys({QStringLiteral("ctrl+s")});
-        QVERIFY2(WaitForContent(page, QByteArray("START\r\n") + Sentence.toLatin1()), ReadBytes(page).constData());
+        QVERIFY2(WaitForContent(page, QByteArray("START\r\n") + Sentence.toLatin1() + "\r\n"),
+                 ReadBytes(page).constData());
     }
 
     // The project manager lists the page's two style sheets. A click on the
