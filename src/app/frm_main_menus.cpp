@@ -332,7 +332,8 @@ const WindowCommand kWindowTable[] = {
     {"Menu_Tools_KeyCombo", WindowId::Frm_KeyCombo},
 };
 
-// Whether every menu that holds the item, up to the menu bar, is enabled.
+// Whether every menu that holds the item, up to the menu bar, is enabled
+// (as Qt asks before it lets an item's shortcut fire).
 bool InEnabledMenus(const QAction *item)
 {
     for (QObject *holder : item->associatedObjects())
@@ -378,12 +379,7 @@ void Frm_Main::buildMenus()
             const QString sc = QString::fromLatin1(d.shortcut);
             if (!sc.isEmpty())
                 act->setShortcut(QKeySequence::fromString(sc, QKeySequence::PortableText));
-            // A shortcut still fires for an enabled item inside a disabled
-            // menu, which the author cannot reach there.
-            connect(act, &QAction::triggered, this, [this, act, name] {
-                if (InEnabledMenus(act))
-                    runCommand(name);
-            });
+            connect(act, &QAction::triggered, this, [this, name] { runCommand(name); });
         }
         act->setObjectName(name);
         if (d.flags & Check) {

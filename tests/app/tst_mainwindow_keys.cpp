@@ -208,7 +208,8 @@ private slots:
         QCOMPARE(box->Text(), key == Qt::Key_Y ? QStringLiteral("START\r\nabc") : QStringLiteral("START\r\na"));
     }
 
-    // A shortcut of an item inside a menu that is off runs nothing: Ctrl+G
+    // A shortcut of an item inside a menu that is off runs nothing, and a
+    // key the document handles itself would run nothing either: Ctrl+G
     // ("Aktuelle Variable" in Einfügen > JavaScript) in a page that is no
     // script, while the variable list still holds a name.
     void shortcutInAMenuThatIsOff_data()
@@ -232,6 +233,7 @@ private slots:
         box->SetSelStart(1);
         QTest::keyClick(box, Qt::Key_G, Qt::ControlModifier);
         QCOMPARE(box->Text(), text);
+        QCOMPARE(m_main->commandEnabled(QStringLiteral("Menu_Insert_JavaScript_CurrentVar")), text != "x\r\n");
     }
 };
 
