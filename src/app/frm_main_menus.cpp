@@ -733,6 +733,7 @@ void Frm_Main::ActivateFunktions()
     in.browserLoaded = TheRegistry().IsLoaded(WindowId::Frm_Browser);
     in.projectManagerLoaded = TheRegistry().IsLoaded(WindowId::Frm_ProjectManager);
     in.undoAvailable = UndoUsed();
+    in.redoAvailable = RedoAvailable();
     if (in.codeLoaded && Frm_Code::exists()) {
         in.selection = Frm_Code::instance()->Txt_Code->SelLength() > 0;
         in.javaScriptContext =

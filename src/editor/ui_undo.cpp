@@ -37,6 +37,8 @@ UndoStack &TheUndoStack() { return Undo().stack; }
 
 bool UndoUsed() { return Undo().stack.Used(); }
 
+bool RedoAvailable() { return Undo().stack.CanRedo(); }
+
 void SaveUndo()
 {
     UndoState &u = Undo();

@@ -208,6 +208,38 @@ private slots:
         QCOMPARE(box->Text(), key == Qt::Key_Y ? QStringLiteral("START\r\nabc") : QStringLiteral("START\r\na"));
     }
 
+    // The Redo button is on exactly while Undo has set a text aside, also
+    // after the caret moved (which brings every control up to date).
+    void redoButtonShowsWhatIsLeft()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("r.htm"));
+        QVERIFY(WriteBytes(path, "START\r\n"));
+        start(path, {});
+        RichTextBox *box = Frm_Code::instance()->Txt_Code;
+        QAction *redo = m_main->toolBarButton(QStringLiteral("Redo"));
+        const auto moveCaret = [box] {
+            QTest::keyClick(box, Qt::Key_Left);
+            QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+        };
+        QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(box, QStringLiteral("ab"));
+        moveCaret();
+        QVERIFY(!redo->isEnabled());
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        moveCaret();
+        QVERIFY(redo->isEnabled());
+        QTest::keyClick(box, Qt::Key_Y, Qt::ControlModifier);
+        moveCaret();
+        QVERIFY(redo->isEnabled());
+        QTest::keyClick(box, Qt::Key_Y, Qt::ControlModifier);
+        QVERIFY(!redo->isEnabled());
+        moveCaret();
+        QVERIFY(!redo->isEnabled());
+        QCOMPARE(box->Text(), QStringLiteral("START\r\nab"));
+        QVERIFY(m_main->action(QStringLiteral("Menu_Edit_Undo"))->isEnabled());
+    }
+
     // A shortcut of an item inside a menu that is off runs nothing, and a
     // key the document handles itself would run nothing either: Ctrl+G
     // ("Aktuelle Variable" in Einfügen > JavaScript) in a page that is no
