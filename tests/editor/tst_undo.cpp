@@ -56,22 +56,18 @@ struct Typist {
             s.Push(text);
         }
     }
-    bool undo()
+    // Ctrl+Z or Ctrl+Y: the key's snapshot, then the command; whether the
+    // text changed.
+    bool key(std::optional<QString> (UndoStack::*command)(const QString &))
     {
         s.Push(text);
-        const auto r = s.Undo(text);
+        const auto r = (s.*command)(text);
         if (r)
             text = *r;
         return bool(r);
     }
-    bool redo()
-    {
-        s.Push(text);
-        const auto r = s.Redo(text);
-        if (r)
-            text = *r;
-        return bool(r);
-    }
+    bool undo() { return key(&UndoStack::Undo); }
+    bool redo() { return key(&UndoStack::Redo); }
 };
 
 // 70 characters.
