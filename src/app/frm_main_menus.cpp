@@ -672,7 +672,8 @@ bool Frm_Main::commandEnabled(const QString &itemName) const
 {
     // A hidden item reads as disabled whatever it was set to (the hidden
     // Redo item): its toolbar button tells.
-    if (const QAction *item = action(itemName); item && item->isVisible() && !(item->isEnabled() && InEnabledMenus(item)))
+    const QAction *item = action(itemName);
+    if (item && item->isVisible() && !(item->isEnabled() && InEnabledMenus(item)))
         return false;
     for (const SlotDef &s : kSlots)
         if (*s.key && itemName == QLatin1String(s.command))

@@ -398,7 +398,8 @@ void Frm_Code::TxtCodeKeyDown(int *keyCode, int shift, bool *handled)
         // Ctrl+Z and Ctrl+Y run the Edit menu's Undo and Redo, as their
         // controls would: not while those are off. The control's own undo is
         // off, as the editor keeps its own snapshots.
-        TheRegistry().RunCommandByKey(code == 90 ? QStringLiteral("Menu_Edit_Undo") : QStringLiteral("Menu_Edit_Redo"));
+        TheRegistry().RunCommandByKey(code == 90 ? QStringLiteral("Menu_Edit_Undo")
+                                                 : QStringLiteral("Menu_Edit_Redo"));
         *handled = true;
         return;
     }

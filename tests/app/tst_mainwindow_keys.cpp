@@ -193,7 +193,9 @@ private slots:
         QTest::keyClicks(box, QStringLiteral("abc"));
         QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(box->Text(), QStringLiteral("START\r\nab"));
-        QAction *control = !item.isEmpty() ? m_main->action(item) : !button.isEmpty() ? m_main->toolBarButton(button) : nullptr;
+        QAction *control = !item.isEmpty()     ? m_main->action(item)
+                           : !button.isEmpty() ? m_main->toolBarButton(button)
+                                               : nullptr;
         const auto enable = [control](bool on) {
             if (control)
                 control->setEnabled(on);

@@ -188,7 +188,8 @@ private slots:
         QCOMPARE(undos, undone);
         QCOMPARE(redos, redone);
         const bool extra = keys.contains(u't');
-        QCOMPARE(doc.text, QStringLiteral("START\r\n") + Sentence.left(kept) + (extra ? QStringLiteral("#") : QString()));
+        QCOMPARE(doc.text,
+                 QStringLiteral("START\r\n") + Sentence.left(kept) + (extra ? QStringLiteral("#") : QString()));
         QCOMPARE(doc.s.CanRedo(), false);
     }
 
