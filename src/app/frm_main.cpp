@@ -72,6 +72,10 @@ Frm_Main::Frm_Main(QWidget *parent)
     buildCommands();
     SetShell(this);
     connectRegistrySignals();
+    // Keys that run commands (Ctrl+Z, Ctrl+Y in the document) ask here first.
+    TheRegistry().SetEnabledCheck([main = QPointer<Frm_Main>(this)](const QString &item) {
+        return !main || main->commandEnabled(item);
+    });
     // The core routines that must tell the author something (a link that
     // cannot be converted) do so through this box.
     SetCriticalMessageHandler([](const QString &text, const QString &title) {

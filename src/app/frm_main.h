@@ -76,6 +76,9 @@ public:
 
     // --- commands ---
     void runCommand(const QString &itemName);
+    // Whether the author may run the command now: its menu item is enabled
+    // inside enabled menus, and so is every toolbar button that runs it.
+    bool commandEnabled(const QString &itemName) const;
     // Every window the menus, the toolbar and the commands open.
     static QList<WindowId> Windows();
     void ToolBar_ButtonClick(const QString &key);

@@ -332,6 +332,19 @@ const WindowCommand kWindowTable[] = {
     {"Menu_Tools_KeyCombo", WindowId::Frm_KeyCombo},
 };
 
+// Whether every menu that holds the item, up to the menu bar, is enabled
+// (as Qt asks before it lets an item's shortcut fire).
+bool InEnabledMenus(const QAction *item)
+{
+    for (QObject *holder : item->associatedObjects())
+        if (const auto *menu = qobject_cast<QMenu *>(holder)) {
+            const QAction *title = menu->menuAction();
+            if (!title->isEnabled() || !InEnabledMenus(title))
+                return false;
+        }
+    return true;
+}
+
 QString plainCaption(const QString &caption)
 {
     QString c = caption;
@@ -655,6 +668,20 @@ void Frm_Main::runCommand(const QString &itemName)
         fn();
 }
 
+bool Frm_Main::commandEnabled(const QString &itemName) const
+{
+    // A hidden item reads as disabled whatever it was set to (the hidden
+    // Redo item): its toolbar button tells.
+    const QAction *item = action(itemName);
+    if (item && item->isVisible() && !(item->isEnabled() && InEnabledMenus(item)))
+        return false;
+    for (const SlotDef &s : kSlots)
+        if (*s.key && itemName == QLatin1String(s.command))
+            if (const QAction *button = toolBarButton(QString::fromLatin1(s.key)); button && !button->isEnabled())
+                return false;
+    return true;
+}
+
 void Frm_Main::ToolBar_ButtonClick(const QString &key)
 {
     for (const SlotDef &s : kSlots) {
@@ -707,6 +734,7 @@ void Frm_Main::ActivateFunktions()
     in.browserLoaded = TheRegistry().IsLoaded(WindowId::Frm_Browser);
     in.projectManagerLoaded = TheRegistry().IsLoaded(WindowId::Frm_ProjectManager);
     in.undoAvailable = UndoUsed();
+    in.redoAvailable = RedoAvailable();
     if (in.codeLoaded && Frm_Code::exists()) {
         in.selection = Frm_Code::instance()->Txt_Code->SelLength() > 0;
         in.javaScriptContext =

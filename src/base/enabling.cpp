@@ -50,8 +50,12 @@ EnableTable ActivateFunktions(const EnableInputs &in)
            in.codeLoaded);
 
     const bool undo = in.codeLoaded && in.undoAvailable;
-    setAll(m, {"Menu_Edit_Undo", "Menu_Edit_Redo"}, undo);
-    setAll(b, {"Undo", "Redo"}, undo);
+    setAll(m, {"Menu_Edit_Undo"}, undo);
+    setAll(b, {"Undo"}, undo);
+    // Redo is on only while it has something to take back, so that its key
+    // and button never seem to promise what it would not do.
+    setAll(m, {"Menu_Edit_Redo"}, undo && in.redoAvailable);
+    setAll(b, {"Redo"}, undo && in.redoAvailable);
 
     setAll(m, {"Menu_Insert_JavaScript"}, in.codeLoaded && in.javaScriptContext);
 

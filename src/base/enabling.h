@@ -12,6 +12,7 @@ struct EnableInputs {
     bool browserLoaded = false;        // preview window loaded
     bool projectManagerLoaded = false;
     bool undoAvailable = false;        // the undo stack holds a snapshot
+    bool redoAvailable = false;        // and a text that Undo set aside for Redo
     bool javaScriptContext = false;    // read only while codeLoaded
     bool selection = false;            // read only while codeLoaded
 };

@@ -90,3 +90,8 @@ bool Registry::RunCommand(const QString &menuItem)
     command();
     return true;
 }
+
+bool Registry::RunCommandByKey(const QString &menuItem)
+{
+    return IsCommandEnabled(menuItem) && RunCommand(menuItem);
+}

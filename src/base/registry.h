@@ -121,6 +121,13 @@ public:
     std::function<void()> Command(const QString &menuItem) const { return m_commands.value(menuItem); }
     // Runs the command; false when none is set.
     bool RunCommand(const QString &menuItem);
+    // Whether the author may run the command now: the main window answers
+    // from its menu item and toolbar button; without one, every command may run.
+    void SetEnabledCheck(std::function<bool(const QString &menuItem)> check) { m_enabledCheck = std::move(check); }
+    bool IsCommandEnabled(const QString &menuItem) const { return !m_enabledCheck || m_enabledCheck(menuItem); }
+    // Runs the command for a key the author pressed: nothing while its menu
+    // item or toolbar button is disabled (false then, as when none is set).
+    bool RunCommandByKey(const QString &menuItem);
 
     // --- state changes for the main window (and whoever else shows them) ---
     // Status bar panel, 1-based.
@@ -177,6 +184,7 @@ private:
     std::array<WindowEntry, size_t(WindowId::Count)> m_windows;
     std::array<PlaceEntry, size_t(WindowId::Count)> m_places;
     QHash<QString, std::function<void()>> m_commands;
+    std::function<bool(const QString &)> m_enabledCheck;
     bool m_textPending = false;
 };
 

@@ -395,12 +395,11 @@ void Frm_Code::TxtCodeKeyDown(int *keyCode, int shift, bool *handled)
     const bool ctrl = shift == 2;
     HidePopupList();
     if (ctrl && (code == 90 || code == 89)) {
-        // Ctrl+Z and Ctrl+Y run the Edit menu's Undo and Redo: the control's
-        // own undo is off, as the editor keeps its own snapshots.
-        if (code == 90)
-            TheRegistry().RunCommand(QStringLiteral("Menu_Edit_Undo"));
-        else
-            TheRegistry().RunCommand(QStringLiteral("Menu_Edit_Redo"));
+        // Ctrl+Z and Ctrl+Y run the Edit menu's Undo and Redo, as their
+        // controls would: not while those are off. The control's own undo is
+        // off, as the editor keeps its own snapshots.
+        TheRegistry().RunCommandByKey(code == 90 ? QStringLiteral("Menu_Edit_Undo")
+                                                 : QStringLiteral("Menu_Edit_Redo"));
         *handled = true;
         return;
     }

@@ -37,6 +37,8 @@ UndoStack &TheUndoStack() { return Undo().stack; }
 
 bool UndoUsed() { return Undo().stack.Used(); }
 
+bool RedoAvailable() { return Undo().stack.CanRedo(); }
+
 void SaveUndo()
 {
     UndoState &u = Undo();
@@ -76,6 +78,9 @@ void DoUndo()
     if (!text)
         return;
     RestoreSnapshot(box, *text, caret);
+    // Redo now has the replaced text to take back (and the key for it is
+    // refused while its controls are off).
+    TheRegistry().SetRedoEnabled(true);
 }
 
 void DoRedo()
@@ -84,14 +89,16 @@ void DoRedo()
     if (!box)
         return;
     const qint64 caret = box->SelStart();
+    // Redo takes back only what Undo set aside: with none left it leaves the
+    // text alone and switches its controls off.
     const auto text = Undo().stack.Redo(box->Text());
     if (!text) {
         TheRegistry().SetRedoEnabled(false);
         return;
     }
-    TheRegistry().SetRedoEnabled(true);
-    TheRegistry().SetUndoEnabled(true);
     RestoreSnapshot(box, *text, caret);
+    TheRegistry().SetUndoEnabled(true);
+    TheRegistry().SetRedoEnabled(Undo().stack.CanRedo());
 }
 
 void ResetUndo()

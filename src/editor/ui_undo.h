@@ -15,4 +15,5 @@ void DoUndo();
 void DoRedo();
 void ResetUndo();
 bool UndoUsed();            // UndoUsed = "-": any snapshot since the last reset
+bool RedoAvailable();       // Undo set a text aside that Redo can take back
 UndoStack &TheUndoStack();

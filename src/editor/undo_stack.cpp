@@ -51,6 +51,7 @@ void UndoStack::Reset()
         e.reset();
     m_head = 0;
     m_past = 0;
+    m_parked = 0;
     m_used = false;
     ++m_generation;
 }
@@ -196,6 +197,9 @@ bool UndoStack::RangeEquals(const Snapshot &s, qsizetype from, QStringView text)
 
 void UndoStack::PushEntry(Entry e)
 {
+    // A new snapshot is a new branch: what Undo set aside is gone for good.
+    for (; m_parked > 0; --m_parked)
+        at(Slots - m_parked + 1).reset();
     m_head = (m_head + Slots - 1) % Slots;
     at(1) = std::move(e);
     m_past = std::min(m_past + 1, Slots);
@@ -238,11 +242,16 @@ bool UndoStack::Push(const QString &text)
     return true;
 }
 
+bool UndoStack::CanUndo() const { return m_past >= 2 && at(2).has_value(); }
+
 std::optional<QString> UndoStack::Undo(const QString &current)
 {
-    if (!at(2) || m_past < 2)
+    if (!CanUndo())
         return std::nullopt;
+    // The past and the parked texts never share a slot (m_past + m_parked
+    // stays within 64): the slot that slot 1 leaves becomes the new slot 64.
     --m_past;
+    ++m_parked;
     Entry parked = Make(current, at(1));
     m_head = (m_head + 1) % Slots;
     at(Slots) = std::move(parked);
@@ -252,12 +261,13 @@ std::optional<QString> UndoStack::Undo(const QString &current)
 
 std::optional<QString> UndoStack::Redo(const QString &current)
 {
-    if (!at(Slots))
+    if (m_parked == 0 || !at(Slots))
         return std::nullopt;
     const Snapshot restored = *at(Slots);
     const bool currentIsNewest = at(1) && Equals(*at(1), current);
     m_head = (m_head + Slots - 1) % Slots;
-    m_past = std::min(m_past + 1, Slots);
+    --m_parked;
+    ++m_past;
     if (currentIsNewest)
         at(1) = restored;
     else

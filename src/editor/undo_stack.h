@@ -1,7 +1,10 @@
 #pragma once
 // The editor's undo stack: 64 slots of whole texts, slot 1 the newest. An
 // empty slot reads as the marker text. After Undo the replaced texts wait at
-// the bottom end (slot 64 the newest of them) for Redo.
+// the bottom end (slot 64 the newest of them) for Redo. The stack counts how
+// many of the bottom texts Undo set aside: once typing has filled all 64
+// slots, slot 64 holds the oldest past snapshot, which Redo must never bring
+// back in place of the text.
 //
 // The slots are kept as lists of pieces that point into shared buffers, so
 // that 64 versions of a large document that differ by a few characters hold
@@ -21,6 +24,7 @@ public:
 
     // SaveUndo: every slot one down (slot 64 dropped), slot 1 = text. A text
     // equal to slot 1 is not pushed again, so each Undo shows a change.
+    // A pushed text ends what Redo could take back (those slots are emptied).
     // Returns false when nothing was pushed.
     bool Push(const QString &text);
     // The same for a text that the caller knows to differ from slot 1 only
@@ -34,10 +38,13 @@ public:
     // parked for Redo. Otherwise every slot one up, slot 64 = current, and
     // the new slot 1 is returned.
     std::optional<QString> Undo(const QString &current);
-    // DoRedo: nothing when slot 64 is empty. Otherwise the text of slot 64 is
-    // returned and every slot one down; slot 1 = current, or the returned
-    // text when current equals the old slot 1 (no doubled snapshot).
+    // DoRedo: nothing when no text that Undo set aside is left (returns
+    // nullopt). Otherwise the text of slot 64 is returned and every slot one
+    // down; slot 1 = current, or the returned text when current equals the
+    // old slot 1 (no doubled snapshot).
     std::optional<QString> Redo(const QString &current);
+    bool CanUndo() const;
+    bool CanRedo() const { return m_parked > 0; }
     // ResetUndo: every slot empty, Used() false.
     void Reset();
 
@@ -77,6 +84,7 @@ private:
     std::array<Entry, Slots> m_slots;
     int m_head = 0;         // index of slot 1
     int m_past = 0;         // snapshots from slot 1 down that Undo may go back to
+    int m_parked = 0;       // texts from slot 64 up that Undo set aside for Redo
     bool m_used = false;
     quint64 m_generation = 0;
 };

@@ -6,6 +6,7 @@
 #include "common/test_files.h"
 #include "editor/document.h"
 #include "editor/frm_code.h"
+#include "base/registry.h"
 #include "platform/folders.h"
 #include "platform/textfile.h"
 #include "platform/ui_richtextbox.h"
@@ -13,6 +14,7 @@
 #include "base/global.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -164,6 +166,109 @@ private slots:
         QCOMPARE(box->Text(), QStringLiteral("eins\r\n"));
     }
 
+    // Ctrl+Z and Ctrl+Y in the page run Undo and Redo only while their menu
+    // item and toolbar button are on: switched off, the key changes nothing,
+    // although Redo has a text that Undo set aside.
+    void undoRedoKeysFollowTheirControls_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
+        // The Redo item is hidden: the program switches it with its button.
+        QTest::newRow("Redo off") << QString() << QString() << int(Qt::Key_Y);
+        QTest::newRow("Redo button off") << QString() << QStringLiteral("Redo") << int(Qt::Key_Y);
+        QTest::newRow("Undo item off") << QStringLiteral("Menu_Edit_Undo") << QString() << int(Qt::Key_Z);
+        QTest::newRow("Undo button off") << QString() << QStringLiteral("Undo") << int(Qt::Key_Z);
+    }
+    void undoRedoKeysFollowTheirControls()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        const QString path = m_dir.filePath(QStringLiteral("u.htm"));
+        QVERIFY(WriteBytes(path, "START\r\n"));
+        start(path, {});
+        RichTextBox *box = Frm_Code::instance()->Txt_Code;
+        QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(box, QStringLiteral("abc"));
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(box->Text(), QStringLiteral("START\r\nab"));
+        QAction *control = !item.isEmpty()     ? m_main->action(item)
+                           : !button.isEmpty() ? m_main->toolBarButton(button)
+                                               : nullptr;
+        const auto enable = [control](bool on) {
+            if (control)
+                control->setEnabled(on);
+            else
+                TheRegistry().SetRedoEnabled(on);
+        };
+        enable(false);
+        QTest::keyClick(box, Qt::Key(key), Qt::ControlModifier);
+        QCOMPARE(box->Text(), QStringLiteral("START\r\nab"));
+        enable(true);
+        QTest::keyClick(box, Qt::Key(key), Qt::ControlModifier);
+        QCOMPARE(box->Text(), key == Qt::Key_Y ? QStringLiteral("START\r\nabc") : QStringLiteral("START\r\na"));
+    }
+
+    // The Redo button is on exactly while Undo has set a text aside, also
+    // after the caret moved (which brings every control up to date).
+    void redoButtonShowsWhatIsLeft()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("r.htm"));
+        QVERIFY(WriteBytes(path, "START\r\n"));
+        start(path, {});
+        RichTextBox *box = Frm_Code::instance()->Txt_Code;
+        QAction *redo = m_main->toolBarButton(QStringLiteral("Redo"));
+        const auto moveCaret = [box] {
+            QTest::keyClick(box, Qt::Key_Left);
+            QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+        };
+        QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(box, QStringLiteral("ab"));
+        moveCaret();
+        QVERIFY(!redo->isEnabled());
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        moveCaret();
+        QVERIFY(redo->isEnabled());
+        QTest::keyClick(box, Qt::Key_Y, Qt::ControlModifier);
+        moveCaret();
+        QVERIFY(redo->isEnabled());
+        QTest::keyClick(box, Qt::Key_Y, Qt::ControlModifier);
+        QVERIFY(!redo->isEnabled());
+        moveCaret();
+        QVERIFY(!redo->isEnabled());
+        QCOMPARE(box->Text(), QStringLiteral("START\r\nab"));
+        QVERIFY(m_main->action(QStringLiteral("Menu_Edit_Undo"))->isEnabled());
+    }
+
+    // A shortcut of an item inside a menu that is off runs nothing, and a
+    // key the document handles itself would run nothing either: Ctrl+G
+    // ("Aktuelle Variable" in Einfügen > JavaScript) in a page that is no
+    // script, while the variable list still holds a name.
+    void shortcutInAMenuThatIsOff_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("page") << QStringLiteral("v.htm") << QStringLiteral("x\r\n");
+        QTest::newRow("script") << QStringLiteral("v.js") << QStringLiteral("xzahl\r\n");
+    }
+    void shortcutInAMenuThatIsOff()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        const QString path = m_dir.filePath(name);
+        QVERIFY(WriteBytes(path, "x\r\n"));
+        start(path, {});
+        Frm_Code::instance()->Cmb_Variables->clear();
+        Frm_Code::instance()->Cmb_Variables->addItem(QStringLiteral("zahl"));
+        Frm_Code::instance()->Cmb_Variables->setCurrentIndex(0);
+        RichTextBox *box = Frm_Code::instance()->Txt_Code;
+        box->SetSelStart(1);
+        QTest::keyClick(box, Qt::Key_G, Qt::ControlModifier);
+        QCOMPARE(box->Text(), text);
+        QCOMPARE(m_main->commandEnabled(QStringLiteral("Menu_Insert_JavaScript_CurrentVar")), text != "x\r\n");
+    }
 };
 
 QTEST_MAIN(TestMainWindowKeys)

@@ -1,8 +1,9 @@
 // The real kuvedit under Xvfb and openbox: keys that must not land in the
-// page (after the end of a search, Alt with a letter no menu uses) and the
+// page (after the end of a search, Alt with a letter no menu uses), the
 // project manager's commands after the keyboard moved the highlight (a
-// file deleted from another file system keeps its date in the trash). Keys
-// go wherever the program puts the focus; the files are checked on disk.
+// file deleted from another file system keeps its date in the trash), and
+// Undo and Redo by their keys after long typing. Keys go wherever the
+// program puts the focus; the files are checked on disk.
 #include "common/private_mounts.h"
 #include "common/real_program.h"
 
@@ -34,6 +35,24 @@ class TestRealProgramKeys : public QObject, RealProgramFixture {
             Sleep(50);
         } while (!deadline.hasExpired());
         return QString();
+    }
+
+    // 70 characters.
+    inline static const QString Sentence =
+        QStringLiteral("Dies ist ein ganz normaler Absatz, den ein Autor gerade getippt hatte.");
+
+    // The program on a page "START", the caret at its end (saving ends the
+    // last line again); the page's path, empty when the program did not
+    // come up.
+    QString startOnPage()
+    {
+        RealProgram &app = *m_app;
+        const QString page = app.writeFile(QStringLiteral("seite.htm"), "START\r\n");
+        app.writeOptions({QStringLiteral("AutoDebug=False"), QStringLiteral("AutoProjectManager=False")});
+        if (!app.start(page) || app.waitActive(OpenedTitle(QStringLiteral("seite.htm"))).isEmpty())
+            return QString();
+        app.keys({QStringLiteral("ctrl+End")});
+        return page;
     }
 
     static bool waitActiveId(const QString &window, int timeoutMs = 10000)
@@ -223,6 +242,56 @@ private slots:
         // The process's end is seen through the event loop.
         QTRY_VERIFY2_WITH_TIMEOUT(!app.running(), "the menu that opened had no \"Beenden\"", 30000);
         QCOMPARE(ReadBytes(page), QByteArray("eins\r\n"));
+    }
+
+    // Typing at the end of a page, then Ctrl+Y while the Redo button is off
+    // (nothing was undone, or a key came after the undos): the page stays as
+    // typed. 70 keys fill every undo slot, so the oldest snapshot waits at
+    // the slot where Undo sets texts aside.
+    void redoKeepsWhatWasTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("right after 70 typed") << Sentence << QStringList{QStringLiteral("ctrl+y")}
+                                              << QByteArray("START\r\n") + Sentence.toLatin1() + "\r\n";
+        QTest::newRow("a key after two undos")
+            << QStringLiteral("abcdefghij")
+            << QStringList{QStringLiteral("ctrl+z"), QStringLiteral("ctrl+z"), QStringLiteral("X"),
+                           QStringLiteral("ctrl+y")}
+            << QByteArray("START\r\nabcdefghX\r\n");
+    }
+    void redoKeepsWhatWasTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, keys);
+        QFETCH(QByteArray, saved);
+        RealProgram &app = *m_app;
+        const QString page = startOnPage();
+        QVERIFY(!page.isEmpty());
+        app.type(typed);
+        app.keys(keys);
+        app.keys({QStringLiteral("ctrl+s")});
+        QVERIFY2(WaitForContent(page, saved), ReadBytes(page).constData());
+    }
+
+    // 70 keys typed, 70 times Ctrl+Z: Undo goes back as far as the 64
+    // snapshots reach, to the page with the first 7 keys. 70 times Ctrl+Y
+    // then brings every step back: all 70 characters stand in the page.
+    void seventyUndosAndRedos()
+    {
+        RealProgram &app = *m_app;
+        const QString page = startOnPage();
+        QVERIFY(!page.isEmpty());
+        app.type(Sentence);
+        app.keys(QStringList(70, QStringLiteral("ctrl+z")));
+        app.keys({QStringLiteral("ctrl+s")});
+        QVERIFY2(WaitForContent(page, QByteArray("START\r\n") + Sentence.left(7).toLatin1() + "\r\n"),
+                 ReadBytes(page).constData());
+        app.keys(QStringList(70, QStringLiteral("ctrl+y")));
+        app.keys({QStringLiteral("ctrl+s")});
+        QVERIFY2(WaitForContent(page, QByteArray("START\r\n") + Sentence.toLatin1() + "\r\n"),
+                 ReadBytes(page).constData());
     }
 
     void projectManagerDeletesTheHighlightedFile_data()

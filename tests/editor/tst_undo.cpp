@@ -3,15 +3,18 @@
 #include <QRandomGenerator>
 #include <QTest>
 
-// A plain model of the stack: 64 whole texts, the same rotation rules, and
-// the count of snapshots Undo may go back to.
+// A plain model of the stack: 64 whole texts, the same rotation rules, the
+// count of snapshots Undo may go back to and of the texts it set aside.
 struct Model {
     QStringList v = QStringList(64, UndoStack::Marker());
     int past = 0;
+    int parked = 0;
     void push(const QString &t)
     {
         if (v[0] == t)
             return;
+        for (; parked > 0; --parked)
+            v[64 - parked] = UndoStack::Marker();
         v.prepend(t);
         v.removeLast();
         past = std::min(past + 1, 64);
@@ -21,22 +24,54 @@ struct Model {
         if (v[1] == UndoStack::Marker() || past < 2)
             return std::nullopt;
         --past;
+        ++parked;
         v.removeFirst();
         v.append(cur);
         return v[0];
     }
     std::optional<QString> redo(const QString &cur)
     {
-        if (v[63] == UndoStack::Marker())
+        if (parked == 0)
             return std::nullopt;
         const QString restored = v[63];
         const bool same = v[0] == cur;
         v.removeLast();
         v.prepend(same ? restored : cur);
-        past = std::min(past + 1, 64);
+        --parked;
+        ++past;
         return restored;
     }
 };
+
+// The document as the editor drives the stack: a snapshot before every key
+// and one after every change.
+struct Typist {
+    UndoStack s;
+    QString text = QStringLiteral("START\r\n");
+    void type(const QString &keys)
+    {
+        for (QChar c : keys) {
+            s.Push(text);
+            text += c;
+            s.Push(text);
+        }
+    }
+    // Ctrl+Z or Ctrl+Y: the key's snapshot, then the command; whether the
+    // text changed.
+    bool key(std::optional<QString> (UndoStack::*command)(const QString &))
+    {
+        s.Push(text);
+        const auto r = (s.*command)(text);
+        if (r)
+            text = *r;
+        return bool(r);
+    }
+    bool undo() { return key(&UndoStack::Undo); }
+    bool redo() { return key(&UndoStack::Redo); }
+};
+
+// 70 characters.
+const QString Sentence = QStringLiteral("Dies ist ein ganz normaler Absatz, den ein Autor gerade getippt hatte.");
 
 class TestUndo : public QObject {
     Q_OBJECT
@@ -101,15 +136,82 @@ private slots:
         QVERIFY(!s.Redo(t + QLatin1Char('x')));
     }
 
-    void fullStackDropsOldestAndRedoFindsSlot64()
+    // Typed characters, then a run of Undo (z) and Redo (y) keys and more
+    // typing (t): how many Undos and Redos change the text, and how many of
+    // the typed characters stand in it at the end. A full ring holds the
+    // oldest past snapshot in slot 64; Redo must never take it for a text
+    // that Undo set aside.
+    void typingUndoRedo_data()
     {
-        UndoStack s;
-        for (int i = 1; i <= 70; ++i)
-            s.Push(QString::number(i));
-        QCOMPARE(s.Slot(1), QStringLiteral("70"));
-        QCOMPARE(s.Slot(64), QStringLiteral("7"));
-        // Slot 64 is never empty now, so Redo brings back whatever it holds.
-        QCOMPARE(s.Redo(QStringLiteral("70")), std::optional<QString>(QStringLiteral("7")));
+        QTest::addColumn<int>("typed");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<int>("undone");
+        QTest::addColumn<int>("redone");
+        QTest::addColumn<int>("kept");
+
+        QTest::newRow("redo after 70 typed") << 70 << "y" << 0 << 0 << 70;
+        QTest::newRow("redo after 63 typed") << 63 << "y" << 0 << 0 << 63;
+        QTest::newRow("redo after 62 typed") << 62 << "y" << 0 << 0 << 62;
+        QTest::newRow("redo after 64 typed") << 64 << "yyy" << 0 << 0 << 64;
+        QTest::newRow("70 undos, 70 redos") << 70 << QString(70, u'z') + QString(70, u'y') << 63 << 63 << 70;
+        QTest::newRow("64 undos, 64 redos") << 64 << QString(64, u'z') + QString(64, u'y') << 63 << 63 << 64;
+        QTest::newRow("63 typed, all undone and redone")
+            << 63 << QString(63, u'z') + QString(63, u'y') << 63 << 63 << 63;
+        QTest::newRow("5 typed, 7 undos, 7 redos") << 5 << QString(7, u'z') + QString(7, u'y') << 5 << 5 << 5;
+        QTest::newRow("back and forth on a full ring")
+            << 70 << QString(63, u'z') + QString(30, u'y') + QString(30, u'z') + QString(70, u'y') << 93 << 93
+            << 70;
+        QTest::newRow("a key after undos ends redo")
+            << 70 << QString(10, u'z') + QStringLiteral("t") + QString(10, u'y') << 10 << 0 << 60;
+        QTest::newRow("partly redone, then a key")
+            << 70 << QString(20, u'z') + QString(5, u'y') + QStringLiteral("t") + QStringLiteral("y") << 20 << 5
+            << 55;
+    }
+    void typingUndoRedo()
+    {
+        QFETCH(int, typed);
+        QFETCH(QString, keys);
+        QFETCH(int, undone);
+        QFETCH(int, redone);
+        QFETCH(int, kept);
+        Typist doc;
+        doc.type(Sentence.left(typed));
+        int undos = 0, redos = 0;
+        for (QChar k : keys) {
+            if (k == u'z')
+                undos += doc.undo();
+            else if (k == u'y')
+                redos += doc.redo();
+            else
+                doc.type(QStringLiteral("#"));
+        }
+        QCOMPARE(undos, undone);
+        QCOMPARE(redos, redone);
+        const bool extra = keys.contains(u't');
+        QCOMPARE(doc.text,
+                 QStringLiteral("START\r\n") + Sentence.left(kept) + (extra ? QStringLiteral("#") : QString()));
+        QCOMPARE(doc.s.CanRedo(), false);
+    }
+
+    // Undo a full ring back to the oldest snapshot: every step shows the text
+    // one key earlier, and Redo then gives each back in turn.
+    void fullRingStepsBackAndForth()
+    {
+        Typist doc;
+        doc.type(Sentence);
+        QStringList seen{doc.text};
+        while (doc.undo())
+            seen << doc.text;
+        QCOMPARE(seen.size(), 64);
+        QCOMPARE(seen.last(), QStringLiteral("START\r\n") + Sentence.left(Sentence.size() - 63));
+        for (int i = seen.size() - 2; i >= 0; --i) {
+            QVERIFY(doc.s.CanRedo());
+            QVERIFY(doc.redo());
+            QCOMPARE(doc.text, seen[i]);
+        }
+        QVERIFY(!doc.s.CanRedo());
+        QVERIFY(!doc.redo());
+        QCOMPARE(doc.text, seen.first());
     }
 
     // With every slot filled, Undo goes back to the oldest snapshot and stops

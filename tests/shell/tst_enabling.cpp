@@ -15,7 +15,7 @@ private slots:
 };
 
 namespace {
-enum : int { Path = 1, Open = 2, Code = 4, Browser = 8, Manager = 16, Undo = 32, Js = 64, Sel = 128 };
+enum : int { Path = 1, Open = 2, Code = 4, Browser = 8, Manager = 16, Undo = 32, Js = 64, Sel = 128, Redo = 256 };
 
 EnableInputs inputs(int f)
 {
@@ -26,6 +26,7 @@ EnableInputs inputs(int f)
     in.browserLoaded = f & Browser;
     in.projectManagerLoaded = f & Manager;
     in.undoAvailable = f & Undo;
+    in.redoAvailable = f & Redo;
     in.javaScriptContext = f & Js;
     in.selection = f & Sel;
     return in;
@@ -76,7 +77,11 @@ void TestEnabling::table_data()
         "m:Menu_View_ShowJavaScriptBar=0", "b:Paste=0", "b:Debug=0"};
 
     QTest::newRow("undo available") << (Open | Code | Undo) << QStringList{
+        "m:Menu_Edit_Undo=1", "m:Menu_Edit_Redo=0", "b:Undo=1", "b:Redo=0"};
+    QTest::newRow("undo and redo available") << (Open | Code | Undo | Redo) << QStringList{
         "m:Menu_Edit_Undo=1", "m:Menu_Edit_Redo=1", "b:Undo=1", "b:Redo=1"};
+    QTest::newRow("redo without document window") << (Open | Undo | Redo) << QStringList{
+        "m:Menu_Edit_Undo=0", "m:Menu_Edit_Redo=0", "b:Undo=0", "b:Redo=0"};
 
     QTest::newRow("project manager open") << (Open | Manager) << QStringList{
         "m:Menu_View_Browser_Project=1", "d:Project=1", "m:Menu_View_Navigation=0"};
