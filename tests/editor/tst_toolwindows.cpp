@@ -295,6 +295,49 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), Box());
     }
 
+    // After a click on a tool's button the keys go back to the document;
+    // the activation that the click itself brings after its handler (the
+    // window manager's, when the tool was not active) is answered once, and
+    // the author's own switch back to the tool right after keeps the tool
+    // active, also when the tool was already active at the click.
+    void switchBackToToolAfterClick_data()
+    {
+        QTest::addColumn<bool>("activeAtClick");
+        QTest::newRow("tool active at the click") << true;
+        QTest::newRow("tool activated after the click") << false;
+    }
+    void switchBackToToolAfterClick()
+    {
+        QFETCH(bool, activeAtClick);
+        QWidget *main = &shell->window;
+        Prepare(false);
+        TheRegistry().ShowWindow(WindowId::Frm_TagTools);
+        Frm_TagTools *tags = Frm_TagTools::instance();
+        QVERIFY(QTest::qWaitForWindowActive(tags));
+        if (!activeAtClick) {
+            main->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(main));
+        }
+        tags->Tlb_Tag->Button("Bold")->click();
+        QTRY_VERIFY(main->isActiveWindow());
+        QCOMPARE(QApplication::focusWidget(), Box());
+        auto settled = [] {
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents();
+        };
+        if (!activeAtClick) {
+            tags->activateWindow();   // the window manager, late
+            QTRY_VERIFY(main->isActiveWindow());
+            QCOMPARE(QApplication::focusWidget(), Box());
+        }
+        tags->activateWindow();   // the author's switch
+        QVERIFY(QTest::qWaitForWindowActive(tags));
+        settled();
+        QVERIFY(tags->isActiveWindow());
+        QVERIFY(!main->isActiveWindow());
+        QCOMPARE(Box()->Text(), QStringLiteral("A <b></b>word B"));
+    }
+
     void mixerStartsBlack()
     {
         TheRegistry().ShowWindow(WindowId::Frm_Color);
