@@ -180,6 +180,61 @@ private slots:
         QVERIFY2(WaitForContent(page, inserted + "Z" + bytes), ReadBytes(page).left(80).constData());
     }
 
+    // The tool is the active window, a click on its button gives the keys to
+    // the document, and the author switches back to the tool at once: the
+    // tool stays active and a letter typed then does not reach the page.
+    void toolKeepsKeysWhenSwitchedBackTo_data()
+    {
+        QTest::addColumn<QStringList>("menuKeys");   // under Ansicht
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QByteArray>("inserted");   // by the first picture button
+        QTest::newRow("Tags") << QStringList{"t"} << "^Tags$" << QByteArray("<b></b>");
+        QTest::newRow("Sonderzeichen") << QStringList{"s", "s", "Return"} << "^Sonderzeichen$" << QByteArray("&copy;");
+    }
+    void toolKeepsKeysWhenSwitchedBackTo()
+    {
+        QFETCH(QStringList, menuKeys);
+        QFETCH(QString, title);
+        QFETCH(QByteArray, inserted);
+        RealProgram &app = *m_app;
+        app.writeOptions({});
+        const QString page = app.writeFile(QStringLiteral("page.htm"), kPage);
+        QVERIFY(app.start(page));
+        const QString main = app.waitActive(OpenedTitle(QStringLiteral("page.htm")));
+        QVERIFY(!main.isEmpty());
+        app.keys(QStringList{QStringLiteral("ctrl+Home"), QStringLiteral("alt+a")} + menuKeys);
+        const QString tool = app.waitActive(title);
+        QVERIFY2(!tool.isEmpty(), qPrintable(title));
+        app.xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("--window"), tool,
+                     QStringLiteral("11"), QStringLiteral("11")});
+        app.xdotool({QStringLiteral("click"), QStringLiteral("1")});
+        QVERIFY2(!app.waitActive(kMainTitle).isEmpty(), "the click did not give the keys back");
+        QVERIFY2(app.activate(tool), "the tool did not become active again");
+        app.type(QStringLiteral("Z"));
+        QCOMPARE(s_x->run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}), tool);
+        QVERIFY(app.activate(main));
+        app.keys({QStringLiteral("ctrl+s")});
+        QVERIFY2(WaitForContent(page, inserted + kPage), ReadBytes(page).left(80).constData());
+    }
+
+    // Hilfe > Assistent (Strg+F1) while the author writes: the pane comes
+    // up and the letters typed next still go into the page.
+    void assistantLeavesKeysInDocument()
+    {
+        RealProgram &app = *m_app;
+        app.writeOptions({});
+        const QString page = app.writeFile(QStringLiteral("page.htm"), kPage);
+        QVERIFY(app.start(page));
+        QVERIFY(!app.waitActive(OpenedTitle(QStringLiteral("page.htm"))).isEmpty());
+        app.keys({QStringLiteral("ctrl+Home"), QStringLiteral("ctrl+F1")});
+        app.type(QStringLiteral("abc"));
+        app.keys({QStringLiteral("ctrl+s")});
+        QVERIFY2(WaitForContent(page, "abc" + kPage), ReadBytes(page).left(80).constData());
+        // It was switched on: the options say so.
+        QVERIFY(app.quit());
+        QVERIFY2(ReadBytes(app.optionsFile()).contains("Assistant=True"), "the assistant was not switched on");
+    }
+
     // A tool window opened before the first preview stays above the main
     // window, whose native window the preview's browser makes anew, also
     // after a click into the document.
