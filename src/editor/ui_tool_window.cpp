@@ -223,7 +223,8 @@ bool ToolWindow::InsertText(const QString &text)
 // brings none, and then the next activation is the author's switch to it.
 void ToolWindow::FocusDocument()
 {
-    m_clickActivationDue = !isActiveWindow();
+    // Not isActiveWindow(): a tool counts as active while its owner is.
+    m_clickActivationDue = QApplication::activeWindow() != this;
     ::FocusDocument();
     if (QWidget *main = Owner(); main && main->isVisible() && Frm_Code::exists())
         WindowHints::Activate(main);

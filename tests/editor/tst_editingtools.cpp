@@ -688,9 +688,10 @@ private slots:
         QCOMPARE(list->count(), 2);
         QTest::keyClick(list->view(), Qt::Key_Escape);
         QTRY_VERIFY(!list->view()->isVisible());
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(box()));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("z"));
+        // The window's own focus: offscreen, the closed popup stays the active window.
+        QTRY_COMPARE(shell->window.focusWidget(), static_cast<QWidget *>(box()));
+        QTest::keyClick(shell->window.focusWidget(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(shell->window.focusWidget(), QStringLiteral("z"));
         QCOMPARE(box()->Text(), text + QStringLiteral("z"));
         QCOMPARE(list->currentIndex(), -1);
     }

@@ -310,31 +310,33 @@ private slots:
     {
         QFETCH(bool, activeAtClick);
         QWidget *main = &shell->window;
+        // Activations, and whatever the program answers to them, done.
+        auto settle = [] {
+            for (int i = 0; i < 10; ++i)
+                QCoreApplication::processEvents();
+        };
         Prepare(false);
         TheRegistry().ShowWindow(WindowId::Frm_TagTools);
         Frm_TagTools *tags = Frm_TagTools::instance();
-        QVERIFY(QTest::qWaitForWindowActive(tags));
+        // The active window itself: a tool owned by the active main window
+        // counts as active too.
+        QTRY_COMPARE(QApplication::activeWindow(), tags);
         if (!activeAtClick) {
             main->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(main));
+            QTRY_COMPARE(QApplication::activeWindow(), main);
         }
         tags->Tlb_Tag->Button("Bold")->click();
-        QTRY_VERIFY(main->isActiveWindow());
+        QTRY_COMPARE(QApplication::activeWindow(), main);
         QCOMPARE(QApplication::focusWidget(), Box());
-        auto settled = [] {
-            for (int i = 0; i < 5; ++i)
-                QCoreApplication::processEvents();
-        };
         if (!activeAtClick) {
             tags->activateWindow();   // the window manager, late
-            QTRY_VERIFY(main->isActiveWindow());
+            settle();
+            QCOMPARE(QApplication::activeWindow(), main);
             QCOMPARE(QApplication::focusWidget(), Box());
         }
         tags->activateWindow();   // the author's switch
-        QVERIFY(QTest::qWaitForWindowActive(tags));
-        settled();
-        QVERIFY(tags->isActiveWindow());
-        QVERIFY(!main->isActiveWindow());
+        settle();
+        QCOMPARE(QApplication::activeWindow(), tags);
         QCOMPARE(Box()->Text(), QStringLiteral("A <b></b>word B"));
     }
 
