@@ -43,6 +43,17 @@ class TestRealProgramFocus : public QObject, RealProgramFixture {
                  "the colour mixer did not come back");
     }
 
+    // The program started on page.htm (kPage) with the usual options: the
+    // main window's id once it is active, empty when it did not come.
+    QString startOnPage() const
+    {
+        RealProgram &app = *m_app;
+        app.writeOptions({});
+        if (!app.start(app.writeFile(QStringLiteral("page.htm"), kPage)))
+            return QString();
+        return app.waitActive(OpenedTitle(QStringLiteral("page.htm")));
+    }
+
     // Keys typed now must reach the document: a tool window that came back
     // may first take the focus a moment later.
     void letWindowsSettle() const { Sleep(1000); }
@@ -197,11 +208,9 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QByteArray, inserted);
         RealProgram &app = *m_app;
-        app.writeOptions({});
-        const QString page = app.writeFile(QStringLiteral("page.htm"), kPage);
-        QVERIFY(app.start(page));
-        const QString main = app.waitActive(OpenedTitle(QStringLiteral("page.htm")));
+        const QString main = startOnPage();
         QVERIFY(!main.isEmpty());
+        const QString page = app.path(QStringLiteral("page.htm"));
         app.keys(QStringList{QStringLiteral("ctrl+Home"), QStringLiteral("alt+a")} + menuKeys);
         const QString tool = app.waitActive(title);
         QVERIFY2(!tool.isEmpty(), qPrintable(title));
@@ -222,10 +231,8 @@ private slots:
     void assistantLeavesKeysInDocument()
     {
         RealProgram &app = *m_app;
-        app.writeOptions({});
-        const QString page = app.writeFile(QStringLiteral("page.htm"), kPage);
-        QVERIFY(app.start(page));
-        QVERIFY(!app.waitActive(OpenedTitle(QStringLiteral("page.htm"))).isEmpty());
+        QVERIFY(!startOnPage().isEmpty());
+        const QString page = app.path(QStringLiteral("page.htm"));
         app.keys({QStringLiteral("ctrl+Home"), QStringLiteral("ctrl+F1")});
         app.type(QStringLiteral("abc"));
         app.keys({QStringLiteral("ctrl+s")});
@@ -241,9 +248,7 @@ private slots:
     void toolAboveMainAfterFirstPreview()
     {
         RealProgram &app = *m_app;
-        app.writeOptions({});
-        QVERIFY(app.start(app.writeFile(QStringLiteral("page.htm"), kPage)));
-        const QString main = app.waitActive(OpenedTitle(QStringLiteral("page.htm")));
+        const QString main = startOnPage();
         QVERIFY(!main.isEmpty());
         app.keys({QStringLiteral("alt+a"), QStringLiteral("t")});
         const QString tags = app.waitActive(QStringLiteral("^Tags$"));
@@ -321,11 +326,9 @@ private slots:
     {
         QFETCH(int, signal);
         RealProgram &app = *m_app;
-        app.writeOptions({});
-        const QString page = app.writeFile(QStringLiteral("page.htm"), kPage);
-        QVERIFY(app.start(page));
-        const QString main = app.waitActive(OpenedTitle(QStringLiteral("page.htm")));
+        const QString main = startOnPage();
         QVERIFY(!main.isEmpty());
+        const QString page = app.path(QStringLiteral("page.htm"));
         // Asked now: the preview's browser gives the main window a new id.
         const QString pid = s_x->run(QStringLiteral("xdotool"), {QStringLiteral("getwindowpid"), main});
         QVERIFY2(pid.toLongLong() > 0, qPrintable(pid));
