@@ -223,11 +223,20 @@ bool ToolWindow::InsertText(const QString &text)
 // brings none, and then the next activation is the author's switch to it.
 void ToolWindow::FocusDocument()
 {
-    // Not isActiveWindow(): a tool counts as active while its owner is.
-    m_clickActivationDue = QApplication::activeWindow() != this;
+    m_clickActivationDue = !IsActive();
     ::FocusDocument();
     if (QWidget *main = Owner(); main && main->isVisible() && Frm_Code::exists())
         WindowHints::Activate(main);
+}
+
+// Not isActiveWindow(): a tool counts as active while its owner is. The
+// list that a control of this window opened counts as this window.
+bool ToolWindow::IsActive() const
+{
+    const QWidget *active = QApplication::activeWindow();
+    while (active && active->windowType() == Qt::Popup && active->parentWidget())
+        active = active->parentWidget()->window();
+    return active == this;
 }
 
 bool ToolWindow::event(QEvent *e)

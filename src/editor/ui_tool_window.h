@@ -83,6 +83,7 @@ private:
     // inactive: the activation the click brings is still to come, and the
     // keys go back once more then. Any later activation is the author's own.
     bool m_clickActivationDue = false;
+    bool IsActive() const;
     void Place();
     void RefitForNewFrame();
     QRect FreePlace(QRect outer) const;

@@ -191,21 +191,28 @@ private slots:
         QVERIFY2(WaitForContent(page, inserted + "Z" + bytes), ReadBytes(page).left(80).constData());
     }
 
-    // The tool is the active window, a click on its button gives the keys to
-    // the document, and the author switches back to the tool at once: the
-    // tool stays active and a letter typed then does not reach the page.
+    // The tool is the active window, a click on its button (or a choice in
+    // its list) gives the keys to the document, and the author switches
+    // back to the tool at once: the tool stays active and a letter typed
+    // then does not reach the page.
     void toolKeepsKeysWhenSwitchedBackTo_data()
     {
         QTest::addColumn<QStringList>("menuKeys");   // under Ansicht
         QTest::addColumn<QString>("title");
-        QTest::addColumn<QByteArray>("inserted");   // by the first picture button
-        QTest::newRow("Tags") << QStringList{"t"} << "^Tags$" << QByteArray("<b></b>");
-        QTest::newRow("Sonderzeichen") << QStringList{"s", "s", "Return"} << "^Sonderzeichen$" << QByteArray("&copy;");
+        QTest::addColumn<QStringList>("chooseKeys");   // after the click at the tool's top left
+        QTest::addColumn<QByteArray>("inserted");
+        QTest::newRow("Tags") << QStringList{"t"} << "^Tags$" << QStringList() << QByteArray("<b></b>");
+        QTest::newRow("Sonderzeichen") << QStringList{"s", "s", "Return"} << "^Sonderzeichen$" << QStringList()
+                                       << QByteArray("&copy;");
+        // The click opens the list; the keys choose its first entry.
+        QTest::newRow("ScriptEvents") << QStringList{"e"} << "^ScriptEvents$" << QStringList{"Home", "Return"}
+                                      << QByteArray("onload");
     }
     void toolKeepsKeysWhenSwitchedBackTo()
     {
         QFETCH(QStringList, menuKeys);
         QFETCH(QString, title);
+        QFETCH(QStringList, chooseKeys);
         QFETCH(QByteArray, inserted);
         RealProgram &app = *m_app;
         const QString main = startOnPage();
@@ -217,6 +224,10 @@ private slots:
         app.xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("--window"), tool,
                      QStringLiteral("11"), QStringLiteral("11")});
         app.xdotool({QStringLiteral("click"), QStringLiteral("1")});
+        if (!chooseKeys.isEmpty()) {
+            QVERIFY2(app.waitMenu(true), "the list did not open");
+            app.keys(chooseKeys);
+        }
         QVERIFY2(!app.waitActive(kMainTitle).isEmpty(), "the click did not give the keys back");
         QVERIFY2(app.activate(tool), "the tool did not become active again");
         app.type(QStringLiteral("Z"));
