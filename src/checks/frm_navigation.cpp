@@ -183,14 +183,14 @@ void Frm_Navigation::FormLoad()
     // preview's page and status text itself.
     if (Frm_Browser::exists()) {
         BrowserControl *browser = Frm_Browser::instance()->Browser;
-        Cmb_Url->setText(browser->LocationName());
+        ShowAddress(browser->LocationName());
         connect(browser, &BrowserControl::StatusTextChange, this, [this](const QString &text) {
             if (!m_unloaded)
                 setWindowTitle(PlainText::Shown(PreviewLayout::NavigationCaption(text)));
         });
         connect(browser, &BrowserControl::DocumentComplete, this, [this](const QString &url) {
             if (!m_unloaded)
-                Cmb_Url->setText(url);
+                ShowAddress(url);
         });
     }
     const PosArray &pos = G().NavigationPos;
@@ -221,6 +221,21 @@ void Frm_Navigation::FormUnload()
         s_instance = nullptr;
 }
 
+// Direction controls in a name change how it reads ("rlo<U+202E>gpj.htm"
+// would read "rlomth.jpg"): the box shows them as marks, as the caption
+// does, and keeps the address itself for loading it again.
+void Frm_Navigation::ShowAddress(const QString &address)
+{
+    m_address = address;
+    Cmb_Url->setText(PlainText::Shown(address));
+}
+
+QString Frm_Navigation::Address() const
+{
+    const QString text = Cmb_Url->text();
+    return text == PlainText::Shown(m_address) ? m_address : text;
+}
+
 void Frm_Navigation::Tlb_Navigation_ButtonClick(const QString &key)
 {
     if (!Frm_Browser::exists())
@@ -241,7 +256,7 @@ bool Frm_Navigation::eventFilter(QObject *watched, QEvent *e)
     if (watched == Cmb_Url && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(e)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && Frm_Browser::exists()) {
-            Frm_Browser::instance()->Browser->Navigate(Cmb_Url->text());
+            Frm_Browser::instance()->Browser->Navigate(Address());
             return true;
         }
     }

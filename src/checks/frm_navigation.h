@@ -3,6 +3,7 @@
 // address box and four buttons that drive the preview. It lives only while
 // the preview is loaded; its place is kept in G().NavigationPos (twips,
 // screen coordinates) and so in edit.ini.
+#include <QString>
 #include <QWidget>
 
 class QLineEdit;
@@ -20,6 +21,12 @@ public:
     QToolBar *Tlb_Navigation = nullptr;
     QLineEdit *Cmb_Url = nullptr;
 
+    // The address shown in the box (its marks made visible) and the one
+    // Enter loads: the shown page's own while the box still shows it, else
+    // what the author typed.
+    void ShowAddress(const QString &address);
+    QString Address() const;
+
     // By the button's key: "Back", "Next", "UpDate", "Stop" (exactly so).
     void Tlb_Navigation_ButtonClick(const QString &key);
 
@@ -35,6 +42,7 @@ private:
     void FormUnload();
 
     bool m_unloaded = false;
+    QString m_address;
 };
 
 // Registers the bar: the preview shows and closes it through the registry.

@@ -52,6 +52,9 @@ public:
     static qint64 AutoWordStart, AutoWordEnd;
 
     void ActivateToolBar();
+    // The JavaScript bar's function list filled from the text, none chosen:
+    // as it opens, and for each document shown.
+    void FillFunctionList();
     void GetCursorPos();
     void Txt_Code_KeyUp(int KeyCode, int Shift);
     void OpenAutoWord(int AddChar = -1);
@@ -103,7 +106,6 @@ private:
     void AddListItem(const QString &text, const QString &icon, const QString &tag);
     void OfferWordAlternatives(const QStringList &words);
     void OfferAttributes();
-    void FillFunctionList();
     void FillVariableList();
     void Cmb_Functions_Click();
     void Cmb_Variables_Click();

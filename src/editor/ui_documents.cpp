@@ -109,6 +109,7 @@ void createNew(const NewKind &kind)
     Doc().ForgetFile(Documents::EncodingOfAscii(kind.text.toUtf8()));
     activateFunktions();
     Frm_Code::instance()->ActivateToolBar();
+    Frm_Code::instance()->FillFunctionList();   // no function of the previous document stays shown
     if (TheRegistry().IsLoaded(WindowId::Frm_ProjectManager))
         TheRegistry().RefreshWindow(WindowId::Frm_ProjectManager);
     if (TheRegistry().IsLoaded(WindowId::Frm_FormatSubClass))
@@ -454,6 +455,7 @@ void OpenFile(const QString &FileName, bool ViewPage)
         // After the kind is known: with the previous document's kind a page
         // opened after a new script would show as script, without preview.
         Frm_Code::instance()->ActivateToolBar();
+        Frm_Code::instance()->FillFunctionList();   // no function of the previous document stays shown
         if (inPreview)
             showToolsForOpen();
         refreshToolsAfterOpen();

@@ -9,6 +9,7 @@
 #include "base/helpers.h"
 #include "platform/ui_picture_cache.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -16,6 +17,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -405,6 +407,27 @@ void Frm_Code::SetUpJavaScriptBar()
     auto *dropDown = new DropDown(this);
     Cmb_Functions->installEventFilter(dropDown);
     Cmb_Variables->installEventFilter(dropDown);
+    // The author writes in the document: a list that closes, chosen from or
+    // not (Escape, a click beside it), leaves the keys there and not in the
+    // list, where Home, End and the arrows would pick a name.
+    struct ListClosed : QObject {
+        Frm_Code *form;
+        explicit ListClosed(Frm_Code *f) : QObject(f), form(f) {}
+        bool eventFilter(QObject *watched, QEvent *e) override
+        {
+            if (e->type() == QEvent::Hide)
+                // After the closing popup has given the keys back to the list.
+                QTimer::singleShot(0, form, [f = form] {
+                    const QWidget *focus = f->window()->focusWidget();
+                    if (focus == f->Cmb_Functions || focus == f->Cmb_Variables)
+                        f->Txt_Code->setFocus(Qt::PopupFocusReason);
+                });
+            return QObject::eventFilter(watched, e);
+        }
+    };
+    auto *listClosed = new ListClosed(this);
+    for (QComboBox *box : {Cmb_Functions, Cmb_Variables})
+        box->view()->window()->installEventFilter(listClosed);
     connect(Cmb_Functions, &QComboBox::activated, this, [this] { Cmb_Functions_Click(); });
     connect(Cmb_Variables, &QComboBox::activated, this, [this] { Cmb_Variables_Click(); });
     for (QAction *a : Tlb_JavaScript->actions())

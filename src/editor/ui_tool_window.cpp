@@ -21,10 +21,6 @@
 
 namespace {
 constexpr int ButtonSize = 22;   // pixels: a 16 x 16 picture and its frame
-// How long after a click that gave the keys to the document window an
-// activation of the tool still counts as that click's: the window manager
-// answers within moments, even on a loaded machine.
-constexpr int KeysBackMs = 3000;
 
 QWidget *Owner() { return TheShell() ? TheShell()->mainWidget() : nullptr; }
 }
@@ -222,20 +218,31 @@ bool ToolWindow::InsertText(const QString &text)
 // A press on an inactive tool window asks the window manager for it, and
 // the window becomes active only after the click's handler: the main window
 // still counts as active then, and the keys would stay here. The main window
-// is asked for after the tool, and an activation that the click brings later
-// still is answered once more.
+// is asked for after the tool, and the activation that the click brings later
+// still is answered once more. A click on the tool while it is already active
+// brings none, and then the next activation is the author's switch to it.
 void ToolWindow::FocusDocument()
 {
-    m_keysBackUntil.setRemainingTime(KeysBackMs);
+    m_clickActivationDue = !IsActive();
     ::FocusDocument();
     if (QWidget *main = Owner(); main && main->isVisible() && Frm_Code::exists())
         WindowHints::Activate(main);
 }
 
+// Not isActiveWindow(): a tool counts as active while its owner is. The
+// list that a control of this window opened counts as this window.
+bool ToolWindow::IsActive() const
+{
+    const QWidget *active = QApplication::activeWindow();
+    while (active && active->windowType() == Qt::Popup && active->parentWidget())
+        active = active->parentWidget()->window();
+    return active == this;
+}
+
 bool ToolWindow::event(QEvent *e)
 {
-    if (e->type() == QEvent::WindowActivate && !m_keysBackUntil.hasExpired()) {
-        m_keysBackUntil.setRemainingTime(0);
+    if (e->type() == QEvent::WindowActivate && m_clickActivationDue) {
+        m_clickActivationDue = false;
         // After Qt has finished activating this window and focused its widget.
         QTimer::singleShot(0, this, [] { ::FocusDocument(); });
     }

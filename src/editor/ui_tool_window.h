@@ -8,7 +8,6 @@
 #include "base/global.h"
 #include "platform/ui_late_frame.h"
 
-#include <QDeadlineTimer>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -38,6 +37,7 @@ public:
     static bool InsertText(const QString &text);
     // The keyboard goes back to the document window, and stays there when
     // the window manager activates this window for the click only afterwards.
+    // Called from a click's handler.
     void FocusDocument();
 
     // A rectangle (pixels, outer) moved where a screen shows it: a place off
@@ -79,9 +79,11 @@ private:
     // then the frame counts as nothing, and the stored outer size would
     // become the inner one.
     LateFrame m_lateFrame;
-    // Until then an activation of this window is the one the click that
-    // gave the keys to the document window caused: the keys go back again.
-    QDeadlineTimer m_keysBackUntil{0};
+    // A click that gave the keys to the document window found this window
+    // inactive: the activation the click brings is still to come, and the
+    // keys go back once more then. Any later activation is the author's own.
+    bool m_clickActivationDue = false;
+    bool IsActive() const;
     void Place();
     void RefitForNewFrame();
     QRect FreePlace(QRect outer) const;

@@ -132,12 +132,24 @@ bool Frm_Assistant::Show()
     Frm_Assistant *pane = instance();
     if (!pane)
         return false;
-    if (pane->m_sub)
-        pane->m_sub->show();
-    else
-        pane->show();
+    pane->ShowFrame();
     pane->Form_Resize();
     return true;
+}
+
+// Shown, the pane's frame becomes the active child of the main window's
+// room, which hands the search box the keys: the author goes on typing
+// where the keys were, as after the checker panel appears.
+void Frm_Assistant::ShowFrame()
+{
+    QWidget *frame = m_sub ? static_cast<QWidget *>(m_sub) : this;
+    if (frame->isVisible())
+        return;
+    const QPointer<QWidget> before = QApplication::focusWidget();
+    frame->show();
+    QWidget *now = QApplication::focusWidget();
+    if (before && !frame->isAncestorOf(before) && now != before && (!now || frame->isAncestorOf(now)))
+        before->setFocus(Qt::OtherFocusReason);
 }
 
 double Frm_Assistant::WidthTwips()
@@ -407,10 +419,7 @@ void Frm_Assistant::Form_Resize()
 
 void Frm_Assistant::PlaceByMainWindow()
 {
-    if (m_sub)
-        m_sub->show();
-    else
-        show();
+    ShowFrame();
     m_placedByMain = true;
     Form_Resize();
     m_placedByMain = false;

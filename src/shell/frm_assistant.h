@@ -76,6 +76,7 @@ private:
     ~Frm_Assistant() override;
     bool Form_Load();
     void Form_Unload();
+    void ShowFrame();
     void LoadAnimation(int file);
     void Play();
     void StopAnimation();

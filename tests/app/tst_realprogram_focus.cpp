@@ -43,6 +43,17 @@ class TestRealProgramFocus : public QObject, RealProgramFixture {
                  "the colour mixer did not come back");
     }
 
+    // The program started on page.htm (kPage) with the usual options: the
+    // main window's id once it is active, empty when it did not come.
+    QString startOnPage() const
+    {
+        RealProgram &app = *m_app;
+        app.writeOptions({});
+        if (!app.start(app.writeFile(QStringLiteral("page.htm"), kPage)))
+            return QString();
+        return app.waitActive(OpenedTitle(QStringLiteral("page.htm")));
+    }
+
     // Keys typed now must reach the document: a tool window that came back
     // may first take the focus a moment later.
     void letWindowsSettle() const { Sleep(1000); }
@@ -180,15 +191,75 @@ private slots:
         QVERIFY2(WaitForContent(page, inserted + "Z" + bytes), ReadBytes(page).left(80).constData());
     }
 
+    // The tool is the active window, a click on its button (or a choice in
+    // its list) gives the keys to the document, and the author switches
+    // back to the tool at once: the tool stays active and a letter typed
+    // then does not reach the page.
+    void toolKeepsKeysWhenSwitchedBackTo_data()
+    {
+        QTest::addColumn<QStringList>("menuKeys");   // under Ansicht
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("chooseKeys");   // after the click at the tool's top left
+        QTest::addColumn<QByteArray>("inserted");
+        QTest::newRow("Tags") << QStringList{"t"} << "^Tags$" << QStringList() << QByteArray("<b></b>");
+        QTest::newRow("Sonderzeichen") << QStringList{"s", "s", "Return"} << "^Sonderzeichen$" << QStringList()
+                                       << QByteArray("&copy;");
+        // The click opens the list; the keys choose its first entry.
+        QTest::newRow("ScriptEvents") << QStringList{"e"} << "^ScriptEvents$" << QStringList{"Home", "Return"}
+                                      << QByteArray("onload");
+    }
+    void toolKeepsKeysWhenSwitchedBackTo()
+    {
+        QFETCH(QStringList, menuKeys);
+        QFETCH(QString, title);
+        QFETCH(QStringList, chooseKeys);
+        QFETCH(QByteArray, inserted);
+        RealProgram &app = *m_app;
+        const QString main = startOnPage();
+        QVERIFY(!main.isEmpty());
+        const QString page = app.path(QStringLiteral("page.htm"));
+        app.keys(QStringList{QStringLiteral("ctrl+Home"), QStringLiteral("alt+a")} + menuKeys);
+        const QString tool = app.waitActive(title);
+        QVERIFY2(!tool.isEmpty(), qPrintable(title));
+        app.xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("--window"), tool,
+                     QStringLiteral("11"), QStringLiteral("11")});
+        app.xdotool({QStringLiteral("click"), QStringLiteral("1")});
+        if (!chooseKeys.isEmpty()) {
+            QVERIFY2(app.waitMenu(true), "the list did not open");
+            app.keys(chooseKeys);
+        }
+        QVERIFY2(!app.waitActive(kMainTitle).isEmpty(), "the click did not give the keys back");
+        QVERIFY2(app.activate(tool), "the tool did not become active again");
+        app.type(QStringLiteral("Z"));
+        QCOMPARE(s_x->run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}), tool);
+        QVERIFY(app.activate(main));
+        app.keys({QStringLiteral("ctrl+s")});
+        QVERIFY2(WaitForContent(page, inserted + kPage), ReadBytes(page).left(80).constData());
+    }
+
+    // Hilfe > Assistent (Strg+F1) while the author writes: the pane comes
+    // up and the letters typed next still go into the page.
+    void assistantLeavesKeysInDocument()
+    {
+        RealProgram &app = *m_app;
+        QVERIFY(!startOnPage().isEmpty());
+        const QString page = app.path(QStringLiteral("page.htm"));
+        app.keys({QStringLiteral("ctrl+Home"), QStringLiteral("ctrl+F1")});
+        app.type(QStringLiteral("abc"));
+        app.keys({QStringLiteral("ctrl+s")});
+        QVERIFY2(WaitForContent(page, "abc" + kPage), ReadBytes(page).left(80).constData());
+        // It was switched on: the options say so.
+        QVERIFY(app.quit());
+        QVERIFY2(ReadBytes(app.optionsFile()).contains("Assistant=True"), "the assistant was not switched on");
+    }
+
     // A tool window opened before the first preview stays above the main
     // window, whose native window the preview's browser makes anew, also
     // after a click into the document.
     void toolAboveMainAfterFirstPreview()
     {
         RealProgram &app = *m_app;
-        app.writeOptions({});
-        QVERIFY(app.start(app.writeFile(QStringLiteral("page.htm"), kPage)));
-        const QString main = app.waitActive(OpenedTitle(QStringLiteral("page.htm")));
+        const QString main = startOnPage();
         QVERIFY(!main.isEmpty());
         app.keys({QStringLiteral("alt+a"), QStringLiteral("t")});
         const QString tags = app.waitActive(QStringLiteral("^Tags$"));
@@ -266,11 +337,9 @@ private slots:
     {
         QFETCH(int, signal);
         RealProgram &app = *m_app;
-        app.writeOptions({});
-        const QString page = app.writeFile(QStringLiteral("page.htm"), kPage);
-        QVERIFY(app.start(page));
-        const QString main = app.waitActive(OpenedTitle(QStringLiteral("page.htm")));
+        const QString main = startOnPage();
         QVERIFY(!main.isEmpty());
+        const QString page = app.path(QStringLiteral("page.htm"));
         // Asked now: the preview's browser gives the main window a new id.
         const QString pid = s_x->run(QStringLiteral("xdotool"), {QStringLiteral("getwindowpid"), main});
         QVERIFY2(pid.toLongLong() > 0, qPrintable(pid));

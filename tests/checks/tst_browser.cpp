@@ -1304,6 +1304,34 @@ private slots:
         QCOMPARE(animations, (QList<QPair<int, QString>>{{0, QString()}, {0, QString()}}));
     }
 
+    // A page whose name holds a right-to-left override: the address box
+    // shows the control as a mark, as the caption does, and Enter loads the
+    // page itself; an address typed over it is loaded as typed.
+    void barShowsDirectionControlsAsMarks()
+    {
+        const QString real = page(QStringLiteral("rlo\u202Egpj.htm"), "<title>Echt</title>");
+        const QString other = page(QStringLiteral("andere.htm"), "<title>Andere</title>");
+        Frm_Browser *form = Frm_Browser::instance();
+        Frm_Navigation::ShowWindow();
+        Frm_Navigation *bar = Frm_Navigation::instance();
+        QVERIFY(load(real));
+        const QString marked = dir.filePath(QStringLiteral("rlo<U+202E>gpj.htm"));
+        QTRY_COMPARE_WITH_TIMEOUT(bar->Cmb_Url->text(), marked, LoadTimeout);
+        QCOMPARE(bar->Cmb_Url->toolTip(), marked);
+
+        QVERIFY(load(other));
+        emit form->Browser->DocumentComplete(real);   // a frame of that name finished
+        QCOMPARE(bar->Cmb_Url->text(), marked);
+        QTest::keyClick(bar->Cmb_Url, Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(browser()->LocationName(), real, LoadTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(form->windowTitle(), QStringLiteral("HTML Vorschau - Echt"), LoadTimeout);
+
+        bar->Cmb_Url->selectAll();
+        QTest::keyClicks(bar->Cmb_Url, other);
+        QTest::keyClick(bar->Cmb_Url, Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(form->windowTitle(), QStringLiteral("HTML Vorschau - Andere"), LoadTimeout);
+    }
+
     void barNeedsThePreview()
     {
         QVERIFY(TheRegistry().ShowWindow(WindowId::Frm_Navigation));

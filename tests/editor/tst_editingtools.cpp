@@ -24,6 +24,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QLineEdit>
+#include <QAbstractItemView>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -656,6 +657,58 @@ private slots:
         form->Cmb_Functions->setCurrentIndex(0);
         emit form->Cmb_Functions->activated(0);
         QCOMPARE(box()->SelStart(), 12);
+    }
+
+    // A list of the bar closed with Escape leaves the keys in the document:
+    // typing goes on at the caret there, and Ctrl+End moves the caret in the
+    // text instead of picking the list's last name.
+    void scriptListClosedGivesTheKeysBack_data()
+    {
+        QTest::addColumn<bool>("functions");
+        QTest::newRow("functions") << true;
+        QTest::newRow("variables") << false;
+    }
+    void scriptListClosedGivesTheKeysBack()
+    {
+        QFETCH(bool, functions);
+        const QString text = QStringLiteral("var a, b;\r\nfunction foo(x) {}\r\nfunction bar() {}\r\n");
+        setText(text);
+        Frm_Code *form = Frm_Code::instance();
+        QComboBox *list = functions ? form->Cmb_Functions : form->Cmb_Variables;
+        const bool shownBefore = Frm_Code::ShowJavaScriptBar;
+        Frm_Code::ShowJavaScriptBar = true;
+        form->ActivateToolBar();
+        Frm_Code::ShowJavaScriptBar = shownBefore;
+        shell->window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&shell->window));
+        box()->SetSelStart(0);
+        box()->setFocus();
+        QTest::mouseClick(list, Qt::LeftButton);
+        QTRY_VERIFY(list->view()->isVisible());
+        QCOMPARE(list->count(), 2);
+        QTest::keyClick(list->view(), Qt::Key_Escape);
+        QTRY_VERIFY(!list->view()->isVisible());
+        // The window's own focus: offscreen, the closed popup stays the active window.
+        QTRY_COMPARE(shell->window.focusWidget(), static_cast<QWidget *>(box()));
+        QTest::keyClick(shell->window.focusWidget(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(shell->window.focusWidget(), QStringLiteral("z"));
+        QCOMPARE(box()->Text(), text + QStringLiteral("z"));
+        QCOMPARE(list->currentIndex(), -1);
+    }
+
+    // A function chosen in one document is not shown with the next one.
+    void functionListFollowsTheDocument()
+    {
+        Frm_Code *form = Frm_Code::instance();
+        setText(QStringLiteral("function foo(x) {}\r\n"));
+        QTest::mousePress(form->Cmb_Functions, Qt::LeftButton);
+        form->Cmb_Functions->hidePopup();
+        form->Cmb_Functions->setCurrentIndex(0);
+        emit form->Cmb_Functions->activated(0);
+        QCOMPARE(form->Cmb_Functions->currentText(), QStringLiteral("foo"));
+        CreateNewJavaScript();
+        QCOMPARE(form->Cmb_Functions->currentText(), QString());
+        QCOMPARE(form->Cmb_Functions->count(), 0);
     }
 };
 

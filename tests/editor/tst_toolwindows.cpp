@@ -295,6 +295,51 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), Box());
     }
 
+    // After a click on a tool's button the keys go back to the document;
+    // the activation that the click itself brings after its handler (the
+    // window manager's, when the tool was not active) is answered once, and
+    // the author's own switch back to the tool right after keeps the tool
+    // active, also when the tool was already active at the click.
+    void switchBackToToolAfterClick_data()
+    {
+        QTest::addColumn<bool>("activeAtClick");
+        QTest::newRow("tool active at the click") << true;
+        QTest::newRow("tool activated after the click") << false;
+    }
+    void switchBackToToolAfterClick()
+    {
+        QFETCH(bool, activeAtClick);
+        QWidget *main = &shell->window;
+        // Activations, and whatever the program answers to them, done.
+        auto settle = [] {
+            for (int i = 0; i < 10; ++i)
+                QCoreApplication::processEvents();
+        };
+        Prepare(false);
+        TheRegistry().ShowWindow(WindowId::Frm_TagTools);
+        Frm_TagTools *tags = Frm_TagTools::instance();
+        // The active window itself: a tool owned by the active main window
+        // counts as active too.
+        QTRY_COMPARE(QApplication::activeWindow(), tags);
+        if (!activeAtClick) {
+            main->activateWindow();
+            QTRY_COMPARE(QApplication::activeWindow(), main);
+        }
+        tags->Tlb_Tag->Button("Bold")->click();
+        QTRY_COMPARE(QApplication::activeWindow(), main);
+        QCOMPARE(QApplication::focusWidget(), Box());
+        if (!activeAtClick) {
+            tags->activateWindow();   // the window manager, late
+            settle();
+            QCOMPARE(QApplication::activeWindow(), main);
+            QCOMPARE(QApplication::focusWidget(), Box());
+        }
+        tags->activateWindow();   // the author's switch
+        settle();
+        QCOMPARE(QApplication::activeWindow(), tags);
+        QCOMPARE(Box()->Text(), QStringLiteral("A <b></b>word B"));
+    }
+
     void mixerStartsBlack()
     {
         TheRegistry().ShowWindow(WindowId::Frm_Color);

@@ -454,6 +454,30 @@ private Q_SLOTS:
         QCOMPARE(TheRegistry().Geometry(WindowId::Frm_Assistant).Width, Twips::fromPixels(px(2325)));
     }
 
+    // Switched on while the author writes, the pane leaves the keys in the
+    // document: typing goes on there, not into the search box.
+    void switchedOnLeavesTheKeysInTheDocument()
+    {
+        InstallDocumentWindow();
+        InstallDockedLayout();
+        InstallAssistant();
+        m_shell->window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&m_shell->window));
+        RichTextBox *text = Frm_Code::instance()->Txt_Code;
+        text->SetText(QStringLiteral("<p></p>"));
+        text->SetSelStart(3);
+        text->setFocus();
+        QCOMPARE(QApplication::focusWidget(), text);
+        G().MenuHelpAssistant = true;
+        QVERIFY(TheRegistry().ShowWindow(WindowId::Frm_Assistant));
+        QVERIFY(Frm_Assistant::instance()->subWindow()->isVisible());
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), text);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("abc"));
+        QCOMPARE(text->Text(), QStringLiteral("<p>abc</p>"));
+        QVERIFY(Frm_Assistant::instance()->Txt_SearchText->text().isEmpty());
+    }
+
     void mainWindowResizeWithFaultyHelpFile()
     {
         qputenv("KUV_DATA_DIR", m_emptyData.path().toLocal8Bit());
