@@ -1,6 +1,7 @@
 #include "shell/frm_help.h"
 
 #include "platform/folders.h"
+#include "platform/textfile.h"
 #include "platform/ui_twips.h"
 #include "base/links.h"
 #include "base/ui_shell_services.h"
@@ -10,6 +11,8 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 QPointer<Frm_Help> &instance()
 {
@@ -18,13 +21,33 @@ QPointer<Frm_Help> &instance()
 }
 }
 
+namespace {
+// Help pages and their pictures come from the user's data folder before the
+// shipped one: each is read by the checked reader, so a pipe or a device put
+// there is never waited for and a far too large file never read whole.
+class HelpBrowser : public QTextBrowser {
+public:
+    using QTextBrowser::QTextBrowser;
+
+protected:
+    QVariant loadResource(int type, const QUrl &name) override
+    {
+        const QUrl url = name.isRelative() ? source().resolved(name) : name;
+        if (!url.isLocalFile())
+            return QTextBrowser::loadResource(type, name);
+        const std::optional<QByteArray> bytes = TextFile::readBytes(url.toLocalFile());
+        return bytes ? QVariant(*bytes) : QVariant();
+    }
+};
+}
+
 // A fixed border: neither minimised nor maximised, only closed.
 Frm_Help::Frm_Help(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("KUV HTML Editor 3.0 Hilfe"));
     setAttribute(Qt::WA_DeleteOnClose);
-    Browser = new QTextBrowser(this);
+    Browser = new HelpBrowser(this);
     Browser->setOpenLinks(false);
     Browser->setOpenExternalLinks(false);
     auto *layout = new QVBoxLayout(this);

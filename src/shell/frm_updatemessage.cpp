@@ -55,9 +55,13 @@ Frm_UpdateMessage::Frm_UpdateMessage(const QString &logPath, QWidget *parent)
 
 void Frm_UpdateMessage::Form_Load()
 {
-    // A notes file that cannot be read leaves the box empty.
-    const auto text = TextFile::readCp1252(m_logPath);
-    Txt_UpdateInfo->setPlainText(text.value_or(QString()));
+    // A notes file that cannot be read (a pipe, a device, far too large)
+    // leaves no empty box without a word: the box says why.
+    FileError why;
+    const auto text = TextFile::readCp1252(m_logPath, &why);
+    Txt_UpdateInfo->setPlainText(
+        text ? *text
+             : WithFileErrorText(QStringLiteral("Die Datei '%1' kann nicht gelesen werden.").arg(m_logPath), why));
 }
 
 void Frm_UpdateMessage::Cmd_Control_Click(int index)
