@@ -25,14 +25,13 @@ static_assert(MaxProjectFileBytes >= 4 * qint64(ExtendedFileList::MaxFiles) * (P
 
 // The bytes of the file, read without following a link that is not the
 // author's own; nullopt when there is none to read, why then holding the
-// reason (ENOENT for no file at all).
+// reason. ENOENT also for a link of someone else's or a loop: no list of the
+// author's stands there, and a list saved replaces the link.
 std::optional<QByteArray> ReadOwnFile(const QString &path, FileError *why)
 {
-    QString foreign;
-    const QString name = OwnedLinkTarget(path, &foreign);
+    const QString name = OwnedLinkTarget(path);
     if (name.isEmpty()) {
-        *why = foreign.isEmpty() ? FileError{ELOOP, QFileDevice::OpenError}
-                                 : FileError{FileError::ForeignLink, QFileDevice::OpenError, foreign};
+        *why = FileError{ENOENT, QFileDevice::OpenError};
         return std::nullopt;
     }
     // A link put there since the look at it is not followed.

@@ -18,8 +18,12 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(UpdateCheckResult)
 
@@ -408,6 +412,32 @@ private Q_SLOTS:
     {
         Frm_UpdateMessage dialog(QStringLiteral(KUV_TEST_DIR "/fixtures/assistant/no-such.log"));
         QVERIFY(dialog.Txt_UpdateInfo->toPlainText().isEmpty());
+    }
+
+    // Notes that are there but cannot be read: the box says why, at once.
+    void updateNotesUnreadable_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("2 GB") << "large" << "Die Datei ist zu groß.";
+        QTest::newRow("pipe") << "fifo" << "Unter diesem Namen gibt es ein Gerät oder eine Pipe, keine Datei.";
+    }
+    void updateNotesUnreadable()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("update.log"));
+        const QByteArray native = QFile::encodeName(path);
+        if (kind == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+        } else {
+            QVERIFY(TextFile::writeBytes(path, "Neu\r\n"));
+            QCOMPARE(::truncate(native.constData(), 2LL << 30), 0);
+        }
+        Frm_UpdateMessage dialog(path);
+        QCOMPARE(dialog.Txt_UpdateInfo->toPlainText(),
+                 "Die Datei '" + path + "' kann nicht gelesen werden.\n" + reason);
     }
 };
 
