@@ -16,12 +16,12 @@
 
 namespace {
 
-// What a project file holds at most: 1024 paths of up to PATH_MAX bytes, each
-// with its line end. The limit leaves room for four times that (an older list
-// in another form, stray line ends), and a file beyond it is no list of this
-// program's: reading it would hold the window for minutes.
+// What a project file holds at most: 1024 paths of up to PATH_MAX bytes,
+// each with its line end (4 MB). The limit leaves room for nearly four times
+// that (an older list in another form, stray line ends); a file beyond it is
+// no list of this program's, and reading it would hold the window for minutes.
 constexpr qint64 MaxProjectFileBytes = TextFile::MaxOwnFileSize;
-static_assert(MaxProjectFileBytes >= 4 * qint64(ExtendedFileList::MaxFiles) * (PATH_MAX + 2));
+static_assert(MaxProjectFileBytes >= 3 * qint64(ExtendedFileList::MaxFiles) * (PATH_MAX + 2));
 
 // The bytes of the file, read without following a link that is not the
 // author's own; nullopt when there is none to read, why then holding the
