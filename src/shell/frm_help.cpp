@@ -35,8 +35,16 @@ protected:
         const QUrl url = name.isRelative() ? source().resolved(name) : name;
         if (!url.isLocalFile())
             return QTextBrowser::loadResource(type, name);
-        const std::optional<QByteArray> bytes = TextFile::readBytes(url.toLocalFile());
-        return bytes ? QVariant(*bytes) : QVariant();
+        FileError why;
+        const std::optional<QByteArray> bytes = TextFile::readBytes(url.toLocalFile(), TextFile::MaxOwnFileSize, &why);
+        if (bytes)
+            return *bytes;
+        // A page that is there but cannot be read says why in its place.
+        if (type == QTextDocument::HtmlResource)
+            return QStringLiteral("<html><body><h2>Seite nicht lesbar</h2><p>Die Hilfeseite <b>%1</b> kann nicht "
+                                  "gelesen werden.</p><p>%2</p></body></html>")
+                .arg(url.toLocalFile().toHtmlEscaped(), FileErrorText(why).toHtmlEscaped());
+        return QVariant();
     }
 };
 }

@@ -1,3 +1,4 @@
+#include "common/test_files.h"
 #include "project/project_file.h"
 
 #include <QDir>
@@ -246,18 +247,10 @@ void TstProjectFile::notRead()
     write(page, "<p>");
     const QString prj = tmp.path() + "/index..prj";
     const QByteArray native = QFile::encodeName(prj);
-    if (kind == "large") {
-        write(prj, "/a.gif\r\n");
-        QCOMPARE(::truncate(native.constData(), 2LL << 30), 0);
-    } else if (kind == "line") {
+    if (kind == "line")
         write(prj, QByteArray(17 * 1024 * 1024, 'x'));
-    } else if (kind == "fifo") {
-        QCOMPARE(::mkfifo(native.constData(), 0600), 0);
-    } else if (kind == "zero") {
-        QCOMPARE(::symlink("/dev/zero", native.constData()), 0);
-    } else {
-        QVERIFY(QDir().mkdir(prj));
-    }
+    else
+        QVERIFY(MakeNoReadableFile(prj, kind, "/a.gif\r\n"));
     struct stat before {};
     QCOMPARE(::lstat(native.constData(), &before), 0);
 

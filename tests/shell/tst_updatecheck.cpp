@@ -1,5 +1,6 @@
 #include "common/fake_shell.h"
 #include "common/opened_urls.h"
+#include "common/test_files.h"
 #include "shell/frm_newupdate.h"
 #include "shell/frm_updatemessage.h"
 #include "platform/folders.h"
@@ -428,13 +429,7 @@ private Q_SLOTS:
         QFETCH(QString, reason);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("update.log"));
-        const QByteArray native = QFile::encodeName(path);
-        if (kind == QLatin1String("fifo")) {
-            QCOMPARE(::mkfifo(native.constData(), 0600), 0);
-        } else {
-            QVERIFY(TextFile::writeBytes(path, "Neu\r\n"));
-            QCOMPARE(::truncate(native.constData(), 2LL << 30), 0);
-        }
+        QVERIFY(MakeNoReadableFile(path, kind, "Neu\r\n"));
         Frm_UpdateMessage dialog(path);
         QCOMPARE(dialog.Txt_UpdateInfo->toPlainText(),
                  "Die Datei '" + path + "' kann nicht gelesen werden.\n" + reason);

@@ -325,16 +325,7 @@ void TestWizardDialogs::tableLoadSaysWhy()
     QFETCH(QString, reason);
     QTemporaryDir own;
     const QString path = own.filePath(QStringLiteral("tabelle.tbl"));
-    const QByteArray native = QFile::encodeName(path);
-    if (kind == QLatin1String("fifo"))
-        QCOMPARE(::mkfifo(native.constData(), 0600), 0);
-    else if (kind == QLatin1String("zero"))
-        QCOMPARE(::symlink("/dev/zero", native.constData()), 0);
-    else if (kind == QLatin1String("large")) {
-        QVERIFY(WriteBytes(path, "a, b, <e-\r\n"));
-        QCOMPARE(::truncate(native.constData(), 2LL << 30), 0);
-    } else
-        QVERIFY(QDir().mkdir(path));
+    QVERIFY(MakeNoReadableFile(path, kind, "a, b, <e-\r\n"));
     Frm_Table t;
     MsgBox::clearShownTexts();
     MsgBox::queueAnswer(QMessageBox::Ok);
