@@ -32,9 +32,17 @@ public:
 protected:
     QVariant loadResource(int type, const QUrl &name) override
     {
-        const QUrl url = name.isRelative() ? source().resolved(name) : name;
-        if (!url.isLocalFile())
+        // A page's pictures may be asked for before the page is the source:
+        // they are found beside the page being loaded.
+        const QUrl base = m_page.isValid() ? m_page : source();
+        const QUrl url = name.isRelative() ? base.resolved(name) : name;
+        if (type == QTextDocument::HtmlResource)
+            m_page = url;
+        if (url.scheme() == QLatin1String("qrc"))
             return QTextBrowser::loadResource(type, name);
+        // Never a null answer: the document would then open the file itself.
+        if (!url.isLocalFile())
+            return QByteArray();
         FileError why;
         const std::optional<QByteArray> bytes = TextFile::readBytes(url.toLocalFile(), TextFile::MaxOwnFileSize, &why);
         if (bytes)
@@ -44,8 +52,11 @@ protected:
             return QStringLiteral("<html><body><h2>Seite nicht lesbar</h2><p>Die Hilfeseite <b>%1</b> kann nicht "
                                   "gelesen werden.</p><p>%2</p></body></html>")
                 .arg(url.toLocalFile().toHtmlEscaped(), FileErrorText(why).toHtmlEscaped());
-        return QVariant();
+        return QByteArray();
     }
+
+private:
+    QUrl m_page;   // the page last loaded
 };
 }
 
