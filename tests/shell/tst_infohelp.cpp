@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTextBrowser>
 #include <QWindow>
@@ -213,6 +214,15 @@ private slots:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
         const QString support = Folders::userDataDir() + QStringLiteral("/support");
+        // Gone again whatever happens: the other cases read the shipped pages.
+        QDir(support).removeRecursively();
+        const auto removePages = qScopeGuard([&] {
+            if (Frm_Help *help = Frm_Help::Instance()) {
+                help->close();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+            QDir(support).removeRecursively();
+        });
         QVERIFY(QDir().mkpath(support));
         QVERIFY(WriteBytes(support + "/index.htm",
                            "<html><body><p>Eigene Hilfe</p><img src=\"rohr.gif\"></body></html>"));
@@ -225,9 +235,6 @@ private slots:
         help->FollowLink(QUrl(QStringLiteral("gross.htm")));
         QVERIFY2(help->Browser->toPlainText().contains(QStringLiteral("Die Datei ist zu groß.")),
                  qPrintable(help->Browser->toPlainText()));
-        help->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(QDir(support).removeRecursively());
     }
 
     // Every page reachable from the index exists, and every local link of
