@@ -383,6 +383,7 @@ void Frm_ProjectManager::Form_Load()
     // 2. to 4.
     SplitPercent = 70;
     G().ProjectListValid = true;
+    m_unreadReported.clear();   // each opening of the window says it once
     LoadExtendedFiles();
     m_loaded = true;
     if (shell)
