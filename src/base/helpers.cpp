@@ -1,5 +1,7 @@
 #include "base/helpers.h"
 
+#include "platform/textfile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -394,10 +396,10 @@ bool FileExists(const QString &FileName)
 {
     // Only regular files: opening a named pipe for reading would wait for a
     // writer and freeze the window.
-    if (FileName.isEmpty() || !QFileInfo(FileName).isFile())
+    if (FileName.isEmpty())
         return false;
-    QFile f(FileName);
-    return f.open(QIODevice::ReadOnly);
+    QFile f;
+    return TextFile::openForReading(f, FileName);
 }
 
 void Wait(double Seconds)

@@ -9,11 +9,13 @@
 #include "base/startup_rules.h"
 #include "base/update_check.h"
 
+#include <QFile>
 #include <QLocale>
 
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 bool g_saveFailed = false;
@@ -23,6 +25,14 @@ bool g_lostCharacters = false;
 // cannot be stored whole, so the last file stored before it stays.
 QString g_storedLastFile;
 bool hasLineBreak(const QString &s) { return s.contains(u'\r') || s.contains(u'\n'); }
+
+// A plain file at the name (also behind a link) larger than the reader takes.
+bool TooLargeToRead(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode)
+           && st.st_size > TextFile::MaxOwnFileSize;
+}
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kBrk = QStringLiteral("<brk-");
@@ -157,6 +167,13 @@ QString OptionValue(const std::optional<QStringList> &Lines, const QString &Key,
 
 bool SaveOptions()
 {
+    // A file too large for the reader is none the program wrote: it stays,
+    // and the author is told, as for any other settings file that cannot
+    // be written.
+    if (TooLargeToRead(Folders::optionsFile())) {
+        g_saveFailed = true;
+        return false;
+    }
     const QByteArray bytes = Cp1252::encode(OptionsFileText(), &g_lostCharacters);
     g_saveFailed = !TextFile::writeBytes(Folders::optionsFile(), bytes);
     if (!g_saveFailed && !hasLineBreak(G().LastFile))

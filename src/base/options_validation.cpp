@@ -188,11 +188,13 @@ bool ReplaceFileWithCopy(const QString &source, const QString &target, QString *
     };
     if (sameFile(source, target))
         return true;
-    QFile in(source);
-    const QByteArray bytes = in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-    if (!in.isOpen() || in.error() != QFileDevice::NoError)
+    // The picture as it was judged: a file swapped for a pipe or a far
+    // larger one since is not read.
+    const std::optional<QByteArray> read = TextFile::readBytes(source, MaxPictureFileSize);
+    if (!read)
         return fail(QStringLiteral("Die Datei '%1' kann nicht gelesen werden.")
                         .arg(QFileInfo(source).fileName()));
+    const QByteArray &bytes = *read;
     // Written beside the target and renamed at the end: the old copy stays
     // when anything fails on the way.
     FileError why;

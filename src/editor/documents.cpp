@@ -314,9 +314,9 @@ ReadResult ReadDocumentFile(const QString &path)
     // Before reading: a change made while the file is read then counts as a
     // change on disk, never the other way round.
     r.modified = info.lastModified();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return refused(FileError::of(file));
+    QFile file;
+    if (FileError why; !TextFile::openForReading(file, path, &why))
+        return refused(why);
     if (struct stat st {}; ::fstat(file.handle(), &st) == 0)
         r.id = idOf(st);
     // Read one byte more than the file holds: a buffer of its own size can
@@ -408,8 +408,8 @@ bool ChangedOnDisk(const FileMemo &memo, const QString &path)
         // A program that writes into the file and puts its time back
         // (rsync --inplace -t) keeps both: the bytes tell. Read once a save;
         // a file that cannot be read tells nothing.
-        QFile file(path);
-        if (!now.isFile() || !file.open(QIODevice::ReadOnly))
+        QFile file;
+        if (!TextFile::openForReading(file, path))
             return false;
         const QByteArray bytes = file.read(memo.size + 1);
         return file.error() == QFileDevice::NoError && (bytes.size() != memo.size || qHash(bytes) != memo.hash);
@@ -427,8 +427,8 @@ std::optional<QByteArray> rememberedBytes(const FileMemo &memo)
 {
     if (!memo.bytes.isEmpty() || memo.path.isEmpty())
         return memo.bytes;
-    QFile file(memo.path);
-    if (QFileInfo(file).size() != memo.size || !file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (QFileInfo(memo.path).size() != memo.size || !TextFile::openForReading(file, memo.path))
         return std::nullopt;
     QByteArray bytes = file.read(memo.size + 1);
     if (bytes.size() != memo.size || qHash(bytes) != memo.hash)

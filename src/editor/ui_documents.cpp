@@ -379,11 +379,9 @@ void OpenFile(const QString &FileName, bool ViewPage)
     // Read first: a file that cannot be read leaves everything as it was.
     Documents::ReadResult read;
     if (picture) {
-        FileError why = FileError::ofPath(path);
-        QFile probe(path);
-        if (!why.isError() && !probe.open(QIODevice::ReadOnly))
-            why = FileError::of(probe);
-        if (why.isError()) {
+        FileError why;
+        QFile probe;
+        if (!TextFile::openForReading(probe, path, &why)) {
             MsgBox::critical(ownerWidget(), WithFileErrorText(Documents::OpenErrorText(), why));
             return;
         }

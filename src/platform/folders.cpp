@@ -371,8 +371,8 @@ int removeStaleTempDirs()
         const QFileInfo markInfo(info.filePath() + u'/' + kPidFile);
         if (!markInfo.isFile() || markInfo.isSymLink())
             continue;
-        QFile mark(markInfo.filePath());
-        if (!mark.open(QIODevice::ReadOnly) || mark.read(16).trimmed() != m.captured(1).toLatin1())
+        QFile mark;
+        if (!TextFile::openForReading(mark, markInfo.filePath()) || mark.read(16).trimmed() != m.captured(1).toLatin1())
             continue;
         mark.close();
         if (processAlive(pid))

@@ -23,30 +23,47 @@
 
 namespace TextFile {
 
-std::optional<QByteArray> readBytes(const QString &path, qint64 maxSize, FileError *why)
+namespace {
+// A plain file at path opened for reading, or -1 with problem set. Opening a
+// pipe for reading would wait for a writer for good, and a device may never
+// end: neither is opened as a file to read, and not even a pipe put there
+// since the look at the name is waited for: what was opened decides.
+int openPlain(const QString &path, int openFlags, struct stat *st, FileError *problem)
+{
+    if (const FileError kind = FileError::ofPath(path); kind.isError()) {
+        *problem = kind;
+        return -1;
+    }
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | openFlags);
+    if (fd < 0) {
+        *problem = FileError::last(QFileDevice::OpenError);
+        return -1;
+    }
+    if (::fstat(fd, st) != 0)
+        *problem = FileError::last(QFileDevice::OpenError);
+    else if (S_ISDIR(st->st_mode))
+        *problem = FileError{EISDIR, QFileDevice::OpenError};
+    else if (!S_ISREG(st->st_mode))
+        *problem = FileError{FileError::NoRegularFile, QFileDevice::OpenError};
+    else
+        return fd;
+    ::close(fd);
+    return -1;
+}
+
+std::optional<QByteArray> readChecked(const QString &path, qint64 maxSize, FileError *why, int openFlags)
 {
     auto fail = [why](const FileError &error) -> std::optional<QByteArray> {
         if (why)
             *why = error;
         return std::nullopt;
     };
-    // Opening a pipe for reading would wait for a writer for good, and a
-    // device may never end: neither is opened as a file to read.
-    if (const FileError kind = FileError::ofPath(path); kind.isError())
-        return fail(kind);
-    // Not waiting even for a pipe put there since: what was opened decides.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return fail(FileError::last(QFileDevice::OpenError));
     struct stat st {};
     FileError problem;
-    if (::fstat(fd, &st) != 0)
-        problem = FileError::last(QFileDevice::OpenError);
-    else if (S_ISDIR(st.st_mode))
-        problem = FileError{EISDIR, QFileDevice::OpenError};
-    else if (!S_ISREG(st.st_mode))
-        problem = FileError{FileError::NoRegularFile, QFileDevice::OpenError};
-    else if (st.st_size > maxSize)
+    const int fd = openPlain(path, openFlags, &st, &problem);
+    if (fd < 0)
+        return fail(problem);
+    if (st.st_size > maxSize)
         problem = FileError{EFBIG, QFileDevice::ReadError};
     QByteArray bytes;
     if (!problem.isError()) {
@@ -80,6 +97,33 @@ std::optional<QByteArray> readBytes(const QString &path, qint64 maxSize, FileErr
     if (problem.isError())
         return fail(problem);
     return bytes;
+}
+}
+
+std::optional<QByteArray> readBytes(const QString &path, qint64 maxSize, FileError *why)
+{
+    return readChecked(path, maxSize, why, 0);
+}
+
+std::optional<QByteArray> readBytesNoFollow(const QString &path, qint64 maxSize, FileError *why)
+{
+    return readChecked(path, maxSize, why, O_NOFOLLOW);
+}
+
+bool openForReading(QFile &file, const QString &path, FileError *why)
+{
+    struct stat st {};
+    FileError problem;
+    const int fd = openPlain(path, 0, &st, &problem);
+    if (fd >= 0) {
+        if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+            return true;
+        problem = FileError::of(file);
+        ::close(fd);
+    }
+    if (why)
+        *why = problem;
+    return false;
 }
 
 std::optional<QString> readCp1252(const QString &path, FileError *why, qint64 maxSize)
@@ -138,12 +182,15 @@ namespace {
 using Fd = UniqueFd;
 
 
-bool readAll(int fd, QByteArray *out)
+// The first limit bytes of the file (all of it when it is shorter) and its
+// size: what an overwrite of limit bytes needs to put the file back.
+bool readOld(int fd, qint64 limit, QByteArray *out, qint64 *size)
 {
     struct stat st {};
     if (::fstat(fd, &st) != 0)
         return false;
-    out->resize(qsizetype(st.st_size));
+    *size = st.st_size;
+    out->resize(qsizetype(std::min<qint64>(st.st_size, limit)));
     qsizetype done = 0;
     while (done < out->size()) {
         const ssize_t n = ::pread(fd, out->data() + done, size_t(out->size() - done), done);
@@ -262,20 +309,28 @@ bool takeOver(int temp, const struct stat &st)
 
 // Overwrites the open file with bytes. Room is reserved first, so a full
 // disk refuses before the old text is touched; a write that still breaks
-// off puts the old bytes back.
-bool overwrite(int fd, const QByteArray &bytes, const QByteArray &old, bool haveOld)
+// off puts the old bytes back. Only the part the new bytes cover is kept
+// for that (old, of a file of oldSize bytes): the rest is cut off only once
+// the new bytes are on the disk.
+bool overwrite(int fd, const QByteArray &bytes, const QByteArray &old, qint64 oldSize, bool haveOld)
 {
-    if (!bytes.isEmpty() && (!haveOld || bytes.size() > old.size())) {
+    if (!bytes.isEmpty() && (!haveOld || bytes.size() > oldSize)) {
         if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, off_t(bytes.size())) != 0 && errno != EOPNOTSUPP
             && errno != ENOSYS)
             return false;
     }
-    if (TextFile::writeAllAt(fd, bytes.constData(), bytes.size(), 0) && ::ftruncate(fd, off_t(bytes.size())) == 0
-        && ::fsync(fd) == 0)
-        return true;
+    bool cutOff = false;
+    if (TextFile::writeAllAt(fd, bytes.constData(), bytes.size(), 0) && ::fsync(fd) == 0
+        && ::ftruncate(fd, off_t(bytes.size())) == 0) {
+        if (::fsync(fd) == 0)
+            return true;
+        cutOff = true;
+    }
     const int error = errno;
-    if (haveOld && TextFile::writeAllAt(fd, old.constData(), old.size(), 0))
-        (void)(::ftruncate(fd, off_t(old.size())) == 0 && ::fsync(fd) == 0);
+    // Once a tail that old does not hold is cut off, the new text, whole in
+    // the file, is kept rather than a gap where the tail was.
+    if (haveOld && !(cutOff && oldSize > old.size()) && TextFile::writeAllAt(fd, old.constData(), old.size(), 0))
+        (void)(::ftruncate(fd, off_t(oldSize)) == 0 && ::fsync(fd) == 0);
     errno = error;
     return false;
 }
@@ -473,10 +528,13 @@ bool writeBytes(const QString &path, const QByteArray &bytes, FileError *why)
         }
     }
 
+    // Of the old file only what the new bytes will cover: a file far larger
+    // than they are is never read whole.
     QByteArray old;
+    qint64 oldSize = 0;
     const Fd reader(::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW));
-    const bool haveOld = reader.valid() && readAll(reader.get(), &old);
-    const bool ok = overwrite(file.get(), bytes, old, haveOld);
+    const bool haveOld = reader.valid() && readOld(reader.get(), bytes.size(), &old, &oldSize);
+    const bool ok = overwrite(file.get(), bytes, old, oldSize, haveOld);
     const FileError error = FileError::last(QFileDevice::WriteError);
     if (temp.valid()) {
         temp.reset();

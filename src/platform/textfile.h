@@ -2,6 +2,7 @@
 // Reading and writing the program's own text files (Windows-1252, CR LF).
 #include "platform/fileerror.h"
 
+#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -18,6 +19,15 @@ inline constexpr qint64 MaxOwnFileSize = 16LL * 1024 * 1024;
 // read at all. nullopt when it cannot be read; why (when given) then holds
 // the reason (NoRegularFile, EISDIR, EFBIG or the system's).
 std::optional<QByteArray> readBytes(const QString &path, qint64 maxSize = MaxOwnFileSize, FileError *why = nullptr);
+// The same for a name that must not be a symbolic link at the moment it is
+// opened (ELOOP then): the caller has judged the name and follows no link
+// put there since.
+std::optional<QByteArray> readBytesNoFollow(const QString &path, qint64 maxSize, FileError *why = nullptr);
+// Opens a plain file for reading in pieces (a copy, an upload, a look at its
+// first bytes) as readBytes opens one: a pipe, device or folder at the name,
+// also one put there after a look at it, is never waited for nor read.
+// False with why (when given) holding the reason; file then stays closed.
+bool openForReading(QFile &file, const QString &path, FileError *why = nullptr);
 // The whole file decoded from Windows-1252, read as readBytes reads it;
 // nullopt when it cannot be read.
 std::optional<QString> readCp1252(const QString &path, FileError *why = nullptr, qint64 maxSize = MaxOwnFileSize);

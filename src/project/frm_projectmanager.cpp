@@ -383,6 +383,7 @@ void Frm_ProjectManager::Form_Load()
     // 2. to 4.
     SplitPercent = 70;
     G().ProjectListValid = true;
+    m_unreadReported.clear();   // each opening of the window says it once
     LoadExtendedFiles();
     m_loaded = true;
     if (shell)
@@ -682,8 +683,17 @@ void Frm_ProjectManager::FinishSearch()
 
 void Frm_ProjectManager::LoadExtendedFiles()
 {
-    m_extended.load(Doc().CurrentFile(), ReturnIndexFile());
+    QString error;
+    m_extended.load(Doc().CurrentFile(), ReturnIndexFile(), &error);
     ShowExtendedFiles();
+    // Said once, not again at every link search that reloads the same file.
+    if (error.isEmpty() || m_extended.path() == m_unreadReported) {
+        if (error.isEmpty())
+            m_unreadReported.clear();
+        return;
+    }
+    m_unreadReported = m_extended.path();
+    MsgBox::critical(this, error);
 }
 
 void Frm_ProjectManager::SaveExtendedFiles()

@@ -103,6 +103,7 @@ private:
     QMdiSubWindow *m_sub = nullptr;
     QMenu *m_newMenu = nullptr;
     ExtendedFileList m_extended;
+    QString m_unreadReported;   // the unread project file last reported
     bool m_searching = false;
     bool m_loaded = false;
     quint64 m_generation = 0;                   // number of the newest search; older results are dropped

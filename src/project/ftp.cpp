@@ -1,6 +1,7 @@
 #include "project/ftp.h"
 
 #include "base/helpers.h"
+#include "platform/textfile.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -342,8 +343,8 @@ bool Ftp::run(const QString &path, const QString &quoteCommand, bool upload, con
         m_error = QStringLiteral("Der Pfad '%1' enthält unzulässige Zeichen.").arg(QString(path).replace(u'\r', u' ').replace(u'\n', u' '));
         return false;
     }
-    QFile file(localPath);
-    if (upload && !file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (upload && !TextFile::openForReading(file, localPath)) {
         m_error = QStringLiteral("Die Datei '%1' kann nicht gelesen werden.").arg(localPath);
         return false;
     }

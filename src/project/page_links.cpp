@@ -70,9 +70,14 @@ QString ReadPageText(const QString &path, const FileState &state)
         return QString();
     // Straight system calls: a site is read page by page, and the size is
     // known from the stat already.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    // Not waiting for a pipe put at the name since the look at it.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return QString();
+    if (struct stat st {}; ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return QString();
+    }
     QByteArray bytes(qsizetype(state.size), Qt::Uninitialized);
     qsizetype done = 0;
     while (done < bytes.size()) {

@@ -10,35 +10,38 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
-#include <fcntl.h>
+#include <cerrno>
+#include <climits>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
+// What a project file holds at most: 1024 paths of up to PATH_MAX bytes,
+// each with its line end (4 MB). The limit leaves room for nearly four times
+// that (an older list in another form, stray line ends); a file beyond it is
+// no list of this program's, and reading it would hold the window for minutes.
+constexpr qint64 MaxProjectFileBytes = TextFile::MaxOwnFileSize;
+static_assert(MaxProjectFileBytes >= 3 * qint64(ExtendedFileList::MaxFiles) * (PATH_MAX + 2));
+
 // The bytes of the file, read without following a link that is not the
-// author's own; nullopt when there is none to read.
-std::optional<QByteArray> ReadOwnFile(const QString &path)
+// author's own; nullopt when there is none to read, why then holding the
+// reason. ENOENT also for a link of someone else's or a loop: no list of the
+// author's stands there, and a list saved replaces the link.
+std::optional<QByteArray> ReadOwnFile(const QString &path, FileError *why)
 {
     const QString name = OwnedLinkTarget(path);
-    if (name.isEmpty())
-        return std::nullopt;
-    // O_NOFOLLOW: a link put there since the look at it is not followed.
-    const int fd = ::open(QFile::encodeName(name).constData(),
-                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    QFile f;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
+    if (name.isEmpty()) {
+        *why = FileError{ENOENT, QFileDevice::OpenError};
         return std::nullopt;
     }
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
+    // A link put there since the look at it is not followed.
+    return TextFile::readBytesNoFollow(name, MaxProjectFileBytes, why);
+}
+
+// A line that no path can be: the system takes none of PATH_MAX bytes or more.
+bool NoPath(const QString &line)
+{
+    return line.size() >= PATH_MAX || QFile::encodeName(line).size() >= PATH_MAX;
 }
 
 }
@@ -48,17 +51,27 @@ QString ProjectFilePath(const QString &indexPage)
     return GetDirectory(indexPage) + u'/' + CutFileExtension(GetFileName(indexPage)) + QStringLiteral(".prj");
 }
 
-void ExtendedFileList::load(const QString &currentFile, const QString &indexPage)
+void ExtendedFileList::load(const QString &currentFile, const QString &indexPage, QString *error)
 {
     m_slots.clear();
     m_path.clear();
     m_changed = false;
+    m_unread = false;
     if (currentFile.isEmpty() || !FileExists(currentFile))
         return;
     m_path = ProjectFilePath(indexPage);
-    const std::optional<QByteArray> read = ReadOwnFile(m_path);
-    if (!read)
+    FileError why;
+    const std::optional<QByteArray> read = ReadOwnFile(m_path, &why);
+    if (!read) {
+        // No project file yet is an empty list; one that is there but could
+        // not be read is said, and never written over.
+        if (why.code != ENOENT) {
+            m_unread = true;
+            if (error)
+                *error = WithFileErrorText(QStringLiteral("Die Projektdatei '%1' wurde nicht gelesen.").arg(m_path), why);
+        }
         return;
+    }
     const QByteArray &bytes = *read;
     // Written as UTF-8; an older list in the single-byte code page still reads.
     QStringDecoder utf8(QStringDecoder::Utf8);
@@ -75,6 +88,8 @@ void ExtendedFileList::load(const QString &currentFile, const QString &indexPage
         for (const QString &line : chunk.split(QRegularExpression(QStringLiteral("[\r\n]")))) {
             if (m_slots.size() >= MaxFiles)
                 return;
+            if (NoPath(line))
+                continue;
             m_slots.append(line);
         }
     }
@@ -85,6 +100,11 @@ bool ExtendedFileList::save(QString *error)
     // An unchanged list leaves the file as it is, line ends and all.
     if (m_path.isEmpty() || m_slots.isEmpty() || !m_changed)
         return true;
+    if (m_unread) {
+        if (error)
+            *error = QStringLiteral("Die Projektdatei '%1' kann nicht gespeichert werden.").arg(m_path);
+        return false;
+    }
     QString text;
     for (const QString &entry : m_slots) {
         if (!entry.isEmpty())

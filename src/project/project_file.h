@@ -14,13 +14,17 @@ public:
 
     // Reads the project file of indexPage while currentFile exists; the list
     // remembers where it came from and is only ever written back there. A
-    // symbolic link there is followed only when it is the user's own.
-    void load(const QString &currentFile, const QString &indexPage);
+    // symbolic link there is followed only when it is the user's own. A
+    // line longer than any path is skipped. A project file that is there but
+    // cannot be read (too large, no plain file, no access) gives an empty
+    // list, a German message in *error, and is never written over by save.
+    void load(const QString &currentFile, const QString &indexPage, QString *error = nullptr);
     // Writes the non-empty entries by a new file renamed over the old one;
     // false with a German message in *error when the file cannot be written
     // (the old file then stays). Writes nothing when no project file belongs
     // to the list, no slot is in use or the list is unchanged since it was
-    // read or written.
+    // read or written. False, writing nothing, when the file was there but
+    // could not be read.
     bool save(QString *error = nullptr);
     // False when all slots are in use.
     bool append(const QString &path);
@@ -36,4 +40,5 @@ private:
     QStringList m_slots;   // removed entries stay as empty slots until the next load
     QString m_path;        // the project file this list belongs to; empty: none
     bool m_changed = false;  // appended to or removed from since the last load or save
+    bool m_unread = false;   // the project file is there but was not read
 };

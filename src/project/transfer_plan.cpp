@@ -2,6 +2,7 @@
 
 #include "base/file_helpers.h"
 #include "project/page_links.h"
+#include "platform/textfile.h"
 #include "platform/own_links.h"
 #include "base/helpers.h"
 
@@ -316,9 +317,9 @@ bool CopyThroughTemporary(const QString &sourcePath, const QString &destinationP
         reason.code == EISDIR || reason.code == FileError::NoRegularFile)
         return fail(destination, false, reason);
     CreatePath(GetDirectory(destination));
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return fail(source, true, FileError::of(in));
+    QFile in;
+    if (FileError why; !TextFile::openForReading(in, source, &why))
+        return fail(source, true, why);
     QSaveFile out(destination);
     if (!out.open(QIODevice::WriteOnly))
         return fail(destination, false, FileError::of(out));

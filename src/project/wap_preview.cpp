@@ -3,11 +3,15 @@
 #include "project/transfer_plan.h"
 #include "base/helpers.h"
 #include "editor/text_commands.h"
+#include "editor/documents.h"
 #include "platform/folders.h"
+#include "platform/textfile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSet>
+
+#include <optional>
 
 namespace {
 
@@ -31,16 +35,25 @@ QString OutputPath(const QString &relative)
     return relative.left(slash + 1) + WapPreviewFileName(relative.mid(slash + 1));
 }
 
+// A deck and what it links are made for a phone: a file larger than any
+// page the editor opens is none of them, and a pipe or device at a linked
+// name is never waited for.
+std::optional<QByteArray> ReadLinkedFile(const QString &source, FileError *why = nullptr)
+{
+    return TextFile::readBytes(source, Documents::MaxDocumentBytes, why);
+}
+
 // Read and written as single bytes, so every byte comes out as it went in.
 bool ConvertFile(const QString &source, const QString &destination, QString *error)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
+    FileError why;
+    const std::optional<QByteArray> read = ReadLinkedFile(source, &why);
+    if (!read) {
         if (error)
-            *error = QStringLiteral("Die Datei '%1' kann nicht gelesen werden.").arg(source);
+            *error = WithFileErrorText(QStringLiteral("Die Datei '%1' kann nicht gelesen werden.").arg(source), why);
         return false;
     }
-    const QByteArray bytes = ConvertWMLText(QString::fromLatin1(in.readAll())).toLatin1() + "\r\n";
+    const QByteArray bytes = ConvertWMLText(QString::fromLatin1(*read)).toLatin1() + "\r\n";
     if (!Folders::writeTempFile(destination, bytes)) {
         if (error)
             *error = QStringLiteral("Die Datei '%1' kann nicht geschrieben werden.").arg(destination);
@@ -53,22 +66,8 @@ bool ConvertFile(const QString &source, const QString &destination, QString *err
 // through a link; a failed copy leaves no file.
 bool CopyFile(const QString &source, const QString &destination)
 {
-    QFile in(source);
-    QFile out;
-    if (!in.open(QIODevice::ReadOnly) || !Folders::openNewTempFile(destination, out))
-        return false;
-    char buffer[1 << 16];
-    qint64 n;
-    while ((n = in.read(buffer, sizeof buffer)) > 0)
-        if (out.write(buffer, n) != n)
-            break;
-    if (n == 0 && out.flush()) {
-        out.close();
-        return true;
-    }
-    out.close();
-    QFile::remove(destination);
-    return false;
+    const std::optional<QByteArray> read = ReadLinkedFile(source);
+    return read && Folders::writeTempFile(destination, *read);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "shell/frm_help.h"
 
 #include "platform/folders.h"
+#include "platform/textfile.h"
 #include "platform/ui_twips.h"
 #include "base/links.h"
 #include "base/ui_shell_services.h"
@@ -10,6 +11,8 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 QPointer<Frm_Help> &instance()
 {
@@ -18,13 +21,52 @@ QPointer<Frm_Help> &instance()
 }
 }
 
+namespace {
+// Help pages and their pictures come from the user's data folder before the
+// shipped one: each is read by the checked reader, so a pipe or a device put
+// there is never waited for and a far too large file never read whole.
+class HelpBrowser : public QTextBrowser {
+public:
+    using QTextBrowser::QTextBrowser;
+
+protected:
+    QVariant loadResource(int type, const QUrl &name) override
+    {
+        // A page's pictures may be asked for before the page is the source:
+        // they are found beside the page being loaded.
+        const QUrl base = m_page.isValid() ? m_page : source();
+        const QUrl url = name.isRelative() ? base.resolved(name) : name;
+        if (type == QTextDocument::HtmlResource)
+            m_page = url;
+        if (url.scheme() == QLatin1String("qrc"))
+            return QTextBrowser::loadResource(type, name);
+        // Never a null answer: the document would then open the file itself.
+        if (!url.isLocalFile())
+            return QByteArray();
+        FileError why;
+        const std::optional<QByteArray> bytes = TextFile::readBytes(url.toLocalFile(), TextFile::MaxOwnFileSize, &why);
+        if (bytes)
+            return *bytes;
+        // A page that is there but cannot be read says why in its place.
+        if (type == QTextDocument::HtmlResource)
+            return QStringLiteral("<html><body><h2>Seite nicht lesbar</h2><p>Die Hilfeseite <b>%1</b> kann nicht "
+                                  "gelesen werden.</p><p>%2</p></body></html>")
+                .arg(url.toLocalFile().toHtmlEscaped(), FileErrorText(why).toHtmlEscaped());
+        return QByteArray();
+    }
+
+private:
+    QUrl m_page;   // the page last loaded
+};
+}
+
 // A fixed border: neither minimised nor maximised, only closed.
 Frm_Help::Frm_Help(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("KUV HTML Editor 3.0 Hilfe"));
     setAttribute(Qt::WA_DeleteOnClose);
-    Browser = new QTextBrowser(this);
+    Browser = new HelpBrowser(this);
     Browser->setOpenLinks(false);
     Browser->setOpenExternalLinks(false);
     auto *layout = new QVBoxLayout(this);

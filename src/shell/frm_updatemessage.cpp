@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cerrno>
+
 Frm_UpdateMessage::Frm_UpdateMessage(const QString &logPath, QWidget *parent)
     : QDialog(parent)
     , m_logPath(logPath.isEmpty() ? UpdateLogPath() : logPath)
@@ -55,9 +57,16 @@ Frm_UpdateMessage::Frm_UpdateMessage(const QString &logPath, QWidget *parent)
 
 void Frm_UpdateMessage::Form_Load()
 {
-    // A notes file that cannot be read leaves the box empty.
-    const auto text = TextFile::readCp1252(m_logPath);
-    Txt_UpdateInfo->setPlainText(text.value_or(QString()));
+    // Notes gone since leave the box empty; notes that cannot be read (a
+    // pipe, a device, far too large) leave no empty box without a word: the
+    // box says why.
+    FileError why;
+    const auto text = TextFile::readCp1252(m_logPath, &why);
+    if (text || why.code == ENOENT)
+        Txt_UpdateInfo->setPlainText(text.value_or(QString()));
+    else
+        Txt_UpdateInfo->setPlainText(
+            WithFileErrorText(QStringLiteral("Die Datei '%1' kann nicht gelesen werden.").arg(m_logPath), why));
 }
 
 void Frm_UpdateMessage::Cmd_Control_Click(int index)

@@ -1,6 +1,7 @@
 #include "webview/preview_scheme.h"
 
 #include "webview/page_encoding.h"
+#include "platform/textfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -336,8 +337,10 @@ public:
             return;
         }
         // The file that was judged, not what the path may lead to by now.
-        auto *file = new QFile(canonical, job);
-        if (!file->open(QIODevice::ReadOnly)) {
+        // Opened as a plain file or not at all: a pipe put there since the
+        // look at it is not waited for.
+        auto *file = new QFile(job);
+        if (!TextFile::openForReading(*file, canonical)) {
             job->fail(QWebEngineUrlRequestJob::RequestDenied);
             return;
         }

@@ -188,7 +188,8 @@ void Frm_Table::LoadFile()
 bool Frm_Table::LoadTableFile(const QString &fileName)
 {
     std::optional<TableGrid> readSoFar;
-    const auto grid = ReadTableFile(fileName, &readSoFar);
+    FileError why;
+    const auto grid = ReadTableFile(fileName, &readSoFar, &why);
     if (!grid) {
         // What was read before the faulty line is shown, not lost.
         if (readSoFar)
@@ -196,7 +197,10 @@ bool Frm_Table::LoadTableFile(const QString &fileName)
         // Before the dialog is shown it has no place of its own yet: the
         // box then stands over the owner, where the dialog will come up.
         QWidget *owner = isVisible() || !parentWidget() ? this : parentWidget()->window();
-        MsgBox::critical(owner, QStringLiteral("Fehler beim Laden der Datei."));
+        // A file the system refused, or that is none, says why; a faulty
+        // line in a file that was read has no reason of the system's.
+        const QString message = QStringLiteral("Fehler beim Laden der Datei.");
+        MsgBox::critical(owner, why.isError() ? WithFileErrorText(message, why) : message);
         return false;
     }
     ShowGrid(*grid);

@@ -102,9 +102,9 @@ bool WriteTableFile(const QString &fileName, const TableGrid &grid, FileError *w
     return TextFile::writeCp1252(fileName, TableFileText(grid), why);
 }
 
-std::optional<TableGrid> ReadTableFile(const QString &fileName, std::optional<TableGrid> *readSoFar)
+std::optional<TableGrid> ReadTableFile(const QString &fileName, std::optional<TableGrid> *readSoFar, FileError *why)
 {
-    const auto text = TextFile::readCp1252(fileName);
+    const auto text = TextFile::readCp1252(fileName, why);
     if (!text)
         return std::nullopt;
     return ParseTableFile(*text, readSoFar);

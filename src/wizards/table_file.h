@@ -45,4 +45,5 @@ std::optional<TableGrid> ParseTableFile(const QString &text, std::optional<Table
 // Reading and writing the file; false (nullopt) when it failed, the file
 // on disk then untouched and why (when given) holding the reason.
 bool WriteTableFile(const QString &fileName, const TableGrid &grid, FileError *why = nullptr);
-std::optional<TableGrid> ReadTableFile(const QString &fileName, std::optional<TableGrid> *readSoFar = nullptr);
+std::optional<TableGrid> ReadTableFile(const QString &fileName, std::optional<TableGrid> *readSoFar = nullptr,
+                                       FileError *why = nullptr);

@@ -271,6 +271,52 @@ private slots:
         QCOMPARE(Mode(copy), mode_t(0600));
     }
 
+    // A project file beside the page that no list can be (2 GB, or 300 MB
+    // in one line, here sparse): the page opens at once, under a few
+    // hundred MB, the message names the file and why it was not read, and
+    // SIGTERM with unsaved text ends the program and keeps the text.
+    void projectFileTooLarge_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::newRow("2 GB") << (qint64(2) << 30);
+        QTest::newRow("300 MB in one line") << qint64(300) * 1024 * 1024;
+    }
+    void projectFileTooLarge()
+    {
+        QFETCH(qint64, size);
+        RealProgram &app = *m_app;
+        const QString page = app.writeFile(QStringLiteral("seite.htm"), kCp1252Page);
+        const QString prj = app.writeFile(QStringLiteral("seite..prj"), "/a.gif");
+        QCOMPARE(::truncate(QFile::encodeName(prj).constData(), off_t(size)), 0);
+        app.writeOptions({});
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(app.start(page));
+        const QString box = app.waitActive(QStringLiteral("^Fehler$"), 60000);
+        QVERIFY2(!box.isEmpty(), "no message about the project file");
+        const qint64 shownAfter = timer.elapsed();
+        const QString pid = s_x->run(QStringLiteral("xdotool"), {QStringLiteral("getwindowpid"), box});
+        QVERIFY2(pid.toLongLong() > 0, qPrintable(pid));
+        // The box is the one window that takes the keys: no splash above it.
+        QCOMPARE(s_x->run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}), box);
+        app.keys({QStringLiteral("Return")});
+        const QString main = app.waitActive(OpenedTitle(QStringLiteral("seite.htm")));
+        QVERIFY2(!main.isEmpty(), "the page did not open");
+        app.keys({QStringLiteral("End"), QStringLiteral("x")});
+        // The most the program ever held, in kB.
+        const QString status = QString::fromLatin1(ReadBytes(QStringLiteral("/proc/%1/status").arg(pid)));
+        const QRegularExpressionMatch peak = QRegularExpression(QStringLiteral("VmHWM:\\s*(\\d+) kB")).match(status);
+        QVERIFY2(peak.hasMatch(), qPrintable(status));
+        QVERIFY2(peak.captured(1).toLongLong() < 400 * 1024, qPrintable(peak.captured(0)));
+        signalEnds(pid, SIGTERM);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(ReadBytes(page), kCp1252Page);
+        QCOMPARE(ReadBytes(page + QStringLiteral(".save")), kCp1252Typed);
+        QCOMPARE(QFileInfo(prj).size(), size);
+        QVERIFY2(shownAfter < 30000, qPrintable(QString::number(shownAfter)));
+    }
+
     // A page on a read-only disk: the copy goes to the user's data folder.
     void readOnlyFolderSendsCopyToDataFolder()
     {

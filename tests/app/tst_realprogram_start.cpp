@@ -167,6 +167,38 @@ private slots:
         QVERIFY(pipe ? S_ISFIFO(st.st_mode) : S_ISLNK(st.st_mode));
     }
 
+    // A 2 GB edit.ini with a second name: neither read nor written over,
+    // at start nor at the end (where a save would write it in place). The
+    // settings message comes as for a pipe, the page opens, and the
+    // program never holds more than a few hundred MB.
+    void optionsFileTooLarge()
+    {
+        RealProgram &app = *m_app;
+        app.writeOptions({});
+        const QByteArray options = QFile::encodeName(app.optionsFile());
+        QCOMPARE(::truncate(options.constData(), off_t(2) << 30), 0);
+        const QByteArray second = options + ".zweit";
+        QCOMPARE(::link(options.constData(), second.constData()), 0);
+        struct stat before {};
+        QCOMPARE(::stat(options.constData(), &before), 0);
+        QVERIFY(app.start(app.writeFile(QStringLiteral("page.htm"), kPage)));
+        const QString box = app.waitActive(QStringLiteral("^Optionen$"), 60000);
+        QVERIFY(!box.isEmpty());
+        const QString pid = s_x->run(QStringLiteral("xdotool"), {QStringLiteral("getwindowpid"), box});
+        app.keys({QStringLiteral("Return")});
+        QVERIFY(!app.waitActive(OpenedTitle(QStringLiteral("page.htm")), 60000).isEmpty());
+        const QString status = QString::fromLatin1(ReadBytes(QStringLiteral("/proc/%1/status").arg(pid)));
+        const QRegularExpressionMatch peak = QRegularExpression(QStringLiteral("VmHWM:\\s*(\\d+) kB")).match(status);
+        QVERIFY2(peak.hasMatch(), qPrintable(status));
+        QVERIFY2(peak.captured(1).toLongLong() < 400 * 1024, qPrintable(peak.captured(0)));
+        QVERIFY(app.quit());
+        struct stat after {};
+        QCOMPARE(::stat(options.constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_size, before.st_size);
+        QCOMPARE(after.st_nlink, nlink_t(2));
+    }
+
     // "&Datei" and "&Debugger" share D. Whenever no menu is open, Alt+D
     // opens "Datei", whose C closes the document; only the letter alone,
     // while the menu bar is active, moves on to "Debugger", whose C

@@ -54,6 +54,22 @@ inline QMap<QString, QByteArray> TreeState(const QString &root)
     return out;
 }
 
+// What stands where a program expects a file it reads, made at path:
+// "fifo" a named pipe, "zero" a link to /dev/zero, "folder" a folder,
+// "large" a sparse file of 2 GB that starts with start. False when it
+// cannot be made.
+inline bool MakeNoReadableFile(const QString &path, const QString &kind, const QByteArray &start = "x")
+{
+    const QByteArray native = QFile::encodeName(path);
+    if (kind == QLatin1String("fifo"))
+        return ::mkfifo(native.constData(), 0600) == 0;
+    if (kind == QLatin1String("zero"))
+        return ::symlink("/dev/zero", native.constData()) == 0;
+    if (kind == QLatin1String("folder"))
+        return QDir().mkpath(path);
+    return kind == QLatin1String("large") && WriteBytes(path, start) && ::truncate(native.constData(), 2LL << 30) == 0;
+}
+
 // A site whose page needs files under second names: b.html a symbolic link
 // to a.html, img/y.gif a hard link of img/x.gif. False when it cannot be made.
 inline bool WriteSecondNamesSite(const QString &site)

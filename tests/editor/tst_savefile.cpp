@@ -8,12 +8,14 @@
 #include "platform/textfile.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <grp.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -201,6 +203,31 @@ private slots:
         QCOMPARE(ReadBytes(page), grown);
         QCOMPARE(Stat(page).st_nlink, nlink_t(2));
         QCOMPARE(Entries(disk.path()), (QStringList{QStringLiteral("index.htm"), QStringLiteral("start.htm")}));
+    }
+
+    // A 2 GB file with a second name, written in place with a short text:
+    // of the old file only what the new text covers is read to put it back,
+    // never the whole of it.
+    void linkedLargeFileReadOnlyAsFarAsWritten()
+    {
+        QTemporaryDir dir;
+        const QString page = dir.filePath(QStringLiteral("edit.ini"));
+        const QString second = dir.filePath(QStringLiteral("zweiter.ini"));
+        QVERIFY(WriteBytes(page, "Left=1\r\n"));
+        QCOMPARE(::truncate(QFile::encodeName(page).constData(), 2LL << 30), 0);
+        QCOMPARE(::link(QFile::encodeName(page).constData(), QFile::encodeName(second).constData()), 0);
+        rusage before {};
+        ::getrusage(RUSAGE_SELF, &before);
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(TextFile::writeBytes(page, "Left=2\r\n"));
+        rusage after {};
+        ::getrusage(RUSAGE_SELF, &after);
+        QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY2(after.ru_maxrss - before.ru_maxrss < 100 * 1024,
+                 qPrintable(QStringLiteral("%1 kB more").arg(after.ru_maxrss - before.ru_maxrss)));
+        QCOMPARE(ReadBytes(second), QByteArray("Left=2\r\n"));
+        QCOMPARE(Stat(page).st_nlink, nlink_t(2));
     }
 
     // Every link on the way from the name to the file must be the user's

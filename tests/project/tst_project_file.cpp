@@ -1,10 +1,14 @@
+#include "common/test_files.h"
 #include "project/project_file.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 class TstProjectFile : public QObject {
@@ -20,6 +24,9 @@ private slots:
     void removeExactFirst();
     void savedOnlyWhereLoaded();
     void unwritable();
+    void notRead_data();
+    void notRead();
+    void overlongLines();
 
 private:
     static void write(const QString &path, const QByteArray &bytes)
@@ -214,6 +221,78 @@ void TstProjectFile::unwritable()
     QString error;
     QVERIFY(!list.save(&error));
     QCOMPARE(error, "Die Projektdatei '" + tmp.path() + "/index..prj' kann nicht gespeichert werden.");
+}
+
+// A project file that is there but no list the program could read: the list
+// is empty, the message names the file and the reason, the window's save
+// writes nothing over it, and it stays as it was. A 2 GB file is refused
+// by its size, before a byte of it is read.
+void TstProjectFile::notRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("2 GB") << "large" << "Die Datei ist zu groß.";
+    QTest::newRow("17 MB in one line") << "line" << "Die Datei ist zu groß.";
+    QTest::newRow("pipe") << "fifo" << "Unter diesem Namen gibt es ein Gerät oder eine Pipe, keine Datei.";
+    QTest::newRow("own link to /dev/zero") << "zero" << "Unter diesem Namen gibt es ein Gerät oder eine Pipe, keine Datei.";
+    QTest::newRow("folder") << "folder" << "Unter diesem Namen gibt es einen Ordner, keine Datei.";
+}
+
+void TstProjectFile::notRead()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir tmp;
+    const QString page = tmp.path() + "/index.htm";
+    write(page, "<p>");
+    const QString prj = tmp.path() + "/index..prj";
+    const QByteArray native = QFile::encodeName(prj);
+    if (kind == "line")
+        write(prj, QByteArray(17 * 1024 * 1024, 'x'));
+    else
+        QVERIFY(MakeNoReadableFile(prj, kind, "/a.gif\r\n"));
+    struct stat before {};
+    QCOMPARE(::lstat(native.constData(), &before), 0);
+
+    QElapsedTimer timer;
+    timer.start();
+    ExtendedFileList list;
+    QString error;
+    list.load(page, page, &error);
+    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(error, "Die Projektdatei '" + prj + "' wurde nicht gelesen.\n" + reason);
+    QVERIFY(list.entries().isEmpty());
+    // An added file is not written over what could not be read.
+    QVERIFY(list.append("/neu.gif"));
+    QString saveError;
+    QVERIFY(!list.save(&saveError));
+    QCOMPARE(saveError, "Die Projektdatei '" + prj + "' kann nicht gespeichert werden.");
+    struct stat after {};
+    QCOMPARE(::lstat(native.constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_size, before.st_size);
+    QCOMPARE(after.st_mode, before.st_mode);
+}
+
+// A line no path can be (PATH_MAX bytes or more, counted in UTF-8) takes no
+// slot; the lines around it, and a path just short of the limit, are read.
+void TstProjectFile::overlongLines()
+{
+    QTemporaryDir tmp;
+    const QString page = tmp.path() + "/index.htm";
+    write(page, "");
+    const QByteArray longest = '/' + QByteArray(4094, 'a');               // 4095 bytes
+    const QByteArray tooLong = '/' + QByteArray(4095, 'b');               // 4096 bytes
+    QByteArray umlauts = "/";
+    for (int i = 0; i < 2100; ++i)
+        umlauts += "\xc3\xbc";                                             // 2101 characters, 4201 bytes
+    write(tmp.path() + "/index..prj", "/a.gif\r\n" + QByteArray(3 * 1024 * 1024, 'x') + "\r\n" + tooLong + "\r\n"
+                                          + umlauts + "\r\n" + longest + "\r\n/b.gif\r\n");
+    ExtendedFileList list;
+    QString error;
+    list.load(page, page, &error);
+    QCOMPARE(error, QString());
+    QCOMPARE(list.entries(), (QStringList{"/a.gif", QString::fromLatin1(longest), "/b.gif"}));
 }
 
 QTEST_GUILESS_MAIN(TstProjectFile)

@@ -3,8 +3,13 @@
 #include "project/wap_preview.h"
 #include "platform/folders.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 class TstWapPreview : public QObject {
     Q_OBJECT
@@ -13,6 +18,7 @@ private slots:
     void convert();
     void previewFolder();
     void pageNotConverted();
+    void linkedFilesNotReadable();
     void foreignFolderNeverEmptied_data();
     void foreignFolderNeverEmptied();
     void cleanup() { Folders::removeTempDir(); }
@@ -107,6 +113,41 @@ void TstWapPreview::pageNotConverted()
     QVERIFY(!error.isEmpty());
     // The older preview is not shown as if it were this page.
     QVERIFY(!QFileInfo::exists(out + "/index.htm"));
+}
+
+// A pipe, a link to /dev/zero and a 2 GB file linked from the deck are
+// neither waited for nor read: the preview is made at once without them.
+void TstWapPreview::linkedFilesNotReadable()
+{
+    QTemporaryDir tmp;
+    const QString s = tmp.path() + "/site";
+    QVERIFY(WriteBytes(s + "/index.wml", "<wml><card><p>Start</p></card></wml>"));
+    QVERIFY(WriteBytes(s + "/gross.gif", "GIF89a"));
+    QCOMPARE(::truncate(QFile::encodeName(s + "/gross.gif").constData(), 2LL << 30), 0);
+    QCOMPARE(::mkfifo(QFile::encodeName(s + "/rohr.gif").constData(), 0600), 0);
+    QCOMPARE(::symlink("/dev/zero", QFile::encodeName(s + "/null.gif").constData()), 0);
+    QCOMPARE(::mkfifo(QFile::encodeName(s + "/karte.wml").constData(), 0600), 0);
+    auto item = [](const QString &path) {
+        CollectedFile f;
+        f.path = f.tag = path;
+        return f;
+    };
+    const QString out = Folders::tempDir() + "/tmp";
+    QElapsedTimer timer;
+    timer.start();
+    QString error;
+    QVERIFY2(CreateWAPPreview({item(s + "/index.wml"), item(s + "/gross.gif"), item(s + "/rohr.gif"),
+                               item(s + "/null.gif"), item(s + "/karte.wml")},
+                              s + "/index.wml", out, &error),
+             qPrintable(error));
+    QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(QDir(out).entryList(QDir::Files), QStringList{"index.htm"});
+
+    // The deck itself a pipe: no preview, and no wait for a writer.
+    QVERIFY(QFile::remove(s + "/index.wml"));
+    QCOMPARE(::mkfifo(QFile::encodeName(s + "/index.wml").constData(), 0600), 0);
+    QVERIFY(!CreateWAPPreview({item(s + "/index.wml")}, s + "/index.wml", out, &error));
+    QCOMPARE(error, "Die Datei '" + s + "/index.wml' kann nicht umgewandelt werden.");
 }
 
 void TstWapPreview::foreignFolderNeverEmptied_data()

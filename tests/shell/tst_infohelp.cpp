@@ -3,6 +3,7 @@
 #include "common/activation.h"
 #include "common/fake_shell.h"
 #include "common/opened_urls.h"
+#include "common/test_files.h"
 #include "editor/document.h"
 #include "platform/folders.h"
 #include "platform/ui_msgbox.h"
@@ -15,9 +16,13 @@
 #include <QDir>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTextBrowser>
 #include <QWindow>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 class TestInfoHelp : public QObject {
     Q_OBJECT
@@ -198,6 +203,38 @@ private slots:
 
         help->FollowLink(QUrl(QStringLiteral("fehlt.htm")));
         QVERIFY(help->Browser->toPlainText().contains(QStringLiteral("wurde nicht gefunden")));
+    }
+
+    // Help pages of the user's own: a picture that is a pipe is not waited
+    // for, and a page of 2 GB is not read but says why in its place.
+    void helpPagesReadWithinLimits()
+    {
+        if (Frm_Help *old = Frm_Help::Instance()) {
+            old->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        const QString support = Folders::userDataDir() + QStringLiteral("/support");
+        // Gone again whatever happens: the other cases read the shipped pages.
+        QDir(support).removeRecursively();
+        const auto removePages = qScopeGuard([&] {
+            if (Frm_Help *help = Frm_Help::Instance()) {
+                help->close();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+            QDir(support).removeRecursively();
+        });
+        QVERIFY(QDir().mkpath(support));
+        QVERIFY(WriteBytes(support + "/index.htm",
+                           "<html><body><p>Eigene Hilfe</p><img src=\"rohr.gif\"></body></html>"));
+        QCOMPARE(::mkfifo(QFile::encodeName(support + "/rohr.gif").constData(), 0600), 0);
+        QVERIFY(WriteBytes(support + "/gross.htm", "<p>"));
+        QCOMPARE(::truncate(QFile::encodeName(support + "/gross.htm").constData(), 2LL << 30), 0);
+        Frm_Help::ShowWindow();
+        Frm_Help *help = Frm_Help::Instance();
+        QVERIFY(help->Browser->toPlainText().contains(QStringLiteral("Eigene Hilfe")));
+        help->FollowLink(QUrl(QStringLiteral("gross.htm")));
+        QVERIFY2(help->Browser->toPlainText().contains(QStringLiteral("Die Datei ist zu groß.")),
+                 qPrintable(help->Browser->toPlainText()));
     }
 
     // Every page reachable from the index exists, and every local link of

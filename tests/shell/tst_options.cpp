@@ -13,6 +13,9 @@
 #include <QtTest>
 
 #include <functional>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <memory>
 
 using Change = std::function<void(Global &)>;
@@ -414,6 +417,55 @@ private slots:
         QCOMPARE(after.isSymLink(), before.isSymLink());
         QCOMPARE(after.isDir(), before.isDir());
         QVERIFY(!after.isFile());
+    }
+
+    // A settings file too large for the reader (2 GB, alone or with a second
+    // name that makes the save write in place) is neither read nor written
+    // over, at start nor at the end: the defaults are used and the failed
+    // write is reported, as for a pipe or a folder, at once and without
+    // taking the file into memory.
+    void fileOverTheLimit_data()
+    {
+        QTest::addColumn<bool>("secondName");
+        QTest::newRow("alone") << false;
+        QTest::newRow("second hard link") << true;
+    }
+
+    void fileOverTheLimit()
+    {
+        QFETCH(bool, secondName);
+        const QString file = Folders::optionsFile();
+        QVERIFY(QDir().mkpath(Folders::configDir()));
+        writeOptions("MaxLinkDeep=3\r\n");
+        const QByteArray native = QFile::encodeName(file);
+        QCOMPARE(::truncate(native.constData(), 2LL << 30), 0);
+        const QString second = Folders::configDir() + QStringLiteral("/edit.zweit");
+        if (secondName)
+            QCOMPARE(::link(native.constData(), QFile::encodeName(second).constData()), 0);
+        struct stat before {};
+        QCOMPARE(::stat(native.constData(), &before), 0);
+        rusage start {};
+        ::getrusage(RUSAGE_SELF, &start);
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(GetOption(QStringLiteral("MaxLinkDeep"), 7), QString());
+        QCOMPARE(G().OptionsRecreated, int16_t(2));
+        QVERIFY(OptionsSaveFailed());
+        checkDefaultsAfterLoad();
+        QVERIFY(!SaveOptions());
+        QVERIFY(OptionsSaveFailed());
+        rusage end {};
+        ::getrusage(RUSAGE_SELF, &end);
+        QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY2(end.ru_maxrss - start.ru_maxrss < 100 * 1024,
+                 qPrintable(QStringLiteral("%1 kB more").arg(end.ru_maxrss - start.ru_maxrss)));
+        struct stat after {};
+        QCOMPARE(::stat(native.constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_size, before.st_size);
+        QCOMPARE(after.st_nlink, before.st_nlink);
+        QFile::remove(second);
+        QFile::remove(file);
     }
 
     // A name with a line break cannot be one line of the file: the last

@@ -1,5 +1,6 @@
 #include "common/fake_shell.h"
 #include "common/opened_urls.h"
+#include "common/test_files.h"
 #include "shell/frm_newupdate.h"
 #include "shell/frm_updatemessage.h"
 #include "platform/folders.h"
@@ -18,8 +19,12 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(UpdateCheckResult)
 
@@ -408,6 +413,26 @@ private Q_SLOTS:
     {
         Frm_UpdateMessage dialog(QStringLiteral(KUV_TEST_DIR "/fixtures/assistant/no-such.log"));
         QVERIFY(dialog.Txt_UpdateInfo->toPlainText().isEmpty());
+    }
+
+    // Notes that are there but cannot be read: the box says why, at once.
+    void updateNotesUnreadable_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("2 GB") << "large" << "Die Datei ist zu groß.";
+        QTest::newRow("pipe") << "fifo" << "Unter diesem Namen gibt es ein Gerät oder eine Pipe, keine Datei.";
+    }
+    void updateNotesUnreadable()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("update.log"));
+        QVERIFY(MakeNoReadableFile(path, kind, "Neu\r\n"));
+        Frm_UpdateMessage dialog(path);
+        QCOMPARE(dialog.Txt_UpdateInfo->toPlainText(),
+                 "Die Datei '" + path + "' kann nicht gelesen werden.\n" + reason);
     }
 };
 

@@ -28,6 +28,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,6 +42,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 class TestWizardDialogs : public QObject {
@@ -77,6 +79,8 @@ private slots:
     void tableSaveAndLoad();
     void tableSaveRefusals();
     void tableFailedLoadKeepsGrid();
+    void tableLoadSaysWhy_data();
+    void tableLoadSaysWhy();
     void framesInsertsClickedLayout();
     void framesInsertsHighlightedLayout();
     void listKeepsStartValueAcrossKinds();
@@ -277,7 +281,8 @@ void TestWizardDialogs::tableFailedLoadKeepsGrid()
     // A file that cannot be read leaves the grid as it was.
     MsgBox::queueAnswer(QMessageBox::Ok);
     QVERIFY(!t.LoadTableFile(dir.filePath(QStringLiteral("fehlt.tbl"))));
-    QCOMPARE(MsgBox::shownTexts(), QStringList{"Fehler beim Laden der Datei."});
+    QCOMPARE(MsgBox::shownTexts(),
+             QStringList{"Fehler beim Laden der Datei.\nDie Datei oder der Ordner wurde nicht gefunden."});
     QCOMPARE(t.Flx_Table->rowCount(), 2);
     QCOMPARE(t.Flx_Table->columnCount(), 4);
     QCOMPARE(t.Flx_Table->item(0, 0)->text(), QStringLiteral("bleibt"));
@@ -289,7 +294,9 @@ void TestWizardDialogs::tableFailedLoadKeepsGrid()
     QVERIFY(WriteBytes(broken, "Frucht, Farbe, <e-\r\nApfel, rot, <e-\r\nBirne, gelb, reif, <e-\r\n"));
     MsgBox::queueAnswer(QMessageBox::Ok);
     QVERIFY(!t.LoadTableFile(broken));
+    // A faulty line has no reason of the system's.
     QCOMPARE(MsgBox::shownTexts().size(), 2);
+    QCOMPARE(MsgBox::shownTexts().last(), QStringLiteral("Fehler beim Laden der Datei."));
     QCOMPARE(t.Txt_Cols->text(), QStringLiteral("2"));
     QCOMPARE(t.Txt_Rows->text(), QStringLiteral("3"));
     QCOMPARE(t.Flx_Table->rowCount(), 3);
@@ -297,6 +304,36 @@ void TestWizardDialogs::tableFailedLoadKeepsGrid()
     QCOMPARE(t.Flx_Table->item(0, 0)->text(), QStringLiteral("Frucht"));
     QCOMPARE(t.Flx_Table->item(1, 1)->text(), QStringLiteral("rot"));
     QCOMPARE(t.Flx_Table->item(2, 1)->text(), QStringLiteral("gelb"));
+}
+
+// "Tabelle öffnen" on what is no table file to read says why below the
+// message, as opening a document does, at once: neither a pipe nor a
+// device is waited for, and a 2 GB file is refused by its size.
+void TestWizardDialogs::tableLoadSaysWhy_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("pipe") << "fifo" << "Unter diesem Namen gibt es ein Gerät oder eine Pipe, keine Datei.";
+    QTest::newRow("link to /dev/zero") << "zero" << "Unter diesem Namen gibt es ein Gerät oder eine Pipe, keine Datei.";
+    QTest::newRow("2 GB") << "large" << "Die Datei ist zu groß.";
+    QTest::newRow("folder") << "folder" << "Unter diesem Namen gibt es einen Ordner, keine Datei.";
+}
+
+void TestWizardDialogs::tableLoadSaysWhy()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir own;
+    const QString path = own.filePath(QStringLiteral("tabelle.tbl"));
+    QVERIFY(MakeNoReadableFile(path, kind, "a, b, <e-\r\n"));
+    Frm_Table t;
+    MsgBox::clearShownTexts();
+    MsgBox::queueAnswer(QMessageBox::Ok);
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(!t.LoadTableFile(path));
+    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(MsgBox::shownTexts(), QStringList{"Fehler beim Laden der Datei.\n" + reason});
 }
 
 void TestWizardDialogs::framesInsertsClickedLayout()
