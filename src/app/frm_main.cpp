@@ -12,6 +12,7 @@
 #include "platform/ui_twips.h"
 #include "base/enabling.h"
 #include "shell/frm_load.h"
+#include "shell/frm_options.h"
 #include "base/global.h"
 #include "base/helpers.h"
 #include "base/links.h"
@@ -32,6 +33,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -456,14 +458,20 @@ bool Frm_Main::SetBackgroundPicture(const QString &path)
         m_area->setBackground(palette().brush(QPalette::Dark));
         return true;
     }
-    // The name comes from the settings: a pipe or device there would hold
-    // the start for good. Only a plain file, no larger than any picture the
-    // options accept.
-    const auto bytes = TextFile::readBytes(path, OptionsValidation::MaxPictureFileSize);
-    QPixmap pix;
-    if (!bytes || !pix.loadFromData(*bytes))
+    // The name comes from the settings: read and judged as the options
+    // dialog judges a chosen picture. A picture that is gone leaves the
+    // background as it is; one that is there and cannot be shown says why.
+    QImage picture;
+    bool missing = false;
+    const QString problem = Frm_Options::CheckPictureFile(path, &picture, &missing);
+    if (!problem.isEmpty()) {
+        if (!missing)
+            exclamationAtStart(QStringLiteral("Das Hintergrundbild der Arbeitsfläche wird nicht angezeigt.\n")
+                                   + problem,
+                               QStringLiteral("Optionen"));
         return false;
-    m_area->setBackground(QBrush(pix));
+    }
+    m_area->setBackground(QBrush(QPixmap::fromImage(std::move(picture))));
     return true;
 }
 

@@ -134,6 +134,8 @@ private:
     void splashText(const QString &text);
     bool fatalVocabulary(const QString &fileName);
     void warnOptionsNotSaved();
+    // An exclamation box during the start-up, above the splash window.
+    void exclamationAtStart(const QString &text, const QString &title);
     // Stores the options and the windows' places, removes the private
     // temporary folder and ends the application's loop.
     void shutDown();

@@ -125,16 +125,20 @@ void Frm_Main::warnOptionsNotSaved()
     if (m_optionsWarned || !OptionsSaveFailed())
         return;
     m_optionsWarned = true;
+    exclamationAtStart(QStringLiteral("Die Einstellungen können nicht gespeichert werden: %1\n"
+                                      "Der Editor arbeitet mit den Standardeinstellungen.")
+                           .arg(Folders::optionsFile()),
+                       QStringLiteral("Optionen"));
+}
+
+void Frm_Main::exclamationAtStart(const QString &text, const QString &title)
+{
     // The splash stays above every window: the box would open hidden behind
     // it and the start-up would seem to hang.
     const bool splashShown = m_splash && m_splash->isVisible();
     if (splashShown)
         m_splash->hide();
-    MsgBox::exclamation(this,
-                        QStringLiteral("Die Einstellungen können nicht gespeichert werden: %1\n"
-                                       "Der Editor arbeitet mit den Standardeinstellungen.")
-                            .arg(Folders::optionsFile()),
-                        QStringLiteral("Optionen"));
+    MsgBox::exclamation(this, text, title);
     if (splashShown && m_splash)
         m_splash->show();
 }

@@ -2,6 +2,8 @@
 // Checks and conversions behind the options dialog, free of any widget so
 // that they can be tested on their own. The dialog reads its controls, calls
 // these, and writes the results back.
+#include "platform/picture_limits.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -56,8 +58,8 @@ struct PictureFacts {
     int width = 0;
     int height = 0;
 };
-constexpr qint64 MaxPictureFileSize = 64LL * 1024 * 1024;
-constexpr int MaxPictureSide = 6000;
+constexpr qint64 MaxPictureFileSize = PictureLimits::MaxFileSize;
+constexpr int MaxPictureSide = PictureLimits::MaxSide;
 QString CheckPicture(const QString &path, const PictureFacts &facts);
 
 // Full path of the list background picture skin.bmp in the user's data folder.

@@ -13,6 +13,7 @@
 #include "base/options_validation.h"
 #include "base/registry.h"
 #include "platform/ui_picture_cache.h"
+#include "platform/ui_picture_file.h"
 #include "base/ui_shell.h"
 
 #include <QAbstractTableModel>
@@ -255,14 +256,8 @@ Frm_DeBug::~Frm_DeBug()
 void Frm_DeBug::FormLoad()
 {
     setWindowTitle(QString::fromUtf16(DebugCaption));
-    if (G().SkinFileFound) {
-        const QPixmap skin(OptionsValidation::SkinFilePath());
-        if (!skin.isNull()) {
-            QPalette pal = Lvw_Errors->viewport()->palette();
-            pal.setBrush(QPalette::Base, QBrush(skin));
-            Lvw_Errors->viewport()->setPalette(pal);
-        }
-    }
+    if (G().SkinFileFound)
+        PictureFile::SetListBackground(Lvw_Errors, OptionsValidation::SkinFilePath());
     if (TheRegistry().IsLoaded(WindowId::Frm_Assistant))
         TheRegistry().TellAssistant(1, HelpSentence);
 

@@ -65,28 +65,32 @@ bool KeptFormat(int format)
            || format == QImage::Format_ARGB32;
 }
 
+// The largest side kept: far above any icon or start picture.
+constexpr int kMaxKeptSide = 4096;
+
 // The picture of a kept file, or a null picture for a missing, short or
-// foreign one (it is drawn again then).
+// foreign one (it is drawn again then). Read through the checked reader: a
+// pipe or device put in the cache must not hold the start.
 QImage ReadKept(const QString &file)
 {
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
-        return QImage();
+    const auto bytes =
+        TextFile::readBytes(file, qint64(sizeof(KeptHead)) + qint64(kMaxKeptSide) * kMaxKeptSide * 4);
     KeptHead head{};
-    if (in.read(reinterpret_cast<char *>(&head), sizeof head) != qint64(sizeof head)
-        || std::memcmp(head.magic, kMagic, sizeof kMagic) != 0 || !KeptFormat(head.format) || head.width <= 0
-        || head.height <= 0 || head.width > 8192 || head.height > 8192)
+    if (!bytes || bytes->size() < qsizetype(sizeof head))
         return QImage();
-    const qint64 bytes = qint64(head.width) * head.height * 4;
-    if (in.size() != qint64(sizeof head) + bytes)
+    std::memcpy(&head, bytes->constData(), sizeof head);
+    if (std::memcmp(head.magic, kMagic, sizeof kMagic) != 0 || !KeptFormat(head.format) || head.width <= 0
+        || head.height <= 0 || head.width > kMaxKeptSide || head.height > kMaxKeptSide)
+        return QImage();
+    const qsizetype line = qsizetype(head.width) * 4;
+    if (bytes->size() != qsizetype(sizeof head) + line * head.height)
         return QImage();
     QImage image(head.width, head.height, QImage::Format(head.format));
     if (image.isNull())
         return QImage();
-    const qsizetype line = qsizetype(head.width) * 4;
-    for (int y = 0; y < head.height; ++y)
-        if (in.read(reinterpret_cast<char *>(image.scanLine(y)), line) != line)
-            return QImage();
+    const char *from = bytes->constData() + sizeof head;
+    for (int y = 0; y < head.height; ++y, from += line)
+        std::memcpy(image.scanLine(y), from, size_t(line));
     return image;
 }
 
@@ -95,6 +99,8 @@ QImage ReadKept(const QString &file)
 // disk: the first start draws every picture while it paints.
 void WriteKept(const QString &file, QImage image)
 {
+    if (image.width() > kMaxKeptSide || image.height() > kMaxKeptSide)
+        return;   // never read back
     if (!KeptFormat(image.format()))
         image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     KeptHead head{};

@@ -5,6 +5,7 @@
 #include "editor/ui_text_routines.h"
 #include "platform/trash.h"
 #include "platform/ui_msgbox.h"
+#include "platform/ui_picture_file.h"
 #include "platform/ui_plain_text.h"
 #include "platform/ui_twips.h"
 #include "base/file_helpers.h"
@@ -376,9 +377,8 @@ void Frm_ProjectManager::Form_Load()
     }
     // 1. The list background picture.
     if (G().SkinFileFound) {
-        const QString skin = QStringLiteral("QTreeView { background-image: url(%1); }").arg(OptionsValidation::SkinFilePath());
-        Lvw_Files->setStyleSheet(skin);
-        Lvw_ExtendedFiles->setStyleSheet(skin);
+        PictureFile::SetListBackground(Lvw_Files, OptionsValidation::SkinFilePath());
+        PictureFile::SetListBackground(Lvw_ExtendedFiles, OptionsValidation::SkinFilePath());
     }
     // 2. to 4.
     SplitPercent = 70;

@@ -3,6 +3,7 @@
 
 #include "platform/folders.h"
 #include "platform/ui_msgbox.h"
+#include "platform/ui_picture_file.h"
 #include "platform/ui_twips.h"
 #include "base/assistant_help.h"
 #include "base/global.h"
@@ -263,8 +264,9 @@ void Frm_Assistant::LoadAnimation(int file)
     m_movie->stop();
     // The animations are GIF files under a suffix of their own: named, the
     // format spares asking the picture plugins after GIF's about the file.
-    m_movie->setFormat("gif");
-    m_movie->setFileName(Folders::dataFile(AnimationFileName(file)));
+    // A copy in the user's data folder may be anything: read as any picture
+    // file is, not opened by the player itself.
+    PictureFile::SetMovie(m_movie, PictureFile::Read(Folders::dataFile(AnimationFileName(file)), "gif"));
     m_animFile = file;
 }
 

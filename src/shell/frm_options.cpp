@@ -1,6 +1,7 @@
 #include "shell/frm_options.h"
 
 #include "platform/ui_msgbox.h"
+#include "platform/ui_picture_file.h"
 #include "platform/ui_twips.h"
 #include "base/global.h"
 #include "base/helpers.h"
@@ -14,13 +15,13 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
 #include <QVBoxLayout>
+#include <cerrno>
 #include <limits>
 
 using namespace OptionsValidation;
@@ -52,32 +53,6 @@ protected:
 private:
     QCheckBox *m_box;
 };
-
-PictureFacts readPictureFacts(const QString &path)
-{
-    PictureFacts facts;
-    const QFileInfo info(path);
-    facts.exists = info.exists() && info.isFile();
-    if (!facts.exists)
-        return facts;
-    facts.fileSize = info.size();
-    QImageReader reader(path);
-    const QSize size = reader.size();
-    facts.width = size.width();
-    facts.height = size.height();
-    if (facts.fileSize > MaxPictureFileSize || facts.width > MaxPictureSide
-        || facts.height > MaxPictureSide)
-        return facts;
-    // Decoding once catches a damaged file that only looks like a picture,
-    // and gives the size where the header did not tell it.
-    const QImage image = reader.read();
-    facts.readable = !image.isNull();
-    if (facts.readable && (facts.width <= 0 || facts.height <= 0)) {
-        facts.width = image.width();
-        facts.height = image.height();
-    }
-    return facts;
-}
 
 QStringList listEntries(const QListWidget *list)
 {
@@ -361,11 +336,32 @@ void Frm_Options::Chk_UseSkin_Click(int index)
     Txt_SkinFile->setPalette(pal);
 }
 
+QString Frm_Options::CheckPictureFile(const QString &path, QImage *picture, bool *missing)
+{
+    using PictureFile::Picture;
+    // Decoding once catches a damaged file that only looks like a picture.
+    const Picture loaded = PictureFile::Load(path);
+    PictureFacts facts;
+    const int code = loaded.why.code;
+    facts.exists = loaded.result != Picture::Unreadable || (code != ENOENT && code != ENOTDIR);
+    facts.fileSize = loaded.result == Picture::Unreadable && code == EFBIG ? MaxPictureFileSize + 1
+                                                                           : loaded.bytes.size();
+    facts.readable = loaded.ok();
+    facts.width = loaded.size.width();
+    facts.height = loaded.size.height();
+    if (missing)
+        *missing = !facts.exists;
+    const QString message = CheckPicture(path, facts);
+    if (picture && message.isEmpty())
+        *picture = loaded.image;
+    return message;
+}
+
 bool Frm_Options::SetSkinFromFile(const QString &path)
 {
     G().DialogFileName = path;
     const QString target = SkinFilePath();
-    QString message = CheckPicture(path, readPictureFacts(path));
+    QString message = CheckPictureFile(path);
     if (message.isEmpty() && !ReplaceFileWithCopy(path, target, &message) && message.isEmpty())
         message = QStringLiteral("Das Bild kann nicht kopiert werden.");
     if (message.isEmpty())
@@ -428,7 +424,7 @@ bool Frm_Options::checkWorkScreenPicture()
     // the start must not block every other change.
     if (path.isEmpty() || path == G().WorkScreenSkin)
         return true;
-    const QString message = CheckPicture(path, readPictureFacts(path));
+    const QString message = CheckPictureFile(path);
     if (message.isEmpty())
         return true;
     Tab_Options->setCurrentIndex(TabDesign);

@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QFrame;
+class QImage;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -22,6 +23,11 @@ public:
     static void ShowModal();
     // Full path of the list background picture.
     static QString SkinFilePath();
+    // The German message that refuses the picture at path as a background
+    // picture, empty when it may be used; read and decoded as any picture
+    // file is, the decoded picture then in picture (when given). missing
+    // (when given) tells whether nothing stands at the name.
+    static QString CheckPictureFile(const QString &path, QImage *picture = nullptr, bool *missing = nullptr);
 
     void LoadOptionsFromRAM();
     // False when a value was refused (the dialog then stays open).

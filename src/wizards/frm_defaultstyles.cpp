@@ -4,6 +4,7 @@
 #include "editor/frm_code.h"
 #include "platform/own_links.h"
 #include "platform/ui_msgbox.h"
+#include "platform/ui_picture_file.h"
 #include "platform/ui_richtextbox.h"
 #include "platform/ui_twips.h"
 #include "base/global.h"
@@ -17,7 +18,6 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
-#include <QSvgRenderer>
 #include <QVBoxLayout>
 
 namespace {
@@ -27,10 +27,12 @@ QPixmap previewPicture(int design, const QSize &size)
 {
     QPixmap pm(size);
     pm.fill(Qt::white);
-    QSvgRenderer svg(DesignPreviewPath(design));
-    if (svg.isValid()) {
+    // A copy in the user's data folder may be anything: read as any picture
+    // file is, drawn at the size shown.
+    const PictureFile::Picture drawn = PictureFile::Load(DesignPreviewPath(design), size);
+    if (drawn.ok()) {
         QPainter p(&pm);
-        svg.render(&p, QRectF(QPointF(0, 0), size));
+        p.drawImage(QPoint(0, 0), drawn.image);
     }
     return pm;
 }

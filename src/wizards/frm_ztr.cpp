@@ -5,6 +5,7 @@
 #include "platform/folders.h"
 #include "platform/trash.h"
 #include "platform/ui_msgbox.h"
+#include "platform/ui_picture_file.h"
 #include "platform/ui_richtextbox.h"
 #include "platform/ui_plain_text.h"
 #include "platform/ui_twips.h"
@@ -25,7 +26,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
@@ -332,17 +332,18 @@ void Frm_ZTR::LoadNextThumbnail()
     }
     const int i = m_nextThumbnail++;
     const ClipCell &cell = Cells[i];
-    QImageReader reader(cell.Shp_Frame->path);
-    const QSize size = reader.size();
-    if (size.isValid()) {
-        const QSizeF thumb = ThumbnailSize(size.width(), size.height());
-        reader.setScaledSize(thumb.toSize());
-        const QImage picture = reader.read();
+    // Read as any picture file is and decoded at the thumbnail's size; a
+    // file that cannot be shown (a pipe, a picture of too many pixels to
+    // decode) keeps an empty cell, as one that is no picture does.
+    PictureFile::Picture picture = PictureFile::Read(cell.Shp_Frame->path);
+    if (picture.ok()) {
+        const QSizeF thumb = ThumbnailSize(picture.size.width(), picture.size.height());
+        PictureFile::Decode(picture, thumb.toSize());
         const CellGeometry g = Cell(i);
         cell.Img_PreView->setGeometry(qRound(g.centreX - thumb.width() / 2), qRound(g.centreY - thumb.height() / 2),
                                       qRound(thumb.width()), qRound(thumb.height()));
-        if (!picture.isNull())
-            cell.Img_PreView->setPixmap(QPixmap::fromImage(picture));
+        if (picture.ok())
+            cell.Img_PreView->setPixmap(QPixmap::fromImage(picture.image));
     }
     Panel[0]->setText(QStringLiteral("wird aktualisiert %1%").arg(int(100.0 / m_buildCount * (i + 1))));
     if (m_nextThumbnail >= Cells.size())
@@ -361,7 +362,7 @@ void Frm_ZTR::SelectClip(int index, Qt::MouseButton button)
     Shp_Select->show();
     Shp_Select->raise();
     SelectedClipFile = frame->path;
-    const QSize size = QImageReader(SelectedClipFile).size();
+    const QSize size = PictureFile::Read(SelectedClipFile).size;
     SelectedClipSize = size.isValid() ? size : QSize(0, 0);
     Panel[0]->setText(PlainText::Shown(GetFileName(SelectedClipFile)));
     Panel[1]->setText(QStringLiteral("B: %1").arg(SelectedClipSize.width()));

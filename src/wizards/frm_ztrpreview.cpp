@@ -1,16 +1,16 @@
 #include "wizards/frm_ztrpreview.h"
 
 #include "platform/ui_msgbox.h"
+#include "platform/ui_picture_file.h"
 #include "platform/ui_twips.h"
 #include "wizards/clip_library.h"
 
-#include <QFileInfo>
-#include <QImageReader>
 #include <QLabel>
 #include <QMovie>
 #include <QPixmap>
 
 #include <algorithm>
+#include <cerrno>
 
 Frm_ZTRPreView::Frm_ZTRPreView(QWidget *owner) : QDialog(owner)
 {
@@ -39,27 +39,34 @@ bool Frm_ZTRPreView::LoadImage(const QString &FileName)
         delete m_movie;
         m_movie = nullptr;
     }
-    QImageReader reader(FileName);
-    const QImage picture = reader.read();
-    if (picture.isNull()) {
-        const QString reason = !QFileInfo::exists(FileName)
-                                   ? QStringLiteral("die Datei '%1' nicht gefunden wurde.").arg(FileName)
-                                   : QStringLiteral("die Datei '%1' kein lesbares Bild ist (%2).")
-                                         .arg(FileName, reader.errorString());
+    // Read as any picture file is (a clip may be a pipe, a device or a
+    // picture of billions of pixels); the player gets the same bytes.
+    const PictureFile::Picture picture = PictureFile::Load(FileName);
+    if (!picture.ok()) {
+        QString reason;
+        if (picture.result == PictureFile::Picture::Unreadable && picture.why.code == ENOENT)
+            reason = QStringLiteral("die Datei '%1' nicht gefunden wurde.").arg(FileName);
+        else if (picture.result == PictureFile::Picture::NoPicture)
+            reason = QStringLiteral("die Datei '%1' kein lesbares Bild ist.").arg(FileName);
+        else
+            reason = QStringLiteral("die Datei '%1' nicht gezeigt werden kann. ").arg(FileName)
+                     + PictureFile::Reason(picture);
         MsgBox::critical(parentWidget(), QStringLiteral("Die Vorschau kann nicht gestartet werden, da\r\n") + reason,
                          QStringLiteral("Vorschau"));
         close();
         return false;
     }
-    Pic_PreView->setPixmap(QPixmap::fromImage(picture));
-    Pic_PreView->setGeometry(0, 0, picture.width(), picture.height());
-    const QSizeF outer = ClipLibrary::PreviewWindowTwips(picture.width(), picture.height(), Twips::perPixel(),
+    const QImage &image = picture.image;
+    Pic_PreView->setPixmap(QPixmap::fromImage(image));
+    Pic_PreView->setGeometry(0, 0, image.width(), image.height());
+    const QSizeF outer = ClipLibrary::PreviewWindowTwips(image.width(), image.height(), Twips::perPixel(),
                                                          Twips::perPixel());
     resize(Twips::toPixels(outer.width()) - 7, Twips::toPixels(outer.height()) - 26);
     if (ClipLibrary::ClipExtension(FileName) == QLatin1String("gif")) {
-        m_movie = new QMovie(FileName, QByteArray(), this);
+        m_movie = new QMovie(this);
+        PictureFile::SetMovie(m_movie, picture);
         Gif_PreView->setMovie(m_movie);
-        Gif_PreView->setGeometry(0, 0, picture.width(), picture.height());
+        Gif_PreView->setGeometry(0, 0, image.width(), image.height());
         Gif_PreView->show();
         Gif_PreView->raise();
         m_movie->start();

@@ -1,6 +1,8 @@
 #include "common/fake_windows.h"
 #include "app/ui_docked_layout.h"
+#include "common/huge_picture.h"
 #include "common/opened_urls.h"
+#include "common/test_files.h"
 #include "editor/document.h"
 #include "editor/frm_code.h"
 #include "project/frm_projectmanager.h"
@@ -41,6 +43,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <memory>
+#include <sys/stat.h>
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -583,27 +586,50 @@ void TestMainWindow::positionOffAllScreens()
 
 void TestMainWindow::backgroundPicture_data()
 {
+    // A picture that is gone leaves the background as it is; one that is
+    // there and cannot be shown says why, and the start goes on.
     QTest::addColumn<QString>("skin");
     QTest::addColumn<bool>("shown");
-    QTest::newRow("picture") << QStringLiteral("skin.png") << true;
-    QTest::newRow("not a picture") << QStringLiteral("skin.txt") << false;
-    QTest::newRow("none") << QString() << false;
+    QTest::addColumn<QString>("message");
+    const QString notShown = QStringLiteral("Das Hintergrundbild der Arbeitsfläche wird nicht angezeigt.\n");
+    QTest::newRow("picture") << QStringLiteral("skin.png") << true << QString();
+    QTest::newRow("none") << QString() << false << QString();
+    QTest::newRow("gone") << QStringLiteral("gone.png") << false << QString();
+    QTest::newRow("not a picture") << QStringLiteral("skin.txt") << false
+                                   << notShown + QStringLiteral("Die Datei 'skin.txt' ist kein lesbares Bild.");
+    QTest::newRow("pipe") << QStringLiteral("pipe.png") << false
+                          << notShown + QStringLiteral("Die Datei 'pipe.png' ist kein lesbares Bild.");
+    QTest::newRow("30000 x 30000 pixels") << QStringLiteral("huge.png") << false
+                                         << notShown
+                                                + QStringLiteral("Das Bild 'huge.png' ist zu groß. Wählen Sie ein Bild "
+                                                                 "mit höchstens 6000 × 6000 Bildpunkten und 64 MB.");
 }
 
 void TestMainWindow::backgroundPicture()
 {
     QFETCH(QString, skin);
     QFETCH(bool, shown);
+    QFETCH(QString, message);
     QTemporaryDir dir;
     QImage picture(8, 8, QImage::Format_RGB32);
     picture.fill(Qt::red);
     QVERIFY(picture.save(dir.filePath(QStringLiteral("skin.png"))));
     QVERIFY(TextFile::writeCp1252(dir.filePath(QStringLiteral("skin.txt")), QStringLiteral("text")));
+    if (skin == QLatin1String("pipe.png"))
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(skin)).constData(), 0600), 0);
+    if (skin == QLatin1String("huge.png"))
+        QVERIFY(WriteBytes(dir.filePath(skin), huge_picture::BlackPng(30000, 30000)));
     writeOptions({"WorkScreenSkin=" + (skin.isEmpty() ? skin : dir.filePath(skin)), "DontShowNewUpdate=True"});
+    if (!message.isEmpty())
+        MsgBox::queueAnswer(QMessageBox::Ok);
+    QElapsedTimer time;
+    time.start();
     auto w = loaded();
     QVERIFY(w);
     QVERIFY(w->isVisible());
+    QVERIFY2(time.elapsed() < 20000, qPrintable(QString::number(time.elapsed())));
     QCOMPARE(!w->clientArea()->background().texture().isNull(), shown);
+    QCOMPARE(MsgBox::shownTexts(), message.isEmpty() ? QStringList() : QStringList{message});
 }
 
 void TestMainWindow::unreasonableGeometry_data()

@@ -3,6 +3,7 @@
 // the Insert menu entry.
 #include "common/fake_windows.h"
 #include "common/fake_shell.h"
+#include "common/huge_picture.h"
 #include "common/test_files.h"
 #include "editor/document.h"
 #include "editor/frm_code.h"
@@ -21,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -120,6 +122,7 @@ private slots:
     void insertFollowsOnlyOwnLinks();
     void noLibraryAndNoneCreatable();
     void previewWindow();
+    void pictureOfTooManyPixels();
     void insertMenuOpensZintaro();
 };
 
@@ -777,7 +780,7 @@ void TestZintaro::previewWindow()
     QVERIFY(!Frm_ZTRPreView::Preview(&owner, path("bild.gif")));
     QCOMPARE(MsgBox::shownTexts().size(), 1);
     QVERIFY(MsgBox::shownTexts().at(0).startsWith(
-        QStringLiteral("Die Vorschau kann nicht gestartet werden, da\r\ndie Datei '%1' kein lesbares Bild ist (")
+        QStringLiteral("Die Vorschau kann nicht gestartet werden, da\r\ndie Datei '%1' kein lesbares Bild ist.")
             .arg(path("bild.gif"))));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(p.isNull() || !p->isVisible());
@@ -790,6 +793,38 @@ void TestZintaro::previewWindow()
                               .arg(path("fehlt.jpg"))}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!Frm_ZTRPreView::exists() || !Frm_ZTRPreView::instance(&owner)->isVisible());
+}
+
+// A clip of 30,000 x 30,000 pixels (17 MB on disk) is never decoded: the
+// grid is built at once with an empty cell for it, selecting it shows its
+// size, and its preview says why it is not shown.
+void TestZintaro::pictureOfTooManyPixels()
+{
+    QVERIFY(WriteBytes(sample() + "/Riesig/a.png", huge_picture::BlackPng(30000, 30000)));
+    picture(sample() + "/Riesig/b.bmp", 200, 100);
+    Frm_ZTR *w = open();
+    QVERIFY(w);
+    QElapsedTimer time;
+    time.start();
+    w->ShowClips(QStringLiteral("Riesig"));
+    QVERIFY(built(w));
+    QVERIFY2(time.elapsed() < 5000, qPrintable(QString::number(time.elapsed())));
+    QCOMPARE(w->Cells.size(), 2);
+    QVERIFY(w->Cells[0].Img_PreView->pixmap().isNull());
+    QVERIFY(!w->Cells[1].Img_PreView->pixmap().isNull());
+
+    MsgBox::queueAnswer(QMessageBox::Ok);
+    QTest::mouseClick(frame(w, "a.png"), Qt::RightButton);
+    QCOMPARE(w->Panel[1]->text(), QStringLiteral("B: 30000"));
+    QCOMPARE(w->Panel[2]->text(), QStringLiteral("H: 30000"));
+    QCOMPARE(MsgBox::shownTexts(),
+             QStringList({QStringLiteral("Die Vorschau kann nicht gestartet werden, da\r\ndie Datei '%1' nicht "
+                                         "gezeigt werden kann. Das Bild ist mit 30000 × 30000 Bildpunkten zu groß: "
+                                         "gezeigt werden Bilder mit höchstens 36 Millionen Bildpunkten.")
+                              .arg(sample() + "/Riesig/a.png")}));
+    QVERIFY2(time.elapsed() < 10000, qPrintable(QString::number(time.elapsed())));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!Frm_ZTRPreView::exists() || !Frm_ZTRPreView::instance(w)->isVisible());
 }
 
 void TestZintaro::insertMenuOpensZintaro()
