@@ -12,6 +12,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 MessageHandler g_criticalHandler = nullptr;
@@ -396,8 +399,15 @@ bool FileExists(const QString &FileName)
     // writer and freeze the window.
     if (FileName.isEmpty() || !QFileInfo(FileName).isFile())
         return false;
-    QFile f(FileName);
-    return f.open(QIODevice::ReadOnly);
+    // Judged by what was opened, without waiting: a pipe may have taken the
+    // name since the look at it.
+    const int fd = ::open(QFile::encodeName(FileName).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    const bool file = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    return file;
 }
 
 void Wait(double Seconds)

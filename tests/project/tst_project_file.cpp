@@ -213,7 +213,8 @@ void TstProjectFile::unwritable()
     QVERIFY(QDir().mkdir(tmp.path() + "/index..prj"));
     QString error;
     QVERIFY(!list.save(&error));
-    QCOMPARE(error, "Die Projektdatei '" + tmp.path() + "/index..prj' kann nicht gespeichert werden.");
+    QCOMPARE(error, "Die Projektdatei '" + tmp.path()
+                        + "/index..prj' kann nicht gespeichert werden.\nUnter diesem Namen gibt es einen Ordner, keine Datei.");
 }
 
 QTEST_GUILESS_MAIN(TstProjectFile)
