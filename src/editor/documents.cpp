@@ -429,7 +429,7 @@ Encoding Utf8Form(Encoding encoding)
 }
 
 namespace {
-FileId idOf(const struct stat &st) { return FileId{quint64(st.st_dev), quint64(st.st_ino), true}; }
+FileId idOf(const struct stat &st) { return FileId{quint64(st.st_dev), quint64(st.st_ino), uint(st.st_uid), true}; }
 }
 
 FileId FileIdOf(const QString &path)

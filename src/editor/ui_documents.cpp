@@ -728,7 +728,8 @@ std::optional<mode_t> ModeOfPage(const TextFile::HeldFolder &folder, const QStri
         if (own.isEmpty() || ::stat(QFile::encodeName(own).constData(), &st) != 0)
             return privateMode;
     }
-    const bool theOpenedFile = opened.valid && quint64(st.st_dev) == opened.device && quint64(st.st_ino) == opened.inode;
+    const bool theOpenedFile = opened.valid && quint64(st.st_dev) == opened.device
+                               && quint64(st.st_ino) == opened.inode && uint(st.st_uid) == opened.owner;
     if (!S_ISREG(st.st_mode) || (!theOpenedFile && st.st_uid != ::geteuid()))
         return privateMode;
     return (st.st_mode & 0777) | privateMode;

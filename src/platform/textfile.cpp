@@ -139,7 +139,7 @@ namespace {
 
 using Fd = UniqueFd;
 
-FolderId folderIdOf(const struct stat &st) { return FolderId{quint64(st.st_dev), quint64(st.st_ino), true}; }
+FolderId folderIdOf(const struct stat &st) { return FolderId{quint64(st.st_dev), quint64(st.st_ino), uint(st.st_uid), true}; }
 
 // Links on the way to a folder are followed when the user made them, or
 // the system: nobody else can put a link of root's anywhere.

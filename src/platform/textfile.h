@@ -12,10 +12,12 @@
 struct stat;
 
 namespace TextFile {
-// Which folder a path led to (device and inode).
+// Which folder a path led to: device and inode, and its owner, since a
+// number freed by a removed folder is given to the next one made.
 struct FolderId {
     quint64 device = 0;
     quint64 inode = 0;
+    uint owner = 0;
     bool valid = false;
     bool operator==(const FolderId &) const = default;
 };
