@@ -1,7 +1,7 @@
-// Copies onto a name in a group folder, where another user's program swaps
-// a file of theirs and a link of theirs to a private file of the author's
-// without pause: whatever stands at the name at any moment, the copy never
-// goes through the link, and the private file stays as it was.
+// Copies onto a name in a group folder, where another user's program puts
+// a link of theirs to a private file of the author's and a file of theirs at
+// the name in turn without pause: whatever stands at the name at any moment,
+// the copy never goes through the link, and the private file stays as it was.
 #include "common/other_user.h"
 #include "common/test_files.h"
 #include "project/transfer_plan.h"
@@ -49,26 +49,25 @@ private slots:
         QCOMPARE(::chown(QFile::encodeName(group).constData(), 0, kOther), 0);
         QCOMPARE(::chmod(QFile::encodeName(group).constData(), 02775), 0);
         const QString name = group + QStringLiteral("/style.css");
-        const QByteArray at = QFile::encodeName(name), swap = QFile::encodeName(group + QStringLiteral("/tausch"));
+        const QByteArray at = QFile::encodeName(name), swap = QFile::encodeName(group + QStringLiteral("/neu"));
         const QByteArray to = QFile::encodeName(secret);
 
-        // The other user's program: a file of theirs at the name and their
-        // link beside it, exchanged again and again, for a bounded time.
+        // The other user's program: a link of theirs and a file of theirs
+        // put at the name in turn, again and again, for a bounded time.
         const pid_t toggler = ::fork();
         if (toggler == 0) {
             const gid_t groups[] = {kOther};
             if (::setgroups(1, groups) != 0 || ::setgid(kOther) != 0 || ::setuid(kOther) != 0)
                 ::_exit(2);
-            const int fd = ::open(at.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-            if (fd < 0 || ::close(fd) != 0 || ::symlink(to.constData(), swap.constData()) != 0)
-                ::_exit(3);
-            for (long i = 0; i < 50'000'000; ++i) {
-                if (::renameat2(AT_FDCWD, at.constData(), AT_FDCWD, swap.constData(), RENAME_EXCHANGE) != 0) {
-                    // The copy replaced the name meanwhile: a new link goes beside it.
-                    ::unlink(swap.constData());
-                    if (::symlink(to.constData(), swap.constData()) != 0)
-                        ::_exit(4);
-                }
+            // Whatever the copies put at the name meanwhile, the next round
+            // puts the link there again, then a file.
+            for (long i = 0; i < 20'000'000; ++i) {
+                ::unlink(swap.constData());
+                if (::symlink(to.constData(), swap.constData()) != 0 || ::rename(swap.constData(), at.constData()) != 0)
+                    ::_exit(3);
+                const int fd = ::open(swap.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                if (fd < 0 || ::close(fd) != 0 || ::rename(swap.constData(), at.constData()) != 0)
+                    ::_exit(4);
             }
             ::_exit(0);
         }
