@@ -474,21 +474,22 @@ struct Temporary {
 
 bool writeBytesIn(const HeldFolder &folder, const QString &name, const QByteArray &bytes, FileError *why, int depth);
 
-// The user's own link at name in the folder: the file at its end is written,
-// the link stays.
-bool writeThroughOwnLink(const HeldFolder &folder, const QString &name, const QByteArray &bytes, FileError *why,
-                         int depth)
+// The file path stands for, through the user's own links only: the file at
+// the end of the chain is written into the folder it is in, the links stay.
+bool writePath(const QString &path, const QByteArray &bytes, FileError *why, int depth)
 {
+    if (path.isEmpty())
+        return failWith(why, FileError{ENOENT, QFileDevice::OpenError});
     QString foreign;
-    const QString target = OwnedLinkTarget(folder.filePath(name), &foreign);
+    const QString target = OwnedLinkTarget(path, &foreign);
     if (target.isEmpty())
         return failWith(why, foreign.isEmpty() ? FileError{ELOOP, QFileDevice::OpenError}
                                                : FileError{FileError::ForeignLink, QFileDevice::OpenError, foreign});
     FileError problem;
-    const HeldFolder next = HeldFolder::openAbove(target, &problem);
-    if (!next.valid())
+    const HeldFolder folder = HeldFolder::openAbove(target, &problem);
+    if (!folder.valid())
         return failWith(why, problem);
-    return writeBytesIn(next, QFileInfo(target).fileName(), bytes, why, depth + 1);
+    return writeBytesIn(folder, QFileInfo(target).fileName(), bytes, why, depth);
 }
 
 bool writeBytesIn(const HeldFolder &folder, const QString &name, const QByteArray &bytes, FileError *why, int depth)
@@ -507,7 +508,7 @@ bool writeBytesIn(const HeldFolder &folder, const QString &name, const QByteArra
                 return failWith(why, FileError{FileError::ForeignLink, QFileDevice::OpenError, folder.filePath(name)});
             if (depth > 40)
                 return failWith(why, FileError{ELOOP, QFileDevice::OpenError});
-            return writeThroughOwnLink(folder, name, bytes, why, depth);
+            return writePath(folder.filePath(name), bytes, why, depth + 1);
         }
         if (S_ISDIR(at.st_mode))
             return failWith(why, FileError{EISDIR, QFileDevice::OpenError});
@@ -642,20 +643,7 @@ bool writeBytes(const HeldFolder &folder, const QString &name, const QByteArray 
 
 bool writeBytes(const QString &path, const QByteArray &bytes, FileError *why)
 {
-    // Only links of the user's own are followed; the file they lead to is
-    // written, the links stay.
-    QString foreign;
-    const QString target = OwnedLinkTarget(path, &foreign);
-    if (path.isEmpty())
-        return failWith(why, FileError{ENOENT, QFileDevice::OpenError});
-    if (target.isEmpty())
-        return failWith(why, foreign.isEmpty() ? FileError{ELOOP, QFileDevice::OpenError}
-                                               : FileError{FileError::ForeignLink, QFileDevice::OpenError, foreign});
-    FileError problem;
-    const HeldFolder folder = HeldFolder::openAbove(target, &problem);
-    if (!folder.valid())
-        return failWith(why, problem);
-    return writeBytesIn(folder, QFileInfo(target).fileName(), bytes, why, 0);
+    return writePath(path, bytes, why, 0);
 }
 
 bool writeCp1252(const QString &path, const QString &text, FileError *why)

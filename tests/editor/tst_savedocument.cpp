@@ -64,6 +64,18 @@ bool AsOtherUser(const std::function<bool()> &step)
     int status = 0;
     return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+
+// A folder "gruppe" in top (made open to all) that the author shares with
+// the other user's group: 02775, where the kernel follows every link.
+QString GroupFolder(const QTemporaryDir &top)
+{
+    const QString group = top.filePath(QStringLiteral("gruppe"));
+    const QByteArray native = QFile::encodeName(group);
+    if (::chmod(QFile::encodeName(top.path()).constData(), 0755) != 0 || ::mkdir(native.constData(), 0755) != 0
+        || ::chown(native.constData(), 0, kOther) != 0 || ::chmod(native.constData(), 02775) != 0)
+        return QString();
+    return group;
+}
 }
 
 class TstSaveDocument : public QObject {
@@ -414,15 +426,11 @@ private slots:
         if (::geteuid() != 0)
             QSKIP("acting as another user needs root");
         QTemporaryDir top;
-        QCOMPARE(::chmod(QFile::encodeName(top.path()).constData(), 0755), 0);
+        const QString shared = GroupFolder(top);
+        QVERIFY(!shared.isEmpty());
         const QString open = top.filePath(QStringLiteral("offen.txt"));
         QVERIFY(WriteBytes(open, "für alle\n"));
         QCOMPARE(::chmod(QFile::encodeName(open).constData(), 0644), 0);
-        const QString shared = top.filePath(QStringLiteral("gruppe"));
-        QVERIFY(QDir().mkdir(shared));
-        const QByteArray sharedName = QFile::encodeName(shared);
-        QCOMPARE(::chown(sharedName.constData(), 0, kOther), 0);
-        QCOMPARE(::chmod(sharedName.constData(), 02775), 0);
         const QString page = shared + QStringLiteral("/privat.htm");
         QVERIFY(WriteBytes(page, "<p>geheim</p>\r\n"));
         QCOMPARE(::chmod(QFile::encodeName(page).constData(), 0600), 0);
@@ -466,11 +474,8 @@ private slots:
         if (::geteuid() != 0)
             QSKIP("acting as another user needs root");
         QTemporaryDir top;
-        QCOMPARE(::chmod(QFile::encodeName(top.path()).constData(), 0755), 0);
-        const QString group = top.filePath(QStringLiteral("gruppe"));
-        QVERIFY(QDir().mkdir(group));
-        QCOMPARE(::chown(QFile::encodeName(group).constData(), 0, kOther), 0);
-        QCOMPARE(::chmod(QFile::encodeName(group).constData(), 02775), 0);
+        const QString group = GroupFolder(top);
+        QVERIFY(!group.isEmpty());
         const QString site = group + QStringLiteral("/site");
         QVERIFY(QDir().mkdir(site));
         const QString page = site + QStringLiteral("/index.html");
@@ -574,11 +579,8 @@ private slots:
         if (::geteuid() != 0)
             QSKIP("acting as another user needs root");
         QTemporaryDir top;
-        QCOMPARE(::chmod(QFile::encodeName(top.path()).constData(), 0755), 0);
-        const QString shared = top.filePath(QStringLiteral("gruppe"));
-        QVERIFY(QDir().mkdir(shared));
-        QCOMPARE(::chown(QFile::encodeName(shared).constData(), 0, kOther), 0);
-        QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 02775), 0);
+        const QString shared = GroupFolder(top);
+        QVERIFY(!shared.isEmpty());
         const QString page = shared + QStringLiteral("/index.html");
         QVERIFY(WriteBytes(page, "<p>geheim</p>\r\n"));
         QCOMPARE(::chmod(QFile::encodeName(page).constData(), 0600), 0);
