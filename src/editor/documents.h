@@ -103,16 +103,8 @@ LineEnds DetectLineEnds(const QByteArray &bytes);
 // Larger files are refused: every undo snapshot holds the whole text.
 constexpr qint64 MaxDocumentBytes = 20 * 1024 * 1024;
 
-// Which file a name stood for (device, inode and owner), to tell a file
-// that took its place by a rename. The owner counts: the number of a
-// removed file is given to the next one made, also to another user's.
-struct FileId {
-    quint64 device = 0;
-    quint64 inode = 0;
-    uint owner = 0;
-    bool valid = false;
-    bool operator==(const FileId &) const = default;
-};
+// Which file a name stood for, to tell a file that took its place by a rename.
+using FileId = TextFile::FileIdentity;
 // The file path names now (a symbolic link followed); invalid when none.
 FileId FileIdOf(const QString &path);
 

@@ -12,15 +12,17 @@
 struct stat;
 
 namespace TextFile {
-// Which folder a path led to: device and inode, and its owner, since a
-// number freed by a removed folder is given to the next one made.
-struct FolderId {
+// Which file or folder a name led to: device and inode, and its owner,
+// since the number of a removed one is given to the next one made, also to
+// another user's.
+struct FileIdentity {
     quint64 device = 0;
     quint64 inode = 0;
     uint owner = 0;
     bool valid = false;
-    bool operator==(const FolderId &) const = default;
+    bool operator==(const FileIdentity &) const = default;
 };
+using FolderId = FileIdentity;
 
 // A folder the program writes into, opened once: every file of a save is
 // then made, renamed and looked at through it, never through its path
