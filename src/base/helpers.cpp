@@ -14,6 +14,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 MessageHandler g_criticalHandler = nullptr;

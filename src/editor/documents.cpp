@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
+#include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
 #include <limits>
@@ -279,7 +280,7 @@ Encoding Utf8Form(Encoding encoding)
 }
 
 namespace {
-FileId idOf(const struct stat &st) { return FileId{quint64(st.st_dev), quint64(st.st_ino), true}; }
+FileId idOf(const struct stat &st) { return FileId{quint64(st.st_dev), quint64(st.st_ino), uint(st.st_uid), true}; }
 }
 
 FileId FileIdOf(const QString &path)
@@ -302,36 +303,24 @@ ReadResult ReadDocumentFile(const QString &path)
     };
     const QString tooLarge = QStringLiteral("Die Datei ist größer als %1 MB und kann nicht geöffnet werden.")
                                  .arg(MaxDocumentBytes / (1024 * 1024));
-    // Only regular files: opening a named pipe would wait for a writer, and a
-    // device may never end.
-    if (const FileError why = FileError::ofPath(path); why.isError())
-        return refused(why);
-    const QFileInfo info(path);
-    if (info.size() > MaxDocumentBytes) {
-        r.error = tooLarge;
-        return r;
-    }
-    // Before reading: a change made while the file is read then counts as a
+    // The folder first: a save writes into this folder or nowhere.
+    r.folder = TextFile::HeldFolder::openAbove(path).id();
+    // Only regular files, judged by what was opened: opening a named pipe
+    // would wait for a writer, and a device may never end. The time is taken
+    // before reading: a change made while the file is read then counts as a
     // change on disk, never the other way round.
-    r.modified = info.lastModified();
-    QFile file;
-    if (FileError why; !TextFile::openForReading(file, path, &why))
-        return refused(why);
-    if (struct stat st {}; ::fstat(file.handle(), &st) == 0)
-        r.id = idOf(st);
-    // Read one byte more than the file holds: a buffer of its own size can
-    // take memory freed before, and a file that grew since the size test is
-    // read on, up to one byte more than allowed, and still refused.
-    r.bytes = file.read(info.size() + 1);
-    if (r.bytes.size() > info.size() && file.error() == QFileDevice::NoError)
-        r.bytes += file.read(MaxDocumentBytes + 1 - r.bytes.size());
-    if (file.error() != QFileDevice::NoError)
-        return refused(FileError::of(file));
-    if (r.bytes.size() > MaxDocumentBytes) {
-        r.bytes.clear();
+    FileError why;
+    struct stat st {};
+    std::optional<QByteArray> bytes = TextFile::readBytes(path, MaxDocumentBytes, &why, &st);
+    if (!bytes) {
+        if (why.code != EFBIG)
+            return refused(why);
         r.error = tooLarge;
         return r;
     }
+    r.bytes = std::move(*bytes);
+    r.modified = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
+    r.id = idOf(st);
     // One pass finds NUL bytes, non-ASCII bytes and the line ends; the text
     // is decoded once (valid UTF-8 is kept as decoded while validating).
     const ByteScan scan = scanBytes(r.bytes);
@@ -371,26 +360,42 @@ LineEnds DetectLineEnds(const QByteArray &bytes)
     return bytes.contains('\n') && !bytes.contains('\r') ? LineEnds::Lf : LineEnds::CrLf;
 }
 
-bool WriteDocumentBytes(const QString &path, const QByteArray &bytes, QString *error, FileError *why)
+namespace {
+bool reportWrite(bool ok, const FileError &reason, QString *error, FileError *why)
 {
-    FileError reason;
-    const bool ok = TextFile::writeBytes(path, bytes, &reason);
     if (!ok && error)
         *error = WithFileErrorText(SaveErrorText(reason.isWriteProtected()), reason);
     if (!ok && why)
         *why = reason;
     return ok;
 }
+}
+
+bool WriteDocumentBytes(const QString &path, const QByteArray &bytes, QString *error, FileError *why)
+{
+    FileError reason;
+    const bool ok = TextFile::writeBytes(path, bytes, &reason);
+    return reportWrite(ok, reason, error, why);
+}
+
+bool WriteDocumentBytes(const TextFile::HeldFolder &folder, const QString &name, const QByteArray &bytes,
+                        QString *error, FileError *why)
+{
+    FileError reason;
+    const bool ok = TextFile::writeBytes(folder, name, bytes, &reason);
+    return reportWrite(ok, reason, error, why);
+}
 
 FileMemo RememberFile(const QString &text, const QString &path, const QByteArray &bytes, Encoding encoding,
-                      LineEnds lineEnds, const QDateTime &modified, const FileId &id)
+                      LineEnds lineEnds, const QDateTime &modified, const FileId &id, const TextFile::FolderId &folder)
 {
     FileMemo memo{true,         text,
                   QByteArray(), encoding,
                   lineEnds,     path,
                   bytes.size(), qHash(bytes),
                   modified.isValid() ? modified : QFileInfo(path).lastModified(),
-                  id.valid ? id : FileIdOf(path)};
+                  id.valid ? id : FileIdOf(path),
+                  folder.valid ? folder : TextFile::HeldFolder::openAbove(path).id()};
     return memo;
 }
 
@@ -406,13 +411,14 @@ bool ChangedOnDisk(const FileMemo &memo, const QString &path)
         if (now.size() != memo.size || now.lastModified() != memo.modified)
             return true;
         // A program that writes into the file and puts its time back
-        // (rsync --inplace -t) keeps both: the bytes tell. Read once a save;
-        // a file that cannot be read tells nothing.
-        QFile file;
-        if (!TextFile::openForReading(file, path))
-            return false;
-        const QByteArray bytes = file.read(memo.size + 1);
-        return file.error() == QFileDevice::NoError && (bytes.size() != memo.size || qHash(bytes) != memo.hash);
+        // (rsync --inplace -t) keeps both: the bytes tell. Read once a save,
+        // never waiting on a pipe put there since; a file that cannot be
+        // read tells nothing, one that grew meanwhile is changed.
+        FileError why;
+        const std::optional<QByteArray> bytes = TextFile::readBytes(path, memo.size, &why);
+        if (!bytes)
+            return why.code == EFBIG;
+        return bytes->size() != memo.size || qHash(*bytes) != memo.hash;
     }
     // Another file under the remembered name: one put there by a rename
     // can have the same size and time.
@@ -427,11 +433,10 @@ std::optional<QByteArray> rememberedBytes(const FileMemo &memo)
 {
     if (!memo.bytes.isEmpty() || memo.path.isEmpty())
         return memo.bytes;
-    QFile file;
-    if (QFileInfo(memo.path).size() != memo.size || !TextFile::openForReading(file, memo.path))
-        return std::nullopt;
-    QByteArray bytes = file.read(memo.size + 1);
-    if (bytes.size() != memo.size || qHash(bytes) != memo.hash)
+    // Never waiting on a pipe that took the file's name: what was opened
+    // must be a plain file of the remembered size.
+    std::optional<QByteArray> bytes = TextFile::readBytes(memo.path, memo.size);
+    if (!bytes || bytes->size() != memo.size || qHash(*bytes) != memo.hash)
         return std::nullopt;
     return bytes;
 }
@@ -524,6 +529,13 @@ QString ChangedOnDiskQuestionText(const QString &path)
     return QStringLiteral("Die Datei '%1' wurde außerhalb des Editors geändert. Möchten Sie sie trotzdem "
                           "überschreiben?")
         .arg(GetFileName(path));
+}
+
+QString FolderReplacedQuestionText(const QString &folder)
+{
+    return QStringLiteral("Der Ordner '%1' wurde entfernt oder ersetzt, seit die Datei geöffnet wurde. Es wurde "
+                          "nichts gespeichert. Möchten Sie die Datei unter einem anderen Namen speichern?")
+        .arg(folder);
 }
 
 QString UnsavedQuestionText()

@@ -3,6 +3,7 @@
 // saving, and how its file is read and written. No dialogs here; the commands
 // in ui_documents.h ask the author and call these.
 #include "platform/fileerror.h"
+#include "platform/textfile.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -102,14 +103,8 @@ LineEnds DetectLineEnds(const QByteArray &bytes);
 // Larger files are refused: every undo snapshot holds the whole text.
 constexpr qint64 MaxDocumentBytes = 20 * 1024 * 1024;
 
-// Which file a name stood for (device and inode), to tell a file that took
-// its place by a rename.
-struct FileId {
-    quint64 device = 0;
-    quint64 inode = 0;
-    bool valid = false;
-    bool operator==(const FileId &) const = default;
-};
+// Which file a name stood for, to tell a file that took its place by a rename.
+using FileId = TextFile::FileIdentity;
 // The file path names now (a symbolic link followed); invalid when none.
 FileId FileIdOf(const QString &path);
 
@@ -121,6 +116,7 @@ struct ReadResult {
     LineEnds lineEnds = LineEnds::CrLf;
     QDateTime modified;    // the file's modification time, taken before it was read
     FileId id;             // the file that was read
+    TextFile::FolderId folder;  // the folder it was read from
     QString error;         // German message when !ok
     QString reason;        // its second line when the system refused the file, else empty
 };
@@ -140,6 +136,9 @@ QString ImportLines(const QString &text);
 // below it, and why the reason itself.
 bool WriteDocumentBytes(const QString &path, const QByteArray &bytes, QString *error = nullptr,
                         FileError *why = nullptr);
+// The same for the file name in a folder held open.
+bool WriteDocumentBytes(const TextFile::HeldFolder &folder, const QString &name, const QByteArray &bytes,
+                        QString *error = nullptr, FileError *why = nullptr);
 
 // --- the file behind the open document ---
 
@@ -156,11 +155,16 @@ struct FileMemo {
     size_t hash = 0;
     QDateTime modified = QDateTime();  // the file's modification time then
     FileId id = FileId();  // the file itself then
+    // The folder the file was read from or written into then: the next save
+    // writes into that folder or nowhere.
+    TextFile::FolderId folder = TextFile::FolderId();
 };
 // The memo of a file just read or written: its bytes stay on disk. Without
-// modified and id the file's modification time and identity are taken now.
+// modified, id and folder the file's modification time and the identity of
+// the file and of its folder are taken now.
 FileMemo RememberFile(const QString &text, const QString &path, const QByteArray &bytes, Encoding encoding,
-                      LineEnds lineEnds, const QDateTime &modified = QDateTime(), const FileId &id = FileId());
+                      LineEnds lineEnds, const QDateTime &modified = QDateTime(), const FileId &id = FileId(),
+                      const TextFile::FolderId &folder = TextFile::FolderId());
 // Whether another program has changed path since the document of memo was
 // read from it or written to it: its size, modification time or bytes differ
 // from the memo's, or another file took its name (a rename over it, which may
@@ -202,5 +206,8 @@ QString SaveErrorText(bool writeProtected);
 QString UnsavedQuestionText(); // the save prompt before replacing a document
 // The question before a save overwrites a file that another program changed.
 QString ChangedOnDiskQuestionText(const QString &path);
+// The question when the folder of the page is no longer the folder it was
+// opened from or saved into: nothing was written, Speichern unter instead?
+QString FolderReplacedQuestionText(const QString &folder);
 
 }

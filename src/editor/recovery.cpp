@@ -37,15 +37,19 @@ QByteArray copyName(const QString &name, int n)
     return head + tail;
 }
 
-// The first free name of name.save, name.save.1, ... in folder; O_EXCL makes
-// the name's check and the file's creation one step, so a file that appears
-// meanwhile is never written over. Empty when the folder refuses the file.
-QString writeNew(const QString &folder, const QString &name, const QByteArray &bytes)
+// The first free name of name.save, name.save.1, ... in the folder held
+// open; O_EXCL makes the name's check and the file's creation one step, so
+// a file that appears meanwhile is never written over. Empty when the
+// folder refuses the file.
+QString writeNew(const TextFile::HeldFolder &folder, const QString &name, const QByteArray &bytes)
 {
+    if (!folder.valid())
+        return QString();
     for (int n = 0; n < 1000; ++n) {
-        const QString path = QDir(folder).filePath(QFile::decodeName(copyName(name, n)));
-        const QByteArray native = QFile::encodeName(path);
-        const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const QByteArray native = copyName(name, n);
+        const QString path = folder.filePath(QFile::decodeName(native));
+        const int fd = ::openat(folder.fd(), native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                0600);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
@@ -57,7 +61,7 @@ QString writeNew(const QString &folder, const QString &name, const QByteArray &b
         const bool ok = ::fchmod(fd, 0600) == 0 && TextFile::writeAllAt(fd, bytes.constData(), bytes.size(), 0)
                         && ::fsync(fd) == 0;
         if (::close(fd) != 0 || !ok) {
-            ::unlink(native.constData());
+            ::unlinkat(folder.fd(), native.constData(), 0);
             return QString();
         }
         return path;
@@ -81,17 +85,20 @@ QByteArray CopyBytes(const QString &text, Documents::Encoding encoding, Document
 
 QString NewDocumentName() { return QStringLiteral("Unbenannt"); }
 
-QString WriteCopy(const QString &pagePath, const QByteArray &bytes, const QString &dataFolder)
+QString WriteCopy(const QString &pagePath, const QByteArray &bytes, const QString &dataFolder,
+                  const TextFile::FolderId &pageFolder)
 {
     if (!pagePath.isEmpty()) {
-        const QFileInfo page(pagePath);
-        const QString beside = writeNew(page.absolutePath(), page.fileName(), bytes);
+        // Beside the page only in the folder it came from: one that another
+        // user put in its place gets none of the author's text.
+        const QString beside =
+            writeNew(TextFile::HeldFolder::openAbove(pagePath, nullptr, pageFolder), QFileInfo(pagePath).fileName(), bytes);
         if (!beside.isEmpty())
             return beside;
     }
     const QString name = pagePath.isEmpty() ? NewDocumentName() : QFileInfo(pagePath).fileName();
     TextFile::MakePrivateFolders(dataFolder);
-    return writeNew(dataFolder, name, bytes);
+    return writeNew(TextFile::HeldFolder::open(dataFolder), name, bytes);
 }
 
 }

@@ -22,8 +22,11 @@ QString NewDocumentName();
 // a page name too long for that is cut short at a whole character.
 // No existing file or link is ever written over. A document without a file
 // (pagePath empty), or a page whose folder refuses the file, writes it into
-// dataFolder under the page's name (NewDocumentName() without a page). The
-// path written, empty when nothing could be written.
-QString WriteCopy(const QString &pagePath, const QByteArray &bytes, const QString &dataFolder);
+// dataFolder under the page's name (NewDocumentName() without a page). So
+// does a page whose folder is no longer pageFolder (when that is valid): the
+// folder it was opened from or saved into. The path written, empty when
+// nothing could be written.
+QString WriteCopy(const QString &pagePath, const QByteArray &bytes, const QString &dataFolder,
+                  const TextFile::FolderId &pageFolder = TextFile::FolderId());
 
 }

@@ -421,7 +421,7 @@ void OpenFile(const QString &FileName, bool ViewPage)
         // and bytes go before the new one is shown: its memory is then taken
         // again instead of fresh pages.
         Documents::FileMemo memo = Documents::RememberFile(QString(), path, read.bytes, read.encoding,
-                                                           read.lineEnds, read.modified, read.id);
+                                                           read.lineEnds, read.modified, read.id, read.folder);
         read.bytes = QByteArray();
         Doc().ForgetFile();
         // The window is loaded before the stack is emptied: loading it takes
@@ -503,15 +503,52 @@ void redeclareInDocument(const QList<PageDeclaration::Change> &changes)
     box->SetSelStart(start);
     box->SetSelLength(length);
 }
-} // namespace
+
+// The identity the page's folder must still have for a write beside the
+// page: the one it had when the page was opened or saved last. None for a
+// new document, or a name in another folder.
+TextFile::FolderId keptFolderFor(const QString &path)
+{
+    const Documents::FileMemo &memo = Doc().Memo();
+    if (!memo.valid || memo.path.isEmpty() || path.isEmpty()
+        || QFileInfo(memo.path).absolutePath() != QFileInfo(path).absolutePath())
+        return TextFile::FolderId();
+    return memo.folder;
+}
+
+bool saveDocumentTo(const QString &path, bool RefreshProject, bool chosenNow);
+}
 
 // The save path: write, then bring state, caption and panels in step.
 // Nothing after the write can turn a written file into a failed save.
-bool SaveDocumentFile(const QString &path, bool RefreshProject)
+bool SaveDocumentFile(const QString &path, bool RefreshProject) { return saveDocumentTo(path, RefreshProject, false); }
+
+namespace {
+// chosenNow: the author has just picked path in the save dialog, which
+// showed the folder as it is now.
+bool saveDocumentTo(const QString &path, bool RefreshProject, bool chosenNow)
 {
     Doc().SetSaveDone(false);
     if (isPictureDocument()) {
         refusePictureSave();
+        return false;
+    }
+    // The page's folder is opened once and written into through what was
+    // opened. Another user who moved it away and put a folder or a link of
+    // theirs at its name gets nothing: the text goes nowhere but where the
+    // author chooses.
+    FileError folderWhy;
+    const TextFile::HeldFolder folder = TextFile::HeldFolder::openAbove(
+        path, &folderWhy, chosenNow ? TextFile::FolderId() : keptFolderFor(path));
+    if (!folder.valid()) {
+        if (folderWhy.code == FileError::FolderReplaced) {
+            if (MsgBox::question(ownerWidget(), Documents::FolderReplacedQuestionText(QFileInfo(path).absolutePath()),
+                                 QStringLiteral("Speichern"), false, QMessageBox::Warning)
+                == QMessageBox::Yes)
+                Menu_File_SaveAs_Click();
+            return Doc().SaveDone();
+        }
+        MsgBox::critical(ownerWidget(), WithFileErrorText(Documents::SaveErrorText(false), folderWhy));
         return false;
     }
     const bool wml = Documents::ShortExtension(path) == QLatin1String("wml");
@@ -565,7 +602,7 @@ bool SaveDocumentFile(const QString &path, bool RefreshProject)
     if (!overwrite)
         return false;
     QString error;
-    if (!Documents::WriteDocumentBytes(path, *bytes, &error)) {
+    if (!Documents::WriteDocumentBytes(folder, QFileInfo(path).fileName(), *bytes, &error)) {
         MsgBox::critical(ownerWidget(), error);
         return false;
     }
@@ -573,7 +610,8 @@ bool SaveDocumentFile(const QString &path, bool RefreshProject)
     // The document says what the file says, after the write: a save that
     // was refused leaves the text as it was.
     redeclareInDocument(redeclared);
-    Doc().SetMemo(Documents::RememberFile(documentText(), path, *bytes, encoding, Doc().Memo().lineEnds));
+    Doc().SetMemo(Documents::RememberFile(documentText(), path, *bytes, encoding, Doc().Memo().lineEnds, QDateTime(),
+                                          Documents::FileId(), folder.id()));
     Doc().SetCurrentFile(path);
     G().LastFile = path;
     rememberFolder(path);
@@ -591,6 +629,7 @@ bool SaveDocumentFile(const QString &path, bool RefreshProject)
     Frm_Code::instance()->ActivateToolBar();
     return true;
 }
+}
 
 void Menu_File_Save_Click() { saveCurrent(true); }
 
@@ -600,7 +639,7 @@ QString SaveRecoveryCopy()
         return QString();
     const Documents::FileMemo &memo = Doc().Memo();
     return Recovery::WriteCopy(Doc().CurrentFile(), Recovery::CopyBytes(documentText(), memo.encoding, memo.lineEnds),
-                               Folders::userDataDir());
+                               Folders::userDataDir(), keptFolderFor(Doc().CurrentFile()));
 }
 
 void FileSaveWithoutManager() { saveCurrent(false); }
@@ -630,7 +669,7 @@ void Menu_File_SaveAs_Click()
         if (answer != QMessageBox::Yes)
             return;
     }
-    SaveDocumentFile(path, true);
+    saveDocumentTo(path, true, true);
 }
 
 // --- open and import commands ---
@@ -707,18 +746,28 @@ void Menu_File_SaveBackUp_Click() { SaveBackUpFile(); }
 namespace {
 // The copy is as private as the page: it takes the page's permission bits.
 // Its owner may always read and write it, also the copy of a read-only page:
-// the next backup must be able to replace it. The bits are read only through
-// the user's own links: another user who put a link to a more open file in
-// the page's place would otherwise widen the copy of the author's text.
-std::optional<mode_t> ModeOfPage(const QString &page)
+// the next backup must be able to replace it. The bits are taken only from
+// the file the author opened or saved (the same identity) or a plain file of
+// the author's own, reached through the author's own links: another user
+// who put a more open file of theirs, or a link to one, in the page's place
+// would otherwise widen the copy of the author's text.
+std::optional<mode_t> ModeOfPage(const TextFile::HeldFolder &folder, const QString &name,
+                                 const Documents::FileId &opened)
 {
-    const QString own = OwnedLinkTarget(page);
-    if (own.isEmpty())
-        return S_IRUSR | S_IWUSR;
-    struct stat from {};
-    if (::stat(QFile::encodeName(own).constData(), &from) != 0)
-        return std::nullopt;
-    return (from.st_mode & 0777) | S_IRUSR | S_IWUSR;
+    constexpr mode_t privateMode = S_IRUSR | S_IWUSR;
+    struct stat st {};
+    if (::fstatat(folder.fd(), QFile::encodeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? std::nullopt : std::optional<mode_t>(privateMode);
+    if (S_ISLNK(st.st_mode)) {
+        const QString own = OwnedLinkTarget(folder.filePath(name));
+        if (own.isEmpty() || ::stat(QFile::encodeName(own).constData(), &st) != 0)
+            return privateMode;
+    }
+    const bool theOpenedFile = opened.valid && quint64(st.st_dev) == opened.device
+                               && quint64(st.st_ino) == opened.inode && uint(st.st_uid) == opened.owner;
+    if (!S_ISREG(st.st_mode) || (!theOpenedFile && st.st_uid != ::geteuid()))
+        return privateMode;
+    return (st.st_mode & 0777) | privateMode;
 }
 } // namespace
 
@@ -735,7 +784,8 @@ bool SaveBackUpFile()
                             QStringLiteral("Sicherungskopie"));
         return false;
     }
-    const QString path = Doc().CurrentFile() + QStringLiteral(".bak");
+    const QString page = Doc().CurrentFile();
+    const QString path = page + QStringLiteral(".bak");
     const QString text = documentText();
     const QString prepared = Documents::PrepareBackupText(text);
     std::optional<QByteArray> bytes = Doc().BytesToSave(text, prepared, Doc().Memo().encoding);
@@ -745,9 +795,14 @@ bool SaveBackUpFile()
         bytes = Documents::FileBytes(prepared, Documents::Utf8Form(Doc().Memo().encoding), Doc().Memo().lineEnds);
     // The copy is a new file renamed over the name: whatever stands there,
     // a link planted by someone else among it, is replaced, never written
-    // through.
+    // through. It goes into the page's folder as it was opened or saved,
+    // or nowhere.
     FileError why;
-    if (!TextFile::replaceBytes(path, *bytes, ModeOfPage(Doc().CurrentFile()), &why)) {
+    const TextFile::HeldFolder folder = TextFile::HeldFolder::openAbove(page, &why, keptFolderFor(page));
+    const QString name = QFileInfo(page).fileName();
+    if (!folder.valid()
+        || !TextFile::replaceBytes(folder, name + QStringLiteral(".bak"), *bytes,
+                                   ModeOfPage(folder, name, Doc().Memo().id), &why)) {
         MsgBox::critical(ownerWidget(),
                          WithFileErrorText(
                              QStringLiteral("Die Sicherungskopie \"%1\" konnte nicht geschrieben werden.").arg(path),

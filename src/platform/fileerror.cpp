@@ -60,6 +60,9 @@ QString FileErrorText(const FileError &error)
                               "kann deshalb nicht geöffnet werden. Benennen Sie die Datei in UTF-8 um.");
     case FileError::ForeignLink:
         return ForeignLinkText(error.link);
+    case FileError::FolderReplaced:
+        return QStringLiteral("Der Ordner '%1' wurde entfernt oder ersetzt, seit die Datei geöffnet wurde.")
+            .arg(error.link);
     case EFBIG:
         return QStringLiteral("Die Datei ist zu groß.");
     case EIO:

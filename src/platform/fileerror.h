@@ -16,13 +16,17 @@ struct FileError {
         // A symbolic link of another user's stands at the name or on the way
         // from it (named in link): it is not followed, nothing is written.
         ForeignLink = -3,
+        // The folder a file is written into (named in link) is no longer
+        // the folder it was when the file was opened or saved: removed,
+        // renamed away, or another folder or a link put in its place.
+        FolderReplaced = -4,
     };
 
     int code = 0;   // errno, or one of the reasons above; 0 when not known
     // What Qt reported; PermissionsError when the file itself refused to be
     // written (write-protected), not its folder or its disk.
     QFileDevice::FileError kind = QFileDevice::NoError;
-    QString link = QString();   // the link for ForeignLink
+    QString link = QString();   // the link for ForeignLink, the folder for FolderReplaced
 
     bool isError() const { return code != 0 || kind != QFileDevice::NoError; }
     bool isWriteProtected() const { return kind == QFileDevice::PermissionsError; }

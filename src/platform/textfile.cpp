@@ -51,7 +51,8 @@ int openPlain(const QString &path, int openFlags, struct stat *st, FileError *pr
     return -1;
 }
 
-std::optional<QByteArray> readChecked(const QString &path, qint64 maxSize, FileError *why, int openFlags)
+std::optional<QByteArray> readChecked(const QString &path, qint64 maxSize, FileError *why, int openFlags,
+                                      struct stat *opened)
 {
     auto fail = [why](const FileError &error) -> std::optional<QByteArray> {
         if (why)
@@ -65,6 +66,8 @@ std::optional<QByteArray> readChecked(const QString &path, qint64 maxSize, FileE
         return fail(problem);
     if (st.st_size > maxSize)
         problem = FileError{EFBIG, QFileDevice::ReadError};
+    if (opened)
+        *opened = st;
     QByteArray bytes;
     if (!problem.isError()) {
         // Read to the end, but never past the limit: the file may grow.
@@ -100,14 +103,14 @@ std::optional<QByteArray> readChecked(const QString &path, qint64 maxSize, FileE
 }
 }
 
-std::optional<QByteArray> readBytes(const QString &path, qint64 maxSize, FileError *why)
+std::optional<QByteArray> readBytes(const QString &path, qint64 maxSize, FileError *why, struct stat *opened)
 {
-    return readChecked(path, maxSize, why, 0);
+    return readChecked(path, maxSize, why, 0, opened);
 }
 
 std::optional<QByteArray> readBytesNoFollow(const QString &path, qint64 maxSize, FileError *why)
 {
-    return readChecked(path, maxSize, why, O_NOFOLLOW);
+    return readChecked(path, maxSize, why, O_NOFOLLOW, nullptr);
 }
 
 bool openForReading(QFile &file, const QString &path, FileError *why)
@@ -181,6 +184,96 @@ namespace {
 
 using Fd = UniqueFd;
 
+FolderId folderIdOf(const struct stat &st) { return FolderId{quint64(st.st_dev), quint64(st.st_ino), uint(st.st_uid), true}; }
+
+// Links on the way to a folder are followed when the user made them, or
+// the system: nobody else can put a link of root's anywhere.
+bool trustedLink(const struct stat &st) { return st.st_uid == ::geteuid() || st.st_uid == 0; }
+
+}
+
+QString HeldFolder::filePath(const QString &name) const
+{
+    return m_path.endsWith(u'/') ? m_path + name : m_path + u'/' + name;
+}
+
+HeldFolder HeldFolder::open(const QString &folder, FileError *why, const FolderId &expected)
+{
+    HeldFolder held;
+    held.m_path = folder;
+    auto fail = [&](FileError error) {
+        // Gone, or reached only through a link of someone else's: the
+        // folder the file was in is not there any more.
+        if (expected.valid
+            && (error.code == FileError::ForeignLink || error.code == ENOENT || error.code == ENOTDIR
+                || error.code == ELOOP))
+            error = FileError{FileError::FolderReplaced, QFileDevice::OpenError, folder};
+        if (why)
+            *why = error;
+        held.m_fd.reset();
+        return std::move(held);
+    };
+    if (folder.isEmpty())
+        return fail(FileError{ENOENT, QFileDevice::OpenError});
+    QString path = QDir::cleanPath(QDir(folder).absolutePath());
+    // As many links as the system itself follows.
+    for (int hops = 0; hops <= 40;) {
+        Fd at(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (!at.valid())
+            return fail(FileError::last(QFileDevice::OpenError));
+        const QStringList names = path.split(u'/', Qt::SkipEmptyParts);
+        bool restart = false;
+        for (qsizetype i = 0; i < names.size() && !restart; ++i) {
+            const QByteArray name = QFile::encodeName(names.at(i));
+            // The name itself: a link there is opened as a link, never followed.
+            Fd next(::openat(at.get(), name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+            struct stat st {};
+            if (!next.valid() || ::fstat(next.get(), &st) != 0)
+                return fail(FileError::last(QFileDevice::OpenError));
+            const QString here = u'/' + names.mid(0, i + 1).join(u'/');
+            if (S_ISLNK(st.st_mode)) {
+                if (!trustedLink(st))
+                    return fail(FileError{FileError::ForeignLink, QFileDevice::OpenError, here});
+                if (++hops > 40)
+                    return fail(FileError{ELOOP, QFileDevice::OpenError});
+                // The link that was judged, read through its own descriptor.
+                char target[PATH_MAX];
+                const ssize_t n = ::readlinkat(next.get(), "", target, sizeof target);
+                if (n <= 0 || size_t(n) >= sizeof target)
+                    return fail(FileError{ELOOP, QFileDevice::OpenError});
+                const QString to = QFile::decodeName(QByteArray(target, n));
+                const QString above = u'/' + names.mid(0, i).join(u'/');
+                const QString rest = names.mid(i + 1).join(u'/');
+                // Every name above it is a folder: ".." in the target is
+                // taken by name.
+                path = QDir::cleanPath((to.startsWith(u'/') ? to : above + u'/' + to) + u'/' + rest);
+                restart = true;
+                break;
+            }
+            if (!S_ISDIR(st.st_mode))
+                return fail(FileError{ENOTDIR, QFileDevice::OpenError});
+            at = std::move(next);
+        }
+        if (restart)
+            continue;
+        struct stat st {};
+        if (::fstat(at.get(), &st) != 0)
+            return fail(FileError::last(QFileDevice::OpenError));
+        held.m_id = folderIdOf(st);
+        if (expected.valid && !(held.m_id == expected))
+            return fail(FileError{FileError::FolderReplaced, QFileDevice::OpenError, folder});
+        held.m_fd = std::move(at);
+        return held;
+    }
+    return fail(FileError{ELOOP, QFileDevice::OpenError});
+}
+
+HeldFolder HeldFolder::openAbove(const QString &file, FileError *why, const FolderId &expected)
+{
+    return open(QFileInfo(file).absolutePath(), why, expected);
+}
+
+namespace {
 
 // The first limit bytes of the file (all of it when it is shorter) and its
 // size: what an overwrite of limit bytes needs to put the file back.
@@ -218,11 +311,11 @@ bool withinSizeLimit(qint64 size)
 constexpr char kTempMark[] = ".kuvsave-";
 constexpr qsizetype kTempRandom = 6;
 
-// ".<name>.kuvsave-" for target, the name cut short enough for any folder
+// ".<name>.kuvsave-" for the file name, cut short enough for any folder
 // (a name near the length limit leaves no room for the rest).
-QByteArray temporaryStem(const QString &target)
+QByteArray temporaryStem(const QByteArray &fileName)
 {
-    QByteArray name = QFile::encodeName(QFileInfo(target).fileName());
+    QByteArray name = fileName;
     constexpr qsizetype maxName = NAME_MAX - 1 - qsizetype(sizeof kTempMark - 1) - kTempRandom;
     if (name.size() > maxName) {
         name.truncate(maxName);
@@ -237,19 +330,20 @@ QByteArray temporaryStem(const QString &target)
 
 const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 
-// A new, empty file beside target that only its owner may read: the page
-// may be private, and its mode is given only once the text is complete. A
-// writer holds a lock on it, so that a leftover is told from a file being
-// written.
-Fd createTemporary(const QString &target, QByteArray *tempName, mode_t mode = 0600)
+// A new, empty file beside name in the folder that only its owner may
+// read: the page may be private, and its mode is given only once the text
+// is complete. A writer holds a lock on it, so that a leftover is told
+// from a file being written. tempName gets its name in the folder.
+Fd createTemporary(int dir, const QByteArray &name, QByteArray *tempName, mode_t mode = 0600)
 {
-    const QByteArray stem = QFile::encodeName(QFileInfo(target).absolutePath()) + '/' + temporaryStem(target);
+    const QByteArray stem = temporaryStem(name);
     for (int attempt = 0; attempt < 100; ++attempt) {
         QByteArray suffix(kTempRandom, '0');
         for (char &c : suffix)
             c = kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
         *tempName = stem + suffix;
-        const int fd = ::open(tempName->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+        const int fd = ::openat(dir, tempName->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                                mode);
         if (fd >= 0) {
             ::flock(fd, LOCK_EX);
             return Fd(fd);
@@ -260,28 +354,27 @@ Fd createTemporary(const QString &target, QByteArray *tempName, mode_t mode = 06
     return Fd(-1);
 }
 
-// The mode a new file in target's folder gets: the umask's, or that of the
+// The mode a new file in the folder gets: the umask's, or that of the
 // folder's default access list, which the system then takes instead. Learned
 // from an empty file made and removed at once: the file that takes the text
 // is the owner's alone until its text is complete.
-mode_t newFileMode(const QString &target)
+mode_t newFileMode(int dir, const QByteArray &name)
 {
     QByteArray probeName;
-    const Fd probe = createTemporary(target, &probeName, 0666);
+    const Fd probe = createTemporary(dir, name, &probeName, 0666);
     struct stat st {};
     const bool known = probe.valid() && ::fstat(probe.get(), &st) == 0;
     if (probe.valid())
-        ::unlink(probeName.constData());
+        ::unlinkat(dir, probeName.constData(), 0);
     return known ? st.st_mode & 0777 : 0644;
 }
 
 // Makes a renamed folder entry last.
-void syncFolder(const QString &file)
+void syncFolder(int dir)
 {
-    const Fd dir(::open(QFile::encodeName(QFileInfo(file).absolutePath()).constData(),
-                        O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.valid())
-        ::fsync(dir.get());
+    const Fd readable(::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (readable.valid())
+        ::fsync(readable.get());
 }
 
 // What a rename would lose that a write into the file keeps: the file's
@@ -344,12 +437,16 @@ std::function<void(const QString &)> &TemporaryWrittenHook()
 }
 
 namespace {
-int removeLeftoversOf(const QString &target)
+int removeLeftoversOf(int folder, const QByteArray &fileName)
 {
-    const QByteArray stem = temporaryStem(target);
-    DIR *dir = ::opendir(QFile::encodeName(QFileInfo(target).absolutePath()).constData());
-    if (!dir)
+    const QByteArray stem = temporaryStem(fileName);
+    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *dir = listed < 0 ? nullptr : ::fdopendir(listed);
+    if (!dir) {
+        if (listed >= 0)
+            ::close(listed);
         return 0;
+    }
     int removed = 0;
     while (const dirent *entry = ::readdir(dir)) {
         const QByteArray name(entry->d_name);
@@ -385,145 +482,153 @@ int removeLeftovers(const QString &path)
     // Beside the file the name stands for; a link of someone else's leads
     // into no folder of ours.
     const QString target = OwnedLinkTarget(path);
-    return target.isEmpty() ? 0 : removeLeftoversOf(target);
+    if (target.isEmpty())
+        return 0;
+    const HeldFolder folder = HeldFolder::openAbove(target);
+    return folder.valid() ? removeLeftoversOf(folder.fd(), QFile::encodeName(QFileInfo(target).fileName())) : 0;
 }
 
 namespace {
 // The new bytes in the temporary file and on the disk; the hook hears of it.
-bool fillTemporary(int fd, const QByteArray &bytes, const QByteArray &tempName)
+bool fillTemporary(int fd, const QByteArray &bytes, const HeldFolder &folder, const QByteArray &tempName)
 {
     if (!writeAllAt(fd, bytes.constData(), bytes.size(), 0) || ::fsync(fd) != 0)
         return false;
     if (TemporaryWrittenHook())
-        TemporaryWrittenHook()(QFile::decodeName(tempName));
+        TemporaryWrittenHook()(folder.filePath(QFile::decodeName(tempName)));
     return true;
 }
+
+bool failWith(FileError *why, const FileError &error)
+{
+    if (why)
+        *why = error;
+    return false;
 }
 
-bool replaceBytes(const QString &path, const QByteArray &bytes, std::optional<mode_t> mode, FileError *why)
+// A name in a folder: one name, never a path.
+bool isPlainName(const QString &name)
 {
-    auto fail = [why](const FileError &error) {
-        if (why)
-            *why = error;
-        return false;
-    };
-    const QByteArray native = QFile::encodeName(path);
-    // The name itself, not what a link there points to.
-    struct stat at {};
-    bool plain = false;
-    if (::lstat(native.constData(), &at) == 0) {
-        if (S_ISDIR(at.st_mode))
-            return fail(FileError{EISDIR, QFileDevice::OpenError});
-        if (!S_ISREG(at.st_mode) && !S_ISLNK(at.st_mode))
-            return fail(FileError{FileError::NoRegularFile, QFileDevice::OpenError});
-        plain = S_ISREG(at.st_mode);
-    } else if (errno != ENOENT) {
-        return fail(FileError::last(QFileDevice::OpenError));
-    }
-    if (!withinSizeLimit(bytes.size()))
-        return fail(FileError{EFBIG, QFileDevice::WriteError});
-    removeLeftoversOf(path);
+    return !name.isEmpty() && !name.contains(u'/') && name != QLatin1String(".") && name != QLatin1String("..");
+}
 
-    const mode_t finalMode = mode ? *mode & 0777 : plain ? at.st_mode & 0777 : newFileMode(path);
-    QByteArray tempName;
-    Fd temp = createTemporary(path, &tempName);
-    if (!temp.valid())
-        return fail(FileError::last(QFileDevice::OpenError));
-    if (fillTemporary(temp.get(), bytes, tempName)) {
-        // The mode only now, with the text complete.
-        if (::fchmod(temp.get(), finalMode) == 0 && ::rename(tempName.constData(), native.constData()) == 0) {
-            syncFolder(path);
-            return true;
+// The temporary file replaces name in the folder, or goes.
+struct Temporary {
+    const HeldFolder &folder;
+    QByteArray name;
+    Fd fd;
+    FileError drop()
+    {
+        const FileError error = FileError::last(QFileDevice::WriteError);
+        if (fd.valid()) {
+            fd.reset();
+            ::unlinkat(folder.fd(), name.constData(), 0);
         }
+        return error;
     }
-    const FileError error = FileError::last(QFileDevice::WriteError);
-    temp.reset();
-    ::unlink(tempName.constData());
-    return fail(error);
-}
+};
 
-bool writeBytes(const QString &path, const QByteArray &bytes, FileError *why)
+bool writeBytesIn(const HeldFolder &folder, const QString &name, const QByteArray &bytes, FileError *why, int depth);
+
+// The file path stands for, through the user's own links only: the file at
+// the end of the chain is written into the folder it is in, the links stay.
+bool writePath(const QString &path, const QByteArray &bytes, FileError *why, int depth)
 {
-    auto fail = [why](const FileError &error) {
-        if (why)
-            *why = error;
-        return false;
-    };
-    // Only links of the user's own are followed; the file they lead to is
-    // written, the links stay.
+    if (path.isEmpty())
+        return failWith(why, FileError{ENOENT, QFileDevice::OpenError});
     QString foreign;
     const QString target = OwnedLinkTarget(path, &foreign);
-    if (target.isEmpty() && !path.isEmpty())
-        return fail(foreign.isEmpty() ? FileError{ELOOP, QFileDevice::OpenError}
-                                      : FileError{FileError::ForeignLink, QFileDevice::OpenError, foreign});
-    // A temporary file renamed over a device, pipe or folder would replace
-    // it: as root that turns /dev/null into a plain file.
-    const FileError kind = FileError::ofPath(target);
-    if (kind.code == EISDIR || kind.code == FileError::NoRegularFile)
-        return fail(kind);
-    if (!withinSizeLimit(bytes.size()))
-        return fail(FileError{EFBIG, QFileDevice::WriteError});
+    if (target.isEmpty())
+        return failWith(why, foreign.isEmpty() ? FileError{ELOOP, QFileDevice::OpenError}
+                                               : FileError{FileError::ForeignLink, QFileDevice::OpenError, foreign});
+    FileError problem;
+    const HeldFolder folder = HeldFolder::openAbove(target, &problem);
+    if (!folder.valid())
+        return failWith(why, problem);
+    return writeBytesIn(folder, QFileInfo(target).fileName(), bytes, why, depth);
+}
 
-    const QByteArray native = QFile::encodeName(target);
+bool writeBytesIn(const HeldFolder &folder, const QString &name, const QByteArray &bytes, FileError *why, int depth)
+{
+    if (!folder.valid() || !isPlainName(name))
+        return failWith(why, FileError{ENOENT, QFileDevice::OpenError});
+    const int dir = folder.fd();
+    const QByteArray native = QFile::encodeName(name);
+    // The name itself. A temporary file renamed over a device, pipe or
+    // folder would replace it: as root that turns /dev/null into a plain file.
+    struct stat at {};
+    if (::fstatat(dir, native.constData(), &at, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISLNK(at.st_mode)) {
+            // Only links of the user's own are followed.
+            if (at.st_uid != ::geteuid())
+                return failWith(why, FileError{FileError::ForeignLink, QFileDevice::OpenError, folder.filePath(name)});
+            if (depth > 40)
+                return failWith(why, FileError{ELOOP, QFileDevice::OpenError});
+            return writePath(folder.filePath(name), bytes, why, depth + 1);
+        }
+        if (S_ISDIR(at.st_mode))
+            return failWith(why, FileError{EISDIR, QFileDevice::OpenError});
+        if (!S_ISREG(at.st_mode))
+            return failWith(why, FileError{FileError::NoRegularFile, QFileDevice::OpenError});
+    } else if (errno != ENOENT) {
+        return failWith(why, FileError::last(QFileDevice::OpenError));
+    }
+    if (!withinSizeLimit(bytes.size()))
+        return failWith(why, FileError{EFBIG, QFileDevice::WriteError});
+
     // The file itself, when there is one: it must take writing, or it is
     // write-protected, whatever its folder allows. A link put at the name
     // since the look at it is not followed.
-    Fd file(::open(native.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW));
+    Fd file(::openat(dir, native.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW));
     struct stat st {};
     if (!file.valid()) {
         if (errno != ENOENT)
-            return fail(FileError::last(errno == EACCES || errno == EPERM || errno == EROFS
-                                            ? QFileDevice::PermissionsError
-                                            : QFileDevice::OpenError));
+            return failWith(why, FileError::last(errno == EACCES || errno == EPERM || errno == EROFS
+                                                     ? QFileDevice::PermissionsError
+                                                     : QFileDevice::OpenError));
     } else if (::fstat(file.get(), &st) != 0) {
-        return fail(FileError::last(QFileDevice::OpenError));
+        return failWith(why, FileError::last(QFileDevice::OpenError));
     } else if (!S_ISREG(st.st_mode)) {
-        return fail(FileError{FileError::NoRegularFile, QFileDevice::OpenError});
+        return failWith(why, FileError{FileError::NoRegularFile, QFileDevice::OpenError});
     }
     const bool exists = file.valid();
-    removeLeftoversOf(target);
+    removeLeftoversOf(dir, native);
     bool inPlace = exists && renameWouldLose(file.get(), st);
 
     // The new bytes go into a temporary file beside the old one and onto the
     // disk first: a full disk or a crash then leaves the old file whole, and
     // a file written in place has its new text on the disk until it is.
-    QByteArray tempName;
-    Fd temp = createTemporary(target, &tempName);
-    if (!temp.valid()) {
+    Temporary temp{folder, QByteArray(), Fd()};
+    temp.fd = createTemporary(dir, native, &temp.name);
+    if (!temp.fd.valid()) {
         // A folder that takes no new files (a shared web folder) cannot
         // refuse a file that may be written: that one is written in place.
         if (!exists)
-            return fail(FileError::last(QFileDevice::OpenError));
+            return failWith(why, FileError::last(QFileDevice::OpenError));
         inPlace = true;
     } else {
-        auto dropTemp = [&]() {
-            const FileError error = FileError::last(QFileDevice::WriteError);
-            temp.reset();
-            ::unlink(tempName.constData());
-            return error;
-        };
-        if (!fillTemporary(temp.get(), bytes, tempName)) {
-            const FileError error = dropTemp();
+        if (!fillTemporary(temp.fd.get(), bytes, folder, temp.name)) {
+            const FileError error = temp.drop();
             // A file that a rename would rob is written in place anyway: a
             // disk without room for the whole copy may still hold its growth.
             if (!inPlace)
-                return fail(error);
+                return failWith(why, error);
         } else {
             // The file's mode only now, with its text complete; a new file
             // the mode the umask gives it.
-            if (exists && !inPlace && !takeOver(temp.get(), st))
+            if (exists && !inPlace && !takeOver(temp.fd.get(), st))
                 inPlace = true;
-            else if (!exists && ::fchmod(temp.get(), newFileMode(target)) != 0)
-                return fail(dropTemp());
+            else if (!exists && ::fchmod(temp.fd.get(), newFileMode(dir, native)) != 0)
+                return failWith(why, temp.drop());
         }
         if (!inPlace) {
-            if (::rename(tempName.constData(), native.constData()) == 0) {
-                syncFolder(target);
+            if (::renameat(dir, temp.name.constData(), dir, native.constData()) == 0) {
+                syncFolder(dir);
                 return true;
             }
             // A sticky folder or a mounted file refuses the rename.
             if (!exists)
-                return fail(dropTemp());
+                return failWith(why, temp.drop());
             inPlace = true;
         }
     }
@@ -532,15 +637,72 @@ bool writeBytes(const QString &path, const QByteArray &bytes, FileError *why)
     // than they are is never read whole.
     QByteArray old;
     qint64 oldSize = 0;
-    const Fd reader(::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW));
-    const bool haveOld = reader.valid() && readOld(reader.get(), bytes.size(), &old, &oldSize);
+    const Fd reader(::openat(dir, native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW));
+    struct stat readSt {};
+    // The old bytes of the very file that is written, nothing else.
+    const bool haveOld = reader.valid() && ::fstat(reader.get(), &readSt) == 0 && readSt.st_dev == st.st_dev
+                         && readSt.st_ino == st.st_ino && readOld(reader.get(), bytes.size(), &old, &oldSize);
     const bool ok = overwrite(file.get(), bytes, old, oldSize, haveOld);
     const FileError error = FileError::last(QFileDevice::WriteError);
-    if (temp.valid()) {
-        temp.reset();
-        ::unlink(tempName.constData());
+    temp.drop();
+    return ok ? true : failWith(why, error);
+}
+}
+
+bool replaceBytes(const HeldFolder &folder, const QString &name, const QByteArray &bytes, std::optional<mode_t> mode,
+                  FileError *why)
+{
+    if (!folder.valid() || !isPlainName(name))
+        return failWith(why, FileError{ENOENT, QFileDevice::OpenError});
+    const int dir = folder.fd();
+    const QByteArray native = QFile::encodeName(name);
+    // The name itself, not what a link there points to.
+    struct stat at {};
+    bool plain = false;
+    if (::fstatat(dir, native.constData(), &at, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISDIR(at.st_mode))
+            return failWith(why, FileError{EISDIR, QFileDevice::OpenError});
+        if (!S_ISREG(at.st_mode) && !S_ISLNK(at.st_mode))
+            return failWith(why, FileError{FileError::NoRegularFile, QFileDevice::OpenError});
+        plain = S_ISREG(at.st_mode);
+    } else if (errno != ENOENT) {
+        return failWith(why, FileError::last(QFileDevice::OpenError));
     }
-    return ok ? true : fail(error);
+    if (!withinSizeLimit(bytes.size()))
+        return failWith(why, FileError{EFBIG, QFileDevice::WriteError});
+    removeLeftoversOf(dir, native);
+
+    const mode_t finalMode = mode ? *mode & 0777 : plain ? at.st_mode & 0777 : newFileMode(dir, native);
+    Temporary temp{folder, QByteArray(), Fd()};
+    temp.fd = createTemporary(dir, native, &temp.name);
+    if (!temp.fd.valid())
+        return failWith(why, FileError::last(QFileDevice::OpenError));
+    // The mode only now, with the text complete.
+    if (fillTemporary(temp.fd.get(), bytes, folder, temp.name) && ::fchmod(temp.fd.get(), finalMode) == 0
+        && ::renameat(dir, temp.name.constData(), dir, native.constData()) == 0) {
+        syncFolder(dir);
+        return true;
+    }
+    return failWith(why, temp.drop());
+}
+
+bool replaceBytes(const QString &path, const QByteArray &bytes, std::optional<mode_t> mode, FileError *why)
+{
+    FileError problem;
+    const HeldFolder folder = HeldFolder::openAbove(path, &problem);
+    if (!folder.valid())
+        return failWith(why, problem);
+    return replaceBytes(folder, QFileInfo(path).fileName(), bytes, mode, why);
+}
+
+bool writeBytes(const HeldFolder &folder, const QString &name, const QByteArray &bytes, FileError *why)
+{
+    return writeBytesIn(folder, name, bytes, why, 0);
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes, FileError *why)
+{
+    return writePath(path, bytes, why, 0);
 }
 
 bool writeCp1252(const QString &path, const QString &text, FileError *why)

@@ -1,6 +1,7 @@
 #pragma once
 // Reading and writing the program's own text files (Windows-1252, CR LF).
 #include "platform/fileerror.h"
+#include "platform/unique_fd.h"
 
 #include <QFile>
 #include <QString>
@@ -9,7 +10,55 @@
 #include <optional>
 #include <sys/types.h>
 
+struct stat;
+
 namespace TextFile {
+// Which file or folder a name led to: device and inode, and its owner,
+// since the number of a removed one is given to the next one made, also to
+// another user's.
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    uint owner = 0;
+    bool valid = false;
+    bool operator==(const FileIdentity &) const = default;
+};
+using FolderId = FileIdentity;
+
+// A folder the program writes into, opened once: every file of a save is
+// then made, renamed and looked at through it, never through its path
+// again. Another user who owns a folder on the way (a group folder, where
+// the kernel follows every link) can swap a folder for a link between a
+// look at the path and the write; what was opened stays what is written.
+class HeldFolder {
+public:
+    HeldFolder() = default;
+    // Opens folder (made absolute from the current folder), one name at a
+    // time from the root: a symbolic link on the way is followed only when
+    // it belongs to the user or to the system (root), each link of a chain.
+    // Invalid when that fails, why (when given) then holding the reason:
+    // ForeignLink naming the link, ENOENT, ENOTDIR and the like. With a
+    // valid expected identity, a folder that is another one now, gone, or
+    // reached only through another user's link is FolderReplaced, naming
+    // folder.
+    static HeldFolder open(const QString &folder, FileError *why = nullptr, const FolderId &expected = FolderId());
+    // The held folder of the file path names: the folder above its name.
+    static HeldFolder openAbove(const QString &file, FileError *why = nullptr,
+                                const FolderId &expected = FolderId());
+    bool valid() const { return m_fd.valid(); }
+    int fd() const { return m_fd.get(); }
+    // The path it was opened by, for messages and for the user's own links.
+    const QString &path() const { return m_path; }
+    FolderId id() const { return m_id; }
+    // path()/name.
+    QString filePath(const QString &name) const;
+
+private:
+    QString m_path;
+    FolderId m_id;
+    UniqueFd m_fd;
+};
+
 // The most the program reads of a file of its own (settings, lists,
 // vocabulary, templates): far more than any of them holds.
 inline constexpr qint64 MaxOwnFileSize = 16LL * 1024 * 1024;
@@ -18,7 +67,10 @@ inline constexpr qint64 MaxOwnFileSize = 16LL * 1024 * 1024;
 // opened without waiting for a writer and never read, a larger file not
 // read at all. nullopt when it cannot be read; why (when given) then holds
 // the reason (NoRegularFile, EISDIR, EFBIG or the system's).
-std::optional<QByteArray> readBytes(const QString &path, qint64 maxSize = MaxOwnFileSize, FileError *why = nullptr);
+// opened (when given) gets what the opened file was (its identity, size and
+// time) before a byte of it was read.
+std::optional<QByteArray> readBytes(const QString &path, qint64 maxSize = MaxOwnFileSize, FileError *why = nullptr,
+                                    struct stat *opened = nullptr);
 // The same for a name that must not be a symbolic link at the moment it is
 // opened (ELOOP then): the caller has judged the name and follows no link
 // put there since.
@@ -51,7 +103,12 @@ bool MakePrivateFolders(const QString &path);
 // give) or the folder takes no new file or no rename, the file is written
 // in place; a file that exists stays the same file, a symbolic link stays a
 // link. A folder, device or pipe of that name is refused.
+// The folder of the name is opened as HeldFolder::open does.
 bool writeBytes(const QString &path, const QByteArray &bytes, FileError *why = nullptr);
+// The same for the file name in a folder held open: the name is looked at,
+// written and replaced only through the folder (a link of the user's own
+// there is followed as above).
+bool writeBytes(const HeldFolder &folder, const QString &name, const QByteArray &bytes, FileError *why = nullptr);
 // Writes bytes as the whole file of that name by a new file beside it:
 // written and synced while only its owner can read it, given mode (none:
 // the mode of the plain file it replaces, else the mode a new file gets
@@ -62,6 +119,9 @@ bool writeBytes(const QString &path, const QByteArray &bytes, FileError *why = n
 // as it was and why (when given) holding the system's reason.
 bool replaceBytes(const QString &path, const QByteArray &bytes, std::optional<mode_t> mode = std::nullopt,
                   FileError *why = nullptr);
+// The same for the file name in a folder held open.
+bool replaceBytes(const HeldFolder &folder, const QString &name, const QByteArray &bytes,
+                  std::optional<mode_t> mode = std::nullopt, FileError *why = nullptr);
 // The temporary file of a save is made readable for its owner only and
 // takes the file's mode just before it takes its place. A leftover of an
 // earlier save of the same file that broke off (the program was killed) is

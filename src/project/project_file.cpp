@@ -55,11 +55,13 @@ void ExtendedFileList::load(const QString &currentFile, const QString &indexPage
 {
     m_slots.clear();
     m_path.clear();
+    m_folder = TextFile::FolderId();
     m_changed = false;
     m_unread = false;
     if (currentFile.isEmpty() || !FileExists(currentFile))
         return;
     m_path = ProjectFilePath(indexPage);
+    m_folder = TextFile::HeldFolder::openAbove(m_path).id();
     FileError why;
     const std::optional<QByteArray> read = ReadOwnFile(m_path, &why);
     if (!read) {
@@ -110,17 +112,26 @@ bool ExtendedFileList::save(QString *error)
         if (!entry.isEmpty())
             text += entry + QStringLiteral("\r\n");
     }
-    // A link of the author's own is written through to its file; anything
-    // else at the name, a link of someone else's among it, is replaced.
-    QString name = OwnedLinkTarget(m_path);
-    if (name.isEmpty())
-        name = m_path;
-    if (TextFile::replaceBytes(name, text.toUtf8())) {
+    // Into the folder the list was read from, held open for the write.
+    FileError why;
+    const TextFile::HeldFolder folder = TextFile::HeldFolder::openAbove(m_path, &why, m_folder);
+    bool written = false;
+    if (folder.valid()) {
+        // A link of the author's own is written through to its file;
+        // anything else at the name, a link of someone else's among it, is
+        // replaced.
+        const QString own = OwnedLinkTarget(m_path);
+        written = !own.isEmpty() && own != m_path
+                      ? TextFile::replaceBytes(own, text.toUtf8(), std::nullopt, &why)
+                      : TextFile::replaceBytes(folder, QFileInfo(m_path).fileName(), text.toUtf8(), std::nullopt, &why);
+    }
+    if (written) {
         m_changed = false;
         return true;
     }
     if (error)
-        *error = QStringLiteral("Die Projektdatei '%1' kann nicht gespeichert werden.").arg(m_path);
+        *error = WithFileErrorText(QStringLiteral("Die Projektdatei '%1' kann nicht gespeichert werden.").arg(m_path),
+                                   why);
     return false;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The extra files of a project: files no link reaches, kept one full path a
 // line in a ".prj" file beside the project's index page.
+#include "platform/textfile.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -24,7 +26,8 @@ public:
     // (the old file then stays). Writes nothing when no project file belongs
     // to the list, no slot is in use or the list is unchanged since it was
     // read or written. False, writing nothing, when the file was there but
-    // could not be read.
+    // could not be read. It is written only into the folder it was read from:
+    // one that is gone or replaced since gets nothing.
     bool save(QString *error = nullptr);
     // False when all slots are in use.
     bool append(const QString &path);
@@ -39,6 +42,7 @@ public:
 private:
     QStringList m_slots;   // removed entries stay as empty slots until the next load
     QString m_path;        // the project file this list belongs to; empty: none
+    TextFile::FolderId m_folder;  // the folder of m_path when the list was loaded
     bool m_changed = false;  // appended to or removed from since the last load or save
     bool m_unread = false;   // the project file is there but was not read
 };

@@ -9,9 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
+#include <sys/stat.h>
 
 namespace {
 
@@ -300,7 +300,12 @@ bool CopyThroughTemporary(const QString &sourcePath, const QString &destinationP
             *foreignLink = link;
         return false;
     };
-    if (const FileError reason = FileError::ofPath(source); reason.isError())
+    // The source is judged by what was opened: a plain file, read whole up
+    // to a limit, never a pipe waited on.
+    FileError reason;
+    struct stat from {};
+    const std::optional<QByteArray> bytes = TextFile::readBytes(source, MaxCopyBytes, &reason, &from);
+    if (!bytes)
         return fail(source, true, reason);
     // A link at the destination is followed only when it is the author's
     // own: another user's may lead to any file of the author's.
@@ -308,50 +313,15 @@ bool CopyThroughTemporary(const QString &sourcePath, const QString &destinationP
     const QString destination = OwnedLinkTarget(named, &foreign);
     if (destination.isEmpty())
         return refuseLink(foreign);
-    const FileState from = StatFile(source);
-    const FileState to = StatFile(destination);
-    if (!to.missing && to.id == from.id)
+    struct stat to {};
+    if (::stat(QFile::encodeName(destination).constData(), &to) == 0 && to.st_dev == from.st_dev
+        && to.st_ino == from.st_ino)
         return true;   // backing up into the page's own folder: the original is its own copy
-    // The temporary file would be renamed over a folder or a device.
-    if (const FileError reason = FileError::ofPath(destination);
-        reason.code == EISDIR || reason.code == FileError::NoRegularFile)
-        return fail(destination, false, reason);
     CreatePath(GetDirectory(destination));
-    QFile in;
-    if (FileError why; !TextFile::openForReading(in, source, &why))
-        return fail(source, true, why);
-    QSaveFile out(destination);
-    if (!out.open(QIODevice::WriteOnly))
-        return fail(destination, false, FileError::of(out));
-    char buffer[1 << 16];
-    while (true) {
-        const qint64 n = in.read(buffer, sizeof buffer);
-        if (n < 0) {
-            const FileError reason = FileError::of(in);
-            out.cancelWriting();
-            return fail(source, true, reason);
-        }
-        if (n == 0)
-            break;
-        if (out.write(buffer, n) != n) {
-            const FileError reason = FileError::of(out);
-            out.cancelWriting();
-            return fail(destination, false, reason);
-        }
-    }
-    // A full disk can show only at the flush.
-    if (!out.flush() || out.error() != QFileDevice::NoError) {
-        const FileError reason = FileError::of(out);
-        out.cancelWriting();
-        return fail(destination, false, reason);
-    }
-    // A link planted at the name since the look at it would have been
-    // followed by the open: the copy then does not take its place.
-    if (OwnedLinkTarget(destination, &foreign).isEmpty()) {
-        out.cancelWriting();
-        return refuseLink(foreign);
-    }
-    if (!out.commit())
-        return fail(destination, false, FileError::of(out));
+    // The one writer: its folder opened once, the name never followed to
+    // another user's file, a link planted at the name at any moment
+    // replaced or refused, never written through.
+    if (!TextFile::writeBytes(destination, *bytes, &reason))
+        return reason.code == FileError::ForeignLink ? refuseLink(reason.link) : fail(destination, false, reason);
     return true;
 }

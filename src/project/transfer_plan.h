@@ -51,13 +51,20 @@ QString BackupTargetProblem(const TransferPlan &plan, const QList<CollectedFile>
 QStringList NewBackupFolderNames(const QList<CollectedFile> &collected, const QString &currentFile,
                             const QString &siteRoot, const QString &home);
 
+// The largest file a copy takes: read whole before it is written.
+inline constexpr qint64 MaxCopyBytes = 256LL * 1024 * 1024;
+
 // Copies source to destination through a temporary file beside it, so that a
 // failed copy leaves an older copy as it was; a destination that is the
 // source itself is left alone, one that is a folder, device or pipe is
 // refused. A symbolic link at the destination is followed only when it is
 // the author's own (each link of a chain); at another user's nothing is
 // written, and foreignLink (when given) names it. Creates the destination's
-// folders. On failure error names the file with the reason on a second line,
+// folders. The source is read only when it is a plain file of at most
+// MaxCopyBytes; the copy is written by TextFile::writeBytes, which opens the
+// destination's folder once and never follows another user's link at the
+// name, also one put there while the copy is made. On failure error names
+// the file with the reason on a second line,
 // and why holds the system's reason (EACCES for another user's link).
 bool CopyThroughTemporary(const QString &source, const QString &destination, QString *error = nullptr,
                           FileError *why = nullptr, QString *foreignLink = nullptr);

@@ -4,7 +4,8 @@
 // killed save left goes, and the text keeps the characters the text
 // control uses as its own marks. The page's backup and project file are
 // never written through a link that someone else put at their names,
-// and neither is a page saved under a name where such a link stands.
+// and neither is a page saved under a name where such a link stands, nor
+// a page whose folder another user has replaced by a link.
 #include "common/real_program.h"
 
 #include <atomic>
@@ -232,6 +233,51 @@ private slots:
         app.keys({QStringLiteral("F5")});
         QVERIFY2(!WaitForGreenPage().isNull(), "the preview does not show the page's umlauts");
         QVERIFY(app.quit());
+    }
+
+    // In a group folder, another user moved the page's folder away and put
+    // a link of theirs at its name, to a folder of theirs open to all.
+    // Strg+S asks whether to save under another name, and Nein writes
+    // nothing; Strg+B says the folder was replaced. Neither their folder
+    // nor the moved page gets anything.
+    void folderReplacedByLinkIsNotWritten()
+    {
+        RealProgram &app = *m_app;
+        const QString page = app.writeFile(QStringLiteral("gruppe/site/index.html"), kPage);
+        QCOMPARE(::chmod(QFile::encodeName(page).constData(), 0600), 0);
+        const QByteArray group = QFile::encodeName(app.path(QStringLiteral("gruppe")));
+        QCOMPARE(::chown(group.constData(), 0, 65534), 0);
+        QCOMPARE(::chmod(group.constData(), 02775), 0);
+        const QString theirs = app.path(QStringLiteral("gruppe/fremd"));
+        QVERIFY(QDir().mkdir(theirs));
+        QCOMPARE(::chown(QFile::encodeName(theirs).constData(), 65534, 65534), 0);
+        QCOMPARE(::chmod(QFile::encodeName(theirs).constData(), 0777), 0);
+
+        app.writeOptions({});
+        QVERIFY(app.start(page));
+        QVERIFY2(!app.waitActive(OpenedTitle(QStringLiteral("index.html"))).isEmpty(), "the page did not open");
+        const QByteArray site = QFile::encodeName(app.path(QStringLiteral("gruppe/site")));
+        const QString moved = app.path(QStringLiteral("gruppe/weg"));
+        QCOMPARE(::rename(site.constData(), QFile::encodeName(moved).constData()), 0);
+        QCOMPARE(::symlink(QFile::encodeName(theirs).constData(), site.constData()), 0);
+        QCOMPARE(::lchown(site.constData(), 65534, 65534), 0);
+
+        app.keys({QStringLiteral("End"), QStringLiteral("x"), QStringLiteral("ctrl+s")});
+        QVERIFY2(!app.waitActive(QStringLiteral("^Speichern$")).isEmpty(), "no question about the folder");
+        app.keys({QStringLiteral("n")});
+        QVERIFY(app.windowGone(QStringLiteral("^Speichern$")));
+        QVERIFY(!app.waitActive(kMainTitle).isEmpty());
+        app.keys({QStringLiteral("ctrl+b")});
+        QVERIFY2(!app.waitActive(QStringLiteral("^Fehler$")).isEmpty(), "no message about the backup");
+        app.keys({QStringLiteral("Return")});
+        QVERIFY(app.windowGone(QStringLiteral("^Fehler$")));
+        QVERIFY(!app.waitActive(kMainTitle).isEmpty());
+
+        QCOMPARE(QDir(theirs).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList());
+        QCOMPARE(QDir(moved).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("index.html")});
+        QCOMPARE(ReadBytes(moved + QStringLiteral("/index.html")), kPage);
     }
 
     // Another user has planted links to files of the author's at the

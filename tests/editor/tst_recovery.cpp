@@ -5,6 +5,7 @@
 #include "common/test_files.h"
 #include "editor/recovery.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -184,6 +185,41 @@ private slots:
         QCOMPARE(ReadBytes(written), QByteArray("\xe4"));
         QCOMPARE(Mode(written), mode_t(0600));
         QCOMPARE(readOnly.entries(), QStringList{QStringLiteral("seite.htm")});
+    }
+
+    // A page whose folder was replaced since it was opened, by another
+    // folder or by a link to one: the copy goes into the data folder, and
+    // nothing into the folder now at the page's folder's name.
+    void folderReplacedSinceOpening_data()
+    {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("another folder") << false;
+        QTest::newRow("a link to another folder") << true;
+    }
+    void folderReplacedSinceOpening()
+    {
+        QFETCH(bool, link);
+        QTemporaryDir dir;
+        const QString site = dir.filePath(QStringLiteral("site"));
+        QVERIFY(QDir().mkdir(site));
+        const QString page = site + QStringLiteral("/seite.htm");
+        QVERIFY(WriteBytes(page, "alt"));
+        const TextFile::FolderId kept = TextFile::HeldFolder::open(site).id();
+        QVERIFY(kept.valid);
+        QCOMPARE(Recovery::WriteCopy(page, "eins", dir.filePath(QStringLiteral("data")), kept),
+                 page + QStringLiteral(".save"));
+
+        const QString other = dir.filePath(QStringLiteral("anders"));
+        QVERIFY(QDir().mkdir(other));
+        QVERIFY(QDir().rename(site, dir.filePath(QStringLiteral("weg"))));
+        if (link)
+            QVERIFY(QFile::link(other, site));
+        else
+            QVERIFY(QDir().rename(other, site));
+        const QString data = dir.filePath(QStringLiteral("data"));
+        QCOMPARE(Recovery::WriteCopy(page, "zwei", data, kept), data + QStringLiteral("/seite.htm.save"));
+        QCOMPARE(ReadBytes(data + QStringLiteral("/seite.htm.save")), QByteArray("zwei"));
+        QCOMPARE(QDir(site).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     }
 
     // Nowhere to write: nothing is claimed and no part of a copy stays.

@@ -19,6 +19,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <thread>
 
 #include <fcntl.h>
 #include <functional>
@@ -59,6 +63,18 @@ bool AsOtherUser(const std::function<bool()> &step)
     }
     int status = 0;
     return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A folder "gruppe" in top (made open to all) that the author shares with
+// the other user's group: 02775, where the kernel follows every link.
+QString GroupFolder(const QTemporaryDir &top)
+{
+    const QString group = top.filePath(QStringLiteral("gruppe"));
+    const QByteArray native = QFile::encodeName(group);
+    if (::chmod(QFile::encodeName(top.path()).constData(), 0755) != 0 || ::mkdir(native.constData(), 0755) != 0
+        || ::chown(native.constData(), 0, kOther) != 0 || ::chmod(native.constData(), 02775) != 0)
+        return QString();
+    return group;
 }
 }
 
@@ -489,15 +505,11 @@ private slots:
         if (::geteuid() != 0)
             QSKIP("acting as another user needs root");
         QTemporaryDir top;
-        QCOMPARE(::chmod(QFile::encodeName(top.path()).constData(), 0755), 0);
+        const QString shared = GroupFolder(top);
+        QVERIFY(!shared.isEmpty());
         const QString open = top.filePath(QStringLiteral("offen.txt"));
         QVERIFY(WriteBytes(open, "für alle\n"));
         QCOMPARE(::chmod(QFile::encodeName(open).constData(), 0644), 0);
-        const QString shared = top.filePath(QStringLiteral("gruppe"));
-        QVERIFY(QDir().mkdir(shared));
-        const QByteArray sharedName = QFile::encodeName(shared);
-        QCOMPARE(::chown(sharedName.constData(), 0, kOther), 0);
-        QCOMPARE(::chmod(sharedName.constData(), 02775), 0);
         const QString page = shared + QStringLiteral("/privat.htm");
         QVERIFY(WriteBytes(page, "<p>geheim</p>\r\n"));
         QCOMPARE(::chmod(QFile::encodeName(page).constData(), 0600), 0);
@@ -513,6 +525,201 @@ private slots:
         QCOMPARE(int(Stat(copy).st_mode & 07777), copyMode);
         QCOMPARE(ReadBytes(copy), QByteArray("<p>geheim</p>\r\n"));
         QCOMPARE(ReadBytes(open), QByteArray("für alle\n"));
+    }
+
+    // Another user moved the page's folder in a group folder away and put a
+    // link of theirs at its name: to a folder of their own open to all, or
+    // to a private folder of the author's that holds a file of the page's
+    // name. Strg+S asks whether to save under another name and writes
+    // nothing; Strg+B says the folder was replaced and writes nothing; the
+    // author's file and the moved page stay as they were. Ja goes to
+    // Speichern unter, and the page is saved where the author chooses.
+    void folderReplacedByLink_data()
+    {
+        QTest::addColumn<bool>("backup");
+        QTest::addColumn<bool>("toPrivate");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Strg+S, link to their open folder") << false << false << int(QMessageBox::No);
+        QTest::newRow("Strg+S, link to the author's private folder") << false << true << int(QMessageBox::No);
+        QTest::newRow("Strg+S, Ja: Speichern unter") << false << true << int(QMessageBox::Yes);
+        QTest::newRow("Strg+B, link to their open folder") << true << false << int(QMessageBox::Ok);
+        QTest::newRow("Strg+B, link to the author's private folder") << true << true << int(QMessageBox::Ok);
+    }
+    void folderReplacedByLink()
+    {
+        QFETCH(bool, backup);
+        QFETCH(bool, toPrivate);
+        QFETCH(int, answer);
+        if (::geteuid() != 0)
+            QSKIP("acting as another user needs root");
+        QTemporaryDir top;
+        const QString group = GroupFolder(top);
+        QVERIFY(!group.isEmpty());
+        const QString site = group + QStringLiteral("/site");
+        QVERIFY(QDir().mkdir(site));
+        const QString page = site + QStringLiteral("/index.html");
+        const QByteArray original("<p>privat</p>\r\n");
+        QVERIFY(WriteBytes(page, original));
+        QCOMPARE(::chmod(QFile::encodeName(page).constData(), 0600), 0);
+        // The author's private folder with a file of the page's name.
+        const QString own = top.filePath(QStringLiteral("eigen"));
+        QVERIFY(QDir().mkdir(own));
+        QCOMPARE(::chmod(QFile::encodeName(own).constData(), 0700), 0);
+        const QByteArray notes("meine Seite\n");
+        QVERIFY(WriteBytes(own + QStringLiteral("/index.html"), notes));
+        QCOMPARE(::chmod(QFile::encodeName(own + QStringLiteral("/index.html")).constData(), 0600), 0);
+        const QString theirs = group + QStringLiteral("/fremd");
+        QVERIFY(AsOtherUser([&] { return ::mkdir(QFile::encodeName(theirs).constData(), 0777) == 0
+                                         && ::chmod(QFile::encodeName(theirs).constData(), 0777) == 0; }));
+
+        OpenFile(page, false);
+        typeAt(0, Qt::Key_A, QStringLiteral("a"));
+        const QString moved = group + QStringLiteral("/weg");
+        const QByteArray target = QFile::encodeName(toPrivate ? own : theirs);
+        QVERIFY(AsOtherUser([&] {
+            return ::rename(QFile::encodeName(site).constData(), QFile::encodeName(moved).constData()) == 0
+                && ::symlink(target.constData(), QFile::encodeName(site).constData()) == 0;
+        }));
+
+        const QString chosen = top.filePath(QStringLiteral("gewaehlt.html"));
+        FileDialogHook() = [&chosen](FileDialogKind, const QString &, const QString &) { return chosen; };
+        MsgBox::queueAnswer(QMessageBox::StandardButton(answer));
+        if (backup)
+            QVERIFY(!SaveBackUpFile());
+        else
+            Menu_File_Save_Click();
+        FileDialogHook() = nullptr;
+
+        const QString expected =
+            backup ? QStringLiteral("Die Sicherungskopie \"%1/index.html.bak\" konnte nicht geschrieben werden.\n"
+                                    "Der Ordner '%1' wurde entfernt oder ersetzt, seit die Datei geöffnet wurde.")
+                         .arg(site)
+                   : QStringLiteral("Der Ordner '%1' wurde entfernt oder ersetzt, seit die Datei geöffnet wurde. Es "
+                                    "wurde nichts gespeichert. Möchten Sie die Datei unter einem anderen Namen "
+                                    "speichern?")
+                         .arg(site);
+        QCOMPARE(MsgBox::shownTexts(), QStringList{expected});
+        QCOMPARE(ReadBytes(own + QStringLiteral("/index.html")), notes);
+        QCOMPARE(Entries(own), QStringList{QStringLiteral("index.html")});
+        QCOMPARE(Entries(theirs), QStringList());
+        QCOMPARE(Entries(moved), QStringList{QStringLiteral("index.html")});
+        QCOMPARE(ReadBytes(moved + QStringLiteral("/index.html")), original);
+        const bool savedAs = answer == QMessageBox::Yes;
+        QCOMPARE(Doc().SaveDone(), savedAs);
+        QCOMPARE(QFileInfo::exists(chosen), savedAs);
+        if (savedAs) {
+            QCOMPARE(ReadBytes(chosen), QByteArray("a<p>privat</p>\r\n"));
+            QCOMPARE(Doc().CurrentFile(), chosen);
+        } else {
+            QCOMPARE(Doc().CurrentFile(), page);
+            QVERIFY(Doc().DocumentModified());
+        }
+    }
+
+    // A folder replaced by one of the same path that is a real folder (not
+    // a link) is another folder all the same; the page's own folder, left
+    // where it was, is saved into as ever, also after the page itself was
+    // replaced by a rename.
+    void folderIdentityDecides()
+    {
+        const QString site = tmp(QStringLiteral("ident/site"));
+        QVERIFY(QDir().mkpath(site));
+        const QString page = site + QStringLiteral("/seite.htm");
+        QVERIFY(WriteBytes(page, "<p>x</p>\r\n"));
+        OpenFile(page, false);
+        typeAt(0, Qt::Key_A, QStringLiteral("a"));
+        Menu_File_Save_Click();
+        QVERIFY(Doc().SaveDone());
+        QCOMPARE(ReadBytes(page), QByteArray("a<p>x</p>\r\n"));
+
+        QVERIFY(QDir().rename(site, tmp(QStringLiteral("ident/alt"))));
+        QVERIFY(QDir().mkpath(site));
+        typeAt(0, Qt::Key_B, QStringLiteral("b"));
+        MsgBox::queueAnswer(QMessageBox::No);
+        Menu_File_Save_Click();
+        QVERIFY(!Doc().SaveDone());
+        QCOMPARE(MsgBox::shownTexts().size(), 1);
+        QVERIFY(MsgBox::shownTexts().constFirst().startsWith(QStringLiteral("Der Ordner '%1' wurde").arg(site)));
+        QCOMPARE(Entries(site), QStringList());
+    }
+
+    // Strg+B after another user's plain file open to all, or a pipe, took
+    // the name of the author's private page in a group folder: the copy of
+    // the unsaved text is the author's alone.
+    void backupModeNotFromAnotherUsersFile_data()
+    {
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("another user's 0666 file") << false;
+        QTest::newRow("another user's pipe") << true;
+    }
+    void backupModeNotFromAnotherUsersFile()
+    {
+        QFETCH(bool, fifo);
+        if (::geteuid() != 0)
+            QSKIP("acting as another user needs root");
+        QTemporaryDir top;
+        const QString shared = GroupFolder(top);
+        QVERIFY(!shared.isEmpty());
+        const QString page = shared + QStringLiteral("/index.html");
+        QVERIFY(WriteBytes(page, "<p>geheim</p>\r\n"));
+        QCOMPARE(::chmod(QFile::encodeName(page).constData(), 0600), 0);
+        OpenFile(page, false);
+        typeAt(0, Qt::Key_A, QStringLiteral("a"));
+        const QByteArray at = QFile::encodeName(page);
+        QVERIFY(AsOtherUser([&] {
+            if (::unlink(at.constData()) != 0)
+                return false;
+            if (fifo)
+                return ::mkfifo(at.constData(), 0666) == 0 && ::chmod(at.constData(), 0666) == 0;
+            const int fd = ::open(at.constData(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+            return fd >= 0 && ::fchmod(fd, 0666) == 0 && ::close(fd) == 0;
+        }));
+        QVERIFY(SaveBackUpFile());
+        QCOMPARE(MsgBox::shownTexts(), QStringList());
+        const QString copy = page + QStringLiteral(".bak");
+        QVERIFY(S_ISREG(Stat(copy).st_mode));
+        QCOMPARE(int(Stat(copy).st_mode & 07777), 0600);
+        QCOMPARE(ReadBytes(copy), QByteArray("a<p>geheim</p>\r\n"));
+    }
+
+    // Strg+S on an unchanged empty page whose file became a pipe: the
+    // comparison with the remembered bytes never waits for a writer; the
+    // author is asked about the changed file and told that a pipe stands
+    // there, and the pipe is never opened to read.
+    void pipeInPlaceOfUnchangedEmptyPage()
+    {
+        const QString page = tmp(QStringLiteral("leer.txt"));
+        QVERIFY(WriteBytes(page, QByteArray()));
+        OpenFile(page, false);
+        QVERIFY(Doc().DocumentOpen());
+        QVERIFY(QFile::remove(page));
+        QCOMPARE(::mkfifo(QFile::encodeName(page).constData(), 0600), 0);
+        // A reader that did wait is let go after a while, so that a fault
+        // shows as a failed test, not as a test that never ends.
+        std::atomic<bool> done{false}, readerWaited{false};
+        std::thread release([&] {
+            for (int i = 0; i < 500 && !done; ++i) {
+                const int fd = ::open(QFile::encodeName(page).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0) {
+                    readerWaited = true;
+                    ::close(fd);
+                }
+                QThread::msleep(10);
+            }
+        });
+        MsgBox::queueAnswer(QMessageBox::Yes);
+        MsgBox::queueAnswer(QMessageBox::Ok);
+        Menu_File_Save_Click();
+        done = true;
+        release.join();
+        QVERIFY(!readerWaited);
+        QVERIFY(!Doc().SaveDone());
+        QCOMPARE(MsgBox::shownTexts(),
+                 (QStringList{QStringLiteral("Die Datei 'leer.txt' wurde außerhalb des Editors geändert. Möchten Sie "
+                                             "sie trotzdem überschreiben?"),
+                              QStringLiteral("Fehler beim Speichern der Datei.\nUnter diesem Namen gibt es ein Gerät "
+                                             "oder eine Pipe, keine Datei.")}));
+        QVERIFY(S_ISFIFO(Stat(page).st_mode));
     }
 
     // A name whose bytes are no UTF-8 (a Latin-1 "ä") cannot be named again

@@ -277,6 +277,71 @@ private slots:
             QVERIFY(S_ISLNK(Stat(dir.filePath(entry.section(u'>', 0, 0))).st_mode));
     }
 
+    // Links standing for folders on the way to the file follow the same
+    // rule: the user's own lead on, the first of someone else's is named
+    // and nothing is written behind it.
+    void linksOnTheWay_data()
+    {
+        QTest::addColumn<QStringList>("chain");   // "name>target", owner after ':' when not the user
+        QTest::addColumn<QString>("foreign");     // the link named, empty: written
+        QTest::newRow("own link") << QStringList{"weg>ziel"} << QString();
+        QTest::newRow("own link to own link") << QStringList{"weg>zwei", "zwei>ziel"} << QString();
+        QTest::newRow("another user's link") << QStringList{"weg>ziel:65534"} << QStringLiteral("weg");
+        QTest::newRow("own link to another user's link")
+            << QStringList{"weg>zwei", "zwei>ziel:65534"} << QStringLiteral("zwei");
+    }
+    void linksOnTheWay()
+    {
+        QFETCH(QStringList, chain);
+        QFETCH(QString, foreign);
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkdir(dir.filePath(QStringLiteral("ziel"))));
+        for (const QString &entry : chain) {
+            const QStringList parts = entry.split(QRegularExpression(QStringLiteral("[>:]")));
+            const QByteArray at = QFile::encodeName(dir.filePath(parts[0]));
+            QCOMPARE(::symlink(QFile::encodeName(dir.filePath(parts[1])).constData(), at.constData()), 0);
+            if (parts.size() > 2)
+                QCOMPARE(::lchown(at.constData(), uid_t(parts[2].toUInt()), uid_t(parts[2].toUInt())), 0);
+        }
+        FileError why;
+        const bool ok = TextFile::writeBytes(dir.filePath(QStringLiteral("weg/a.htm")), "neu\r\n", &why);
+        QCOMPARE(ok, foreign.isEmpty());
+        if (ok) {
+            QCOMPARE(ReadBytes(dir.filePath(QStringLiteral("ziel/a.htm"))), QByteArray("neu\r\n"));
+            return;
+        }
+        QCOMPARE(why.code, int(FileError::ForeignLink));
+        QCOMPARE(why.link, dir.filePath(foreign));
+        QCOMPARE(Entries(dir.filePath(QStringLiteral("ziel"))), QStringList());
+    }
+
+    // A folder held open is written into whatever its path leads to since:
+    // the folder moved away gets the file, the one put at its name nothing.
+    // With the identity it had, a folder of another identity at the name
+    // is not opened at all.
+    void heldFolderStays()
+    {
+        QTemporaryDir dir;
+        const QString site = dir.filePath(QStringLiteral("site"));
+        QVERIFY(QDir().mkdir(site));
+        const TextFile::HeldFolder folder = TextFile::HeldFolder::open(site);
+        QVERIFY(folder.valid());
+        QVERIFY(QDir().rename(site, dir.filePath(QStringLiteral("weg"))));
+        QVERIFY(QDir().mkdir(site));
+        FileError why;
+        QVERIFY2(TextFile::writeBytes(folder, QStringLiteral("a.htm"), "neu", &why), qPrintable(FileErrorText(why)));
+        QVERIFY2(TextFile::replaceBytes(folder, QStringLiteral("a.htm.bak"), "alt", 0600, &why),
+                 qPrintable(FileErrorText(why)));
+        QCOMPARE(Entries(dir.filePath(QStringLiteral("weg"))), (QStringList{QStringLiteral("a.htm"), QStringLiteral("a.htm.bak")}));
+        QCOMPARE(Entries(site), QStringList());
+
+        const TextFile::HeldFolder again = TextFile::HeldFolder::open(site, &why, folder.id());
+        QVERIFY(!again.valid());
+        QCOMPARE(FileErrorText(why),
+                 QStringLiteral("Der Ordner '%1' wurde entfernt oder ersetzt, seit die Datei geöffnet wurde.").arg(site));
+        QVERIFY(TextFile::HeldFolder::open(dir.filePath(QStringLiteral("weg")), nullptr, folder.id()).valid());
+    }
+
     // A name near the length limit leaves no room for a temporary name
     // built by appending to it.
     void longNames_data()

@@ -27,6 +27,7 @@ private slots:
     void notRead_data();
     void notRead();
     void overlongLines();
+    void folderReplacedSinceLoading();
 
 private:
     static void write(const QString &path, const QByteArray &bytes)
@@ -220,7 +221,32 @@ void TstProjectFile::unwritable()
     QVERIFY(QDir().mkdir(tmp.path() + "/index..prj"));
     QString error;
     QVERIFY(!list.save(&error));
-    QCOMPARE(error, "Die Projektdatei '" + tmp.path() + "/index..prj' kann nicht gespeichert werden.");
+    QCOMPARE(error, "Die Projektdatei '" + tmp.path()
+                        + "/index..prj' kann nicht gespeichert werden.\nUnter diesem Namen gibt es einen Ordner, keine Datei.");
+}
+
+// The page's folder moved away and a link to another folder put at its
+// name: the list is not written there, and the message names the folder.
+void TstProjectFile::folderReplacedSinceLoading()
+{
+    QTemporaryDir tmp;
+    const QString site = tmp.path() + "/site";
+    QVERIFY(QDir().mkdir(site));
+    write(site + "/index.htm", "");
+    write(site + "/index..prj", "/alt.gif\r\n");
+    ExtendedFileList list;
+    list.load(site + "/index.htm", site + "/index.htm");
+    list.append("/neu.gif");
+    QVERIFY(QDir().rename(site, tmp.path() + "/weg"));
+    QVERIFY(QDir().mkdir(tmp.path() + "/anders"));
+    QVERIFY(QFile::link(tmp.path() + "/anders", site));
+    QString error;
+    QVERIFY(!list.save(&error));
+    QCOMPARE(error, "Die Projektdatei '" + site + "/index..prj' kann nicht gespeichert werden.\nDer Ordner '" + site
+                        + "' wurde entfernt oder ersetzt, seit die Datei geöffnet wurde.");
+    QCOMPARE(QDir(tmp.path() + "/anders").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
+    QCOMPARE(read(tmp.path() + "/weg/index..prj"), QByteArray("/alt.gif\r\n"));
 }
 
 // A project file that is there but no list the program could read: the list
