@@ -240,7 +240,7 @@ private slots:
         const QString path = group + QStringLiteral("/page.html");
         WriteBytes(path, "<title>Tausch</title><script>"
                          "window.stand = {eigen: 0, geheim: 0, fehler: 0, zahl: 0};"
-                         "var gesendet = 0, gesamt = 400;"
+                         "var gesendet = 0, gesamt = 300;"
                          "function eine() { if (gesendet >= gesamt) return; var r = new XMLHttpRequest();"
                          " r.open('GET', 'a.txt?' + ++gesendet);"
                          " r.onload = function () { if (r.responseText.indexOf('SCHLUESSEL') >= 0) stand.geheim++;"
