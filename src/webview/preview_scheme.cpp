@@ -1,9 +1,8 @@
 #include "webview/preview_scheme.h"
 
 #include "webview/page_encoding.h"
-#include "platform/textfile.h"
+#include "webview/preview_files.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -15,17 +14,16 @@
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
 
-#include <linux/magic.h>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <sys/statfs.h>
-#include <unistd.h>
-#include <optional>
 #include <utility>
 
 namespace PreviewScheme {
 
 namespace {
+
+using PreviewFiles::Canonical;
+using PreviewFiles::MayShow;
+using PreviewFiles::Origin;
+using PreviewFiles::OriginOfFile;
 
 // The kind of a request as the pages' interceptor saw it, for the handler,
 // which sees only the request's headers.
@@ -38,21 +36,6 @@ QString RandomName()
         name += QStringLiteral("%1").arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
     return name;
 }
-
-bool Inside(const QString &canonical, const QString &folder)
-{
-    return folder == QLatin1String("/") || canonical == folder || canonical.startsWith(folder + u'/');
-}
-
-// What a page's script may read with it: its folder, or the page alone
-// where its folder holds what is no page's business.
-struct Origin {
-    QString folder;   // the page's folder, links resolved; empty: no origin
-    QString page;     // the page alone, links resolved; empty: the whole folder
-
-    bool IsValid() const { return !folder.isEmpty(); }
-    bool Holds(const QString &canonical) const { return page.isEmpty() ? Inside(canonical, folder) : canonical == page; }
-};
 
 // Origins and the hosts that stand for them, for the program's run: an
 // origin keeps its host (its storage with it) from one preview to the
@@ -91,120 +74,6 @@ Origins &TheOrigins()
 {
     static Origins origins;
     return origins;
-}
-
-// The path with its links resolved; for a missing file its cleaned absolute path.
-QString Canonical(const QString &path)
-{
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(path).absoluteFilePath()) : canonical;
-}
-
-using Identity = std::pair<dev_t, ino_t>;
-
-std::optional<Identity> IdentityOf(const QString &path)
-{
-    struct stat st {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return std::nullopt;
-    return Identity{st.st_dev, st.st_ino};
-}
-
-// A folder whose other files are no page's to read: the user's home
-// folder, the root folder, and a temporary folder that everybody shares
-// (sticky and writable by all). Known by identity, not by how the path
-// is written.
-bool IsSharedFolder(const QString &folder)
-{
-    // The root folder and the account's home folder stay for the run; HOME
-    // is looked up again only when it names another folder.
-    static QMutex mutex;
-    static QByteArray home;
-    static QList<Identity> fixed;
-    QList<Identity> homes;
-    {
-        QMutexLocker lock(&mutex);
-        const QByteArray now = qgetenv("HOME");
-        if (fixed.isEmpty() || now != home) {
-            home = now;
-            fixed.clear();
-            QStringList paths{QStringLiteral("/"), QDir::homePath()};
-            // The account's own home folder too, where HOME names another.
-            struct passwd entry {};
-            struct passwd *user = nullptr;
-            char buffer[4096];
-            if (::getpwuid_r(::getuid(), &entry, buffer, sizeof buffer, &user) == 0 && user && user->pw_dir)
-                paths.append(QFile::decodeName(user->pw_dir));
-            for (const QString &path : paths)
-                if (const auto identity = IdentityOf(path))
-                    fixed.append(*identity);
-        }
-        homes = fixed;
-    }
-    struct stat st {};
-    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return false;
-    return ((st.st_mode & S_ISVTX) && (st.st_mode & S_IWOTH)) || homes.contains(Identity{st.st_dev, st.st_ino});
-}
-
-// The origin of a page: the folder it really lies in (a page that is a
-// symbolic link counts by where it leads), or the page alone in a folder
-// that others' files share.
-Origin OriginOfFile(const QString &path)
-{
-    const QString page = Canonical(path);
-    const QString folder = QFileInfo(page).absolutePath();
-    return IsSharedFolder(folder) ? Origin{folder, page} : Origin{folder, QString()};
-}
-
-// Whether the file lies in the system's folders, known by identity: a
-// second path to them (a bind mount, as a chroot or a container's root
-// folder holds) is the same folder, and the kernel's own file systems are
-// known by their kind wherever they are mounted.
-bool IsSystemFile(const QString &canonical)
-{
-    static const QList<Identity> systemFolders = [] {
-        QList<Identity> folders;
-        for (const char *path : {"/proc", "/sys", "/dev", "/etc"}) {
-            struct stat st {};
-            if (::stat(path, &st) == 0)
-                folders.append({st.st_dev, st.st_ino});
-        }
-        return folders;
-    }();
-    struct statfs fs {};
-    if (::statfs(QFile::encodeName(canonical).constData(), &fs) == 0
-        && (fs.f_type == PROC_SUPER_MAGIC || fs.f_type == SYSFS_MAGIC || fs.f_type == DEVPTS_SUPER_MAGIC))
-        return true;
-    for (QString at = canonical; !at.isEmpty();) {
-        struct stat st {};
-        if (::stat(QFile::encodeName(at).constData(), &st) == 0 && systemFolders.contains(Identity{st.st_dev, st.st_ino}))
-            return true;
-        if (at == QLatin1String("/"))
-            break;
-        const qsizetype slash = at.lastIndexOf(u'/');
-        at = slash > 0 ? at.left(slash) : QStringLiteral("/");
-    }
-    return false;
-}
-
-// What may be served to a page of the folder at all, in it or above it:
-// nothing of the system's, and nothing whose path holds a hidden name
-// (starting with ".") after the part it shares with the page's folder (a
-// page inside a hidden folder keeps its neighbours).
-bool MayShow(const QString &canonical, const QString &folder)
-{
-    if (IsSystemFile(canonical))
-        return false;
-    const QStringList target = canonical.split(u'/', Qt::SkipEmptyParts);
-    const QStringList own = folder.split(u'/', Qt::SkipEmptyParts);
-    qsizetype common = 0;
-    while (common < target.size() && common < own.size() && target.at(common) == own.at(common))
-        ++common;
-    for (qsizetype i = common; i < target.size(); ++i)
-        if (target.at(i).startsWith(u'.'))
-            return false;
-    return true;
 }
 
 using Kind = QWebEngineUrlRequestInfo::ResourceType;
@@ -248,8 +117,8 @@ bool IsMediaType(const QString &type)
 // finds in it, and takes a style sheet's rules from any text: a script (a
 // worker) gets only a file of its kind, a style sheet only a style sheet, a
 // font and a film theirs; pages, frames and pictures take any file, as they
-// show it. Without the interceptor's word the Accept header tells the kind.
-bool FitsTheAsker(const QString &type, int kind, const QByteArray &accept)
+// show it.
+bool FitsTheAsker(const QString &type, int kind)
 {
     switch (kind) {
     case QWebEngineUrlRequestInfo::ResourceTypeScript:
@@ -263,30 +132,25 @@ bool FitsTheAsker(const QString &type, int kind, const QByteArray &accept)
         return IsFontType(type);
     case QWebEngineUrlRequestInfo::ResourceTypeMedia:
         return IsMediaType(type);
-    case -1:
-        break;
     default:
         return true;
     }
-    if (accept.startsWith("text/css"))
-        return type == QLatin1String("text/css");
-    if (accept != "*/*")
-        return true;
-    return IsScriptType(type) || IsFontType(type) || IsMediaType(type) || type.startsWith(QLatin1String("image/"));
 }
 
-// By the name as a browser does; a file without a known extension by its
-// content, where a page is always HTML (no strict XML).
-QString TypeOf(const QFileInfo &info)
+// By the name asked for, as a browser does; a file without a known
+// extension by the content of the open file, where a page is always HTML
+// (no strict XML). The file is left at its start.
+QString TypeOf(const QString &fileName, QFile &file)
 {
-    QString type = TypeByExtension(info.fileName());
+    QString type = TypeByExtension(fileName);
     if (!type.isEmpty())
         return type;
     const QMimeDatabase types;
-    QMimeType byName = types.mimeTypeForFile(info, QMimeDatabase::MatchExtension);
-    if (!byName.isDefault())
-        return byName.name();
-    const QMimeType byContent = types.mimeTypeForFile(info, QMimeDatabase::MatchContent);
+    const QList<QMimeType> byName = types.mimeTypesForFileName(fileName);
+    if (!byName.isEmpty())
+        return byName.first().name();
+    const QMimeType byContent = types.mimeTypeForData(&file);
+    file.seek(0);
     if (byContent.inherits(QStringLiteral("application/xhtml+xml")))
         return QStringLiteral("text/html");
     return byContent.name();
@@ -304,28 +168,40 @@ public:
             job->fail(QWebEngineUrlRequestJob::RequestDenied);
             return;
         }
-        const QFileInfo info(url.path(QUrl::FullyDecoded));
-        if (!info.exists()) {
+        // Opened once and judged by what was opened; what is served is the
+        // bytes of that descriptor, whatever the name leads to by now.
+        const QString path = url.path(QUrl::FullyDecoded);
+        PreviewFiles::Opened opened = PreviewFiles::Open(path, origin);
+        if (opened.verdict == PreviewFiles::Opened::Missing) {
             job->fail(QWebEngineUrlRequestJob::UrlNotFound);
             return;
         }
-        const QString canonical = info.canonicalFilePath();
-        const bool own = origin.Holds(canonical);
-        const auto headers = job->requestHeaders();
-        // The interceptor's word carries the run's secret: a page that sets
-        // the header itself is not believed.
-        const QByteArray said = headers.value(KindHeader);
-        const QByteArray secret = TheOrigins().Secret() + ':';
-        bool known = false;
-        const int kind = said.startsWith(secret) ? said.mid(secret.size()).toInt(&known) : -1;
-        // Only plain files: no folder listing, no device or pipe that would
-        // never end; a script reads nothing outside its origin.
-        if (!info.isFile() || !MayShow(canonical, origin.folder) || (!own && known && IsRead(kind))) {
+        if (opened.verdict == PreviewFiles::Opened::Refused) {
             job->fail(QWebEngineUrlRequestJob::RequestDenied);
             return;
         }
-        const QString type = TypeOf(info);
-        if (!FitsTheAsker(type, known ? kind : -1, headers.value(QByteArrayLiteral("Accept")))) {
+        const bool own = opened.verdict == PreviewFiles::Opened::Own;
+        // The interceptor's word carries the run's secret: a page that sets
+        // the header itself is not believed. A request without it comes
+        // from no page (a page's shared worker): its answer goes to a
+        // script, a read like the page's own.
+        const QByteArray said = job->requestHeaders().value(KindHeader);
+        const QByteArray secret = TheOrigins().Secret() + ':';
+        bool known = false;
+        const int kind = said.startsWith(secret) ? said.mid(secret.size()).toInt(&known) : -1;
+        // A script reads nothing outside its origin.
+        if (!own && (!known || IsRead(kind))) {
+            job->fail(QWebEngineUrlRequestJob::RequestDenied);
+            return;
+        }
+        auto *file = new QFile(job);
+        if (!file->open(opened.fd.get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            job->fail(QWebEngineUrlRequestJob::RequestDenied);
+            return;
+        }
+        opened.fd.release();
+        const QString type = TypeOf(QFileInfo(path).fileName(), *file);
+        if (known && !FitsTheAsker(type, kind)) {
             job->fail(QWebEngineUrlRequestJob::RequestDenied);
             return;
         }
@@ -333,15 +209,7 @@ public:
             // The engine's own loading of local files treats it as another
             // origin's: shown, not read. The interceptor judges it again
             // there, as any file: address.
-            job->redirect(QUrl::fromLocalFile(canonical));
-            return;
-        }
-        // The file that was judged, not what the path may lead to by now.
-        // Opened as a plain file or not at all: a pipe put there since the
-        // look at it is not waited for.
-        auto *file = new QFile(job);
-        if (!TextFile::openForReading(*file, canonical)) {
-            job->fail(QWebEngineUrlRequestJob::RequestDenied);
+            job->redirect(QUrl::fromLocalFile(opened.place));
             return;
         }
         job->reply(PageEncoding::ContentType(type, *file), file);
@@ -451,7 +319,7 @@ void Route(QWebEngineUrlRequestInfo &info)
     // A file: address in a page is judged as the same file in the page's
     // scheme: under the asking page's origin. So is the scheme's own
     // hand-over of a file outside that origin: whatever the address
-    // carries, the rule decides.
+    // carries, the rule decides, on the file it opens.
     const QUrl asker = info.initiator();
     if (IsNavigation(kind)) {
         info.redirect(AskedBy(url, asker));
@@ -462,9 +330,9 @@ void Route(QWebEngineUrlRequestInfo &info)
         info.block(true);
         return;
     }
-    const QFileInfo file(url.path(QUrl::FullyDecoded));
-    const QString canonical = Canonical(file.filePath());
-    if (origin.Holds(canonical)) {
+    const QString path = url.path(QUrl::FullyDecoded);
+    PreviewFiles::Opened opened = PreviewFiles::Open(path, origin);
+    if (opened.verdict == PreviewFiles::Opened::Own) {
         // The page's own file: served by the scheme, readable as the page's.
         QUrl routed = url;
         routed.setScheme(QString::fromLatin1(Name));
@@ -475,7 +343,10 @@ void Route(QWebEngineUrlRequestInfo &info)
     // Outside the page's origin the engine's own loading of local files
     // shows it as another origin's: a plain file that may be shown, of a
     // kind the request takes.
-    if (!file.isFile() || !MayShow(canonical, origin.folder) || !FitsTheAsker(TypeOf(file), kind, QByteArray()))
+    QFile file;
+    if (opened.verdict != PreviewFiles::Opened::Outside
+        || !file.open(opened.fd.release(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)
+        || !FitsTheAsker(TypeOf(QFileInfo(path).fileName(), file), kind))
         info.block(true);
 }
 

@@ -12,10 +12,11 @@
 // is handed to the engine's own loading of local files, an origin the page
 // does not share: it is shown, but a canvas that draws it is tainted, its
 // style sheet's rules and its script's faults stay hidden, and a script
-// reads none of it. Hidden files and folders (below the page's folder or
-// above it) and the system's /proc, /sys, /dev and /etc are never served;
-// a symbolic link counts by where it leads. Every request is judged by
-// these rules where it is served, whatever its address carries.
+// reads none of it. Hidden files and folders (below the page's folder or above
+// it) and the system's /proc, /sys, /dev and /etc are never served; a
+// symbolic link counts by where it leads. Every request is judged by these
+// rules where it is served, whatever its address carries, on the file it
+// opened (PreviewFiles); what the page reads is that file's bytes.
 // Files are typed by their extension, as a browser types local files.
 #include <QString>
 #include <QUrl>

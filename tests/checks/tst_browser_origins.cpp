@@ -8,6 +8,8 @@
 #include "checks/frm_browser.h"
 #include "checks/frm_navigation.h"
 #include "common/fake_shell.h"
+#include "common/name_swapper.h"
+#include "common/other_user.h"
 #include "common/preview_fixture.h"
 #include "common/private_mounts.h"
 #include "common/test_files.h"
@@ -195,6 +197,71 @@ private slots:
         // Another folder is another origin.
         QVERIFY(load(page(QStringLiteral("anderer/seite.htm"), "<title>Anderer</title>")));
         QCOMPARE(evaluate(QStringLiteral("String(localStorage.getItem('wert'))")).toString(), QStringLiteral("null"));
+    }
+
+    // A page's shared worker reads the files of the page's folder, as the
+    // page and a dedicated worker do, and nothing above it.
+    void sharedWorkerReadsThePagesFolder()
+    {
+        WriteBytes(dir.filePath(QStringLiteral("geteilt/draussen.txt")), "draussen");
+        WriteBytes(dir.filePath(QStringLiteral("geteilt/seite/daten.txt")), "eigene Daten");
+        WriteBytes(dir.filePath(QStringLiteral("geteilt/seite/unten/mehr.txt")), "mehr");
+        WriteBytes(dir.filePath(QStringLiteral("geteilt/seite/arbeiter.js")),
+                   "function lies(u) { try { var r = new XMLHttpRequest(); r.open('GET', u, false); r.send();"
+                   " return r.responseText; } catch (e) { return e.name; } }\n"
+                   "onconnect = function (e) {"
+                   " e.ports[0].postMessage([lies('daten.txt'), lies('unten/mehr.txt'), lies('../draussen.txt')].join()); };\n");
+        QVERIFY(load(page(QStringLiteral("geteilt/seite/index.htm"),
+                          "<title>Geteilt</title><script>var w = new SharedWorker('arbeiter.js');"
+                          " w.onerror = function () { window.gelesen = 'nicht gestartet'; };"
+                          " w.port.onmessage = function (e) { window.gelesen = e.data; };</script>")));
+        QCOMPARE(waitFor(QStringLiteral("window.gelesen")), QStringLiteral("eigene Daten,mehr,NetworkError"));
+    }
+
+    // Another user's folder holds the page, a plain file and a link to a
+    // private file of the author's, and their program swaps the file and
+    // the link without pause. The page reads the file again and again: it
+    // gets the file's text, and never the private file's.
+    void swappedLinkServesNothingPrivate()
+    {
+        if (const QString why = OtherUserUnavailable(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        QTemporaryDir base;
+        QVERIFY(base.isValid());
+        QCOMPARE(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
+        const QString group = base.filePath(QStringLiteral("gruppe"));
+        const QString secret = base.filePath(QStringLiteral("privat/schluessel"));
+        WriteBytes(secret, "PRIVATER-SCHLUESSEL");
+        QCOMPARE(::chmod(QFile::encodeName(base.filePath(QStringLiteral("privat"))).constData(), 0700), 0);
+        WriteBytes(group + QStringLiteral("/a.txt"), "eigener Text");
+        QVERIFY(QFile::link(secret, group + QStringLiteral("/b.lnk")));
+        for (const char *name : {"", "/a.txt", "/b.lnk"})
+            QCOMPARE(::lchown(QFile::encodeName(group + QLatin1String(name)).constData(), 65534, 65534), 0);
+        const QString path = group + QStringLiteral("/page.html");
+        WriteBytes(path, "<title>Tausch</title><script>"
+                         "window.stand = {eigen: 0, geheim: 0, fehler: 0, zahl: 0};"
+                         "var gesendet = 0, gesamt = 300;"
+                         "function eine() { if (gesendet >= gesamt) return; var r = new XMLHttpRequest();"
+                         " r.open('GET', 'a.txt?' + ++gesendet);"
+                         " r.onload = function () { if (r.responseText.indexOf('SCHLUESSEL') >= 0) stand.geheim++;"
+                         " else if (r.responseText == 'eigener Text') stand.eigen++; else stand.fehler++; weiter(); };"
+                         " r.onerror = function () { stand.fehler++; weiter(); }; r.send(); }"
+                         "function weiter() { if (++stand.zahl == gesamt) window.fertig = true; else eine(); }"
+                         "function los() { for (var i = 0; i < 20; ++i) eine(); }</script>");
+
+        NameSwapper swapper(QFile::encodeName(group + QStringLiteral("/a.txt")),
+                            QFile::encodeName(group + QStringLiteral("/b.lnk")));
+        QVERIFY(swapper.Started());
+        QVERIFY(load(path));
+        QVERIFY(QTest::qWaitFor([&] { return swapper.Swaps() > 0; }, LoadTimeout));
+        evaluate(QStringLiteral("los()"));
+        const bool finished =
+            QTest::qWaitFor([&] { return evaluate(QStringLiteral("window.fertig === true")).toBool(); }, 4 * LoadTimeout);
+        const QString counts = evaluate(QStringLiteral("JSON.stringify(stand)")).toString();
+        QVERIFY2(finished, qPrintable(counts));
+        QVERIFY2(evaluate(QStringLiteral("stand.geheim")).toInt() == 0, qPrintable(counts));
+        QVERIFY2(evaluate(QStringLiteral("stand.eigen")).toInt() > 0, qPrintable(counts));
+        QVERIFY(swapper.Swaps() > 1000);
     }
 
     // A picture, a style sheet and a script above the page's folder (the
