@@ -45,6 +45,20 @@ QStringList Entries(const QString &folder)
 }
 
 // A small file system of its own, so that a test can fill it up.
+// Links by "name>target" in dir, another owner after ':' when not the user.
+static bool MakeLinks(const QTemporaryDir &dir, const QStringList &chain)
+{
+    for (const QString &entry : chain) {
+        const QStringList parts = entry.split(QRegularExpression(QStringLiteral("[>:]")));
+        const QByteArray at = QFile::encodeName(dir.filePath(parts[0]));
+        if (::symlink(QFile::encodeName(dir.filePath(parts[1])).constData(), at.constData()) != 0)
+            return false;
+        if (parts.size() > 2 && ::lchown(at.constData(), uid_t(parts[2].toUInt()), uid_t(parts[2].toUInt())) != 0)
+            return false;
+    }
+    return true;
+}
+
 class SmallDisk {
 public:
     explicit SmallDisk(const char *size)
@@ -253,13 +267,7 @@ private slots:
         const QString target = dir.filePath(QStringLiteral("ziel.htm"));
         QVERIFY(WriteBytes(target, "alt\r\n"));
         QVERIFY(Own(target, 0, 0, 0600));
-        for (const QString &entry : chain) {
-            const QStringList parts = entry.split(QRegularExpression(QStringLiteral("[>:]")));
-            const QByteArray at = QFile::encodeName(dir.filePath(parts[0]));
-            QCOMPARE(::symlink(QFile::encodeName(dir.filePath(parts[1])).constData(), at.constData()), 0);
-            if (parts.size() > 2)
-                QCOMPARE(::lchown(at.constData(), uid_t(parts[2].toUInt()), uid_t(parts[2].toUInt())), 0);
-        }
+        QVERIFY(MakeLinks(dir, chain));
         const QString written = dir.filePath(chain.constLast().section(u'>', 1).section(u':', 0, 0));
         FileError why;
         const bool ok = TextFile::writeBytes(dir.filePath(QStringLiteral("a.htm")), "neu\r\n", &why);
@@ -296,13 +304,7 @@ private slots:
         QFETCH(QString, foreign);
         QTemporaryDir dir;
         QVERIFY(QDir().mkdir(dir.filePath(QStringLiteral("ziel"))));
-        for (const QString &entry : chain) {
-            const QStringList parts = entry.split(QRegularExpression(QStringLiteral("[>:]")));
-            const QByteArray at = QFile::encodeName(dir.filePath(parts[0]));
-            QCOMPARE(::symlink(QFile::encodeName(dir.filePath(parts[1])).constData(), at.constData()), 0);
-            if (parts.size() > 2)
-                QCOMPARE(::lchown(at.constData(), uid_t(parts[2].toUInt()), uid_t(parts[2].toUInt())), 0);
-        }
+        QVERIFY(MakeLinks(dir, chain));
         FileError why;
         const bool ok = TextFile::writeBytes(dir.filePath(QStringLiteral("weg/a.htm")), "neu\r\n", &why);
         QCOMPARE(ok, foreign.isEmpty());
