@@ -3,7 +3,6 @@
 
 #include "base/helpers.h"
 #include "platform/fileerror.h"
-#include "platform/own_links.h"
 #include "platform/textfile.h"
 
 #include <QDir>
@@ -50,21 +49,24 @@ FolderKey KeyOf(int fd, const char *name = "")
     return key;
 }
 
-// Opens the folder path leads to; a link on the way there (the name itself
-// and each link of its chain) is followed only when it is the author's own.
+// Opens the folder path leads to as the writer holds a page's folder: one
+// name at a time, a link on the way followed only when it is the author's
+// own (or the system's), so that no folder above it swapped for a link
+// meanwhile leads elsewhere. Opened for reading its entries and setting
+// its mode.
 Fd OpenOwnFolder(const QString &path, QString *foreignLink, int *why)
 {
-    QString link;
-    const QString end = OwnedLinkTarget(path, &link);
-    if (end.isEmpty()) {
-        if (foreignLink)
-            *foreignLink = link;
+    FileError problem;
+    const TextFile::HeldFolder held = TextFile::HeldFolder::open(path, &problem);
+    if (!held.valid()) {
+        const bool foreign = problem.code == FileError::ForeignLink;
+        if (foreignLink && foreign)
+            *foreignLink = problem.link;
         if (why)
-            *why = link.isEmpty() ? ELOOP : EACCES;
+            *why = foreign ? EACCES : problem.code;
         return Fd();
     }
-    // A link put at the end meanwhile is not followed either.
-    Fd fd(::open(QFile::encodeName(end).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    Fd fd(::openat(held.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!fd.valid() && why)
         *why = errno;
     return fd;

@@ -279,16 +279,12 @@ Encoding Utf8Form(Encoding encoding)
     return encoding == Encoding::Cp1252Bom || encoding == Encoding::Utf8Bom ? Encoding::Utf8Bom : Encoding::Utf8;
 }
 
-namespace {
-FileId idOf(const struct stat &st) { return FileId{quint64(st.st_dev), quint64(st.st_ino), uint(st.st_uid), true}; }
-}
-
 FileId FileIdOf(const QString &path)
 {
     struct stat st {};
     if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
         return FileId{};
-    return idOf(st);
+    return TextFile::IdentityOf(st);
 }
 
 ReadResult ReadDocumentFile(const QString &path)
@@ -320,7 +316,7 @@ ReadResult ReadDocumentFile(const QString &path)
     }
     r.bytes = std::move(*bytes);
     r.modified = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
-    r.id = idOf(st);
+    r.id = TextFile::IdentityOf(st);
     // One pass finds NUL bytes, non-ASCII bytes and the line ends; the text
     // is decoded once (valid UTF-8 is kept as decoded while validating).
     const ByteScan scan = scanBytes(r.bytes);

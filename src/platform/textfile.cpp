@@ -184,12 +184,15 @@ namespace {
 
 using Fd = UniqueFd;
 
-FolderId folderIdOf(const struct stat &st) { return FolderId{quint64(st.st_dev), quint64(st.st_ino), uint(st.st_uid), true}; }
-
 // Links on the way to a folder are followed when the user made them, or
 // the system: nobody else can put a link of root's anywhere.
 bool trustedLink(const struct stat &st) { return st.st_uid == ::geteuid() || st.st_uid == 0; }
 
+}
+
+FileIdentity IdentityOf(const struct stat &st)
+{
+    return FileIdentity{quint64(st.st_dev), quint64(st.st_ino), uint(st.st_uid), true};
 }
 
 QString HeldFolder::filePath(const QString &name) const
@@ -259,7 +262,7 @@ HeldFolder HeldFolder::open(const QString &folder, FileError *why, const FolderI
         struct stat st {};
         if (::fstat(at.get(), &st) != 0)
             return fail(FileError::last(QFileDevice::OpenError));
-        held.m_id = folderIdOf(st);
+        held.m_id = IdentityOf(st);
         if (expected.valid && !(held.m_id == expected))
             return fail(FileError{FileError::FolderReplaced, QFileDevice::OpenError, folder});
         held.m_fd = std::move(at);

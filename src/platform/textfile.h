@@ -24,6 +24,8 @@ struct FileIdentity {
     bool operator==(const FileIdentity &) const = default;
 };
 using FolderId = FileIdentity;
+// The identity of what a stat or fstat described.
+FileIdentity IdentityOf(const struct stat &st);
 
 // A folder the program writes into, opened once: every file of a save is
 // then made, renamed and looked at through it, never through its path
